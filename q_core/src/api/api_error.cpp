@@ -1,0 +1,116 @@
+#include "api/api_error.h"
+
+#include <array>
+
+namespace quillet {
+namespace {
+
+constexpr std::array<std::string_view, 28> kApiErrorNames = {
+    "notImplemented", "invalidSession", "invalidHandle", "stalePayload", "vaultLocked",
+    "providerUnavailable", "openSuggestions", "inputRefused", "notFound", "vaultAbsent",
+    "vaultAlreadyExists", "storageRefused", "vaultChangedElsewhere", "sessionChangedElsewhere",
+    "storagePermissionsKept", "documentRefused", "badSpan", "unknownToken", "nothingToSend",
+    "payloadRefused", "sessionWithoutItsDocument", "networkRefused", "unsupportedKdfParameters",
+    "trailingVaultData", "vaultAuthenticationFailed", "payloadAlreadySent", "vaultRequired",
+    "betweenColumns"};
+
+constexpr std::array<std::string_view, 13> kRefusalNames = {
+    "scannedPdfNoTextLayer", "encryptedPdf", "unsupportedEncoding", "unreadableStructure",
+    "malformedDocument", "documentTooLarge", "tooManyPages", "textTooLarge",
+    "compressionBomb", "tooManyParts", "tookTooLong", "emptyDocument", "textInDisplayForms"};
+
+constexpr std::array<std::string_view, 10> kNetworkRefusalNames = {
+    "notConnected", "vaultLocked", "insecureUrl", "redirected", "badStatus",
+    "timeout", "responseTooLarge", "payloadTooLarge", "unreadable", "unreachable"};
+
+std::string numbers_of(const Refusal& r) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, refusal::ScannedPdfNoTextLayer>) return std::to_string(v.pages);
+        else if constexpr (std::is_same_v<T, refusal::UnsupportedEncoding>)
+          return std::to_string(v.page) + ", " + std::to_string(v.readable_percent);
+        else if constexpr (std::is_same_v<T, refusal::UnreadableStructure>) return std::to_string(v.page);
+        else if constexpr (std::is_same_v<T, refusal::DocumentTooLarge>)
+          return std::to_string(v.mib) + ", " + std::to_string(v.limit_mib);
+        else if constexpr (std::is_same_v<T, refusal::TooManyPages>)
+          return std::to_string(v.pages) + ", " + std::to_string(v.limit);
+        else if constexpr (std::is_same_v<T, refusal::TextTooLarge>) return std::to_string(v.limit_mib);
+        else if constexpr (std::is_same_v<T, refusal::CompressionBomb>) return std::to_string(v.ratio);
+        else if constexpr (std::is_same_v<T, refusal::TooManyParts>)
+          return std::to_string(v.parts) + ", " + std::to_string(v.limit);
+        else if constexpr (std::is_same_v<T, refusal::TookTooLong>) return std::to_string(v.millis);
+        else if constexpr (std::is_same_v<T, refusal::TextInDisplayForms>) return std::to_string(v.percent);
+        else return {};
+      },
+      r);
+}
+
+std::string numbers_of(const NetworkRefusal& r) {
+  return std::visit(
+      [](const auto& v) -> std::string {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, network_refusal::Redirected> ||
+                      std::is_same_v<T, network_refusal::BadStatus>)
+          return std::to_string(v.status);
+        else if constexpr (std::is_same_v<T, network_refusal::Timeout>) return std::to_string(v.millis);
+        else if constexpr (std::is_same_v<T, network_refusal::ResponseTooLarge>)
+          return std::to_string(v.limit_kib);
+        else if constexpr (std::is_same_v<T, network_refusal::PayloadTooLarge>)
+          return std::to_string(v.kib) + ", " + std::to_string(v.limit_kib);
+        else return {};
+      },
+      r);
+}
+
+template <class T>
+concept HasReasonText = requires(const T& t) {
+  { t.reason } -> std::convertible_to<const std::string&>;
+};
+
+}  // namespace
+
+std::string_view ApiError::variant_name() const { return kApiErrorNames[value_.index()]; }
+std::string_view refusal_name(const Refusal& r) { return kRefusalNames[r.index()]; }
+std::string_view network_refusal_name(const NetworkRefusal& r) { return kNetworkRefusalNames[r.index()]; }
+
+std::string ApiError::describe() const {
+  std::string out(variant_name());
+  std::visit(
+      [&out](const auto& v) {
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (HasReasonText<T>) {
+          out += "(" + v.reason + ")";
+        } else if constexpr (std::is_same_v<T, api_error::ProviderUnavailable>) {
+          out += "(" + v.provider + ")";
+        } else if constexpr (std::is_same_v<T, api_error::StalePayload>) {
+          out += "(" + std::to_string(v.expected) + ", " + std::to_string(v.got) + ")";
+        } else if constexpr (std::is_same_v<T, api_error::OpenSuggestions>) {
+          out += "(" + std::to_string(v.count) + ")";
+        } else if constexpr (std::is_same_v<T, api_error::DocumentRefused>) {
+          out += "(" + std::string(refusal_name(v.reason)) + "(" + numbers_of(v.reason) + "), " + v.detail + ")";
+        } else if constexpr (std::is_same_v<T, api_error::NetworkRefused>) {
+          out += "(" + std::string(network_refusal_name(v.reason)) + "(" + numbers_of(v.reason) + "), " +
+                 v.detail + ")";
+        }
+      },
+      value_);
+  return out;
+}
+
+ApiError storage_refused(std::string reason) { return api_error::StorageRefused{std::move(reason)}; }
+ApiError storage_permissions_kept(std::string reason) {
+  return api_error::StoragePermissionsKept{std::move(reason)};
+}
+ApiError input_refused(std::string reason) { return api_error::InputRefused{std::move(reason)}; }
+ApiError not_found(std::string reason) { return api_error::NotFound{std::move(reason)}; }
+ApiError bad_span(std::string reason) { return api_error::BadSpan{std::move(reason)}; }
+ApiError payload_refused(std::string reason) { return api_error::PayloadRefused{std::move(reason)}; }
+ApiError document_refused(Refusal reason, std::string detail) {
+  return api_error::DocumentRefused{std::move(reason), std::move(detail)};
+}
+ApiError network_refused(NetworkRefusal reason, std::string detail) {
+  return api_error::NetworkRefused{std::move(reason), std::move(detail)};
+}
+
+}  // namespace quillet
