@@ -3,6 +3,8 @@
 // every field is a view of data that lives for the whole process.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -46,5 +48,42 @@ struct LanguagePack {
   std::span<const PackDetector> detectors;  // run in this order after the person names
   bool shape_only = false;  // no bank: person names by their shape alone, all suggested
 };
+
+// The fixed facts of a pack; its lists, bank and attribution come from assets.
+struct PackFacts {
+  std::string_view locale;
+  std::string_view code;
+  std::string_view display_name;
+  std::string_view english_name;
+  bool shape_only = false;
+};
+
+// Asset texts with one entry per line; a list the pack does not have stays empty.
+struct PackTexts {
+  std::string_view salutations, greetings, titles, title_continuations, degrees, function_words,
+      non_name_words, closing_words, roles, copulas, company_forms, company_connectors,
+      surname_endings;
+  std::string_view name_bank;
+  std::string_view attribution;  // its first line is used
+};
+
+// Owns the split lists that a pack's views point into; lives as long as the
+// pack is used, so it can be neither copied nor moved.
+class BuiltPack {
+public:
+  BuiltPack(const PackFacts& facts, const PackTexts& texts);
+  BuiltPack(const BuiltPack&) = delete;
+  BuiltPack& operator=(const BuiltPack&) = delete;
+
+  const LanguagePack& pack() const { return pack_; }
+
+private:
+  std::array<std::vector<std::string_view>, 13> lists_;
+  LanguagePack pack_;
+};
+
+// The entries of a one-entry-per-line text: LF ends a line, one CR before it is
+// dropped, empty lines are skipped.
+std::vector<std::string_view> entry_lines(std::string_view text);
 
 }  // namespace quillet
