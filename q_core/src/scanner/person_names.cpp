@@ -100,7 +100,7 @@ public:
   PersonNameFinder(std::string_view text, const LanguagePack& pack, const std::vector<WordSpan>& words,
                    std::span<const ScanUserName> users)
       : text_(text), pack_(pack), words_(words), users_(users),
-        library_(name_library(pack.locale, pack.name_bank)) {}
+        library_(name_library(pack.locale, pack.name_bank)), name_words_(words.size(), Unknown) {}
 
   std::vector<ScanHit> run() {
     salutations_and_greetings();
@@ -127,7 +127,11 @@ private:
   }
 
   std::string_view text(std::size_t i) const { return words_[i].text; }
-  bool name_word(std::size_t i) const { return is_name_word(text(i), pack_); }
+  // Most passes ask this of the same words; the answer is kept per word.
+  bool name_word(std::size_t i) {
+    if (name_words_[i] == Unknown) name_words_[i] = is_name_word(text(i), pack_) ? Yes : No;
+    return name_words_[i] == Yes;
+  }
   bool given(std::string_view word) const {
     return is_known_given_name(library_, word) || is_user_given_name(users_, word);
   }
@@ -156,6 +160,8 @@ private:
   const std::vector<WordSpan>& words_;
   std::span<const ScanUserName> users_;
   const NameLibrary& library_;
+  enum Answer : std::uint8_t { Unknown, Yes, No };
+  std::vector<Answer> name_words_;
   std::vector<ScanHit> hits_;
 };
 
