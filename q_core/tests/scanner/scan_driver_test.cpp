@@ -1,0 +1,140 @@
+#include "scanner/scan_driver.h"
+
+#include "scanner/token_spans_seam.h"
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+KnownValue value(std::string spelling, std::string holder, Kind kind, Policy policy = Policy::Always) {
+  return KnownValue{std::move(spelling), std::move(holder), 1, policy, kind};
+}
+
+struct Found {
+  std::string text;
+  std::string rule;
+  bool operator==(const Found&) const = default;
+};
+
+std::vector<Found> found(const std::string& text, const std::vector<ScanHit>& hits) {
+  std::vector<Found> out;
+  for (const auto& h : hits) out.push_back({text.substr(h.start, h.end - h.start), h.rule});
+  return out;
+}
+
+TEST(ScanText, KnownValuesAndFilters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<KnownValue> values;
+    std::vector<ExceptionSpelling> exceptions;
+    std::vector<Found> found;
+  };
+  const Case cases[] = {
+      {"two holders conflict", "berg und berg",
+       {value("Berg", "PERSON 1", Kind::Person), value("Berg", "COMPANY 2", Kind::Company)}, {},
+       {{"berg", "vault:conflict"}, {"berg", "vault:conflict"}}},
+      {"one holder twice", "Berg", {value("Berg", "PERSON 1", Kind::Person), value("Berg", "PERSON 1", Kind::Company)},
+       {}, {{"Berg", "vault:PERSON 1"}}},
+      {"manual single holder", "Berg", {value("Berg", "PERSON 1", Kind::Person, Policy::Manual)}, {}, {}},
+      {"case ignored, whole words", "ANNA Annas", {value("Anna", "PERSON 1", Kind::Person)}, {},
+       {{"ANNA", "vault:PERSON 1"}}},
+      {"vault hit over two words stays whole", "Anna Berg", {value("Anna Berg", "PERSON 1", Kind::Person)}, {},
+       {{"Anna Berg", "vault:PERSON 1"}}},
+      {"exception drops its kind and exact spelling only", "Berg BERG",
+       {value("Berg", "PERSON 1", Kind::Person)}, {{"Berg", Kind::Person}}, {{"BERG", "vault:PERSON 1"}}},
+      {"exception of another kind", "Berg", {value("Berg", "COMPANY 1", Kind::Company)}, {{"Berg", Kind::Person}},
+       {{"Berg", "vault:COMPANY 1"}}},
+      {"hit on a token goes, one touching it stays", "Anna__Q_AB12_PERSON_1A2B__ AB12",
+       {value("Anna", "PERSON 1", Kind::Person), value("AB12", "CUSTOM 1", Kind::Custom)}, {},
+       {{"Anna", "vault:PERSON 1"}, {"AB12", "vault:CUSTOM 1"}}},
+      {"empty text", "", {value("Anna", "PERSON 1", Kind::Person)}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(found(c.text, scan_text(c.text, {}, c.values, c.exceptions, {})), c.found);
+  }
+}
+
+TEST(ScanText, PersonHitsSplitIntoWords) {
+  const std::string text = "Sehr geehrter Herr Anna Berg, danke.";
+  const std::vector<std::string> de = {"de"};
+  const auto hits = scan_text(text, de, {}, {}, {});
+  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"Anna", "de:salutation"}, {"Berg", "de:salutation"}}));
+  EXPECT_EQ(hits[0].explanation, hits[1].explanation);
+}
+
+TEST(ScanText, LanguagesAreReadInTheirPacks) {
+  const std::string text = "\u0627\u0644\u0633\u064a\u062f \u0623\u062d\u0645\u062f";
+  const std::vector<std::string> ar = {"ar"};
+  const std::vector<std::string> none = {"nl", "AR"};
+  EXPECT_FALSE(scan_text(text, ar, {}, {}, {}).empty());
+  EXPECT_TRUE(scan_text(text, none, {}, {}, {}).empty());
+}
+
+// Random texts of words from two languages, numbers, addresses and tokens:
+// whatever the detectors find, the result keeps the promises callers rely on.
+TEST(ScanText, HitsAreOrderedDisjointOnBoundariesAndOffTokens) {
+  const std::vector<std::string> pieces = {
+      "Sehr geehrter Herr", "Frau", "Anna", "Berg", "M\u00fcller", "GmbH", "Mit freundlichen Gr\u00fc\u00dfen",
+      "Dear Mr", "John", "Smith", "Ltd", "Yours sincerely", "Telefon:", "030 1234567", "+49 30 1234567",
+      "DE89 3704 0044 0532 0130 00", "anna.berg@example.com", "4111 1111 1111 1111", "__Q_AB12_PERSON_1A2B__",
+      "__Q_CD34_EMAIL_00FF__", "\u0627\u0644\u0633\u064a\u062f", "\u0623\u062d\u0645\u062f",
+      "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "Mu\u0308ller", ",", ".", "\n", "\n\n", "\t",
+      "  ", "\f"};
+  const std::vector<KnownValue> values = {value("Anna Berg", "PERSON 1", Kind::Person),
+                                          value("M\u00fcller", "PERSON 2", Kind::Person),
+                                          value("AB12", "CUSTOM 1", Kind::Custom),
+                                          value("Smith", "COMPANY 1", Kind::Company, Policy::Suggest)};
+  const std::vector<std::string> codes = {"de", "en", "ar"};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 150; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 60);
+    for (int i = 0; i < n; ++i) {
+      text += pieces[rng() % pieces.size()];
+      if (rng() % 3 != 0) text += ' ';
+    }
+    SCOPED_TRACE(text);
+    const auto hits = scan_text(text, codes, values, {}, {});
+    const auto tokens = token_spans(text);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      const ScanHit& h = hits[i];
+      ASSERT_LE(h.start, h.end);
+      ASSERT_LE(h.end, text.size());
+      ASSERT_TRUE(is_char_boundary(text, h.start) && is_char_boundary(text, h.end));
+      if (i > 0) {
+        ASSERT_LE(hits[i - 1].end, h.start);
+      }
+      for (const auto& t : tokens) ASSERT_FALSE(h.start < t.end && t.start < h.end);
+    }
+  }
+}
+
+TEST(TokenSpans, WellFormedTokensOnly) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<ByteSpan> spans;
+  };
+  const Case cases[] = {
+      {"one token", "see __Q_AB12_EMAIL_00FF__.", {{4, 25}}},
+      {"rejected candidate hides what starts inside it", "__Q___Q_AB12_PERSON_1A2B__", {}},
+      {"no closing marker", "__Q_AB12_PERSON_1A2B", {}},
+      {"lower-case kind code", "__Q_AB12_person_1A2B__", {}},
+      {"tag too long", "__Q_AB12_PERSON_1A2B3C4D5__", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(token_spans(c.text), c.spans);
+  }
+}
+
+}  // namespace
+}  // namespace quillet
