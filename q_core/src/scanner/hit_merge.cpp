@@ -72,18 +72,22 @@ private:
 }  // namespace
 
 std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
-  std::stable_sort(hits.begin(), hits.end(), sorts_before);
+  // Sorting positions rather than the hits themselves keeps the texts still.
+  std::vector<std::size_t> order(hits.size());
+  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+  std::stable_sort(order.begin(), order.end(),
+                   [&](std::size_t a, std::size_t b) { return sorts_before(hits[a], hits[b]); });
   Accepted accepted;
-  for (ScanHit& h : hits) {
-    if (ScanHit* a = accepted.first_overlapping(h)) {
-      absorb(*a, h);
+  for (const std::size_t i : order) {
+    if (ScanHit* a = accepted.first_overlapping(hits[i])) {
+      absorb(*a, hits[i]);
     } else {
-      accepted.add(std::move(h));
+      accepted.add(std::move(hits[i]));
     }
   }
-  std::vector<ScanHit> out = accepted.take();
-  std::stable_sort(out.begin(), out.end(), [](const ScanHit& a, const ScanHit& b) { return a.start < b.start; });
-  return out;
+  // Accepted hits were appended in start order, so the list is already
+  // sorted by start alone.
+  return accepted.take();
 }
 
 }  // namespace quillet
