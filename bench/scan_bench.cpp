@@ -89,6 +89,29 @@ void BM_KnownValuesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_KnownValuesOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// A document written in decomposed form (as some DOCX and PDF producers do):
+// the known values are matched through its NFC form and an offset map back.
+void BM_KnownValuesDecomposedText(benchmark::State& state) {
+  const std::string composed = mixed_text(static_cast<std::size_t>(state.range(0)) * kMiB);
+  std::string text;
+  for (std::size_t i = 0; i < composed.size(); ++i) {
+    const std::string_view rest = std::string_view(composed).substr(i);
+    if (rest.starts_with("\u00fc")) {
+      text += "u\u0308";
+      ++i;
+    } else if (rest.starts_with("\u00e4")) {
+      text += "a\u0308";
+      ++i;
+    } else {
+      text += composed[i];
+    }
+  }
+  const auto values = known_values(1000);
+  for (auto _ : state) benchmark::DoNotOptimize(quillet::known_value_hits(text, values));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_KnownValuesDecomposedText)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
 // Many overlapping hits: the merge must grow near-linearly, not with the square.
 void BM_MergeHits(benchmark::State& state) {
   std::mt19937 rng(9);
