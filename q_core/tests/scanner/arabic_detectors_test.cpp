@@ -1,5 +1,6 @@
 #include "scanner/packs/ar/arabic_detectors.h"
 
+#include "scan_test_support.h"
 #include "scanner/packs/ar/arabic_fold.h"
 #include "scanner/packs/ar/arabic_given_names.h"
 
@@ -11,23 +12,15 @@
 namespace quillet {
 namespace {
 
-struct Found {
-  std::string text;
-  std::string rule;
-  bool operator==(const Found&) const = default;
-};
+using testing::Found;
 
 using Detector = void (*)(const std::vector<WordSpan>&, std::vector<ScanHit>&);
 
 std::vector<Found> run(Detector detect, const std::string& text) {
   std::vector<ScanHit> hits;
   detect(split_words(text), hits);
-  std::vector<Found> out;
-  for (const auto& h : hits) {
-    EXPECT_EQ(h.source, Source::LanguagePack);
-    out.push_back({text.substr(h.start, h.end - h.start), h.rule});
-  }
-  return out;
+  for (const auto& h : hits) EXPECT_EQ(h.source, Source::LanguagePack);
+  return testing::found_in(text, hits);
 }
 
 TEST(ArabicFold, DropsMarksButNoLetters) {

@@ -1,5 +1,7 @@
 #include "scanner/hit_filters.h"
 
+#include "scan_test_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -19,22 +21,14 @@ ScanHit hit(std::uint64_t start, std::uint64_t end, Kind kind, Source source = S
   return h;
 }
 
-struct Span {
-  std::uint64_t start, end;
-  bool operator==(const Span&) const = default;
-};
-
-std::vector<Span> spans_of(const std::vector<ScanHit>& hits) {
-  std::vector<Span> out;
-  for (const auto& h : hits) out.push_back({h.start, h.end});
-  return out;
-}
+using testing::HitSpan;
+using testing::spans_of;
 
 TEST(SplitPersonHits, OneHitPerWord) {
   struct Case {
     const char* name;
     ScanHit hit;
-    std::vector<Span> spans;
+    std::vector<HitSpan> spans;
   };
   const Case cases[] = {
       {"person over two words", hit(0, 9, Kind::Person), {{0, 4}, {5, 9}}},
@@ -47,7 +41,7 @@ TEST(SplitPersonHits, OneHitPerWord) {
     SCOPED_TRACE(c.name);
     std::vector<ScanHit> hits = {hit(0, 1, Kind::Phone), c.hit, hit(5, 9, Kind::Phone)};
     split_person_hits("Anna Berg, J\u00fcrgen", hits);
-    std::vector<Span> want = {{0, 1}};
+    std::vector<HitSpan> want = {{0, 1}};
     want.insert(want.end(), c.spans.begin(), c.spans.end());
     want.push_back({5, 9});
     EXPECT_EQ(spans_of(hits), want);
@@ -64,7 +58,7 @@ TEST(DropTaughtExceptions, KindAndExactSpelling) {
   drop_taught_exceptions(text, taught, hits);
   // "BERG" differs in case, the company hit in kind; the span inside a
   // character and the reversed span are kept untested.
-  EXPECT_EQ(spans_of(hits), (std::vector<Span>{{5, 9}, {10, 14}, {16, 17}, {2, 1}}));
+  EXPECT_EQ(spans_of(hits), (std::vector<HitSpan>{{5, 9}, {10, 14}, {16, 17}, {2, 1}}));
   EXPECT_TRUE(same_kind_and_spelling({"M\u00fcller", Kind::Person}, Kind::Person, "Mu\u0308ller"));
   EXPECT_FALSE(same_kind_and_spelling({"M\u00fcller", Kind::Person}, Kind::Person, "m\u00fcller"));
 }
@@ -74,7 +68,7 @@ TEST(DropHitsOnTokens, OverlapGoesTouchStays) {
   std::vector<ScanHit> hits = {hit(0, 10, Kind::Person), hit(5, 11, Kind::Person), hit(29, 41, Kind::Person),
                                hit(30, 40, Kind::Person), hit(45, 50, Kind::Person), hit(60, 70, Kind::Person)};
   drop_hits_on_tokens(tokens, hits);
-  EXPECT_EQ(spans_of(hits), (std::vector<Span>{{0, 10}, {30, 40}, {60, 70}}));
+  EXPECT_EQ(spans_of(hits), (std::vector<HitSpan>{{0, 10}, {30, 40}, {60, 70}}));
 }
 
 }  // namespace

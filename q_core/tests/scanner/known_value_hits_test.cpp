@@ -1,5 +1,6 @@
 #include "scanner/known_value_hits.h"
 
+#include "scan_test_support.h"
 #include "scanner/spelling_index.h"
 #include "text/word_search.h"
 
@@ -12,20 +13,9 @@
 namespace quillet {
 namespace {
 
-KnownValue value(std::string spelling, std::string holder, Kind kind, Policy policy = Policy::Always) {
-  return KnownValue{std::move(spelling), std::move(holder), 1, policy, kind};
-}
-
-struct Span {
-  std::uint64_t start, end;
-  bool operator==(const Span&) const = default;
-};
-
-std::vector<Span> spans_of(const std::vector<ScanHit>& hits) {
-  std::vector<Span> out;
-  for (const auto& h : hits) out.push_back({h.start, h.end});
-  return out;
-}
+using testing::HitSpan;
+using testing::spans_of;
+using testing::known;
 
 TEST(KnownValueHits, ClaimantsDecideTheRule) {
   struct Case {
@@ -39,21 +29,21 @@ TEST(KnownValueHits, ClaimantsDecideTheRule) {
   const std::string conflict = "two identities in your vault claim this spelling \u2014 the app will not choose for you";
   const Case cases[] = {
       {"two holders conflict, claimants sorted, first value's kind",
-       {value("Berg", "PERSON 2", Kind::Person), value("Berg", "COMPANY 1", Kind::Company)},
+       {known("Berg", "PERSON 2", Kind::Person), known("Berg", "COMPANY 1", Kind::Company)},
        "vault:conflict", MarkState::Suggested, Kind::Person, {"COMPANY 1", "PERSON 2"}},
       {"same holder twice is one claimant",
-       {value("Berg", "PERSON 2", Kind::Person, Policy::Suggest), value("Berg", "PERSON 2", Kind::Company)},
+       {known("Berg", "PERSON 2", Kind::Person, Policy::Suggest), known("Berg", "PERSON 2", Kind::Company)},
        "vault:PERSON 2", MarkState::Suggested, Kind::Person, {"PERSON 2"}},
       {"manual value in a conflict still conflicts",
-       {value("Berg", "PERSON 2", Kind::Person, Policy::Manual), value("Berg", "CLIENT 3", Kind::Client)},
+       {known("Berg", "PERSON 2", Kind::Person, Policy::Manual), known("Berg", "CLIENT 3", Kind::Client)},
        "vault:conflict", MarkState::Suggested, Kind::Person, {"CLIENT 3", "PERSON 2"}},
-      {"always protects", {value("Berg", "a word you protected", Kind::Custom)},
+      {"always protects", {known("Berg", "a word you protected", Kind::Custom)},
        "vault:a word you protected", MarkState::Protected, Kind::Custom, {"a word you protected"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const auto hits = known_value_hits("berg und Berg", c.values);
-    ASSERT_EQ(spans_of(hits), (std::vector<Span>{{0, 4}, {9, 13}}));
+    ASSERT_EQ(spans_of(hits), (std::vector<HitSpan>{{0, 4}, {9, 13}}));
     for (const auto& h : hits) {
       EXPECT_EQ(h.rule, c.rule);
       EXPECT_EQ(h.state, c.state);
@@ -71,20 +61,20 @@ TEST(KnownValueHits, WhatIsFound) {
     const char* name;
     std::string text;
     std::vector<KnownValue> values;
-    std::vector<Span> spans;
+    std::vector<HitSpan> spans;
   };
   const Case cases[] = {
-      {"single manual holder yields nothing", "Berg", {value("Berg", "P 1", Kind::Person, Policy::Manual)}, {}},
-      {"case ignored, whole words only", "ANNA Annas anna", {value("Anna", "P 1", Kind::Person)}, {{0, 4}, {11, 15}}},
-      {"empty text", "", {value("Anna", "P 1", Kind::Person)}, {}},
+      {"single manual holder yields nothing", "Berg", {known("Berg", "P 1", Kind::Person, Policy::Manual)}, {}},
+      {"case ignored, whole words only", "ANNA Annas anna", {known("Anna", "P 1", Kind::Person)}, {{0, 4}, {11, 15}}},
+      {"empty text", "", {known("Anna", "P 1", Kind::Person)}, {}},
       // Stored composed, written decomposed: the hit covers the original bytes.
-      {"composed value, decomposed text", "Herr Mu\u0308ller kam", {value("M\u00fcller", "P 1", Kind::Person)},
+      {"composed value, decomposed text", "Herr Mu\u0308ller kam", {known("M\u00fcller", "P 1", Kind::Person)},
        {{5, 13}}},
-      {"decomposed value, composed text", "Herr M\u00fcller kam", {value("Mu\u0308ller", "P 1", Kind::Person)},
+      {"decomposed value, composed text", "Herr M\u00fcller kam", {known("Mu\u0308ller", "P 1", Kind::Person)},
        {{5, 12}}},
-      {"offsets after a decomposed character", "Jose\u0301 und Anna", {value("anna", "P 1", Kind::Person)},
+      {"offsets after a decomposed character", "Jose\u0301 und Anna", {known("anna", "P 1", Kind::Person)},
        {{11, 15}}},
-      {"groups visited in byte order", "Berg Anna", {value("Berg", "P 1", Kind::Person), value("Anna", "P 2", Kind::Person)},
+      {"groups visited in byte order", "Berg Anna", {known("Berg", "P 1", Kind::Person), known("Anna", "P 2", Kind::Person)},
        {{5, 9}, {0, 4}}},
   };
   for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "scanner/scan_driver.h"
 
+#include "scan_test_support.h"
 #include "scanner/token_spans_seam.h"
 #include "text/utf8.h"
 
@@ -12,21 +13,9 @@
 namespace quillet {
 namespace {
 
-KnownValue value(std::string spelling, std::string holder, Kind kind, Policy policy = Policy::Always) {
-  return KnownValue{std::move(spelling), std::move(holder), 1, policy, kind};
-}
-
-struct Found {
-  std::string text;
-  std::string rule;
-  bool operator==(const Found&) const = default;
-};
-
-std::vector<Found> found(const std::string& text, const std::vector<ScanHit>& hits) {
-  std::vector<Found> out;
-  for (const auto& h : hits) out.push_back({text.substr(h.start, h.end - h.start), h.rule});
-  return out;
-}
+using testing::Found;
+using testing::known;
+constexpr auto found = testing::found_in;
 
 TEST(ScanText, KnownValuesAndFilters) {
   struct Case {
@@ -38,23 +27,23 @@ TEST(ScanText, KnownValuesAndFilters) {
   };
   const Case cases[] = {
       {"two holders conflict", "berg und berg",
-       {value("Berg", "PERSON 1", Kind::Person), value("Berg", "COMPANY 2", Kind::Company)}, {},
+       {known("Berg", "PERSON 1", Kind::Person), known("Berg", "COMPANY 2", Kind::Company)}, {},
        {{"berg", "vault:conflict"}, {"berg", "vault:conflict"}}},
-      {"one holder twice", "Berg", {value("Berg", "PERSON 1", Kind::Person), value("Berg", "PERSON 1", Kind::Company)},
+      {"one holder twice", "Berg", {known("Berg", "PERSON 1", Kind::Person), known("Berg", "PERSON 1", Kind::Company)},
        {}, {{"Berg", "vault:PERSON 1"}}},
-      {"manual single holder", "Berg", {value("Berg", "PERSON 1", Kind::Person, Policy::Manual)}, {}, {}},
-      {"case ignored, whole words", "ANNA Annas", {value("Anna", "PERSON 1", Kind::Person)}, {},
+      {"manual single holder", "Berg", {known("Berg", "PERSON 1", Kind::Person, Policy::Manual)}, {}, {}},
+      {"case ignored, whole words", "ANNA Annas", {known("Anna", "PERSON 1", Kind::Person)}, {},
        {{"ANNA", "vault:PERSON 1"}}},
-      {"vault hit over two words stays whole", "Anna Berg", {value("Anna Berg", "PERSON 1", Kind::Person)}, {},
+      {"vault hit over two words stays whole", "Anna Berg", {known("Anna Berg", "PERSON 1", Kind::Person)}, {},
        {{"Anna Berg", "vault:PERSON 1"}}},
       {"exception drops its kind and exact spelling only", "Berg BERG",
-       {value("Berg", "PERSON 1", Kind::Person)}, {{"Berg", Kind::Person}}, {{"BERG", "vault:PERSON 1"}}},
-      {"exception of another kind", "Berg", {value("Berg", "COMPANY 1", Kind::Company)}, {{"Berg", Kind::Person}},
+       {known("Berg", "PERSON 1", Kind::Person)}, {{"Berg", Kind::Person}}, {{"BERG", "vault:PERSON 1"}}},
+      {"exception of another kind", "Berg", {known("Berg", "COMPANY 1", Kind::Company)}, {{"Berg", Kind::Person}},
        {{"Berg", "vault:COMPANY 1"}}},
       {"hit on a token goes, one touching it stays", "Anna__Q_AB12_PERSON_1A2B__ AB12",
-       {value("Anna", "PERSON 1", Kind::Person), value("AB12", "CUSTOM 1", Kind::Custom)}, {},
+       {known("Anna", "PERSON 1", Kind::Person), known("AB12", "CUSTOM 1", Kind::Custom)}, {},
        {{"Anna", "vault:PERSON 1"}, {"AB12", "vault:CUSTOM 1"}}},
-      {"empty text", "", {value("Anna", "PERSON 1", Kind::Person)}, {}, {}},
+      {"empty text", "", {known("Anna", "PERSON 1", Kind::Person)}, {}, {}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -88,10 +77,10 @@ TEST(ScanText, HitsAreOrderedDisjointOnBoundariesAndOffTokens) {
       "__Q_CD34_EMAIL_00FF__", "\u0627\u0644\u0633\u064a\u062f", "\u0623\u062d\u0645\u062f",
       "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "Mu\u0308ller", ",", ".", "\n", "\n\n", "\t",
       "  ", "\f"};
-  const std::vector<KnownValue> values = {value("Anna Berg", "PERSON 1", Kind::Person),
-                                          value("M\u00fcller", "PERSON 2", Kind::Person),
-                                          value("AB12", "CUSTOM 1", Kind::Custom),
-                                          value("Smith", "COMPANY 1", Kind::Company, Policy::Suggest)};
+  const std::vector<KnownValue> values = {known("Anna Berg", "PERSON 1", Kind::Person),
+                                          known("M\u00fcller", "PERSON 2", Kind::Person),
+                                          known("AB12", "CUSTOM 1", Kind::Custom),
+                                          known("Smith", "COMPANY 1", Kind::Company, Policy::Suggest)};
   const std::vector<std::string> codes = {"de", "en", "ar"};
   std::mt19937 rng(5);
   for (int round = 0; round < 150; ++round) {

@@ -70,12 +70,6 @@ bool is_arabic_letter_range(char32_t c) {
 
 bool is_arabic_indic_digit(char32_t c) { return (c >= 0x0660 && c <= 0x0669) || (c >= 0x06F0 && c <= 0x06F9); }
 
-std::size_t characters(std::string_view text) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); i += decode_at(text, i).length) ++n;
-  return n;
-}
-
 template <class Test>
 bool every_character(std::string_view text, Test test) {
   for (std::size_t i = 0; i < text.size();) {
@@ -127,7 +121,7 @@ std::size_t digit_count(std::string_view text) {
 bool is_arabic_name_word(std::string_view word) {
   const std::string_view t = trim_arabic_punctuation(word);
   const std::string f = arabic_fold(t);
-  if (characters(f) < 2) return false;
+  if (character_count(f) < 2) return false;
   if (!every_character(t, [](char32_t c) { return is_arabic_letter_range(c) && !is_arabic_indic_digit(c); })) {
     return false;
   }

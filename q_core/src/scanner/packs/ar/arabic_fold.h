@@ -3,6 +3,7 @@
 // is trimmed beside the Latin one.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -16,5 +17,8 @@ std::string_view trim_arabic_punctuation(std::string_view word);
 
 // arabic_fold of trim_arabic_punctuation: what a word is compared by.
 std::string folded_word(std::string_view word);
+
+// Characters (scalar values), which the Arabic length tests count.
+std::size_t character_count(std::string_view text);
 
 }  // namespace quillet

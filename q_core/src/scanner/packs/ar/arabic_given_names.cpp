@@ -3,26 +3,15 @@
 #include "scanner/name_library.h"
 #include "scanner/packs/ar/arabic_fold.h"
 #include "scanner/packs/ar/arabic_pack.h"
-#include "text/utf8.h"
 
 namespace quillet {
-namespace {
-
-std::size_t characters(std::string_view text) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); i += decode_at(text, i).length) ++n;
-  return n;
-}
-
-}  // namespace
-
 ArabicNameSet build_arabic_given_names(std::string_view bank) {
   ArabicNameSet names;
   for (const std::string_view row : name_bank_rows(bank)) {
     const auto entry = bank_entry(row);
     if (!entry || entry->type != "given") continue;
     std::string folded = arabic_fold(entry->name);
-    if (characters(folded) >= 2) names.insert(std::move(folded));
+    if (character_count(folded) >= 2) names.insert(std::move(folded));
   }
   return names;
 }
