@@ -100,7 +100,9 @@ std::string file_extension_label(std::string_view name) {
   if (dot == std::string_view::npos || dot == 0) return std::string(kNone);
   const std::string_view extension = base.substr(dot + 1);
   if (extension.empty() || extension.size() > kMaxExtensionBytes) return std::string(kNone);
-  return "." + to_lower_full(extension);
+  std::string label = ".";
+  label += to_lower_full(extension);
+  return label;
 }
 
 std::string kind_counts_text(const KindCounts& counts) {

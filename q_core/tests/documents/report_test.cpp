@@ -86,23 +86,24 @@ TEST(ImportReport, RefusesADocumentThatIsNotOpen) {
 
 TEST(ImportReport, ReportsARefusedDocument) {
   struct Case {
-    const char* name;
-    RefusedSubject subject;
-    std::string lines;
+    const char* file;
+    std::uint32_t bytes;
+    Refusal refusal;
+    const char* lines;
   };
   const Case cases[] = {
-      {"refusal with fields", {"Vertrag.DOCX", 2048, refusal::TooManyParts{600, 512}},
+      {"Vertrag.DOCX", 2048, refusal::TooManyParts{600, 512},
        "file        .docx\nsize        2 KiB\nrefused     TooManyParts { parts: 600, limit: 512 }\n"},
-      {"unit refusal", {"scan.pdf", 1023, refusal::EncryptedPdf{}},
-       "file        .pdf\nsize        0 KiB\nrefused     EncryptedPdf\n"},
-      {"snake_case field names", {"a.txt", 4096, refusal::UnsupportedEncoding{0, 0}},
+      {"scan.pdf", 1023, refusal::EncryptedPdf{}, "file        .pdf\nsize        0 KiB\nrefused     EncryptedPdf\n"},
+      {"a.txt", 4096, refusal::UnsupportedEncoding{0, 0},
        "file        .txt\nsize        4 KiB\nrefused     UnsupportedEncoding { page: 0, readable_percent: 0 }\n"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto report = import_report(c.subject, only(1, DocumentFacts{}));
+    SCOPED_TRACE(c.file);
+    const auto report = import_report(RefusedSubject{c.file, c.bytes, c.refusal}, only(1, DocumentFacts{}));
     ASSERT_TRUE(report.has_value());
-    EXPECT_EQ(*report, kHead + c.lines);
+    EXPECT_TRUE(report->starts_with(kHead));
+    EXPECT_EQ(report->substr(kHead.size()), c.lines);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "bench_builder.h"
 #include "text/normalize.h"
+#include "text/offsets.h"
 #include "tokens/token_text.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,11 @@ TEST(CheckPayload, NoPassingPayloadHoldsAProtectedSpellingMoreOftenThanTheDocume
     protect_some(bench, true);
     auto built = payload_text(bench, 1, std::nullopt);
     ASSERT_TRUE(built.has_value()) << built.error().describe();
+    for (const PageEdge& edge : built->page_edges) {
+      const auto at = unit_to_byte_offset(built->text, edge.offset);
+      ASSERT_TRUE(at.has_value());
+      EXPECT_EQ(built->text[*at], '\n');
+    }
 
     // What the document leaves open: its text and request with every
     // protected place replaced by its token.
