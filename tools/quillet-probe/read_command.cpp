@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "api/api_error.h"
+#include "api/kinds.h"
 #include "documents/docx/docx_reader.h"
 #include "documents/plain_text.h"
 #include "platform/clock.h"
@@ -22,10 +23,10 @@ bool ends_with_ignoring_case(std::string_view name, std::string_view suffix) {
   return true;
 }
 
-Result<ReadDocument> read_by_name(const std::string& path, std::span<const std::byte> bytes) {
-  ReadBudget budget(system_clock(), bytes.size());
-  if (ends_with_ignoring_case(path, ".docx")) return read_docx(bytes, budget);
-  return read_plain_text(bytes, budget);
+DocumentKind kind_of(std::string_view path) {
+  if (ends_with_ignoring_case(path, ".docx")) return DocumentKind::Docx;
+  if (ends_with_ignoring_case(path, ".pdf")) return DocumentKind::Pdf;
+  return DocumentKind::Txt;
 }
 
 }  // namespace
@@ -43,7 +44,13 @@ int read_command(const Arguments& args) {
   const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(chars.data()), chars.size());
 
-  const auto doc = read_by_name(args[0], bytes);
+  const DocumentKind kind = kind_of(args[0]);
+  if (kind == DocumentKind::Pdf) {
+    std::fprintf(stderr, "this build has no PDF reader yet\n");
+    return 69;
+  }
+  ReadBudget budget(system_clock(), bytes.size());
+  const auto doc = kind == DocumentKind::Docx ? read_docx(bytes, budget) : read_plain_text(bytes, budget);
   if (!doc) {
     const auto* refused = doc.error().get_if<api_error::DocumentRefused>();
     if (refused == nullptr) {

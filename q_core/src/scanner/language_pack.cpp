@@ -1,6 +1,34 @@
 #include "scanner/language_pack.h"
 
+#include <iterator>
+
 namespace quillet {
+namespace {
+
+// Each word list of a pack beside the asset text it is split from.
+struct ListField {
+  PackWords LanguagePack::*list;
+  std::string_view PackTexts::*text;
+};
+
+constexpr ListField kListFields[] = {
+    {&LanguagePack::salutations, &PackTexts::salutations},
+    {&LanguagePack::greetings, &PackTexts::greetings},
+    {&LanguagePack::titles, &PackTexts::titles},
+    {&LanguagePack::title_continuations, &PackTexts::title_continuations},
+    {&LanguagePack::degrees, &PackTexts::degrees},
+    {&LanguagePack::function_words, &PackTexts::function_words},
+    {&LanguagePack::non_name_words, &PackTexts::non_name_words},
+    {&LanguagePack::closing_words, &PackTexts::closing_words},
+    {&LanguagePack::roles, &PackTexts::roles},
+    {&LanguagePack::copulas, &PackTexts::copulas},
+    {&LanguagePack::company_forms, &PackTexts::company_forms},
+    {&LanguagePack::company_connectors, &PackTexts::company_connectors},
+    {&LanguagePack::surname_endings, &PackTexts::surname_endings},
+};
+static_assert(std::size(kListFields) == BuiltPack::kListCount);
+
+}  // namespace
 
 std::vector<std::string_view> entry_lines(std::string_view text) {
   std::vector<std::string_view> lines;
@@ -15,34 +43,17 @@ std::vector<std::string_view> entry_lines(std::string_view text) {
 }
 
 BuiltPack::BuiltPack(const PackFacts& facts, const PackTexts& texts) {
-  const std::array<std::string_view, 13> sources = {
-      texts.salutations,   texts.greetings,      texts.titles,
-      texts.title_continuations, texts.degrees,  texts.function_words,
-      texts.non_name_words, texts.closing_words, texts.roles,
-      texts.copulas,       texts.company_forms,  texts.company_connectors,
-      texts.surname_endings};
-  for (std::size_t i = 0; i < sources.size(); ++i) lists_[i] = entry_lines(sources[i]);
-
-  std::vector<std::string_view> attribution = entry_lines(texts.attribution);
   pack_.locale = facts.locale;
   pack_.code = facts.code;
   pack_.display_name = facts.display_name;
   pack_.version = "1";
   pack_.english_name = facts.english_name;
-  pack_.salutations = lists_[0];
-  pack_.greetings = lists_[1];
-  pack_.titles = lists_[2];
-  pack_.title_continuations = lists_[3];
-  pack_.degrees = lists_[4];
-  pack_.function_words = lists_[5];
-  pack_.non_name_words = lists_[6];
-  pack_.closing_words = lists_[7];
-  pack_.roles = lists_[8];
-  pack_.copulas = lists_[9];
-  pack_.company_forms = lists_[10];
-  pack_.company_connectors = lists_[11];
-  pack_.surname_endings = lists_[12];
+  for (std::size_t i = 0; i < kListCount; ++i) {
+    lists_[i] = entry_lines(texts.*kListFields[i].text);
+    pack_.*kListFields[i].list = lists_[i];
+  }
   pack_.name_bank = texts.name_bank;
+  const std::vector<std::string_view> attribution = entry_lines(texts.attribution);
   pack_.attribution = attribution.empty() ? std::string_view{} : attribution.front();
   pack_.shape_only = facts.shape_only;
 }

@@ -77,8 +77,10 @@ public:
 
   const LanguagePack& pack() const { return pack_; }
 
+  static constexpr std::size_t kListCount = 13;
+
 private:
-  std::array<std::vector<std::string_view>, 13> lists_;
+  std::array<std::vector<std::string_view>, kListCount> lists_;
   LanguagePack pack_;
 };
 

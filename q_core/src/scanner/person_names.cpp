@@ -17,29 +17,39 @@ namespace {
 constexpr std::string_view kSalutation =
     "a name after {} \u2014 in {} a salutation names the person who follows it";
 constexpr std::string_view kGreeting =
-    "a name after {} \u2014 in {} a greeting is often followed by a name, which is not the same as naming one \u2014 offered for your word";
+    "a name after {} \u2014 in {} a greeting is often followed by a name, which is "
+    "not the same as naming one \u2014 offered for your word";
 constexpr std::string_view kTitle =
     "a name after \u00AB{}\u00BB \u2014 a title introduces the person who follows it";
 constexpr std::string_view kNameDictionary =
-    "\u00AB{}\u00BB is one of the {} given names and \u00AB{}\u00BB one of the {} surnames in the {} name dictionary \u2014 two names in a row, offered for your word";
+    "\u00AB{}\u00BB is one of the {} given names and \u00AB{}\u00BB one of the {} "
+    "surnames in the {} name dictionary \u2014 two names in a row, offered for your "
+    "word";
 constexpr std::string_view kNameShape =
-    "capitalised words in a row, which in {} is how a person's name is written \u2014 this build carries no {} name list, so it is offered for your word";
+    "capitalised words in a row, which in {} is how a person's name is written "
+    "\u2014 this build carries no {} name list, so it is offered for your word";
 constexpr std::string_view kReversedKnownSurname =
-    "\u00AB{}\u00BB \u2014 a surname and a given name this build knows, written the way a list of people is written";
+    "\u00AB{}\u00BB \u2014 a surname and a given name this build knows, written the "
+    "way a list of people is written";
 constexpr std::string_view kReversedOther =
-    "\u00AB{}\u00BB is a given name this build knows, and \u00AB{}\u00BB stands before it with a comma \u2014 the way a list of people is written";
+    "\u00AB{}\u00BB is a given name this build knows, and \u00AB{}\u00BB stands "
+    "before it with a comma \u2014 the way a list of people is written";
 constexpr std::string_view kSignatureAfterClosing =
     "a name on its own line under a closing formula \u2014 that is a signature";
 constexpr std::string_view kSignatureBeforeRole =
     "a name on its own line above what the person's role is \u2014 that is a signature";
 constexpr std::string_view kNamesAfterRole =
-    "\u00AB{}\u00BB names what a person does, and two names follow it \u2014 offered for your word";
+    "\u00AB{}\u00BB names what a person does, and two names follow it \u2014 offered "
+    "for your word";
 constexpr std::string_view kNamesBeforeRole =
-    "\u00AB{}\u00BB names what a person does, and it follows two names \u2014 offered for your word";
+    "\u00AB{}\u00BB names what a person does, and it follows two names \u2014 "
+    "offered for your word";
 constexpr std::string_view kCompanyForm =
-    "a name ending in \u00AB{}\u00BB, which is a legal form in {} \u2014 probably this client's company";
+    "a name ending in \u00AB{}\u00BB, which is a legal form in {} \u2014 probably "
+    "this client's company";
 constexpr std::string_view kGivenName =
-    "the word before a name this document already names \u2014 a given name belongs to the person whose surname follows it, offered for your word";
+    "the word before a name this document already names \u2014 a given name belongs "
+    "to the person whose surname follows it, offered for your word";
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
   std::string out;
