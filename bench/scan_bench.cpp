@@ -69,7 +69,7 @@ const std::vector<std::string> kCodes = {"de", "en"};
 
 void BM_ScanMixedText(benchmark::State& state) {
   const std::string text = mixed_text(static_cast<std::size_t>(state.range(0)) * kMiB);
-  for (auto _ : state) benchmark::DoNotOptimize(quillet::scan_text(text, kCodes, {}, {}, {}));
+  for (auto _ : state) benchmark::DoNotOptimize(quillet::scan_text(text, kCodes, {}, {}, {}, {}));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ScanMixedText)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
@@ -77,7 +77,7 @@ BENCHMARK(BM_ScanMixedText)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 void BM_ScanWithKnownValues(benchmark::State& state) {
   const std::string text = mixed_text(4 * kMiB);
   const auto values = known_values(static_cast<std::size_t>(state.range(0)));
-  for (auto _ : state) benchmark::DoNotOptimize(quillet::scan_text(text, kCodes, values, {}, {}));
+  for (auto _ : state) benchmark::DoNotOptimize(quillet::scan_text(text, kCodes, {}, values, {}, {}));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ScanWithKnownValues)->Arg(0)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);

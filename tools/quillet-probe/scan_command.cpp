@@ -121,7 +121,7 @@ int scan_command(const Arguments& args) {
     if (!values) return 65;
     known = std::move(*values);
   }
-  for (const ScanHit& h : scan_text(*text, options->codes, known, {}, {})) {
+  for (const ScanHit& h : scan_text(*text, options->codes, {}, known, {}, {})) {
     const nlohmann::ordered_json line = {
         {"start", h.start},
         {"end", h.end},

@@ -1,5 +1,6 @@
 #include "scanner/hit_filters.h"
 
+#include "scanner/rules/label_shapes.h"
 #include "text/normalize.h"
 #include "text/utf8.h"
 
@@ -40,6 +41,15 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits) {
     }
   }
   hits = std::move(out);
+}
+
+void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
+  if (keywords.empty()) return;
+  std::erase_if(hits, [&](const ScanHit& h) {
+    if (h.source != Source::GeneralRule && h.source != Source::LanguagePack) return false;
+    const auto spelled = hit_text(text, h);
+    return spelled && is_label_word(*spelled, keywords);
+  });
 }
 
 void drop_taught_exceptions(std::string_view text, std::span<const ExceptionSpelling> exceptions,

@@ -1,9 +1,10 @@
 // What the scan does to the detectors' hits before merging them: person hits
-// become one hit per word, and hits on taught exceptions or on tokens already
-// in the text go.
+// become one hit per word, and hits on labels, on taught exceptions or on
+// tokens already in the text go.
 #pragma once
 
 #include "api/kinds.h"
+#include "scanner/rules/label_keyword.h"
 #include "scanner/scan_records.h"
 #include "text/word_search.h"
 
@@ -32,6 +33,10 @@ std::optional<std::string_view> hit_text(std::string_view text, const ScanHit& h
 // Every person hit not from the vault that covers two or more words becomes
 // one hit per word, in place.
 void split_person_hits(std::string_view text, std::vector<ScanHit>& hits);
+
+// Hits of general rules and packs whose text is itself a label ("Telefon:");
+// hits of the vault and taught by hand stay.
+void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits);
 
 void drop_taught_exceptions(std::string_view text, std::span<const ExceptionSpelling> exceptions,
                             std::vector<ScanHit>& hits);

@@ -31,10 +31,8 @@ std::uint32_t count32(std::size_t n) {
 }
 
 bool catalogue_has(std::string_view code) {
-  for (const LabelSetName& set : label_set_names()) {
-    if (set.code == code) return true;
-  }
-  return false;
+  const auto sets = label_rule_sets();
+  return std::any_of(sets.begin(), sets.end(), [&](const LabelRuleSet& set) { return set.code == code; });
 }
 
 }  // namespace
@@ -91,7 +89,7 @@ PackRow pack_row(std::string_view code, std::string_view display_name) {
 
 std::vector<PackRow> packs() {
   std::vector<PackRow> rows;
-  for (const LabelSetName& set : label_set_names()) rows.push_back(pack_row(set.code, set.name));
+  for (const LabelRuleSet& set : label_rule_sets()) rows.push_back(pack_row(set.code, set.name));
   for (const LanguagePack& pack : language_packs()) {
     if (!catalogue_has(pack.code)) rows.push_back(pack_row(pack.code, pack.display_name));
   }

@@ -2,6 +2,7 @@
 // languages select from them; and the two listings the API offers.
 #pragma once
 
+#include "scanner/label_catalogue.h"
 #include "scanner/language_pack.h"
 #include "scanner/name_candidates.h"
 #include "scanner/scan_records.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scanner/hit_filters.h"
+#include "scanner/rules/label_keyword.h"
 #include "scanner/scan_records.h"
 
 #include <span>
@@ -13,9 +14,11 @@
 namespace quillet {
 
 // `codes`: the languages to read the text in, in the caller's order. The
-// vault's lists are empty while it is locked. Pure: keeps nothing, never fails.
-// Every offset is a byte offset into `text`; no two hits overlap.
+// vault's lists (taught keywords, known values longest spelling first,
+// exceptions, user names) are empty while it is locked. Pure: keeps nothing,
+// never fails. Every offset is a byte offset into `text`; no two hits overlap.
 std::vector<ScanHit> scan_text(std::string_view text, std::span<const std::string> codes,
+                               std::span<const LabelKeyword> taught_keywords,
                                std::span<const KnownValue> known_values,
                                std::span<const ExceptionSpelling> exceptions,
                                std::span<const ScanUserName> user_names);

@@ -1,6 +1,7 @@
 #include "scanner/hit_filters.h"
 
 #include "scan_test_support.h"
+#include "scanner/label_catalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,35 @@ TEST(SplitPersonHits, OneHitPerWord) {
     want.push_back({5, 9});
     EXPECT_EQ(spans_of(hits), want);
     for (std::size_t i = 1; i + 1 < hits.size(); ++i) EXPECT_EQ(hits[i].explanation, "why");
+  }
+}
+
+TEST(DropLabelWords, GeneralRuleAndPackHitsOnLabelsGo) {
+  const std::string text = "Telefon: IBAN Berg";
+  const std::vector<std::string> de = {"de"};
+  const auto german = label_keywords_for(de);
+  const auto universal = label_keywords_for({});
+  struct Case {
+    const char* name;
+    ScanHit hit;
+    std::span<const LabelKeyword> keywords;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"pack hit on a German label, colon trimmed", hit(0, 8, Kind::Phone), german, false},
+      {"general rule hit on a label", hit(0, 8, Kind::Phone, Source::GeneralRule), german, false},
+      {"vault hit on a label", hit(0, 8, Kind::Phone, Source::Vault), german, true},
+      {"hit taught by hand on a label", hit(0, 8, Kind::Phone, Source::ByHand), german, true},
+      {"German label without German", hit(0, 8, Kind::Phone), universal, true},
+      {"universal label always applies", hit(9, 13, Kind::Iban), universal, false},
+      {"no label", hit(14, 18, Kind::Person), german, true},
+      {"span past the end is kept untested", hit(1, 20, Kind::Person), german, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ScanHit> hits = {c.hit};
+    drop_label_words(text, c.keywords, hits);
+    EXPECT_EQ(hits.size(), c.kept ? 1u : 0u);
   }
 }
 

@@ -68,6 +68,32 @@ TEST(Registry, PackListing) {
   }
 }
 
+TEST(Registry, LabelKeywordsOfTheCodes) {
+  auto set_codes = [](const std::vector<std::string>& codes) {
+    std::vector<std::string> seen;
+    for (const auto& k : label_keywords_for(codes)) {
+      if (seen.empty() || seen.back() != k.code) seen.push_back(k.code);
+    }
+    return seen;
+  };
+  EXPECT_EQ(set_codes({"sv", "de"}), (std::vector<std::string>{"zz", "de", "sv"}));
+  EXPECT_EQ(set_codes({"de", "de"}), (std::vector<std::string>{"zz", "de"}));
+  EXPECT_EQ(set_codes({}), (std::vector<std::string>{"zz"}));
+  EXPECT_EQ(set_codes({"fr"}), (std::vector<std::string>{"zz"}));
+  EXPECT_EQ(label_keywords_for(std::vector<std::string>{"de", "de"}).size(),
+            label_keywords_for(std::vector<std::string>{"de"}).size());
+}
+
+TEST(Registry, TitlesOfTheCodes) {
+  EXPECT_TRUE(titles_for(std::vector<std::string>{"ar", "fr", "es"}).empty());
+  EXPECT_EQ(titles_for(std::vector<std::string>{"en"}),
+            (std::vector<std::string>{"mr", "mr.", "mrs", "mrs.", "ms", "ms.", "miss", "dr", "dr.", "prof", "prof."}));
+  const auto both = titles_for(std::vector<std::string>{"sv", "de"});
+  EXPECT_EQ(both.front(), "herr");
+  EXPECT_EQ(both.back(), "prof.");
+  EXPECT_EQ(both.size(), 11u + 7u);
+}
+
 TEST(Registry, UnknownPackRowIsEmpty) {
   EXPECT_EQ(pack_row("nl", "Nederlands"), (PackRow{"nl", "Nederlands", "", "", {}, "", 0, 0}));
 }

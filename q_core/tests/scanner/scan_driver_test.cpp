@@ -1,7 +1,7 @@
 #include "scanner/scan_driver.h"
 
 #include "scan_test_support.h"
-#include "scanner/token_spans_seam.h"
+#include "tokens/token_text.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -47,14 +47,26 @@ TEST(ScanText, KnownValuesAndFilters) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(found(c.text, scan_text(c.text, {}, c.values, c.exceptions, {})), c.found);
+    EXPECT_EQ(found(c.text, scan_text(c.text, {}, {}, c.values, c.exceptions, {})), c.found);
   }
+}
+
+TEST(ScanText, LabelRulesOfTheLanguagesAndTaughtOnes) {
+  const std::vector<std::string> de = {"de"};
+  const std::string text = "Telefon: 030 1234567\nAktenzeichen: AZ-17/2024";
+  const std::vector<LabelKeyword> taught = {taught_label_keyword(3, "Aktenzeichen", Kind::Contract)};
+  const auto hits = scan_text(text, de, taught, {}, {}, {});
+  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"030 1234567", "de:de-01"}, {"AZ-17/2024", "you:u3"}}));
+  EXPECT_EQ(hits[0].state, MarkState::Protected);
+  // The general rule's local phone form agreed on the same place.
+  EXPECT_EQ(hits[0].agreeing_rules, (std::vector<std::string>{"phone-local"}));
+  EXPECT_EQ(hits[1].source, Source::ByHand);
 }
 
 TEST(ScanText, PersonHitsSplitIntoWords) {
   const std::string text = "Sehr geehrter Herr Anna Berg, danke.";
   const std::vector<std::string> de = {"de"};
-  const auto hits = scan_text(text, de, {}, {}, {});
+  const auto hits = scan_text(text, de, {}, {}, {}, {});
   ASSERT_EQ(found(text, hits), (std::vector<Found>{{"Anna", "de:salutation"}, {"Berg", "de:salutation"}}));
   EXPECT_EQ(hits[0].explanation, hits[1].explanation);
 }
@@ -63,8 +75,8 @@ TEST(ScanText, LanguagesAreReadInTheirPacks) {
   const std::string text = "\u0627\u0644\u0633\u064a\u062f \u0623\u062d\u0645\u062f";
   const std::vector<std::string> ar = {"ar"};
   const std::vector<std::string> none = {"nl", "AR"};
-  EXPECT_FALSE(scan_text(text, ar, {}, {}, {}).empty());
-  EXPECT_TRUE(scan_text(text, none, {}, {}, {}).empty());
+  EXPECT_FALSE(scan_text(text, ar, {}, {}, {}, {}).empty());
+  EXPECT_TRUE(scan_text(text, none, {}, {}, {}, {}).empty());
 }
 
 // Random texts of words from two languages, numbers, addresses and tokens:
@@ -91,8 +103,8 @@ TEST(ScanText, HitsAreOrderedDisjointOnBoundariesAndOffTokens) {
       if (rng() % 3 != 0) text += ' ';
     }
     SCOPED_TRACE(text);
-    const auto hits = scan_text(text, codes, values, {}, {});
-    const auto tokens = token_spans(text);
+    const auto hits = scan_text(text, codes, {}, values, {}, {});
+    const auto tokens = find_tokens(text);
     for (std::size_t i = 0; i < hits.size(); ++i) {
       const ScanHit& h = hits[i];
       ASSERT_LE(h.start, h.end);
@@ -103,25 +115,6 @@ TEST(ScanText, HitsAreOrderedDisjointOnBoundariesAndOffTokens) {
       }
       for (const auto& t : tokens) ASSERT_FALSE(h.start < t.end && t.start < h.end);
     }
-  }
-}
-
-TEST(TokenSpans, WellFormedTokensOnly) {
-  struct Case {
-    const char* name;
-    std::string text;
-    std::vector<ByteSpan> spans;
-  };
-  const Case cases[] = {
-      {"one token", "see __Q_AB12_EMAIL_00FF__.", {{4, 25}}},
-      {"rejected candidate hides what starts inside it", "__Q___Q_AB12_PERSON_1A2B__", {}},
-      {"no closing marker", "__Q_AB12_PERSON_1A2B", {}},
-      {"lower-case kind code", "__Q_AB12_person_1A2B__", {}},
-      {"tag too long", "__Q_AB12_PERSON_1A2B3C4D5__", {}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(token_spans(c.text), c.spans);
   }
 }
 
