@@ -112,12 +112,13 @@ std::vector<std::byte> encode_vault_file(const VaultFile& file) {
 }
 
 Result<NewVaultFile> new_vault_file(const SecretText& passphrase,
-                                    std::span<const std::byte> contents, RandomSource& random) {
+                                    std::span<const std::byte> contents, RandomSource& random,
+                                    const KdfCosts& costs) {
   KdfParams kdf;
   random.fill(kdf.salt);
-  kdf.memory_kib = kNewVaultMemoryKib;
-  kdf.time_cost = kNewVaultTimeCost;
-  kdf.lanes = kNewVaultLanes;
+  kdf.memory_kib = costs.memory_kib;
+  kdf.time_cost = costs.time_cost;
+  kdf.lanes = costs.lanes;
   NewVaultFile out{VaultFile{{}, {}, kdf, kVaultFormatVersion}, SecretKey::random(random)};
   auto wrapped = wrap_master_key(passphrase, kdf, out.master_key, random);
   if (!wrapped) return fail(wrapped.error());

@@ -22,10 +22,13 @@ namespace quillet {
 
 inline constexpr std::uint16_t kVaultFormatVersion = 2;
 
-// The costs of the passphrase key of a new vault; they never change after.
-inline constexpr std::uint32_t kNewVaultMemoryKib = 65536;
-inline constexpr std::uint32_t kNewVaultTimeCost = 3;
-inline constexpr std::uint32_t kNewVaultLanes = 1;
+// The costs of a passphrase key; fixed when a vault is created.
+struct KdfCosts {
+  std::uint32_t memory_kib = 0;
+  std::uint32_t time_cost = 0;
+  std::uint32_t lanes = 0;
+};
+inline constexpr KdfCosts kNewVaultCosts{65536, 3, 1};
 
 struct VaultFile {
   std::vector<std::byte> wrapped_master_key;
@@ -53,11 +56,12 @@ struct NewVaultFile {
   SecretKey master_key;
 };
 
-// A format-2 file with the costs of a new vault, a fresh salt and master key,
-// and `contents` sealed.
+// A format-2 file with a fresh salt and master key and `contents` sealed.
+// Only tests pass other costs than those of a new vault.
 Result<NewVaultFile> new_vault_file(const SecretText& passphrase,
                                     std::span<const std::byte> contents,
-                                    RandomSource& random = system_random());
+                                    RandomSource& random = system_random(),
+                                    const KdfCosts& costs = kNewVaultCosts);
 
 // A wrong passphrase gives vaultAuthenticationFailed.
 Result<SecretKey> unwrap_master_key(const VaultFile& file, const SecretText& passphrase);
