@@ -74,7 +74,7 @@ Result<void> ensure_data_dir(FileSystem& fs, const std::filesystem::path& dir,
 
 Result<std::optional<std::vector<std::byte>>> open_no_follow(
     FileSystem& fs, const std::filesystem::path& path, std::string_view label) {
-  auto read = fs.read_no_follow(path);
+  auto read = fs.safe_open(path);
   if (!read)
     return fail(storage_refused(storage_reason(
         label, "the file could not be opened without following links: ", read.error().message)));
