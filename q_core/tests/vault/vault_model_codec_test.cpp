@@ -1,5 +1,6 @@
 #include "vault/vault_model_codec.h"
 
+#include "vault/allocation_probe.h"
 #include "vault/stored_bytes.h"
 
 #include <gtest/gtest.h>
@@ -627,6 +628,62 @@ TEST(VaultModelCodec, RefusesDamagedContents) {
     } else {
       EXPECT_EQ(reason_of(r.error()), c.reason);
     }
+  }
+}
+
+// Counts are not trusted: a blob of a few bytes that claims billions of items
+// gets no allocation sized from the claim.
+TEST(VaultModelCodec, AllocatesNothingFromAnUncheckedCount) {
+  const std::function<void(Blob&)> claims[] = {
+      [](Blob& b) {
+        head(b, 0, 1, 1);
+        b.u32(0xFFFFFFFF);
+        b.u32(0);
+      },
+      [](Blob& b) {
+        head(b, 7, 1, 1);
+        b.u32(0);
+        b.u32(0);
+        b.u32(0);
+        settings(b);
+        b.u32(1);
+        b.u32(0);
+        b.u32(0x40000000);  // profile languages
+        b.u32(0);
+        b.u32(0);
+      },
+      [](Blob& b) {
+        head(b, 15, 1, 1);
+        b.u32(0);
+        b.u32(0);
+        b.u32(0);
+        settings(b);
+        for (int i = 0; i < 3; ++i) b.u32(i == 0 ? 1 : 0);
+        b.u32(1);
+        b.u32(0);
+        b.u32(1);
+        b.u32(0);
+        for (int i = 0; i < 4; ++i) b.u32(0);
+        b.u32(1);
+        b.u32(0);
+        b.u32(1);
+        b.u32(1);  // one exemption claiming 2^32-1 reaches of one byte
+        b.u32(1);
+        b.u8(1);
+        b.text("w");
+        b.u64(0);
+        b.u32(0);
+        b.u32(0xFFFFFFFF);
+        b.u8(3);
+      },
+  };
+  for (const auto& write : claims) {
+    const auto stored = blob_of(write);
+    testing::LargestAllocation probe;
+    auto r = decode(stored);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(reason_of(r.error()), "the vault's contents are truncated");
+    EXPECT_LT(probe.bytes(), 1024u);
   }
 }
 
