@@ -19,7 +19,7 @@ bool is_blank(std::string_view text) {
 std::optional<std::filesystem::path> usable(const Environment& env, const char* name) {
   auto value = env.get(name);
   if (!value || !is_valid_utf8(*value) || is_blank(*value)) return std::nullopt;
-  return std::filesystem::path(*value);
+  return std::filesystem::path(std::u8string(value->begin(), value->end()));
 }
 
 #ifndef _WIN32
