@@ -90,6 +90,8 @@ TEST(PersonNames, EdgeCases) {
       {"name dictionary across a line feed", german(), "Anna\nSchmidt",
        {{"de:name-dictionary", "Anna\nSchmidt", S}}},
       {"name dictionary not across a page", german(), "Anna\fSchmidt", {}},
+      {"name dictionary on decomposed letters", german(), "Anna Mu\u0308ller",
+       {{"de:name-dictionary", "Anna Mu\u0308ller", S}}},
       {"tier 2 names are not loaded", german(), "Hans Schmidt", {}},
       {"user names count as known", german(), "Hans Zelenka", {{"de:name-dictionary", "Hans Zelenka", S}},
        {{"Hans", ScanUserName::Part::Given}, {"zelenka", ScanUserName::Part::Family}}},
