@@ -173,11 +173,12 @@ bool is_shape_name_word(const LanguagePack& pack, std::string_view word) {
   if (word.ends_with(':') || opens_with_bracket_or_quote(word)) return false;
   if (!is_name_word(word, pack)) return false;
   if (in_list_exactly(pack.company_forms, a) || in_list_exactly(pack.company_forms, b)) return false;
-  return !in_list_exactly(pack.function_words, to_lower_full(b));
+  return !in_list_exactly(pack.function_words, nfc_lower(b));
 }
 
+// The lists are written composed and in lower case; a text may be decomposed.
 bool word_in_list(PackWords list, std::string_view word) {
-  return in_list_exactly(list, to_lower_full(without_trailing_separators(trim_punctuation(word))));
+  return in_list_exactly(list, nfc_lower(without_trailing_separators(trim_punctuation(word))));
 }
 
 bool has_surname_ending(std::string_view word, const LanguagePack& pack) {
@@ -187,7 +188,7 @@ bool has_surname_ending(std::string_view word, const LanguagePack& pack) {
   for (PackWords list : {pack.non_name_words, pack.roles, pack.closing_words}) {
     if (in_list_ignoring_ascii_case(list, s)) return false;
   }
-  const std::string lower = to_lower_full(s);
+  const std::string lower = nfc_lower(s);
   if (in_list_exactly(pack.function_words, lower)) return false;
   for (std::string_view ending : pack.surname_endings) {
     if (lower.size() > ending.size() && lower.ends_with(ending)) return true;

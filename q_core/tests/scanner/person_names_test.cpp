@@ -105,6 +105,8 @@ TEST(PersonNames, EdgeCases) {
        {{"de:name-dictionary", "Anna Schmidt", S}, {"de:signature", "Anna Schmidt", P}}},
       {"signature above a role", german(), "Karl Weber\nGesch\u00e4ftsf\u00fchrerin",
        {{"de:signature", "Karl Weber", P}}},
+      {"signature under a decomposed closing", german(), "Mit freundlichen Gru\u0308\u00dfen\nKarl Weber",
+       {{"de:signature", "Karl Weber", P}}},
       {"firm after a lower-case word", german(), "bei M\u00fcller & S\u00f6hne GmbH & Co. KG",
        {{"de:company-form", "M\u00fcller & S\u00f6hne GmbH & Co. KG", S, Kind::Company}}},
       {"firm whose first name begins a line", german(), "bei\nM\u00fcller & S\u00f6hne GmbH & Co. KG",

@@ -125,6 +125,7 @@ TEST(WordTests, WordInList) {
   const LanguagePack& de = german_pack();
   EXPECT_TRUE(word_in_list(de.roles, "Gesch\u00e4ftsf\u00fchrerin,"));
   EXPECT_TRUE(word_in_list(de.roles, "(Inhaber):"));
+  EXPECT_TRUE(word_in_list(de.roles, "Gescha\u0308ftsfu\u0308hrerin"));  // decomposed
   // The trailing dot goes before the comparison, so entries that end in one never match.
   EXPECT_FALSE(word_in_list(de.roles, "i.a."));
   EXPECT_FALSE(word_in_list(de.roles, "Gesch\u00e4ftsf\u00fchrerinnen"));
@@ -145,6 +146,7 @@ TEST(WordTests, SurnameEndings) {
       {"lower-case", en, "johnson", false},
       {"only the ending", sv, "Berg", false},
       {"swedish ending", sv, "Lindqvist,", true},
+      {"ending written decomposed", sv, "Lindstro\u0308m", true},
       {"pack without endings", german_pack(), "Johnson", false},
   };
   for (const Case& c : cases) {
