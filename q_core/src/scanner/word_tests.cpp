@@ -61,9 +61,11 @@ bool particle_or_name(std::string_view word, const LanguagePack& pack) {
   return is_particle(word) || is_name_word(word, pack);
 }
 
+// A taught name and the text may differ in how their letters are composed.
 bool is_user_name(std::span<const ScanUserName> names, ScanUserName::Part part, std::string_view word) {
+  const std::string form = nfc_text(word);
   for (const ScanUserName& name : names) {
-    if (name.part == part && equals_ignoring_ascii_case(name.name, word)) return true;
+    if (name.part == part && equals_ignoring_ascii_case(nfc_text(name.name), form)) return true;
   }
   return false;
 }

@@ -205,11 +205,14 @@ TEST(WordTests, NameRun) {
 
 TEST(WordTests, UserNames) {
   const std::vector<ScanUserName> names = {{"Zelenka", ScanUserName::Part::Family},
-                                           {"Anna", ScanUserName::Part::Given}};
+                                           {"Anna", ScanUserName::Part::Given},
+                                           {"J\u00fcrgen", ScanUserName::Part::Given}};
   EXPECT_TRUE(is_user_family_name(names, "ZELENKA"));
   EXPECT_FALSE(is_user_given_name(names, "Zelenka"));
   EXPECT_TRUE(is_user_given_name(names, "anna"));
   EXPECT_FALSE(is_user_given_name(names, "Annas"));
+  EXPECT_FALSE(is_user_given_name(names, "JU\u0308RGEN"));  // only ASCII letters fold
+  EXPECT_TRUE(is_user_given_name(names, "Ju\u0308rgen"));   // decomposed in the text
 }
 
 TEST(WordTests, NewPackHit) {
