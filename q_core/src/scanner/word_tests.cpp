@@ -226,8 +226,9 @@ std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::si
   if (!particle_or_name(first, pack)) return std::nullopt;
   NameRun run{start, start};
   if (ends_with_any(first, kNameClosers)) return run;
-  // A name has at most three words.
-  while (run.last - run.first < 2 && run.last + 1 < words.size()) {
+  // A name has at most three words, but it does not end on a particle while a
+  // name follows: the surname of "Klaus von der Heide" must not be left out.
+  while ((run.last - run.first < 2 || is_particle(words[run.last].text)) && run.last + 1 < words.size()) {
     const WordSpan& next = words[run.last + 1];
     if (next.after_line_break || next.text.ends_with(':') || opens_with_bracket_or_quote(next.text) ||
         !particle_or_name(next.text, pack)) {

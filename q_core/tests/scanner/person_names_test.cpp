@@ -84,6 +84,8 @@ TEST(PersonNames, EdgeCases) {
       {"salutation not alone on its line", german(), "Sehr geehrter Herr\nHans M\u00fcller", {}},
       {"greeting", german(), "Hallo Anna", {{"de:greeting", "Anna", S}}},
       {"salutation and title", german(), "Herr Dr. M\u00fcller", {{"de:salutation", "M\u00fcller", P}}},
+      {"surname after two particles", german(), "Herr Prof. Klaus von der Heide,",
+       {{"de:salutation", "Klaus von der Heide", P}}},
       {"title run", german(), "Dr. med. Anna Schmidt",
        {{"de:title", "Anna Schmidt", P}, {"de:name-dictionary", "Anna Schmidt", S}}},
       {"name dictionary", german(), "Anna Schmidt", {{"de:name-dictionary", "Anna Schmidt", S}}},
