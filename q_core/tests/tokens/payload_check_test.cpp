@@ -117,6 +117,29 @@ TEST(CheckPayload, ASpellingInsideAnotherProtectedValueIsNotOpen) {
             "a protected value still stands 1 time(s) where at most 0 was expected");
 }
 
+// A place that begins or ends inside a character's combining sequence hides
+// part of it, so the composed character there is not open in the document: it
+// may not stand in the payload on the strength of that place.
+TEST(CheckPayload, APlaceThatSplitsACombiningSequenceHidesTheWholeSequence) {
+  struct Case {
+    const char* name;
+    std::size_t start, end;  // the protected bytes of "Zoe\u0308"
+  };
+  const Case cases[] = {
+      {"place ends between base and mark", 0, 3},
+      {"place starts between base and mark", 3, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bench = bench_with_text("Zoe\xCC\x88", "\xC3\xAB?");
+    protect_text(bench, c.start, c.end);
+    protect_request(bench, "\xC3\xAB");
+    EXPECT_TRUE(payload_text(bench, 1, std::nullopt).has_value());
+    EXPECT_EQ(refusal_of(sending(bench, "\xC3\xAB")),
+              "a protected value still stands 1 time(s) where at most 0 was expected");
+  }
+}
+
 std::string with_places_replaced(std::string text, std::vector<Protection> places) {
   std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.start > b.start; });
   for (const auto& p : places) text.replace(p.start, p.end - p.start, p.token);
