@@ -9,9 +9,11 @@
 namespace quillet {
 namespace {
 
-// Sorted, disjoint spans with the same union as the given ones.
+// Sorted, disjoint spans that a match overlaps exactly when it overlaps one of
+// the given ones. An empty span stays: a match that strictly contains it
+// overlaps it.
 std::vector<ByteSpan> merged(std::vector<ByteSpan> spans) {
-  std::erase_if(spans, [](const ByteSpan& s) { return s.end <= s.start; });
+  std::erase_if(spans, [](const ByteSpan& s) { return s.end < s.start; });
   std::sort(spans.begin(), spans.end(), [](const ByteSpan& a, const ByteSpan& b) { return a.start < b.start; });
   std::vector<ByteSpan> out;
   for (const auto& s : spans) {

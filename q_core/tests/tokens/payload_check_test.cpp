@@ -41,6 +41,8 @@ TEST(CountOutside, CountsNonOverlappingMatchesOutsideTheSpans) {
       {"a match touching a span is counted", "Anna Anna", "Anna", {{4, 5}}, 2},
       {"a match overlapping a span is not", "Anna Anna", "Anna", {{3, 5}}, 1},
       {"spans in any order", "x Anna x Anna x Anna", "Anna", {{16, 20}, {2, 3}}, 1},
+      {"an empty span inside a match overlaps it", "Anna Anna", "Anna", {{2, 2}}, 1},
+      {"an empty span at a match's edge does not", "Anna Anna", "Anna", {{4, 4}, {5, 5}}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
