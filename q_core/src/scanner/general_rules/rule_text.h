@@ -16,6 +16,8 @@ inline bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool is_ascii_small(char c) { return c >= 'a' && c <= 'z'; }
 inline bool is_ascii_letter(char c) { return is_ascii_capital(c) || is_ascii_small(c); }
 inline bool is_ascii_alnum(char c) { return is_ascii_letter(c) || is_ascii_digit(c); }
+// Non-empty and nothing but 0-9.
+bool all_ascii_digits(std::string_view text);
 
 // True when a value may start at `pos`: the text's start, or a byte before it
 // that is not an ASCII letter or digit.

@@ -1,5 +1,6 @@
 #include "scanner/packs/de/german_detectors.h"
 
+#include "scanner/general_rules/rule_text.h"
 #include "scanner/packs/de/german_pack.h"
 #include "scanner/word_tests.h"
 #include "text/utf8.h"
@@ -12,12 +13,6 @@ namespace {
 
 constexpr std::size_t kMostWordsBack = 6;
 constexpr std::size_t kMostFollowingGroups = 3;
-
-bool all_ascii_digits(std::string_view text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= '0' && c <= '9';
-  });
-}
 
 bool names_a_telephone(std::string_view word) {
   static constexpr std::array<std::string_view, 8> kWords = {

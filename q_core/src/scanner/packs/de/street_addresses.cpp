@@ -1,5 +1,6 @@
 #include "scanner/packs/de/german_detectors.h"
 
+#include "scanner/general_rules/rule_text.h"
 #include "scanner/packs/de/german_pack.h"
 #include "scanner/word_tests.h"
 #include "text/utf8.h"
@@ -9,13 +10,7 @@
 namespace quillet {
 namespace {
 
-bool is_postcode(std::string_view core) {
-  if (core.size() != 5) return false;
-  for (char c : core) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
+bool is_postcode(std::string_view core) { return core.size() == 5 && all_ascii_digits(core); }
 
 bool is_street(std::string_view word) {
   static constexpr std::array<std::string_view, 11> kEndings = {

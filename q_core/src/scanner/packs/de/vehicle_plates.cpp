@@ -1,5 +1,6 @@
 #include "scanner/packs/de/german_detectors.h"
 
+#include "scanner/general_rules/rule_text.h"
 #include "scanner/packs/de/german_pack.h"
 #include "scanner/word_tests.h"
 #include "text/utf8.h"
@@ -23,13 +24,7 @@ bool plate_letters(std::string_view part, std::size_t most) {
   return count >= 1 && count <= most;
 }
 
-bool plate_digits(std::string_view core) {
-  if (core.empty() || core.size() > 4) return false;
-  for (char c : core) {
-    if (c < '0' || c > '9') return false;
-  }
-  return true;
-}
+bool plate_digits(std::string_view core) { return core.size() <= 4 && all_ascii_digits(core); }
 
 }  // namespace
 
