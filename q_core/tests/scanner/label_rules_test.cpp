@@ -184,6 +184,8 @@ TEST(LabelRules, TableColumns) {
        {{"de:de-14", "4711"}}},
       {"cells that fail the shape", "Kunde    Kundennummer\nMax      unbekannt\n", {}},
       {"header without rows", "Kunde    Kundennummer\n\nMax      4711\n", {}},
+      {"crlf line ends", "Kunde    Kundennummer\r\nMax      4711\r\nMoritz   4712\r\n",
+       {{"de:de-14", "4711"}, {"de:de-14", "4712"}}},
   };
   const Keywords k = keywords_for({"de"});
   for (const auto& c : cases) {

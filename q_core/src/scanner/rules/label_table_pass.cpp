@@ -54,7 +54,10 @@ std::vector<Line> lines_of(std::string_view text) {
   std::size_t offset = 0;
   for (;;) {
     const std::size_t feed = text.find('\n', offset);
-    const std::size_t end = feed == std::string_view::npos ? text.size() : feed;
+    std::size_t end = feed == std::string_view::npos ? text.size() : feed;
+    // A CR LF line end is no part of the last cell: with it, the last header
+    // of a Windows text file would never match its label.
+    if (end > offset && text[end - 1] == '\r') --end;
     lines.push_back({offset, cells_of(text.substr(offset, end - offset))});
     if (feed == std::string_view::npos) return lines;
     offset = feed + 1;
