@@ -1,6 +1,8 @@
 #include "scanner/packs/de/german_detectors.h"
 #include "scanner/packs/en/english_detectors.h"
 
+#include "scanner/hit_texts_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,22 +11,13 @@
 namespace quillet {
 namespace {
 
-struct Found {
-  std::string rule;
-  std::string text;
-  bool operator==(const Found&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Found& f) {
-  return os << f.rule << " \"" << f.text << '"';
-}
+using testing::HitText;
+using Found = HitText;
 
 std::vector<Found> found_by(PackDetectFn detect, const std::string& text) {
   std::vector<ScanHit> hits;
   detect(split_words(text), hits);
-  std::vector<Found> out;
-  for (const ScanHit& hit : hits) out.push_back({hit.rule, text.substr(hit.start, hit.end - hit.start)});
-  return out;
+  return testing::hit_texts(text, hits);
 }
 
 TEST(GermanEnglishDetectors, EdgeCases) {
@@ -39,18 +32,28 @@ TEST(GermanEnglishDetectors, EdgeCases) {
   const PackDetectFn street = &street_addresses;
   const PackDetectFn uk = &uk_addresses;
   const std::vector<Case> cases = {
-      {"phone after Tel.", phone, "Sie erreichen uns unter Tel. 030 1234567",
+      {"phone after Tel.",
+       phone,
+       "Sie erreichen uns unter Tel. 030 1234567",
        {{"de:local-phone", "030 1234567"}}},
-      {"phone of four words at most", phone, "Telefon: 030 12 34 56 78",
+      {"phone of four words at most",
+       phone,
+       "Telefon: 030 12 34 56 78",
        {{"de:local-phone", "030 12 34 56"}}},
       {"naming word opens the line", phone, "Anna Berg\nTel. 030 1234567", {}},
       {"no naming word", phone, "Ruf 0301234", {}},
       {"naming word seven words back", phone, "Fax a b c d e f 0301234", {}},
-      {"naming word six words back", phone, "Fax a b c d e 0301234",
+      {"naming word six words back",
+       phone,
+       "Fax a b c d e 0301234",
        {{"de:local-phone", "0301234"}}},
-      {"later group starting with 0 overlaps", phone, "Tel. 030 0123",
+      {"later group starting with 0 overlaps",
+       phone,
+       "Tel. 030 0123",
        {{"de:local-phone", "030 0123"}, {"de:local-phone", "0123"}}},
-      {"trailing punctuation left out", phone, "Durchwahl: 0301234.",
+      {"trailing punctuation left out",
+       phone,
+       "Durchwahl: 0301234.",
        {{"de:local-phone", "0301234"}}},
 
       {"plate", plate, "Kennzeichen B-AB 1234.", {{"de:plate", "B-AB 1234"}}},
@@ -60,21 +63,33 @@ TEST(GermanEnglishDetectors, EdgeCases) {
       {"plate with five digits", plate, "B-AB 12345", {}},
       {"plate digits on the next line", plate, "B-AB\n1234", {}},
 
-      {"street, number, postcode, town", street, "Hauptstraße 5, 10115 Berlin",
+      {"street, number, postcode, town",
+       street,
+       "Hauptstraße 5, 10115 Berlin",
        {{"de:address", "Hauptstraße 5, 10115 Berlin"}}},
       {"not a street ending", street, "Am Markt 3 10115 Berlin", {{"de:address", "10115 Berlin"}}},
-      {"capitalised word before the street", street, "Berliner Straße 5 10115 Berlin",
+      {"capitalised word before the street",
+       street,
+       "Berliner Straße 5 10115 Berlin",
        {{"de:address", "Berliner Straße 5 10115 Berlin"}}},
-      {"common capitalised word before the street", street, "Die Straße 5 10115 Berlin",
+      {"common capitalised word before the street",
+       street,
+       "Die Straße 5 10115 Berlin",
        {{"de:address", "Straße 5 10115 Berlin"}}},
       {"town in lower case", street, "10115 berlin", {}},
-      {"address over two lines", street, "Hauptstraße 5\n10115 Berlin.",
+      {"address over two lines",
+       street,
+       "Hauptstraße 5\n10115 Berlin.",
        {{"de:address", "Hauptstraße 5\n10115 Berlin"}}},
 
-      {"uk address with house number", uk, "10 Downing Street London SW1A 2AA",
+      {"uk address with house number",
+       uk,
+       "10 Downing Street London SW1A 2AA",
        {{"en:address", "10 Downing Street London SW1A 2AA"}}},
       {"uk postcode with town only", uk, "London SW1A 2AA", {{"en:address", "SW1A 2AA"}}},
-      {"uk walk stops before a label", uk, "Address: 10 Downing Street SW1A 2AA",
+      {"uk walk stops before a label",
+       uk,
+       "Address: 10 Downing Street SW1A 2AA",
        {{"en:address", "10 Downing Street SW1A 2AA"}}},
       {"uk short outward code", uk, "M1 1AE.", {{"en:address", "M1 1AE"}}},
       {"uk not an outward code", uk, "ABC1 2AA", {}},

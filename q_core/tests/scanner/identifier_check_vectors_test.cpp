@@ -14,9 +14,9 @@ namespace {
 
 TEST(IdentifierCheckVectors, AgreeWithIndependentValidator) {
   const std::map<std::string, PackDetectFn> detector_of = {
-      {"es:dni", &es_identity_numbers},     {"es:nie", &es_identity_numbers},
-      {"es:cif", &es_company_tax_numbers},  {"fr:nir", &fr_social_insurance_numbers},
-      {"fr:siren", &fr_company_numbers},    {"fr:siret", &fr_company_numbers},
+      {"es:dni", &es_identity_numbers},    {"es:nie", &es_identity_numbers},
+      {"es:cif", &es_company_tax_numbers}, {"fr:nir", &fr_social_insurance_numbers},
+      {"fr:siren", &fr_company_numbers},   {"fr:siret", &fr_company_numbers},
   };
   const auto rows = testing::read_fixture_rows("identifier_check_vectors.tsv");
   ASSERT_GT(rows.size(), 500u);

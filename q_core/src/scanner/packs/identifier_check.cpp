@@ -86,15 +86,9 @@ void run_identifier_check(const std::vector<WordSpan>& words, std::string_view p
       if (!valid) continue;
       const std::optional<CheckHit> found = check(candidate_of(words, s, n));
       if (!found) continue;
-      ScanHit hit;
-      hit.rule = std::string(pack_code) + ":" + found->rule;
-      hit.explanation = found->description;
-      hit.start = core_start(words[s]);
-      hit.end = core_end(words[last]);
-      hit.state = found->state;
-      hit.source = Source::LanguagePack;
-      hit.kind = found->kind;
-      hits.push_back(std::move(hit));
+      hits.push_back(detector_hit(std::string(pack_code) + ":" + found->rule, found->description,
+                                  core_start(words[s]), core_end(words[last]), found->state,
+                                  Source::LanguagePack, found->kind));
       next = last + 1;
       break;
     }

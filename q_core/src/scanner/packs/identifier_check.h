@@ -15,9 +15,9 @@
 namespace quillet {
 
 struct IdCandidate {
-  std::string compact;                 // cores joined, "-" "." "/" removed
-  std::vector<std::uint64_t> groups;   // letters and digits per piece
-  std::vector<std::string> context;    // words before it on its line, nearest first, lower case
+  std::string compact;                // cores joined, "-" "." "/" removed
+  std::vector<std::uint64_t> groups;  // letters and digits per piece
+  std::vector<std::string> context;   // words before it on its line, nearest first, lower case
 };
 
 struct CheckHit {

@@ -74,8 +74,8 @@ const LabelKeyword* first_keyword(std::string_view header, std::span<const Label
 
 std::size_t distance(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
 
-void read_column(const Cell& header, const LabelKeyword& keyword,
-                 std::span<const Line> rows, std::vector<ScanHit>& hits) {
+void read_column(const Cell& header, const LabelKeyword& keyword, std::span<const Line> rows,
+                 std::vector<ScanHit>& hits) {
   for (const Line& row : rows) {
     for (const Cell& cell : row.cells) {
       if (distance(cell.column, header.column) > kColumnSlack) continue;

@@ -40,9 +40,10 @@ std::optional<CheckHit> check_dni_nie(const IdCandidate& c) {
                MarkState::Protected, Kind::IdCard);
   }
   if (is_nie(c.compact)) {
-    return hit("a Spanish foreigner's identity number (NIE): X, Y or Z, seven digits and the "
-               "letter they compute",
-               "nie", MarkState::Protected, Kind::IdCard);
+    return hit(
+        "a Spanish foreigner's identity number (NIE): X, Y or Z, seven digits and the "
+        "letter they compute",
+        "nie", MarkState::Protected, Kind::IdCard);
   }
   return std::nullopt;
 }
@@ -106,15 +107,17 @@ std::optional<CheckHit> check_seguridad_social(const IdCandidate& c) {
   if (context_holds(c, {"social", "nuss", "naf", "afiliaci\u00f3n"})) {
     return hit(kSure, "seguridad-social", MarkState::Protected, Kind::SocialInsuranceNo);
   }
-  return hit("twelve digits whose last two are the check of the first ten, the shape of a Spanish "
-             "social security number \u2014 but an ordinary number can pass it too, so your word "
-             "decides",
-             "seguridad-social", MarkState::Suggested, Kind::SocialInsuranceNo);
+  return hit(
+      "twelve digits whose last two are the check of the first ten, the shape of a Spanish "
+      "social security number \u2014 but an ordinary number can pass it too, so your word "
+      "decides",
+      "seguridad-social", MarkState::Suggested, Kind::SocialInsuranceNo);
 }
 
 std::optional<CheckHit> check_es_phone(const IdCandidate& c) {
   const std::string_view s = c.compact;
-  if (s.size() != 12 || !s.starts_with("+34") || !all_ascii_digits(s.substr(3))) return std::nullopt;
+  if (s.size() != 12 || !s.starts_with("+34") || !all_ascii_digits(s.substr(3)))
+    return std::nullopt;
   if (s[3] < '6') return std::nullopt;
   return hit("a Spanish telephone number in international form (+34)", "phone",
              MarkState::Protected, Kind::Phone);

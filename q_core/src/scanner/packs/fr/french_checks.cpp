@@ -36,8 +36,9 @@ std::optional<CheckHit> check_nir(const IdCandidate& c) {
   if (s.compare(5, 2, "2B") == 0) s.replace(5, 2, "18");
   if (!all_ascii_digits(s)) return std::nullopt;
   if (number_of(s.substr(13, 2)) != 97 - number_of(s.substr(0, 13)) % 97) return std::nullopt;
-  const bool sure = groups_are(c, {13, 2}) || groups_are(c, {1, 2, 2, 2, 3, 3, 2}) ||
-                    context_holds(c, {"nir", "s\u00e9curit\u00e9", "sociale", "insee", "s\u00e9cu"});
+  const bool sure =
+      groups_are(c, {13, 2}) || groups_are(c, {1, 2, 2, 2, 3, 3, 2}) ||
+      context_holds(c, {"nir", "s\u00e9curit\u00e9", "sociale", "insee", "s\u00e9cu"});
   return sure_or_suggested(
       sure, "a French social insurance number (NIR): thirteen digits and a key that comes out",
       "nir", Kind::SocialInsuranceNo);
@@ -56,8 +57,7 @@ std::optional<CheckHit> check_siren_siret(const IdCandidate& c) {
     // La Poste's establishments share one SIREN and use a sum check of their own.
     std::uint64_t digit_sum = 0;
     for (char ch : s) digit_sum += static_cast<std::uint64_t>(ch - '0');
-    const bool passes =
-        card_checksum_ok(s) || (s.starts_with("356000000") && digit_sum % 5 == 0);
+    const bool passes = card_checksum_ok(s) || (s.starts_with("356000000") && digit_sum % 5 == 0);
     if (!passes) return std::nullopt;
     const bool sure =
         groups_are(c, {9, 5}) || groups_are(c, {3, 3, 3, 5}) || context_holds(c, {"siret"});
@@ -84,9 +84,10 @@ std::optional<CheckHit> check_fr_vat(const IdCandidate& c) {
     if (!is_ascii_capital(ch) && !is_ascii_digit(ch)) return std::nullopt;
   }
   if (!card_checksum_ok(siren)) return std::nullopt;
-  return hit("a French VAT number with a lettered key \u2014 its SIREN passes the check, and the "
-             "key's own rule is not published, so your word decides",
-             "vat", MarkState::Suggested);
+  return hit(
+      "a French VAT number with a lettered key \u2014 its SIREN passes the check, and the "
+      "key's own rule is not published, so your word decides",
+      "vat", MarkState::Suggested);
 }
 
 std::optional<CheckHit> check_numero_fiscal(const IdCandidate& c) {
@@ -97,9 +98,10 @@ std::optional<CheckHit> check_numero_fiscal(const IdCandidate& c) {
     return hit("a French tax number (num\u00e9ro fiscal), after the words that name it",
                "numero-fiscal", MarkState::Protected);
   }
-  return hit("thirteen digits shaped like a French tax number (num\u00e9ro fiscal) \u2014 it has "
-             "no public check, so your word decides",
-             "numero-fiscal", MarkState::Suggested);
+  return hit(
+      "thirteen digits shaped like a French tax number (num\u00e9ro fiscal) \u2014 it has "
+      "no public check, so your word decides",
+      "numero-fiscal", MarkState::Suggested);
 }
 
 std::optional<CheckHit> check_fr_phone(const IdCandidate& c) {
