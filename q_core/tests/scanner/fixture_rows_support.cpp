@@ -18,7 +18,8 @@ std::vector<std::vector<std::string>> read_fixture_rows(const std::string& name)
     std::size_t from = 0;
     for (;;) {
       const std::size_t tab = line.find('\t', from);
-      fields.push_back(line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
+      fields.push_back(
+          line.substr(from, tab == std::string::npos ? std::string::npos : tab - from));
       if (tab == std::string::npos) break;
       from = tab + 1;
     }

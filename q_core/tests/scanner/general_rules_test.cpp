@@ -4,6 +4,8 @@
 #include "scanner/general_rules/payment_card.h"
 #include "scanner/general_rules/rule_text.h"
 
+#include "scanner/hit_texts_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,26 +14,16 @@
 namespace quillet {
 namespace {
 
-struct Found {
-  std::string rule;
-  std::string text;
-  bool operator==(const Found&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Found& f) {
-  return os << f.rule << " \"" << f.text << '"';
-}
+using testing::HitText;
+using Found = HitText;
 
 // The hits whose rule starts with `family` ("" for all): each rule reads the
 // text on its own, so a grouped IBAN also holds a local telephone shape, which
 // the scan driver's merge settles.
 std::vector<Found> found_in(const std::string& text, std::string_view family = "") {
-  std::vector<Found> out;
-  for (const ScanHit& hit : scan_general_rules(text)) {
-    if (!hit.rule.starts_with(family)) continue;
-    out.push_back({hit.rule, text.substr(hit.start, hit.end - hit.start)});
-  }
-  return out;
+  std::vector<ScanHit> hits = scan_general_rules(text);
+  std::erase_if(hits, [&](const ScanHit& hit) { return !hit.rule.starts_with(family); });
+  return testing::hit_texts(text, hits);
 }
 
 TEST(GeneralRules, EdgeCases) {
@@ -49,31 +41,45 @@ TEST(GeneralRules, EdgeCases) {
   const std::string_view card = "payment-card";
   const std::string_view phone = "phone-";
   const std::vector<Case> cases = {
-      {"iban grouped", iban, "IBAN DE89 3704 0044 0532 0130 00.",
+      {"iban grouped",
+       iban,
+       "IBAN DE89 3704 0044 0532 0130 00.",
        {{"iban", "DE89 3704 0044 0532 0130 00"}}},
       {"iban compact", iban, "DE89370400440532013000", {{"iban", "DE89370400440532013000"}}},
       {"iban lower case", iban, "de89 3704 0044 0532 0130 00", {}},
       {"iban letter before", iban, "XDE89370400440532013000", {}},
-      {"iban longest candidate fails, shorter passes", iban, "DE89 3704 0044 0532 0130 00 12",
+      {"iban longest candidate fails, shorter passes",
+       iban,
+       "DE89 3704 0044 0532 0130 00 12",
        {{"iban", "DE89 3704 0044 0532 0130 00"}}},
       {"iban two spaces end the groups", iban, "DE89 3704 0044 0532  0130 00", {}},
       {"iban letter right after", iban, "DE89370400440532013000X", {}},
-      {"iban after non-ascii", iban, "\u00e4DE89370400440532013000",
+      {"iban after non-ascii",
+       iban,
+       "\u00e4DE89370400440532013000",
        {{"iban", "DE89370400440532013000"}}},
-      {"iban grouped also holds a local phone shape", phone, "DE89 3704 0044 0532 0130 00",
+      {"iban grouped also holds a local phone shape",
+       phone,
+       "DE89 3704 0044 0532 0130 00",
        {{"phone-local", "0044 0532 0130 00"}}},
 
-      {"email before full stop", email, "Write to anna.berg@example.org.",
+      {"email before full stop",
+       email,
+       "Write to anna.berg@example.org.",
        {{"email", "anna.berg@example.org"}}},
       {"email domain without full stop", email, "anna@localhost", {}},
       {"email last label with digit", email, "anna@example.c0m", {}},
       {"email last label of one letter", email, "anna@example.c", {}},
       {"email nothing before the at", email, "see @example.org", {}},
-      {"email two at signs overlap", email, "a@b.de@c.org",
+      {"email two at signs overlap",
+       email,
+       "a@b.de@c.org",
        {{"email", "a@b.de"}, {"email", "b.de@c.org"}}},
 
       {"svnr compact", svnr, "12150385B124", {{"social-insurance number", "12150385B124"}}},
-      {"svnr spaces after 2, 8, 9", svnr, "RV 12 150385 B 124 ok",
+      {"svnr spaces after 2, 8, 9",
+       svnr,
+       "RV 12 150385 B 124 ok",
        {{"social-insurance number", "12 150385 B 124"}}},
       {"svnr space in another place", svnr, "121 50385B124", {}},
       {"svnr double space", svnr, "12  150385B124", {}},
@@ -81,8 +87,14 @@ TEST(GeneralRules, EdgeCases) {
       {"svnr day 31 in April", svnr, "12310485B127", {}},
       {"svnr wrong check digit", svnr, "12150385B125", {}},
 
-      {"national 1985 right check", national, "19850709-9805", {{national.data(), "19850709-9805"}}},
-      {"national 1985 wrong check", national, "19850709-9806", {{national.data(), "19850709-9806"}}},
+      {"national 1985 right check",
+       national,
+       "19850709-9805",
+       {{national.data(), "19850709-9805"}}},
+      {"national 1985 wrong check",
+       national,
+       "19850709-9806",
+       {{national.data(), "19850709-9806"}}},
       {"national six digits", national, "850709-9806", {{national.data(), "850709-9806"}}},
       {"national plus sign", national, "850709+9805", {{national.data(), "850709+9805"}}},
       {"national space instead of hyphen", national, "19850709 9805", {}},
@@ -109,9 +121,14 @@ TEST(GeneralRules, EdgeCases) {
       {"phone eight digits with its zero", phone, "030 12345", {{"phone-local", "030 12345"}}},
       {"phone sixteen digits", phone, "+49 30 1234567 890123", {}},
       {"phone letter before local", phone, "x030 1234567", {}},
-      {"phone letter before international is fine", phone, "x+49 30 1234567",
+      {"phone letter before international is fine",
+       phone,
+       "x+49 30 1234567",
        {{"phone-intl", "+49 30 1234567"}}},
-      {"phone trailing separator left out", phone, "030/1234567-", {{"phone-local", "030/1234567"}}},
+      {"phone trailing separator left out",
+       phone,
+       "030/1234567-",
+       {{"phone-local", "030/1234567"}}},
 
       {"empty", "", "", {}},
   };
@@ -188,11 +205,16 @@ TEST(GeneralRules, EmailAddressTest) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"anna.berg+x@mail.example.org", true}, {"a%b_c-d@x-y.de", true},
-      {"@example.org", false},                {"anna@", false},
-      {"anna@example", false},                {"anna@example.d", false},
-      {"anna@example.d3", false},             {"an na@example.org", false},
-      {"anna@exa_mple.org", false},           {"anna@b@example.org", false},
+      {"anna.berg+x@mail.example.org", true},
+      {"a%b_c-d@x-y.de", true},
+      {"@example.org", false},
+      {"anna@", false},
+      {"anna@example", false},
+      {"anna@example.d", false},
+      {"anna@example.d3", false},
+      {"an na@example.org", false},
+      {"anna@exa_mple.org", false},
+      {"anna@b@example.org", false},
       {"", false},
   };
   for (const auto& c : cases) {
@@ -207,9 +229,14 @@ TEST(GeneralRules, CardChecksum) {
     bool expected;
   };
   const std::vector<Case> cases = {
-      {"4111111111111111", true}, {"4111111111111112", false}, {"18", true},
-      {"0", false},               {"", false},                 {"4111 1111", false},
-      {"00", true},               {"79927398713", true},
+      {"4111111111111111", true},
+      {"4111111111111112", false},
+      {"18", true},
+      {"0", false},
+      {"", false},
+      {"4111 1111", false},
+      {"00", true},
+      {"79927398713", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
@@ -220,7 +247,9 @@ TEST(GeneralRules, CardChecksum) {
 TEST(GeneralRules, TextOperations) {
   EXPECT_EQ(ascii_digits_of("a1-2 3\xC2\xB2", 0, 8), "123");
   EXPECT_EQ(ascii_digits_of("12345", 1, 3), "23");
-  EXPECT_EQ(without_white_space("DE89 3704\t00\u00a044\u300005"), "DE8937040044" "05");
+  EXPECT_EQ(without_white_space("DE89 3704\t00\u00a044\u300005"),
+            "DE8937040044"
+            "05");
   EXPECT_TRUE(is_day_of_month(29, 2));
   EXPECT_FALSE(is_day_of_month(30, 2));
   EXPECT_FALSE(is_day_of_month(31, 4));

@@ -3,6 +3,8 @@
 #include "scanner/rules/label_sets.h"
 #include "scanner/rules/label_shapes.h"
 
+#include "scanner/hit_texts_support.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -33,22 +35,11 @@ Keywords keywords_for(const std::vector<std::string>& codes,
   return out;
 }
 
-struct Found {
-  std::string rule;
-  std::string text;
-  bool operator==(const Found&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Found& f) {
-  return os << f.rule << " \"" << f.text << '"';
-}
+using testing::HitText;
+using Found = HitText;
 
 std::vector<Found> found_in(const std::string& text, const Keywords& k) {
-  std::vector<Found> out;
-  for (const ScanHit& hit : apply_label_rules(text, k.keywords, k.titles)) {
-    out.push_back({hit.rule, text.substr(hit.start, hit.end - hit.start)});
-  }
-  return out;
+  return testing::hit_texts(text, apply_label_rules(text, k.keywords, k.titles));
 }
 
 const LabelKeyword kTaughtAktenzeichen = taught_label_keyword(3, "Aktenzeichen", Kind::Contract);
@@ -63,47 +54,85 @@ TEST(LabelRules, EdgeCases) {
     std::vector<Found> expected;
   };
   const std::vector<Case> cases = {
-      {"phone after a German label", {"de"}, {}, "Telefon: 030 123 4567",
+      {"phone after a German label",
+       {"de"},
+       {},
+       "Telefon: 030 123 4567",
        {{"de:de-01", "030 123 4567"}}},
-      {"universal set without any language", {}, {}, "IBAN DE89 3704 0044 0532 0130 00",
+      {"universal set without any language",
+       {},
+       {},
+       "IBAN DE89 3704 0044 0532 0130 00",
        {{"zz:zz-03", "DE89 3704 0044 0532 0130 00"}}},
-      {"two spaces end a bank code", {}, {}, "IBAN: DE89 3704 0044 0532 0130 00  COBADEFFXXX",
+      {"two spaces end a bank code",
+       {},
+       {},
+       "IBAN: DE89 3704 0044 0532 0130 00  COBADEFFXXX",
        {{"zz:zz-03", "DE89 3704 0044 0532 0130 00"}}},
-      {"one space takes the next word too", {}, {}, "IBAN: DE89 3704 0044 0532 0130 00 COBADEFFXXX",
+      {"one space takes the next word too",
+       {},
+       {},
+       "IBAN: DE89 3704 0044 0532 0130 00 COBADEFFXXX",
        {{"zz:zz-03", "DE89 3704 0044 0532 0130 00 COBADEFFXXX"}}},
-      {"titles skipped, comma ends a name", {"de"}, {},
-       "Ansprechpartner: Herr Dr. Anna Berg, Vertrieb", {{"de:de-22", "Anna Berg"}}},
-      {"a name ends before the next label", {"de"}, {}, "Name: Anna Berg Telefon: 030 1234",
+      {"titles skipped, comma ends a name",
+       {"de"},
+       {},
+       "Ansprechpartner: Herr Dr. Anna Berg, Vertrieb",
+       {{"de:de-22", "Anna Berg"}}},
+      {"a name ends before the next label",
+       {"de"},
+       {},
+       "Name: Anna Berg Telefon: 030 1234",
        {{"de:de-29", "Anna Berg"}, {"de:de-01", "030 1234"}}},
-      {"nr. after the label is skipped", {"de"}, {}, "Konto Nr. 1234567",
+      {"nr. after the label is skipped",
+       {"de"},
+       {},
+       "Konto Nr. 1234567",
        {{"de:de-13", "1234567"}}},
       {"value on the next line", {"de"}, {}, "Kennzeichen:\nB-AB 1234", {}},
       {"no colon and no digit", {"de"}, {}, "Name Anna Berg", {}},
-      {"taught label wins in running text", {"de"}, {kTaughtTelefon}, "Telefon: 030 1234",
+      {"taught label wins in running text",
+       {"de"},
+       {kTaughtTelefon},
+       "Telefon: 030 1234",
        {{"you:u9", "030"}}},
-      {"built-in label wins as a table header", {"de"}, {kTaughtTelefon},
-       "Telefon    Ort\n0301234    Berlin", {{"de:de-01", "0301234"}}},
+      {"built-in label wins as a table header",
+       {"de"},
+       {kTaughtTelefon},
+       "Telefon    Ort\n0301234    Berlin",
+       {{"de:de-01", "0301234"}}},
       {"date of birth", {"en"}, {}, "dob 01/02/1980", {{"en:en-45", "01/02/1980"}}},
       {"date with single digits only", {"en"}, {}, "dob 1.2.3", {}},
-      {"insurance number over words", {"en"}, {}, "NI number: AB 12 34 56 C",
+      {"insurance number over words",
+       {"en"},
+       {},
+       "NI number: AB 12 34 56 C",
        {{"en:en-43", "AB 12 34 56 C"}}},
       {"staff code needs a letter", {"en"}, {}, "staff id: 12345", {}},
       {"staff code", {"en"}, {}, "staff id: E-1234", {{"en:en-50", "E-1234"}}},
       {"empty once punctuation is removed", {"de"}, {}, "Kennzeichen: .....", {}},
-      {"taught rule", {"de"}, {kTaughtAktenzeichen}, "Aktenzeichen: AZ-17/2024",
+      {"taught rule",
+       {"de"},
+       {kTaughtAktenzeichen},
+       "Aktenzeichen: AZ-17/2024",
        {{"you:u3", "AZ-17/2024"}}},
       {"full name needs two words", {"sv"}, {}, "Foto: Anna", {}},
       {"full name", {"sv"}, {}, "Foto: Anna Berg", {{"sv:sv-12", "Anna Berg"}}},
       {"swedish two-word label", {"sv"}, {}, "Godkänd av: Anna Berg", {{"sv:sv-19", "Anna Berg"}}},
-      {"three-word label", {"en"}, {}, "company registration number 01234567",
+      {"three-word label",
+       {"en"},
+       {},
+       "company registration number 01234567",
        {{"en:en-41", "01234567"}}},
-      {"label words split by a line break do not join", {"en"}, {}, "company\nnumber 01234567",
-       {}},
+      {"label words split by a line break do not join", {"en"}, {}, "company\nnumber 01234567", {}},
       {"e-mail", {"de"}, {}, "E-Mail: anna@example.org", {{"de:de-07", "anna@example.org"}}},
       // The full stop belongs to the word's core, so the address test fails;
       // the general e-mail rule still finds the address.
       {"e-mail ending a sentence", {"de"}, {}, "E-Mail: anna@example.org.", {}},
-      {"international number after a label", {"en"}, {}, "Phone: +44 20 7946 0958",
+      {"international number after a label",
+       {"en"},
+       {},
+       "Phone: +44 20 7946 0958",
        {{"en:en-02", "+44 20 7946 0958"}}},
       {"no keywords", {}, {}, "", {}},
   };
@@ -129,23 +158,48 @@ TEST(LabelRules, HitFieldsAndExplanations) {
     Source source;
   };
   const std::vector<Case> cases = {
-      {"language set", {"de"}, {}, "Telefon: 030 123 4567",
+      {"language set",
+       {"de"},
+       {},
+       "Telefon: 030 123 4567",
        "the value written after \u00ab\u2068Telefon\u2069:\u00bb, which says what it is",
-       Kind::Phone, MarkState::Protected, Source::LanguagePack},
-      {"universal set", {}, {}, "IBAN DE89 3704 0044 0532 0130 00",
-       "the value written after \u00ab\u2068IBAN\u2069:\u00bb, which says what it is", Kind::Iban,
-       MarkState::Protected, Source::GeneralRule},
-      {"suggested name", {"de"}, {}, "Ansprechpartner: Herr Dr. Anna Berg, Vertrieb",
+       Kind::Phone,
+       MarkState::Protected,
+       Source::LanguagePack},
+      {"universal set",
+       {},
+       {},
+       "IBAN DE89 3704 0044 0532 0130 00",
+       "the value written after \u00ab\u2068IBAN\u2069:\u00bb, which says what it is",
+       Kind::Iban,
+       MarkState::Protected,
+       Source::GeneralRule},
+      {"suggested name",
+       {"de"},
+       {},
+       "Ansprechpartner: Herr Dr. Anna Berg, Vertrieb",
        "the value written after \u00ab\u2068Ansprechpartner\u2069:\u00bb, which says what it is",
-       Kind::Person, MarkState::Suggested, Source::LanguagePack},
-      {"taught", {"de"}, {kTaughtAktenzeichen}, "Aktenzeichen: AZ-17/2024",
+       Kind::Person,
+       MarkState::Suggested,
+       Source::LanguagePack},
+      {"taught",
+       {"de"},
+       {kTaughtAktenzeichen},
+       "Aktenzeichen: AZ-17/2024",
        "you taught Quillet that the value after \u00ab\u2068Aktenzeichen\u2069:\u00bb is a "
        "contract",
-       Kind::Contract, MarkState::Protected, Source::ByHand},
-      {"table", {"de"}, {}, "Kunde    Kundennummer\nMax      4711",
+       Kind::Contract,
+       MarkState::Protected,
+       Source::ByHand},
+      {"table",
+       {"de"},
+       {},
+       "Kunde    Kundennummer\nMax      4711",
        "under \u00ab\u2068Kundennummer\u2069\u00bb in a table, and that column's own header says "
        "what stands in it",
-       Kind::CustomerNo, MarkState::Protected, Source::LanguagePack},
+       Kind::CustomerNo,
+       MarkState::Protected,
+       Source::LanguagePack},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -168,22 +222,30 @@ TEST(LabelRules, TableColumns) {
     std::vector<Found> expected;
   };
   const std::vector<Case> cases = {
-      {"cells within two bytes of the header", "Kunde    Kundennummer\nMax      4711\nMoritz    4712\n",
+      {"cells within two bytes of the header",
+       "Kunde    Kundennummer\nMax      4711\nMoritz    4712\n",
        {{"de:de-14", "4711"}, {"de:de-14", "4712"}}},
       {"a cell three bytes off is not read", "Kunde    Kundennummer\nMax         4711\n", {}},
       {"a row with another cell count ends the table",
        "Kunde    Kundennummer\nMax      4711\nnur eine Zelle\nMoritz   4712\n",
        {{"de:de-14", "4711"}}},
-      {"tabs separate cells", "Name     \tTelefon\nAnna Berg\t0301234\n",
+      {"tabs separate cells",
+       "Name     \tTelefon\nAnna Berg\t0301234\n",
        {{"de:de-29", "Anna Berg"}, {"de:de-01", "0301234"}}},
-      {"a number with spaces fails in a table", "Name     \tTelefon\nAnna Berg\t030 1234\n",
+      {"a number with spaces fails in a table",
+       "Name     \tTelefon\nAnna Berg\t030 1234\n",
        {{"de:de-29", "Anna Berg"}}},
-      {"columns count characters, not bytes", "Kunde     Kundennummer\nJörg Öz   4711\n",
+      {"columns count characters, not bytes",
+       "Kunde     Kundennummer\nJörg Öz   4711\n",
        {{"de:de-14", "4711"}}},
-      {"header colons are removed", "Kunde    Kundennummer:\nMax      4711\n",
+      {"header colons are removed",
+       "Kunde    Kundennummer:\nMax      4711\n",
        {{"de:de-14", "4711"}}},
       {"cells that fail the shape", "Kunde    Kundennummer\nMax      unbekannt\n", {}},
       {"header without rows", "Kunde    Kundennummer\n\nMax      4711\n", {}},
+      {"crlf line ends",
+       "Kunde    Kundennummer\r\nMax      4711\r\nMoritz   4712\r\n",
+       {{"de:de-14", "4711"}, {"de:de-14", "4712"}}},
   };
   const Keywords k = keywords_for({"de"});
   for (const auto& c : cases) {
@@ -221,8 +283,12 @@ TEST(LabelRules, WordTests) {
     const char* core;
   };
   const std::vector<Case> cases = {
-      {"(Telefon:)", "Telefon"}, {"«E-Mail»", "E-Mail"}, {"Nr.", "Nr."},
-      {"...", "..."},            {"!?", ""},             {"+49", "+49"},
+      {"(Telefon:)", "Telefon"},
+      {"«E-Mail»", "E-Mail"},
+      {"Nr.", "Nr."},
+      {"...", "..."},
+      {"!?", ""},
+      {"+49", "+49"},
       {"\u201eStra\u00dfe\u201c", "Stra\u00dfe"},
   };
   for (const auto& c : cases) {

@@ -10,8 +10,8 @@
 namespace quillet {
 namespace {
 
-constexpr const char* kShapeNames[] = {"number", "identifier", "bank_code", "name",
-                                       "full_name", "email", "word", "insurance_number",
+constexpr const char* kShapeNames[] = {"number",     "identifier", "bank_code", "name",
+                                       "full_name",  "email",      "word",      "insurance_number",
                                        "staff_code", "date"};
 
 std::string trimmed(const std::string& s) {
@@ -34,8 +34,8 @@ std::vector<std::string> split_bars(const std::string& line) {
 // The fixture is a plain copy of the rows as published: every row of every
 // set, in stored order, and each set's titles.
 TEST(LabelSets, RowsEqualThePlainTextCopy) {
-  const std::vector<LabelRuleSet> sets = {universal_pack(), german_label_set(),
-                                          english_label_set(), swedish_label_set()};
+  const std::vector<LabelRuleSet> sets = {universal_pack(), german_label_set(), english_label_set(),
+                                          swedish_label_set()};
   std::vector<std::string> built_rows;
   std::map<std::string, std::vector<std::string>> built_titles;
   for (const LabelRuleSet& set : sets) {

@@ -26,13 +26,19 @@ TEST(SplitWords, WordsOffsetsAndBreakFlags) {
       {"form feed", "Anna \f Berg", {{"Anna", 0, false, false}, {"Berg", 7, false, true}}},
       {"white space only", " \t\n\f ", {}},
       {"empty", "", {}},
-      {"carriage return alone", "Anna\rBerg", {{"Anna", 0, false, false}, {"Berg", 5, false, false}}},
-      {"crlf is a line break", "Anna\r\nBerg", {{"Anna", 0, false, false}, {"Berg", 6, true, false}}},
+      {"carriage return alone",
+       "Anna\rBerg",
+       {{"Anna", 0, false, false}, {"Berg", 5, false, false}}},
+      {"crlf is a line break",
+       "Anna\r\nBerg",
+       {{"Anna", 0, false, false}, {"Berg", 6, true, false}}},
       {"leading break counts for the first word", "\nAnna", {{"Anna", 1, true, false}}},
-      {"punctuation stays", "Herr Berg, bitte.",
+      {"punctuation stays",
+       "Herr Berg, bitte.",
        {{"Herr", 0, false, false}, {"Berg,", 5, false, false}, {"bitte.", 11, false, false}}},
       // U+00A0 and U+3000 are white space; multi-byte words keep byte offsets.
-      {"unicode white space", "Jörg\u00a0Öz\u3000Ü",
+      {"unicode white space",
+       "Jörg\u00a0Öz\u3000Ü",
        {{"Jörg", 0, false, false}, {"Öz", 7, false, false}, {"Ü", 13, false, false}}},
   };
   for (const auto& c : cases) {

@@ -79,7 +79,8 @@ void find_ibans(std::string_view text, std::vector<ScanHit>& hits) {
       ++h;
       continue;
     }
-    hits.push_back(general_rule_hit("iban", kExplanation, h, found, MarkState::Protected, Kind::Iban));
+    hits.push_back(
+        general_rule_hit("iban", kExplanation, h, found, MarkState::Protected, Kind::Iban));
     h = found;
   }
 }

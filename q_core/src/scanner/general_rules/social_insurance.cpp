@@ -13,40 +13,9 @@ constexpr std::string_view kExplanation =
     "and a check digit that comes out";
 constexpr std::size_t kLength = 12;
 
-struct Collected {
-  std::array<char, kLength> chars{};
-  std::size_t end = 0;
-};
-
-// Twelve letters or digits from p; a single space may follow the 2nd, 8th or
-// 9th character.
-std::optional<Collected> collect(std::string_view text, std::size_t p) {
-  Collected out;
-  std::size_t count = 0;
-  std::size_t pos = p;
-  while (count < kLength) {
-    if (pos >= text.size()) return std::nullopt;
-    const char c = text[pos];
-    if (is_ascii_alnum(c)) {
-      out.chars[count++] = c;
-      ++pos;
-      continue;
-    }
-    const bool space_allowed = count == 2 || count == 8 || count == 9;
-    if (c == ' ' && space_allowed && (pos + 1 >= text.size() || text[pos + 1] != ' ')) {
-      ++pos;
-      continue;
-    }
-    return std::nullopt;
-  }
-  if (!ends_clear(text, pos)) return std::nullopt;
-  out.end = pos;
-  return out;
-}
-
 int digit(char c) { return c - '0'; }
 
-bool shape_and_check_ok(const std::array<char, kLength>& c) {
+bool shape_and_check_ok(std::string_view c) {
   for (std::size_t i = 0; i < 8; ++i) {
     if (!is_ascii_digit(c[i])) return false;
   }
@@ -77,7 +46,9 @@ void find_social_insurance_numbers(std::string_view text, std::vector<ScanHit>& 
   std::size_t p = 0;
   while (p < text.size()) {
     if (starts_clear(text, p)) {
-      const std::optional<Collected> found = collect(text, p);
+      // A single space may follow the 2nd, 8th and 9th character.
+      const std::optional<SpacedRun> found =
+          collect_spaced(text, p, kLength, is_ascii_alnum, {2, 8, 9});
       if (found && shape_and_check_ok(found->chars)) {
         hits.push_back(general_rule_hit("social-insurance number", kExplanation, p, found->end,
                                         MarkState::Protected, Kind::SocialInsuranceNo));

@@ -13,40 +13,10 @@ constexpr std::string_view kExplanation =
     "shape the office gives them";
 constexpr std::size_t kLength = 11;
 
-struct Collected {
-  std::array<int, kLength> digits{};
-  std::size_t end = 0;
-};
-
-// Eleven digits from n; a single space may follow the 2nd, 5th or 8th digit.
-std::optional<Collected> collect(std::string_view text, std::size_t n) {
-  Collected out;
-  std::size_t count = 0;
-  std::size_t pos = n;
-  while (count < kLength) {
-    if (pos >= text.size()) return std::nullopt;
-    const char c = text[pos];
-    if (is_ascii_digit(c)) {
-      out.digits[count++] = c - '0';
-      ++pos;
-      continue;
-    }
-    const bool space_allowed = count == 2 || count == 5 || count == 8;
-    if (c == ' ' && space_allowed && (pos + 1 >= text.size() || text[pos + 1] != ' ')) {
-      ++pos;
-      continue;
-    }
-    return std::nullopt;
-  }
-  if (!ends_clear(text, pos)) return std::nullopt;
-  out.end = pos;
-  return out;
-}
-
 // Of the first ten digits, exactly one occurs two or three times and none more.
-bool digit_counts_ok(const std::array<int, kLength>& b) {
+bool digit_counts_ok(std::string_view b) {
   std::array<int, 10> counts{};
-  for (std::size_t i = 0; i < 10; ++i) ++counts[static_cast<std::size_t>(b[i])];
+  for (std::size_t i = 0; i < 10; ++i) ++counts[static_cast<std::size_t>(b[i] - '0')];
   int repeated = 0;
   for (int count : counts) {
     if (count > 3) return false;
@@ -55,10 +25,10 @@ bool digit_counts_ok(const std::array<int, kLength>& b) {
   return repeated == 1;
 }
 
-int mod11_10_check_digit(const std::array<int, kLength>& b) {
+int mod11_10_check_digit(std::string_view b) {
   int p = 10;
   for (std::size_t i = 0; i < 10; ++i) {
-    int s = (b[i] + p) % 10;
+    int s = (b[i] - '0' + p) % 10;
     if (s == 0) s = 10;
     p = (2 * s) % 11;
   }
@@ -66,8 +36,8 @@ int mod11_10_check_digit(const std::array<int, kLength>& b) {
   return check == 10 ? 0 : check;
 }
 
-bool is_tax_identification_number(const std::array<int, kLength>& b) {
-  return b[0] != 0 && digit_counts_ok(b) && mod11_10_check_digit(b) == b[10];
+bool is_tax_identification_number(std::string_view b) {
+  return b[0] != '0' && digit_counts_ok(b) && mod11_10_check_digit(b) == b[10] - '0';
 }
 
 }  // namespace
@@ -76,8 +46,10 @@ void find_tax_identification_numbers(std::string_view text, std::vector<ScanHit>
   std::size_t n = 0;
   while (n < text.size()) {
     if (starts_clear(text, n)) {
-      const std::optional<Collected> found = collect(text, n);
-      if (found && is_tax_identification_number(found->digits)) {
+      // Written 2-3-3-3 or whole.
+      const std::optional<SpacedRun> found =
+          collect_spaced(text, n, kLength, is_ascii_digit, {2, 5, 8});
+      if (found && is_tax_identification_number(found->chars)) {
         hits.push_back(general_rule_hit("tax identification number", kExplanation, n, found->end,
                                         MarkState::Protected, Kind::TaxId));
         n = found->end;

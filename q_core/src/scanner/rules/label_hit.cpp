@@ -7,21 +7,12 @@ namespace {
 
 // A user's text in a sentence is isolated (U+2068 ... U+2069) so that
 // right-to-left labels cannot reorder the sentence around them.
-std::string isolated(std::string_view text) {
-  return "\u2068" + std::string(text) + "\u2069";
-}
+std::string isolated(std::string_view text) { return "\u2068" + std::string(text) + "\u2069"; }
 
 ScanHit label_hit(const LabelKeyword& keyword, std::string explanation, std::uint64_t start,
                   std::uint64_t end) {
-  ScanHit hit;
-  hit.rule = keyword.code + ":" + keyword.id;
-  hit.explanation = std::move(explanation);
-  hit.start = start;
-  hit.end = end;
-  hit.state = keyword.state;
-  hit.source = keyword.source;
-  hit.kind = keyword.kind;
-  return hit;
+  return detector_hit(keyword.code + ":" + keyword.id, std::move(explanation), start, end,
+                      keyword.state, keyword.source, keyword.kind);
 }
 
 }  // namespace

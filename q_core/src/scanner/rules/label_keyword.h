@@ -14,7 +14,16 @@ namespace quillet {
 
 // Which values may follow a label (or stand under a header).
 enum class ValueShape : std::uint8_t {
-  Number, Identifier, BankCode, Name, FullName, Email, Word, InsuranceNumber, StaffCode, Date,
+  Number,
+  Identifier,
+  BankCode,
+  Name,
+  FullName,
+  Email,
+  Word,
+  InsuranceNumber,
+  StaffCode,
+  Date,
 };
 
 struct LabelKeyword {

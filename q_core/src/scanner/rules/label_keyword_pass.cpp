@@ -65,7 +65,8 @@ struct Match {
 // equal keywords the last in list order wins, so a taught rule beats a
 // built-in one.
 std::optional<Match> label_ending_at(const std::vector<LabelWord>& words, std::size_t i,
-                                     std::size_t max_words, std::span<const LabelKeyword> keywords) {
+                                     std::size_t max_words,
+                                     std::span<const LabelKeyword> keywords) {
   std::optional<Match> match;
   std::string joined;
   for (std::size_t n = 1; n <= max_words && n <= i + 1; ++n) {
@@ -111,8 +112,9 @@ bool ends_value_before(const std::vector<LabelWord>& words, std::size_t x, std::
     return true;
   }
   const bool later = x != v;
-  if (later && (shape == ValueShape::BankCode || shape == ValueShape::Name ||
-                shape == ValueShape::FullName) &&
+  if (later &&
+      (shape == ValueShape::BankCode || shape == ValueShape::Name ||
+       shape == ValueShape::FullName) &&
       is_label_word(word.text, keywords)) {
     return true;
   }

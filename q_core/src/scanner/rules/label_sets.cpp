@@ -12,8 +12,8 @@ namespace quillet {
 namespace {
 
 constexpr std::array<std::string_view, 10> kShapeNames = {
-    "number", "identifier", "bank_code", "name", "full_name",
-    "email", "word", "insurance_number", "staff_code", "date",
+    "number", "identifier", "bank_code",        "name",       "full_name",
+    "email",  "word",       "insurance_number", "staff_code", "date",
 };
 
 std::optional<ValueShape> shape_named(std::string_view name) {

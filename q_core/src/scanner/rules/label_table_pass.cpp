@@ -54,7 +54,10 @@ std::vector<Line> lines_of(std::string_view text) {
   std::size_t offset = 0;
   for (;;) {
     const std::size_t feed = text.find('\n', offset);
-    const std::size_t end = feed == std::string_view::npos ? text.size() : feed;
+    std::size_t end = feed == std::string_view::npos ? text.size() : feed;
+    // A CR LF line end is no part of the last cell: with it, the last header
+    // of a Windows text file would never match its label.
+    if (end > offset && text[end - 1] == '\r') --end;
     lines.push_back({offset, cells_of(text.substr(offset, end - offset))});
     if (feed == std::string_view::npos) return lines;
     offset = feed + 1;
@@ -71,8 +74,8 @@ const LabelKeyword* first_keyword(std::string_view header, std::span<const Label
 
 std::size_t distance(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
 
-void read_column(const Cell& header, const LabelKeyword& keyword,
-                 std::span<const Line> rows, std::vector<ScanHit>& hits) {
+void read_column(const Cell& header, const LabelKeyword& keyword, std::span<const Line> rows,
+                 std::vector<ScanHit>& hits) {
   for (const Line& row : rows) {
     for (const Cell& cell : row.cells) {
       if (distance(cell.column, header.column) > kColumnSlack) continue;
