@@ -16,15 +16,13 @@
 
 namespace quillet {
 
-// A spelling the user taught never to protect as values of one kind.
-struct ExceptionSpelling {
-  std::string text;
-  Kind kind = Kind::Custom;
-};
+// A spelling the user taught never to protect (the vault's record).
+struct TaughtText;
+using TaughtException = TaughtText;
 
 // The exception's kind is `kind` and its text equals `text` in NFC, byte for
 // byte (case counts).
-bool same_kind_and_spelling(const ExceptionSpelling& exception, Kind kind, std::string_view text);
+bool same_kind_and_spelling(const TaughtException& exception, Kind kind, std::string_view text);
 
 // The text of a hit's span, or nothing when the span does not lie on
 // character boundaries inside the text.
@@ -38,7 +36,7 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits);
 // hits of the vault and taught by hand stay.
 void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits);
 
-void drop_taught_exceptions(std::string_view text, std::span<const ExceptionSpelling> exceptions,
+void drop_taught_exceptions(std::string_view text, std::span<const TaughtException> exceptions,
                             std::vector<ScanHit>& hits);
 
 // `tokens`: the token texts of the text, in order and disjoint. A hit that

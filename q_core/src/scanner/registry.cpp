@@ -5,12 +5,15 @@
 #include "scanner/name_library.h"
 #include "scanner/packs/ar/arabic_detectors.h"
 #include "scanner/packs/ar/arabic_pack.h"
+#include "scanner/packs/de/german_detectors.h"
 #include "scanner/packs/de/german_pack.h"
+#include "scanner/packs/en/english_detectors.h"
 #include "scanner/packs/en/english_pack.h"
+#include "scanner/packs/es/spanish_checks.h"
 #include "scanner/packs/es/spanish_pack.h"
+#include "scanner/packs/fr/french_checks.h"
 #include "scanner/packs/fr/french_pack.h"
 #include "scanner/packs/sv/swedish_pack.h"
-#include "scanner/pack_detector_tables.h"
 #include "scanner/person_names.h"
 
 #include <algorithm>
@@ -39,12 +42,12 @@ bool catalogue_has(std::string_view code) {
 
 std::vector<LanguagePack> language_packs() {
   return {
-      with_detectors(german_pack(), german_detectors()),
+      with_detectors(german_pack(), german_pack_detectors()),
       with_detectors(swedish_pack(), {}),
-      with_detectors(english_pack(), english_detectors()),
+      with_detectors(english_pack(), english_pack_detectors()),
       with_detectors(arabic_pack(), arabic_detectors()),
-      with_detectors(french_pack(), french_detectors()),
-      with_detectors(spanish_pack(), spanish_detectors()),
+      with_detectors(french_pack(), french_pack_detectors()),
+      with_detectors(spanish_pack(), spanish_pack_detectors()),
   };
 }
 

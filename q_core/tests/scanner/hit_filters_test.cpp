@@ -81,7 +81,8 @@ TEST(DropLabelWords, GeneralRuleAndPackHitsOnLabelsGo) {
 
 TEST(DropTaughtExceptions, KindAndExactSpelling) {
   const std::string text = "Berg BERG Berg Mu\u0308ller";
-  const std::vector<ExceptionSpelling> taught = {{"Berg", Kind::Person}, {"M\u00fcller", Kind::Person}};
+  using testing::exception;
+  const std::vector<TaughtException> taught = {exception("Berg", Kind::Person), exception("M\u00fcller", Kind::Person)};
   std::vector<ScanHit> hits = {hit(0, 4, Kind::Person), hit(5, 9, Kind::Person), hit(10, 14, Kind::Company),
                                hit(15, 23, Kind::Person, Source::Vault), hit(16, 17, Kind::Person),
                                hit(2, 1, Kind::Person)};
@@ -89,8 +90,8 @@ TEST(DropTaughtExceptions, KindAndExactSpelling) {
   // "BERG" differs in case, the company hit in kind; the span inside a
   // character and the reversed span are kept untested.
   EXPECT_EQ(spans_of(hits), (std::vector<HitSpan>{{5, 9}, {10, 14}, {16, 17}, {2, 1}}));
-  EXPECT_TRUE(same_kind_and_spelling({"M\u00fcller", Kind::Person}, Kind::Person, "Mu\u0308ller"));
-  EXPECT_FALSE(same_kind_and_spelling({"M\u00fcller", Kind::Person}, Kind::Person, "m\u00fcller"));
+  EXPECT_TRUE(same_kind_and_spelling(exception("M\u00fcller", Kind::Person), Kind::Person, "Mu\u0308ller"));
+  EXPECT_FALSE(same_kind_and_spelling(exception("M\u00fcller", Kind::Person), Kind::Person, "m\u00fcller"));
 }
 
 TEST(DropHitsOnTokens, OverlapGoesTouchStays) {

@@ -56,6 +56,9 @@ TEST(Registry, PackListing) {
   EXPECT_EQ(rows[0].locale, "de-DE");
   EXPECT_EQ(rows[0].version, "1");
   EXPECT_GT(rows[0].given_names, 0u);
+  EXPECT_EQ(rows[0].detector_labels,
+            (std::vector<std::string>{"vehicle plates", "local telephone numbers", "street addresses"}));
+  EXPECT_EQ(rows[1].detector_labels, (std::vector<std::string>{"uk addresses"}));
   EXPECT_TRUE(rows[2].detector_labels.empty());
   EXPECT_EQ(rows[3].detector_labels, (std::vector<std::string>{"names after a salutation",
                                                                "names the owner's library knows",
@@ -65,6 +68,7 @@ TEST(Registry, PackListing) {
     EXPECT_EQ(rows[i].given_names, 0u);
     EXPECT_EQ(rows[i].family_names, 0u);
     EXPECT_TRUE(rows[i].attribution.starts_with("No name list: names are offered by their shape only"));
+    EXPECT_EQ(rows[i].detector_labels.size(), 5u);
   }
 }
 

@@ -22,7 +22,7 @@ TEST(ScanText, KnownValuesAndFilters) {
     const char* name;
     std::string text;
     std::vector<KnownValue> values;
-    std::vector<ExceptionSpelling> exceptions;
+    std::vector<TaughtException> exceptions;
     std::vector<Found> found;
   };
   const Case cases[] = {
@@ -37,8 +37,8 @@ TEST(ScanText, KnownValuesAndFilters) {
       {"vault hit over two words stays whole", "Anna Berg", {known("Anna Berg", "PERSON 1", Kind::Person)}, {},
        {{"Anna Berg", "vault:PERSON 1"}}},
       {"exception drops its kind and exact spelling only", "Berg BERG",
-       {known("Berg", "PERSON 1", Kind::Person)}, {{"Berg", Kind::Person}}, {{"BERG", "vault:PERSON 1"}}},
-      {"exception of another kind", "Berg", {known("Berg", "COMPANY 1", Kind::Company)}, {{"Berg", Kind::Person}},
+       {known("Berg", "PERSON 1", Kind::Person)}, {testing::exception("Berg", Kind::Person)}, {{"BERG", "vault:PERSON 1"}}},
+      {"exception of another kind", "Berg", {known("Berg", "COMPANY 1", Kind::Company)}, {testing::exception("Berg", Kind::Person)},
        {{"Berg", "vault:COMPANY 1"}}},
       {"hit on a token goes, one touching it stays", "Anna__Q_AB12_PERSON_1A2B__ AB12",
        {known("Anna", "PERSON 1", Kind::Person), known("AB12", "CUSTOM 1", Kind::Custom)}, {},
@@ -56,10 +56,11 @@ TEST(ScanText, LabelRulesOfTheLanguagesAndTaughtOnes) {
   const std::string text = "Telefon: 030 1234567\nAktenzeichen: AZ-17/2024";
   const std::vector<LabelKeyword> taught = {taught_label_keyword(3, "Aktenzeichen", Kind::Contract)};
   const auto hits = scan_text(text, de, taught, {}, {}, {});
-  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"030 1234567", "de:de-01"}, {"AZ-17/2024", "you:u3"}}));
+  // The German pack's own telephone detector stands first; the label rule and
+  // the general rule's local form agree on the same place.
+  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"030 1234567", "de:local-phone"}, {"AZ-17/2024", "you:u3"}}));
   EXPECT_EQ(hits[0].state, MarkState::Protected);
-  // The general rule's local phone form agreed on the same place.
-  EXPECT_EQ(hits[0].agreeing_rules, (std::vector<std::string>{"phone-local"}));
+  EXPECT_EQ(hits[0].agreeing_rules, (std::vector<std::string>{"de:de-01", "phone-local"}));
   EXPECT_EQ(hits[1].source, Source::ByHand);
 }
 

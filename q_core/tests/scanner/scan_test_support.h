@@ -2,8 +2,10 @@
 #pragma once
 
 #include "scanner/scan_records.h"
+#include "vault/vault_model.h"
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,13 @@ struct Found {
   bool operator==(const Found&) const = default;
 };
 
+void PrintTo(const Found& f, std::ostream* os);
+void PrintTo(const HitSpan& s, std::ostream* os);
+
 std::vector<Found> found_in(const std::string& text, const std::vector<ScanHit>& hits);
 
 KnownValue known(std::string spelling, std::string holder, Kind kind, Policy policy = Policy::Always);
+
+TaughtException exception(std::string text, Kind kind);
 
 }  // namespace quillet::testing
