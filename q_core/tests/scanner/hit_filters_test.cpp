@@ -12,14 +12,7 @@ namespace quillet {
 namespace {
 
 ScanHit hit(std::uint64_t start, std::uint64_t end, Kind kind, Source source = Source::LanguagePack) {
-  ScanHit h;
-  h.rule = "de:x";
-  h.explanation = "why";
-  h.start = start;
-  h.end = end;
-  h.kind = kind;
-  h.source = source;
-  return h;
+  return detector_hit("de:x", "why", start, end, MarkState::Protected, source, kind);
 }
 
 using testing::HitSpan;

@@ -11,15 +11,8 @@ namespace {
 
 ScanHit hit(std::string rule, std::uint64_t start, std::uint64_t end, Kind kind, MarkState state, Source source,
             std::vector<std::string> claimants = {}) {
-  ScanHit h;
-  h.rule = rule;
-  h.explanation = "because " + rule;
+  ScanHit h = detector_hit(rule, "because " + rule, start, end, state, source, kind);
   h.claimants = std::move(claimants);
-  h.start = start;
-  h.end = end;
-  h.kind = kind;
-  h.state = state;
-  h.source = source;
   return h;
 }
 
