@@ -17,13 +17,6 @@ int source_rank(Source s) {
   return 4;
 }
 
-bool sorts_before(const ScanHit& a, const ScanHit& b) {
-  if (a.start != b.start) return a.start < b.start;
-  if (a.state != b.state) return a.state < b.state;
-  if (length_of(a) != length_of(b)) return length_of(a) > length_of(b);
-  return source_rank(a.source) < source_rank(b.source);
-}
-
 bool holds(const std::vector<std::string>& list, const std::string& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
@@ -62,6 +55,11 @@ public:
     hits_.push_back(std::move(h));
   }
 
+  void reserve(std::size_t n) {
+    hits_.reserve(n);
+    max_end_.reserve(n);
+  }
+
   std::vector<ScanHit> take() { return std::move(hits_); }
 
 private:
@@ -72,17 +70,36 @@ private:
 }  // namespace
 
 std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
-  // Sorting positions rather than the hits themselves keeps the texts still.
-  std::vector<std::size_t> order(hits.size());
-  for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return sorts_before(hits[a], hits[b]); });
+  // The sort reads a compact key per hit rather than the hits themselves,
+  // which keeps it in cache and leaves the texts where they are.
+  struct SortKey {
+    std::uint64_t start;
+    std::uint64_t length;
+    std::size_t index;
+    std::uint8_t state;
+    std::uint8_t rank;
+  };
+  std::vector<SortKey> keys;
+  keys.reserve(hits.size());
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const ScanHit& h = hits[i];
+    keys.push_back({h.start, length_of(h), i, static_cast<std::uint8_t>(h.state),
+                    static_cast<std::uint8_t>(source_rank(h.source))});
+  }
+  std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+    if (a.start != b.start) return a.start < b.start;
+    if (a.state != b.state) return a.state < b.state;
+    if (a.length != b.length) return a.length > b.length;
+    return a.rank < b.rank;
+  });
   Accepted accepted;
-  for (const std::size_t i : order) {
-    if (ScanHit* a = accepted.first_overlapping(hits[i])) {
-      absorb(*a, hits[i]);
+  accepted.reserve(hits.size());
+  for (const SortKey& key : keys) {
+    ScanHit& h = hits[key.index];
+    if (ScanHit* a = accepted.first_overlapping(h)) {
+      absorb(*a, h);
     } else {
-      accepted.add(std::move(hits[i]));
+      accepted.add(std::move(h));
     }
   }
   // Accepted hits were appended in start order, so the list is already
