@@ -33,9 +33,12 @@ std::uint32_t count32(std::size_t n) {
   return static_cast<std::uint32_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
 }
 
-bool catalogue_has(std::string_view code) {
-  const auto sets = label_rule_sets();
+bool catalogue_has(const std::vector<LabelRuleSet>& sets, std::string_view code) {
   return std::any_of(sets.begin(), sets.end(), [&](const LabelRuleSet& set) { return set.code == code; });
+}
+
+bool has_rules_in(const std::vector<LabelRuleSet>& sets, std::string_view code) {
+  return catalogue_has(sets, code) || find_pack(code).has_value();
 }
 
 }  // namespace
@@ -72,7 +75,7 @@ std::vector<CandidatePlace> pack_name_candidates(std::string_view text, std::str
   return find_name_candidates(text, *pack, is_user_name);
 }
 
-bool has_rules_for(std::string_view code) { return catalogue_has(code) || find_pack(code).has_value(); }
+bool has_rules_for(std::string_view code) { return has_rules_in(label_rule_sets(), code); }
 
 PackRow pack_row(std::string_view code, std::string_view display_name) {
   PackRow row;
@@ -92,20 +95,22 @@ PackRow pack_row(std::string_view code, std::string_view display_name) {
 
 std::vector<PackRow> packs() {
   std::vector<PackRow> rows;
-  for (const LabelRuleSet& set : label_rule_sets()) rows.push_back(pack_row(set.code, set.name));
+  const auto sets = label_rule_sets();
+  for (const LabelRuleSet& set : sets) rows.push_back(pack_row(set.code, set.name));
   for (const LanguagePack& pack : language_packs()) {
-    if (!catalogue_has(pack.code)) rows.push_back(pack_row(pack.code, pack.display_name));
+    if (!catalogue_has(sets, pack.code)) rows.push_back(pack_row(pack.code, pack.display_name));
   }
   return rows;
 }
 
 std::vector<LanguageRow> languages() {
   std::vector<LanguageRow> rows;
+  const auto sets = label_rule_sets();
   for (const std::string_view line : entry_lines(asset_text(asset_scanner_languages_txt()))) {
     const std::size_t tab = line.find('\t');
     if (tab == std::string_view::npos) continue;
     const std::string_view code = line.substr(0, tab);
-    rows.push_back({std::string(code), std::string(line.substr(tab + 1)), has_rules_for(code)});
+    rows.push_back({std::string(code), std::string(line.substr(tab + 1)), has_rules_in(sets, code)});
   }
   std::stable_sort(rows.begin(), rows.end(), [](const LanguageRow& a, const LanguageRow& b) {
     if (a.has_rules != b.has_rules) return a.has_rules;
