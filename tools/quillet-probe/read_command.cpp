@@ -1,8 +1,7 @@
 #include "commands.h"
 
 #include "api/api_error.h"
-#include "documents/docx/docx_reader.h"
-#include "documents/plain_text.h"
+#include "documents/read_document.h"
 #include "platform/clock.h"
 
 #include <cstdio>
@@ -23,9 +22,10 @@ bool ends_with_ignoring_case(std::string_view name, std::string_view suffix) {
 }
 
 Result<ReadDocument> read_by_name(const std::string& path, std::span<const std::byte> bytes) {
-  ReadBudget budget(system_clock(), bytes.size());
-  if (ends_with_ignoring_case(path, ".docx")) return read_docx(bytes, budget);
-  return read_plain_text(bytes, budget);
+  DocumentKind kind = DocumentKind::Txt;
+  if (ends_with_ignoring_case(path, ".docx")) kind = DocumentKind::Docx;
+  if (ends_with_ignoring_case(path, ".pdf")) kind = DocumentKind::Pdf;
+  return read_document(bytes, kind, false);
 }
 
 }  // namespace

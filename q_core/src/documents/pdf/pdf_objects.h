@@ -12,7 +12,7 @@
 #include "api/api_error.h"
 
 namespace quillet {
-struct ReadBudget;
+class ReadBudget;
 }
 
 namespace quillet::pdf {
