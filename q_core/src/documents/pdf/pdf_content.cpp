@@ -75,6 +75,10 @@ std::string read_literal(std::string_view c, std::size_t& i) {
         case 'n': out.push_back('\n'); break;
         case 'r': out.push_back('\r'); break;
         case 't': out.push_back('\t'); break;
+        // Backspace and form feed are escapes too; qpdf writes the codes 8
+        // and 12 of subset fonts this way, and dropping them loses letters.
+        case 'b': out.push_back('\b'); break;
+        case 'f': out.push_back('\f'); break;
         case '(': case ')': case '\\': out.push_back(e); break;
         default: break;  // both bytes dropped
       }
