@@ -124,6 +124,9 @@ TEST(PdfReader, Refusals) {
        "this PDF lists no pages"},
       {"encrypted", test::fixture_text("pdf/encrypted-aes256.pdf"), refusal::EncryptedPdf{},
        "this PDF is encrypted; it needs its password before anything can be read"},
+      {"ghostscript re-encoding Helvetica to Latin-1", test::fixture_text("pdf/refused-ghostscript-differences.pdf"),
+       refusal::UnreadableStructure{1},
+       page_frame(1, "font /R7 remaps its characters with /Differences, which this reader does not apply")},
       {"images only", simple_text_pdf({"q 1 0 0 1 0 0 cm /Im0 Do Q", "", ""}),
        refusal::ScannedPdfNoTextLayer{3},
        "all 3 pages are images with no text layer \u2014 this looks like a scan, and we will not "
