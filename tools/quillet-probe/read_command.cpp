@@ -1,6 +1,7 @@
 #include "commands.h"
 
 #include "api/api_error.h"
+#include "api/kinds.h"
 #include "documents/read_document.h"
 #include "platform/clock.h"
 
@@ -21,11 +22,10 @@ bool ends_with_ignoring_case(std::string_view name, std::string_view suffix) {
   return true;
 }
 
-Result<ReadDocument> read_by_name(const std::string& path, std::span<const std::byte> bytes) {
-  DocumentKind kind = DocumentKind::Txt;
-  if (ends_with_ignoring_case(path, ".docx")) kind = DocumentKind::Docx;
-  if (ends_with_ignoring_case(path, ".pdf")) kind = DocumentKind::Pdf;
-  return read_document(bytes, kind, false);
+DocumentKind kind_of(std::string_view path) {
+  if (ends_with_ignoring_case(path, ".docx")) return DocumentKind::Docx;
+  if (ends_with_ignoring_case(path, ".pdf")) return DocumentKind::Pdf;
+  return DocumentKind::Txt;
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ int read_command(const Arguments& args) {
   const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(chars.data()), chars.size());
 
-  const auto doc = read_by_name(args[0], bytes);
+  const auto doc = read_document(bytes, kind_of(args[0]), false);
   if (!doc) {
     const auto* refused = doc.error().get_if<api_error::DocumentRefused>();
     if (refused == nullptr) {

@@ -113,6 +113,25 @@ TEST(DocxReader, ReadsTextRunsAndPages) {
   }
 }
 
+TEST(DocxReader, BodyIsReadAsUtf8WhateverItsDeclarationSays) {
+  for (const char* encoding : {"ISO-8859-1", "UTF-16", "EBCDIC-US", "ISO-2022-JP"}) {
+    SCOPED_TRACE(encoding);
+    const std::string xml = "<?xml version=\"1.0\" encoding=\"" + std::string(encoding) + "\"?>" +
+                            kOpen.substr(kOpen.find("<w:document")) + p(r(t("Müller"))) + kClose;
+    const auto doc = read(docx_with_body(xml));
+    ASSERT_TRUE(doc) << doc.error().describe();
+    EXPECT_EQ(doc->text, "Müller");
+  }
+}
+
+TEST(DocxReader, HugeAttributeValueIsReadPast) {
+  const std::string body = p(r("<w:br w:type=\"" + std::string(6 * 1024 * 1024, 'p') + "\"/>" + t("Anna")));
+  const auto doc = read(docx(body, 0));
+  ASSERT_TRUE(doc) << doc.error().describe();
+  EXPECT_EQ(doc->text, "\nAnna");
+  EXPECT_EQ(doc->pages, 1u);
+}
+
 TEST(DocxReader, AnotherPrefixForTheNamespaceYieldsNoText) {
   const std::string xml =
       "<x:document xmlns:x=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><x:body>"

@@ -173,9 +173,11 @@ Result<ReadDocument> read_docx(std::span<const std::byte> file, ReadBudget& budg
                                   ", so it is not a Word document"));
   }
   if (auto checked = budget.check_time(); !checked) return fail(checked.error());
-
   const std::vector<std::byte>& bytes = **part;
-  const std::string_view xml(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+  return read_docx_body(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), budget);
+}
+
+Result<ReadDocument> read_docx_body(std::string_view xml, ReadBudget& budget) {
   if (!is_valid_utf8(xml)) {
     return fail(document_refused(refusal::UnsupportedEncoding{0, 0},
                                  std::string(kBodyPart) +

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <span>
+#include <string_view>
 
 namespace quillet {
 
@@ -14,5 +15,8 @@ namespace quillet {
 // breaks (w:br of type page, w:lastRenderedPageBreak) count pages in the runs
 // only. Headers, footers, notes and comments are not read.
 Result<ReadDocument> read_docx(std::span<const std::byte> file, ReadBudget& budget);
+
+// The same for the body part alone, once it is out of the container.
+Result<ReadDocument> read_docx_body(std::string_view document_xml, ReadBudget& budget);
 
 }  // namespace quillet

@@ -12,7 +12,26 @@ namespace {
 
 // NONET keeps the network out; leaving out NOENT, DTDLOAD, DTDATTR and HUGE
 // keeps entities unsubstituted, DTDs unread and libxml2's limits in force.
-constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING;
+// IGNORE_ENC holds the reader to UTF-8 whatever the declaration names, so no
+// converter ever sees the bytes.
+constexpr int kParseOptions = XML_PARSE_NONET | XML_PARSE_NOWARNING | XML_PARSE_IGNORE_ENC;
+
+// libxml2 prints some errors, with bytes of the input, through its generic
+// handler of the calling thread; while a reader lives they go nowhere.
+class QuietGenericErrors {
+public:
+  QuietGenericErrors() : handler_(xmlGenericError), context_(xmlGenericErrorContext) {
+    xmlSetGenericErrorFunc(nullptr, &ignore);
+  }
+  ~QuietGenericErrors() { xmlSetGenericErrorFunc(context_, handler_); }
+  QuietGenericErrors(const QuietGenericErrors&) = delete;
+  QuietGenericErrors& operator=(const QuietGenericErrors&) = delete;
+
+private:
+  static void ignore(void*, const char*, ...) {}
+  xmlGenericErrorFunc handler_;
+  void* context_;
+};
 
 void init_libxml2_once() {
   static std::once_flag once;
@@ -32,6 +51,7 @@ std::string trimmed_message(const xmlError& e) {
 }  // namespace
 
 struct XmlPullReader::State {
+  QuietGenericErrors quiet;
   xmlTextReaderPtr reader = nullptr;
   // The first fatal error and the first lesser one; the reader's stop is
   // described by the fatal one when there is one.
@@ -62,8 +82,8 @@ struct XmlPullReader::State {
   }
 };
 
-XmlPullReader::XmlPullReader(std::string_view xml) : state_(std::make_unique<State>()) {
-  init_libxml2_once();
+XmlPullReader::XmlPullReader(std::string_view xml)
+    : state_((init_libxml2_once(), std::make_unique<State>())) {
   if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
   state_->reader = xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8",
                                       kParseOptions);
