@@ -1,5 +1,6 @@
 #include "documents/pdf/pdf_cmap.h"
 
+#include "documents/pdf/pdf_syntax.h"
 #include "documents/reading_frame.h"
 #include "text/utf8.h"
 
@@ -9,16 +10,6 @@ namespace {
 
 constexpr std::uint64_t kMaxRangeCodes = 65'536;
 constexpr std::uint64_t kStepsPerTimeCheck = 1u << 16;
-
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-unsigned hex_value(char c) {
-  if (c <= '9') return static_cast<unsigned>(c - '0');
-  if (c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-  return static_cast<unsigned>(c - 'a' + 10);
-}
 
 std::string_view leading_hex(std::string_view digits) {
   std::size_t n = 0;

@@ -24,16 +24,6 @@ ApiError text_too_large() {
                           "the text passed " + std::to_string(kTextLimitMib) + " MiB while being read");
 }
 
-bool is_hex_digit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
-}
-
-unsigned hex_value(char c) {
-  if (c <= '9') return static_cast<unsigned>(c - '0');
-  if (c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
-  return static_cast<unsigned>(c - 'a' + 10);
-}
-
 bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-'; }
 
 std::optional<double> read_real(std::string_view run) {
@@ -148,6 +138,43 @@ std::unordered_set<std::string_view> drawn_names(std::string_view c) {
   return names;
 }
 
+// Codes of one or two bytes, big-endian; a lone last byte is a code of its own.
+std::vector<std::uint32_t> literal_codes(std::string_view bytes, bool two_byte) {
+  std::vector<std::uint32_t> codes;
+  const std::size_t width = two_byte ? 2 : 1;
+  for (std::size_t i = 0; i < bytes.size(); i += width) {
+    std::uint32_t code = static_cast<unsigned char>(bytes[i]);
+    if (two_byte && i + 1 < bytes.size()) code = (code << 8) | static_cast<unsigned char>(bytes[i + 1]);
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+// Codes of `width` hex digits; a shorter last group is read by itself.
+std::vector<std::uint32_t> hex_codes(std::string_view digits, std::size_t width) {
+  std::vector<std::uint32_t> codes;
+  for (std::size_t i = 0; i < digits.size(); i += width) {
+    std::uint32_t code = 0;
+    for (std::size_t k = i; k < std::min(i + width, digits.size()); ++k) code = (code << 4) | hex_value(digits[k]);
+    codes.push_back(code);
+  }
+  return codes;
+}
+
+// A literal string in a simple font: Latin-1, unless it is marked as UTF-16.
+std::string simple_font_text(std::string_view bytes) {
+  if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
+    std::vector<std::uint16_t> units;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+      units.push_back(static_cast<std::uint16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
+                                                 static_cast<unsigned char>(bytes[i + 1])));
+    if (auto decoded = text_from_utf16(units)) return std::move(*decoded);
+  }
+  std::string text;
+  for (char b : bytes) append_latin1(text, static_cast<unsigned char>(b));
+  return text;
+}
+
 class Run {
 public:
   Run(ContentState& state, const PageFonts& fonts) : state_(state), fonts_(fonts) {}
@@ -156,6 +183,10 @@ public:
   std::vector<PageLine> take_lines() { return std::move(lines_); }
 
 private:
+  // Marks where the string starts; false (after counting its codes as
+  // unreadable) when no font is set.
+  bool begin_show(std::uint64_t codes_without_font);
+  Result<void> show_mapped(const std::vector<std::uint32_t>& codes, bool latin1_fallback);
   Result<void> show_literal(const std::string& bytes);
   Result<void> show_hex(const std::string& digits);
   Result<void> append(std::string_view text);
@@ -228,79 +259,50 @@ void Run::split_at_mark() {
   mark_ = 0;
 }
 
-Result<void> Run::show_literal(const std::string& bytes) {
+bool Run::begin_show(std::uint64_t codes_without_font) {
   mark_ = line_.size();
   shown_ = true;
-  if (!has_font_) {
-    push_count(bytes.size());
-    return {};
+  if (!has_font_) push_count(codes_without_font);
+  return has_font_;
+}
+
+Result<void> Run::show_mapped(const std::vector<std::uint32_t>& codes, bool latin1_fallback) {
+  const CodeMap& map = *mapped_->to_unicode;
+  std::uint64_t missing = 0;
+  std::string text;
+  for (const std::uint32_t code : codes) {
+    if (const auto hit = map.find(code); hit != map.end()) {
+      text += hit->second;
+    } else if (latin1_fallback && (code == 0x09 || code == 0x0A || code == 0x0D ||
+                                   (code >= 0x20 && code <= 0x7E) || code >= 0xA0)) {
+      append_latin1(text, code);
+    } else {
+      ++missing;
+    }
   }
+  if (missing > 0) push_count(missing);
+  return append(text);
+}
+
+Result<void> Run::show_literal(const std::string& bytes) {
+  if (!begin_show(bytes.size())) return {};
   if (needs_map_) {
     push_count((bytes.size() + 1) / 2);
     return {};
   }
-  std::string text;
-  if (mapped_) {
-    std::uint64_t missing = 0;
-    const CodeMap& map = *mapped_->to_unicode;
-    const std::size_t width = mapped_->two_byte ? 2 : 1;
-    for (std::size_t i = 0; i < bytes.size(); i += width) {
-      std::uint32_t code = static_cast<unsigned char>(bytes[i]);
-      if (width == 2 && i + 1 < bytes.size()) code = (code << 8) | static_cast<unsigned char>(bytes[i + 1]);
-      if (const auto hit = map.find(code); hit != map.end()) {
-        text += hit->second;
-      } else if (width == 1 && (code == 0x09 || code == 0x0A || code == 0x0D ||
-                                (code >= 0x20 && code <= 0x7E) || code >= 0xA0)) {
-        append_latin1(text, code);
-      } else {
-        ++missing;
-      }
-    }
-    if (missing > 0) push_count(missing);
-    return append(text);
-  }
-  // Simple fonts: Latin-1, unless the string is marked as UTF-16.
-  if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
-    std::vector<std::uint16_t> units;
-    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-      units.push_back(static_cast<std::uint16_t>((static_cast<unsigned char>(bytes[i]) << 8) |
-                                                 static_cast<unsigned char>(bytes[i + 1])));
-    if (auto decoded = text_from_utf16(units)) return append(*decoded);
-  }
-  for (char b : bytes) append_latin1(text, static_cast<unsigned char>(b));
-  return append(text);
+  if (mapped_) return show_mapped(literal_codes(bytes, mapped_->two_byte), !mapped_->two_byte);
+  return append(simple_font_text(bytes));
 }
 
 Result<void> Run::show_hex(const std::string& digits) {
-  mark_ = line_.size();
-  shown_ = true;
-  if (!has_font_) {
-    push_count((digits.size() + 1) / 2);
-    return {};
-  }
-  std::string text;
-  if (mapped_) {
-    std::uint64_t missing = 0;
-    const CodeMap& map = *mapped_->to_unicode;
-    const std::size_t width = mapped_->two_byte ? 4 : 2;
-    for (std::size_t i = 0; i < digits.size(); i += width) {
-      std::uint32_t code = 0;
-      for (std::size_t k = i; k < std::min(i + width, digits.size()); ++k) code = (code << 4) | hex_value(digits[k]);
-      if (const auto hit = map.find(code); hit != map.end()) text += hit->second;
-      else ++missing;
-    }
-    if (missing > 0) push_count(missing);
-    return append(text);
-  }
+  if (!begin_show((digits.size() + 1) / 2)) return {};
+  if (mapped_) return show_mapped(hex_codes(digits, mapped_->two_byte ? 4 : 2), false);
   if (needs_map_) {
     push_count((digits.size() + 3) / 4);
     return {};
   }
-  for (std::size_t i = 0; i < digits.size(); i += 2) {
-    unsigned value = hex_value(digits[i]);
-    if (i + 1 < digits.size()) value = (value << 4) | hex_value(digits[i + 1]);
-    append_latin1(text, value);
-  }
+  std::string text;
+  for (const std::uint32_t code : hex_codes(digits, 2)) append_latin1(text, code);
   return append(text);
 }
 

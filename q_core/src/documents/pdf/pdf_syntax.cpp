@@ -60,6 +60,16 @@ bool is_pdf_delimiter(char c) {
   }
 }
 
+bool is_hex_digit(char c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F') || (c >= 'a' && c <= 'f');
+}
+
+unsigned hex_value(char c) {
+  if (c <= '9') return static_cast<unsigned>(c - '0');
+  if (c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
+  return static_cast<unsigned>(c - 'a' + 10);
+}
+
 bool is_text_space(char32_t c) {
   if (c == 0 || (c >= 0x09 && c <= 0x0D) || c == 0x20) return true;
   return c >= 0x80 && is_white_space(c);

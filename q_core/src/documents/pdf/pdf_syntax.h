@@ -18,6 +18,10 @@ bool is_pdf_delimiter(char c);
 // NUL, U+0009..U+000D, space and every other Unicode White_Space character.
 bool is_text_space(char32_t c);
 
+bool is_hex_digit(char c);
+// The value of a hex digit (is_hex_digit holds).
+unsigned hex_value(char c);
+
 // The first match of `keyword` at or after `start` that stands alone: PDF
 // white space before it (or, when `delimiter_before`, a delimiter other than
 // "/"), and white space, a delimiter or the end after it.

@@ -208,5 +208,28 @@ TEST(PdfReader, ALongReadIsStoppedByTheTimeCheck) {
                  "reading this document passed 20000 ms");
 }
 
+TEST(PdfReader, ManyFormsAreStoppedByTheTimeCheck) {
+  // Each level names two forms of the next level, and both are drawn: without
+  // the allowance this would run 2 + 4 + ... + 256 forms.
+  std::vector<PdfPart> parts{{1, "<</Type/Catalog/Pages 2 0 R>>", {}},
+                             {2, "<</Type/Pages/Kids[3 0 R]>>", {}},
+                             {3, "<</Type/Page/Resources<</XObject<</A 10 0 R/B 11 0 R>>>>/Contents 4 0 R>>", {}},
+                             {4, "<<>>", "BT /F1 1 Tf (page) Tj ET /A Do /B Do"}};
+  for (std::uint32_t level = 0; level < 8; ++level) {
+    const std::uint32_t next = 10 + 2 * (level + 1);
+    const std::string resources = "<</XObject<</A " + std::to_string(next) + " 0 R/B " +
+                                  std::to_string(next + 1) + " 0 R>>>>";
+    for (std::uint32_t k = 0; k < 2; ++k)
+      parts.push_back({10 + 2 * level + k, "<</Subtype/Form/Resources" + resources + ">>",
+                       "BT /F1 1 Tf 0 -9 Td (form) Tj ET /A Do /B Do"});
+  }
+  const std::string bytes = make_pdf(parts);
+  const auto unhurried = read(bytes);
+  ASSERT_TRUE(unhurried) << unhurried.error().describe();
+  EXPECT_EQ(unhurried->runs.size(), 1u + 510u);
+  SteppingClock clock;
+  expect_refused(read(bytes, clock), refusal::TookTooLong{20000}, "reading this document passed 20000 ms");
+}
+
 }  // namespace
 }  // namespace quillet

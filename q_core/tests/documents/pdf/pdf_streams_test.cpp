@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "documents/document_test_support.h"
 #include "documents/pdf/pdf_test_support.h"
 #include "documents/reading_frame.h"
@@ -16,14 +19,9 @@ constexpr std::uint64_t kMiB = 1024 * 1024;
 
 // Random-looking bytes that deflate barely shrinks.
 std::string noise(std::size_t size) {
+  std::mt19937 random(7);
   std::string out(size, '\0');
-  std::uint32_t x = 2463534242u;
-  for (auto& c : out) {
-    x ^= x << 13;
-    x ^= x >> 17;
-    x ^= x << 5;
-    c = static_cast<char>(x);
-  }
+  std::generate(out.begin(), out.end(), [&] { return static_cast<char>(random()); });
   return out;
 }
 
