@@ -190,7 +190,13 @@ private:
   Result<void> show_literal(const std::string& bytes);
   Result<void> show_hex(const std::string& digits);
   Result<void> append(std::string_view text);
-  void push_count(std::uint64_t count) { lines_.emplace_back(count); }
+  void push_count(std::uint64_t count) {
+    lines_.emplace_back(count);
+    note_item();
+  }
+  // A page of more items than its text may hold bytes is refused as the
+  // text would be, before it piles up in memory.
+  void note_item() { overflow_ = overflow_ || ++state_.items > kTextLimitBytes; }
   void flush_line();
   Result<void> break_or_space(double new_y);
   void split_at_mark();
@@ -208,6 +214,7 @@ private:
   const FontMap* mapped_ = nullptr;
   bool needs_map_ = false;
   std::vector<PageLine> lines_;
+  bool overflow_ = false;
 };
 
 void Run::select_font(std::string_view name) {
@@ -229,6 +236,7 @@ void Run::flush_line() {
   if (!trimmed.empty()) {
     state_.text_bytes += trimmed.size();
     lines_.emplace_back(std::string(trimmed));
+    note_item();
   }
   line_.clear();
 }
@@ -310,6 +318,7 @@ Result<void> Run::scan(std::string_view c) {
   std::size_t i = 0;
   std::size_t next_check = kBytesPerTimeCheck;
   while (i < c.size()) {
+    if (overflow_) return fail(text_too_large());
     if (i >= next_check) {
       if (auto late = state_.budget.check_time(); !late) return late;
       next_check = i + kBytesPerTimeCheck;
@@ -388,6 +397,7 @@ Result<void> Run::scan(std::string_view c) {
     ++i;
   }
   flush_line();
+  if (overflow_) return fail(text_too_large());
   return {};
 }
 

@@ -27,7 +27,10 @@ struct ContentState {
   CmapCache& cmaps;
   std::vector<std::uint32_t> forms_in_progress;  // innermost last
   std::vector<PageLine> lines;
-  std::size_t text_bytes = 0;  // of the lines, to bound what a hostile page can pile up
+  // Bounds on what a hostile page can pile up: the bytes of its text lines
+  // and the number of its items.
+  std::size_t text_bytes = 0;
+  std::size_t items = 0;
 };
 
 // Runs a page's (depth 0) or a form's content, appending its lines and then

@@ -144,7 +144,7 @@ Result<void> PdfTextReader::read_page(std::uint32_t number, std::uint32_t page) 
   }
   auto content = joined_content(objects_, content_objects(object->dictionary), page, budget_);
   if (!content) return fail(content.error());
-  ContentState state{objects_, budget_, cmaps_, {}, {}, 0};
+  ContentState state{objects_, budget_, cmaps_, {}, {}, 0, 0};
   if (auto done = run_content_stream(state, object->dictionary, *content, *fonts, 0); !done) return done;
   return take_page(state.lines, page);
 }

@@ -25,7 +25,7 @@ Items run(std::string_view content, const PageFonts& fonts = {}, const PdfObject
   ManualClock clock;
   ReadBudget budget(clock, 1000);
   CmapCache cmaps;
-  ContentState state{objects, budget, cmaps, {}, {}, 0};
+  ContentState state{objects, budget, cmaps, {}, {}, 0, 0};
   const auto done = run_content_stream(state, dictionary, content, fonts, 0);
   EXPECT_TRUE(done) << done.error().describe();
   return state.lines;
@@ -130,7 +130,7 @@ TEST(PdfContent, EveryRunChecksTheTime) {
   ReadBudget budget(clock, 1000);
   CmapCache cmaps;
   PdfObjects objects;
-  ContentState state{objects, budget, cmaps, {}, {}, 0};
+  ContentState state{objects, budget, cmaps, {}, {}, 0, 0};
   clock.advance(20'001ms);
   test::expect_refused(run_content_stream(state, "<<>>", "BT ET", {}, 0), refusal::TookTooLong{20000},
                        "reading this document passed 20000 ms");

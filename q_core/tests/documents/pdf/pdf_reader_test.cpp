@@ -208,6 +208,32 @@ TEST(PdfReader, ALongReadIsStoppedByTheTimeCheck) {
                  "reading this document passed 20000 ms");
 }
 
+TEST(PdfReader, APageThatPilesUpMoreThanItsTextMayHoldIsRefusedEarly) {
+  std::string strings;
+  for (int i = 0; i < 1'400'000; ++i) strings += "()";
+  const std::string page_strings = strings + strings;
+  const std::string line = "(" + std::string(1024 * 1024, 'x') + ") Tj 0 -1 Td ";
+  struct Case {
+    const char* name;
+    std::string page;
+    std::string form;
+  };
+  const Case cases[] = {
+      {"five lines of 1 MiB", "BT /F1 1 Tf " + line + line + line + line + line + "ET", ""},
+      {"more items than 4 Mi", "BT " + page_strings + " ET /Fm0 Do", "BT " + strings + " ET"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string bytes =
+        make_pdf({{1, "<</Type/Catalog/Pages 2 0 R>>", {}},
+                  {2, "<</Type/Pages/Kids[3 0 R]>>", {}},
+                  {3, "<</Type/Page/Resources<</XObject<</Fm0 5 0 R>>>>/Contents 4 0 R>>", {}},
+                  {4, "<<>>", c.page},
+                  {5, "<</Subtype/Form>>", c.form}});
+    expect_refused(read(bytes), refusal::TextTooLarge{4}, "the text passed 4 MiB while being read");
+  }
+}
+
 TEST(PdfReader, ManyFormsAreStoppedByTheTimeCheck) {
   // Each level names two forms of the next level, and both are drawn: without
   // the allowance this would run 2 + 4 + ... + 256 forms.
