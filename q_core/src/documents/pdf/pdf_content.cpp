@@ -161,6 +161,12 @@ std::vector<std::uint32_t> hex_codes(std::string_view digits, std::size_t width)
   return codes;
 }
 
+std::string latin1_text(std::string_view bytes) {
+  std::string text;
+  for (char b : bytes) append_latin1(text, static_cast<unsigned char>(b));
+  return text;
+}
+
 // A literal string in a simple font: Latin-1, unless it is marked as UTF-16.
 std::string simple_font_text(std::string_view bytes) {
   if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
@@ -170,9 +176,7 @@ std::string simple_font_text(std::string_view bytes) {
                                                  static_cast<unsigned char>(bytes[i + 1])));
     if (auto decoded = text_from_utf16(units)) return std::move(*decoded);
   }
-  std::string text;
-  for (char b : bytes) append_latin1(text, static_cast<unsigned char>(b));
-  return text;
+  return latin1_text(bytes);
 }
 
 class Run {
@@ -200,7 +204,7 @@ private:
   void flush_line();
   Result<void> break_or_space(double new_y);
   void split_at_mark();
-  void select_font(std::string_view name);
+  void select_font(std::string_view name_bytes);
 
   ContentState& state_;
   const PageFonts& fonts_;
@@ -217,8 +221,9 @@ private:
   bool overflow_ = false;
 };
 
-void Run::select_font(std::string_view name) {
-  const std::string key(name);
+void Run::select_font(std::string_view name_bytes) {
+  // Each byte of a name is a Latin-1 character, as in the page's own text.
+  const std::string key = latin1_text(name_bytes);
   has_font_ = true;
   const auto it = fonts_.mapped.find(key);
   mapped_ = it == fonts_.mapped.end() ? nullptr : &it->second;

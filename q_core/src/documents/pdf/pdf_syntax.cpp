@@ -14,12 +14,13 @@ std::size_t char_length(std::string_view text, std::size_t i) {
   return std::min(len, text.size() - i);
 }
 
-// The text-space run starting at `i`, or `i` when none starts there.
-std::size_t space_run_end(std::string_view text, std::size_t i) {
+// The end of the run of white space starting at `i` (`i` when none starts
+// there). Dictionaries also collapse NUL, which is not Unicode white space.
+std::size_t space_run_end(std::string_view text, std::size_t i, bool nul_too = false) {
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
-      if (!is_text_space(static_cast<char32_t>(b))) break;
+      if (!(b == 0 ? nul_too : is_text_space(static_cast<char32_t>(b)))) break;
       ++i;
       continue;
     }
@@ -71,7 +72,7 @@ unsigned hex_value(char c) {
 }
 
 bool is_text_space(char32_t c) {
-  if (c == 0 || (c >= 0x09 && c <= 0x0D) || c == 0x20) return true;
+  if ((c >= 0x09 && c <= 0x0D) || c == 0x20) return true;
   return c >= 0x80 && is_white_space(c);
 }
 
@@ -178,7 +179,7 @@ std::string normalize_dictionary(std::string_view text) {
       i = end;
       continue;
     }
-    const std::size_t run_end = space_run_end(text, i);
+    const std::size_t run_end = space_run_end(text, i, true);
     if (run_end > i) {
       const bool drop = out.empty() || run_end == n || is_pdf_delimiter(out.back()) ||
                         is_pdf_delimiter(text[run_end]);

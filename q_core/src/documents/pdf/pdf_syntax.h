@@ -15,7 +15,7 @@ namespace quillet::pdf {
 bool is_pdf_space(char c);
 // % ( ) / < > [ ] { }
 bool is_pdf_delimiter(char c);
-// NUL, U+0009..U+000D, space and every other Unicode White_Space character.
+// Unicode White_Space: U+0009..U+000D, space, U+0085, U+00A0 and the like.
 bool is_text_space(char32_t c);
 
 bool is_hex_digit(char c);
@@ -31,7 +31,7 @@ std::optional<std::size_t> find_keyword(std::string_view bytes, std::size_t star
 // Bytes as text, every invalid UTF-8 sequence replaced by U+FFFD.
 std::string lenient_text(std::string_view bytes);
 
-// White space collapsed outside strings, so "/Type /Catalog" reads as
+// White space (and NUL) collapsed outside strings, so "/Type /Catalog" reads as
 // "/Type/Catalog" and every later test is a plain substring search.
 std::string normalize_dictionary(std::string_view text);
 

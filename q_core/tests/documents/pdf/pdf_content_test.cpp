@@ -35,6 +35,7 @@ TEST(PdfContent, LinesFromOperators) {
   PageFonts one_byte_map = with_mapped("F1", {{0x42, "b"}}, false);
   PageFonts two_byte_map = with_mapped("F2", {{0x0102, "\u00e9"}}, true);
   PageFonts subset_map = with_mapped("F1", {{8, "o"}, {12, "n"}}, false);
+  PageFonts latin1_name = with_mapped("F\u00e9", {{0x41, "Z"}}, false);
   PageFonts unmapped;
   unmapped.needs_map.insert("F3");
   struct Case {
@@ -83,6 +84,7 @@ TEST(PdfContent, LinesFromOperators) {
       {"a new position after T* does not glue lines",
        "BT /F1 1 Tf (a) Tj T* (b) Tj 1 0 0 1 9 9 Tm (c) Tj ET", &simple, {"a", "b", "c"}},
       {"Tf right before a delimiter", "BT /F1 10 Tf[<01>(A)]TJ ET", &one_byte_map, {std::uint64_t{1}, "A"}},
+      {"names are Latin-1", "BT /F\xE9 1 Tf (A) Tj ET", &latin1_name, {"Z"}},
       {"a name that is not followed by Tf", "BT /F1 1 Tf /F9 Do (x) Tj ET", &one_byte_map, {"x"}},
       {"lines are trimmed and empty ones dropped", "BT /F1 1 Tf (  a  ) Tj 0 -5 Td (   ) Tj ET",
        &simple, {"a"}},

@@ -47,6 +47,7 @@ TEST(PdfSyntax, NormalizeDictionaryCollapsesSpaceOutsideStrings) {
       {"hex string kept", "<</ID < 41 42 > /X 1>>", "<</ID< 41 42 >/X 1>>"},
       {"unicode white space collapses", "<</A\u00a0\u2003 1>>", "<</A 1>>"},
       {"unclosed literal runs to the end", "<</T (open  end", "<</T(open  end"},
+      {"NUL collapses like white space", std::string_view("<</A\0\0 1>>", 11), "<</A 1>>"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -70,6 +71,10 @@ TEST(PdfSyntax, Numbers) {
   EXPECT_EQ(token_number("5a"), std::nullopt);
   EXPECT_EQ(token_number("-5"), std::nullopt);
   EXPECT_EQ(token_number("+"), std::nullopt);
+  // Outside dictionaries only Unicode white space separates; NUL does not.
+  EXPECT_EQ(number_after(std::string_view("\0" "5", 2)), std::nullopt);
+  EXPECT_EQ(split_text_space(std::string_view("1\0" "0 \u2003obj", 10)),
+            (std::vector<std::string_view>{std::string_view("1\0" "0", 3), "obj"}));
 }
 
 TEST(PdfDictionary, ArrayReferencesReadOnlyTheKeysOwnArray) {
