@@ -32,7 +32,7 @@ Result<void> check_pdf_header(std::string_view bytes);
 Result<PdfObjects> scan_pdf_objects(std::string_view bytes, ReadBudget& budget);
 bool pdf_is_encrypted(std::string_view bytes, const PdfObjects& objects);
 
-// The dictionary of object `number`, or nullptr when it is not stored.
+// Object `number`, or nullptr when it is not stored.
 const PdfObject* find_object(const PdfObjects& objects, std::uint32_t number);
 
 }  // namespace quillet::pdf
