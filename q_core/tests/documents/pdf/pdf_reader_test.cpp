@@ -201,6 +201,14 @@ TEST(PdfReader, MissingContentAndLoopsAreNoText) {
   EXPECT_EQ(doc->runs.front().page, 2u);
 }
 
+TEST(PdfReader, AnUpdateAfterTheEndReplacesTheObject) {
+  const std::string bytes = simple_text_pdf({"BT /F1 1 Tf (old) Tj ET"}) +
+                            "100 0 obj<<>>stream\nBT /F1 1 Tf (new) Tj ET\nendstream endobj\n%%EOF\n";
+  const auto doc = read(bytes);
+  ASSERT_TRUE(doc) << doc.error().describe();
+  EXPECT_EQ(doc->text, "new\n");
+}
+
 TEST(PdfReader, ALongReadIsStoppedByTheTimeCheck) {
   std::vector<std::string> pages(100, "BT /F1 1 Tf (p) Tj ET");
   SteppingClock clock;
