@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <limits>
 
 namespace quillet {
 namespace {
@@ -101,6 +102,9 @@ TEST(Vault, LocksItselfOnlyAfterTheAutoLockPeriod) {
       {"60 s of 1 minute", 1, 60s, true},
       {"61 s of 1 minute", 1, 61s, false},
       {"auto-lock 0 never locks", 0, std::chrono::hours(24 * 365), true},
+      // A period longer than the clock's range must not overflow into "now".
+      {"largest stored minutes", std::numeric_limits<std::uint32_t>::max(),
+       std::chrono::hours(24 * 365), true},
   };
   TempDir dir;
   Instance a(dir.path());
