@@ -314,6 +314,24 @@ TEST(Vault, ChangingThePassphraseOfALockedVaultKeepsTheSealedContents) {
   EXPECT_TRUE(add_profile(a.vault, "q"));
 }
 
+// A passphrase change that could not be saved must not reach the disk with
+// the next change of the contents: the user was told it failed.
+TEST(Vault, FailedPassphraseChangeKeepsTheOldPassphrase) {
+  TempDir dir;
+  Instance a(dir.path());
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
+  a.files.fail_at(FileStep::Rename);
+  EXPECT_TRUE(a.vault.change_passphrase(kPassphrase, SecretText("new one"))
+                  .error()
+                  .is<api_error::StorageRefused>());
+  a.files.clear();
+  ASSERT_TRUE(add_profile(a.vault, "p"));
+
+  Instance reader(dir.path());
+  ASSERT_TRUE(reader.vault.unlock_vault(kPassphrase));
+  EXPECT_EQ(profile_ids(reader.vault), std::vector<std::string>{"p"});
+}
+
 TEST(Vault, MovingToAnotherDirectoryLocksAndReadsThere) {
   TempDir one;
   TempDir two;
