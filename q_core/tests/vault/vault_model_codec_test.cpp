@@ -308,6 +308,46 @@ std::vector<Golden> golden_blobs() {
                    m.list_settings = {{"sv", false}};
                    return m;
                  }});
+  out.push_back({"model 12: a session holds no pack byte",
+                 [](Blob& b) {
+                   head(b, 12, 8, 4);
+                   profiles_and_identities(b, 12);
+                   b.u32(0);
+                   settings(b);
+                   b.u32(1);
+                   b.u32(0);
+                   b.u32(0);
+                   b.u32(1);
+                   b.u32(0);
+                   b.u32(1);  // user names
+                   b.u32(0);
+                   for (int i = 0; i < 4; ++i) b.u32(0);  // sources .. value lists
+                   b.u32(4);  // sessions
+                   b.u32(2);
+                   b.u32(3);
+                   b.text("Old");
+                   b.u64(1'600'000'000);
+                   b.byte_string(sealed(KeyPurpose::SessionKey, session_key(0x33).bytes()));
+                   b.u8(0);
+                   b.u32(2);
+                   b.text("Older");
+                   b.u64(1'600'000'001);
+                   b.byte_string(sealed(KeyPurpose::SessionKey, session_key(0x44).bytes()));
+                   b.u8(1);
+                   b.raw(std::vector<std::byte>(32, std::byte{0xCD}));
+                 },
+                 [] {
+                   VaultModel m = base_model(12);
+                   m.settings = stored_settings();
+                   m.next_session_number = 4;
+                   m.sessions.push_back(
+                       {3, "Old", 1'600'000'000, session_key(0x33), std::nullopt, std::nullopt});
+                   SessionEntry older{2, "Older", 1'600'000'001, session_key(0x44), Digest{},
+                                      std::nullopt};
+                   older.document_marker->fill(std::byte{0xCD});
+                   m.sessions.push_back(older);
+                   return m;
+                 }});
   out.push_back({"model 14: sessions with marker and pack, reaches as session numbers",
                  [](Blob& b) {
                    head(b, 14, 8, 4);
