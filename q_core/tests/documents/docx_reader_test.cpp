@@ -196,6 +196,10 @@ TEST(DocxReader, Refusals) {
       {"an element with more attributes than the reader takes",
        docx_with_body(tricky_body_then(crowded(1001))), malformed,
        xml_error + "an element carries more than 1000 attributes"},
+      {"an entity that spells out more attributes than the reader takes",
+       docx_with_body("<!DOCTYPE w:document [<!ENTITY e '" + crowded(1001) + "'>]>" +
+                      kOpen.substr(kOpen.find("<w:document")) + p(r(t("a"))) + "&e;" + kClose),
+       malformed, xml_error + "the document type declaration holds more than 1000 references and attribute values"},
       {"text past 4 MiB", docx(p(r(t(std::string(4 * 1024 * 1024 + 1, 'a')))), 0), refusal::TextTooLarge{4},
        "the text passed 4 MiB while being read"},
   };

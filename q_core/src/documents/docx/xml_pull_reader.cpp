@@ -4,6 +4,7 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -79,10 +80,21 @@ std::size_t after_declaration(std::string_view xml, std::size_t at) {
   return at;
 }
 
-// Whether some start tag carries more attributes than the limit, counted by
-// their quoted values in one pass over the bytes. Where the input is not
-// well-formed the count may go astray; the parser refuses such input anyway.
-bool has_crowded_element(std::string_view xml) {
+// An entity's value is parsed as content where the entity is referenced, and
+// may spell its attributes' '=' and quotes with character or parameter
+// references, so a document type is held to the same limit for all of these.
+bool crowded_declaration(std::string_view declaration) {
+  const auto spelled = std::ranges::count_if(declaration, [](char c) { return c == '=' || c == '&' || c == '%'; });
+  return static_cast<std::size_t>(spelled) > kAttributeLimit;
+}
+
+// Why the input is refused before the parser sees it: some start tag carries
+// more attributes than the limit, counted by their quoted values in one pass
+// over the bytes, or the document type could spell out such a tag. Where the
+// input is not well-formed the count may go astray; the parser refuses such
+// input anyway.
+std::optional<std::string> crowding(std::string_view xml) {
+  const std::string limit = std::to_string(kAttributeLimit);
   for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
     const std::string_view rest = xml.substr(at);
     if (rest.starts_with("<!--")) {
@@ -92,7 +104,11 @@ bool has_crowded_element(std::string_view xml) {
     } else if (rest.starts_with("<?")) {
       at = after(xml, at + 2, "?>");
     } else if (rest.starts_with("<!")) {
-      at = after_declaration(xml, at);
+      const std::size_t end = after_declaration(xml, at);
+      if (crowded_declaration(xml.substr(at, end - at))) {
+        return "the document type declaration holds more than " + limit + " references and attribute values";
+      }
+      at = end;
     } else {
       std::size_t attributes = 0;
       for (++at; at < xml.size() && xml[at] != '>' && xml[at] != '<';) {
@@ -100,12 +116,12 @@ bool has_crowded_element(std::string_view xml) {
           ++at;
           continue;
         }
-        if (++attributes > kAttributeLimit) return true;
+        if (++attributes > kAttributeLimit) return "an element carries more than " + limit + " attributes";
         at = after_quoted(xml, at);
       }
     }
   }
-  return false;
+  return std::nullopt;
 }
 
 std::string_view view(const xmlChar* s) {
@@ -155,10 +171,8 @@ struct XmlPullReader::State {
 XmlPullReader::XmlPullReader(std::string_view xml)
     : state_((init_libxml2_once(), std::make_unique<State>())) {
   if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
-  if (has_crowded_element(xml)) {
-    state_->fatal = XmlFailure{"an element carries more than " + std::to_string(kAttributeLimit) +
-                                   " attributes",
-                               std::nullopt, false};
+  if (auto why = crowding(xml)) {
+    state_->fatal = XmlFailure{std::move(*why), std::nullopt, false};
     return;
   }
   state_->reader = xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8",
