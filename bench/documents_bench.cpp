@@ -77,8 +77,8 @@ void BM_PlainTextNearTheLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTextNearTheLimit)->Unit(benchmark::kMillisecond);
 
-void BM_DocxBodyOfSevenMebibytes(benchmark::State& state) {
-  const std::string xml = docx_body();
+void BM_DocxBody(benchmark::State& state, std::string (*make_body)()) {
+  const std::string xml = make_body();
   for (auto _ : state) {
     ManualClock clock;
     ReadBudget budget(clock, xml.size());
@@ -86,17 +86,8 @@ void BM_DocxBodyOfSevenMebibytes(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
 }
-BENCHMARK(BM_DocxBodyOfSevenMebibytes)->Unit(benchmark::kMillisecond);
-
-void BM_DocxBodyOfCrowdedElements(benchmark::State& state) {
-  const std::string xml = crowded_docx_body();
-  for (auto _ : state) {
-    ManualClock clock;
-    ReadBudget budget(clock, xml.size());
-    benchmark::DoNotOptimize(quillet::read_docx_body(xml, budget));
-  }
-}
-BENCHMARK(BM_DocxBodyOfCrowdedElements)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DocxBody, seven_mebibytes, docx_body)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DocxBody, crowded_elements, crowded_docx_body)->Unit(benchmark::kMillisecond);
 
 void BM_DocxFromPythonDocx(benchmark::State& state) {
   const auto file = fixture("docx/python-docx.docx");
