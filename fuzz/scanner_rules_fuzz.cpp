@@ -31,9 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::vector<quillet::LabelKeyword> keywords = quillet::universal_pack().keywords;
   std::vector<std::string> titles;
-  for (const quillet::LabelRuleSet& set : {quillet::german_label_set(),
-                                           quillet::english_label_set(),
-                                           quillet::swedish_label_set()}) {
+  for (const quillet::LabelRuleSet& set :
+       {quillet::german_label_set(), quillet::english_label_set(), quillet::swedish_label_set()}) {
     keywords.insert(keywords.end(), set.keywords.begin(), set.keywords.end());
     titles.insert(titles.end(), set.titles.begin(), set.titles.end());
   }
