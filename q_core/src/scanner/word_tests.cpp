@@ -6,9 +6,13 @@
 namespace quillet {
 namespace {
 
-constexpr std::u32string_view kPunctuation = U"!\"(),:;?\u00AB\u00BB";
-constexpr std::u32string_view kPunctuationAndDots = U"!\"(),:;?\u00AB\u00BB.";
-constexpr std::u32string_view kClosingPunctuation = U",.!\"):;?\u00BB";
+// Typographic quotes stand beside the ASCII ones: documents from word
+// processors quote with them, and a name in quotes must still be found. The
+// right single quote U+2019 is left out, being a letter of names (O\u2019Neil).
+constexpr std::u32string_view kPunctuation = U"!\"(),:;?\u00AB\u00BB\u201C\u201D\u201E\u201A\u2018\u2039\u203A";
+constexpr std::u32string_view kPunctuationAndDots =
+    U"!\"(),:;?\u00AB\u00BB\u201C\u201D\u201E\u201A\u2018\u2039\u203A.";
+constexpr std::u32string_view kClosingPunctuation = U",.!\"):;?\u00BB\u201C\u201D\u203A";
 constexpr std::string_view kSeparators = ",.:;";
 constexpr std::string_view kNameClosers = ",.!):;?";
 

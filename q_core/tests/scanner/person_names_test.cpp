@@ -92,6 +92,10 @@ TEST(PersonNames, EdgeCases) {
       {"name dictionary across a line feed", german(), "Anna\nSchmidt",
        {{"de:name-dictionary", "Anna\nSchmidt", S}}},
       {"name dictionary not across a page", german(), "Anna\fSchmidt", {}},
+      {"name in German quotes", german(), "laut \u201eAnna Schmidt\u201c.",
+       {{"de:name-dictionary", "\u201eAnna Schmidt", S}}},  // the opening quote stays, as with «
+      {"salutation before a name in typographic quotes", german(), "Herr \u201cM\u00fcller\u201d",
+       {{"de:salutation", "\u201cM\u00fcller", P}}},
       {"name dictionary on decomposed letters", german(), "Anna Mu\u0308ller",
        {{"de:name-dictionary", "Anna Mu\u0308ller", S}}},
       {"tier 2 names are not loaded", german(), "Hans Schmidt", {}},

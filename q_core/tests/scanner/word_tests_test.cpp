@@ -29,6 +29,10 @@ TEST(WordTests, Trims) {
   } cases[] = {
       {"abbreviation keeps its dot", "(Fr.),", "Fr.", "Fr"},
       {"guillemets", "\u00abAnna\u00bb", "Anna", "Anna"},
+      {"typographic double quotes", "\u201cAnna\u201d,", "Anna", "Anna"},
+      {"German quotes", "\u201eM\u00fcller\u201c", "M\u00fcller", "M\u00fcller"},
+      {"single quotes, the apostrophe inside stays", "\u2018O\u2019Neil\u2019", "O\u2019Neil\u2019",
+       "O\u2019Neil\u2019"},
       {"inner punctuation stays", "\"O'Neil-Berg\"?!", "O'Neil-Berg", "O'Neil-Berg"},
       {"only punctuation", "(...)", "...", ""},
       {"empty", "", "", ""},
@@ -49,6 +53,7 @@ TEST(WordTests, WordEnd) {
       {"bracket and comma", "(Anna),", 5},
       {"guillemets: the opening one stays in the word", "\u00abAnna\u00bb", 6},
       {"no punctuation", "Anna", 4},
+      {"closing typographic quote", "\u201eAnna\u201c.", 7},
       {"only punctuation", ".,)", 0},
   };
   for (const Case& c : cases) {
