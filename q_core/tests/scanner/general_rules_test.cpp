@@ -104,7 +104,8 @@ TEST(GeneralRules, EdgeCases) {
 
       {"tax id", tax, "Steuer-ID 36574261809", {{tax.data(), "36574261809"}}},
       {"tax id grouped 2-3-3-3", tax, "36 574 261 809", {{tax.data(), "36 574 261 809"}}},
-      {"tax id starting with 0", tax, "06574261803", {}},
+      // Passes every other test: one digit twice, the check digit right.
+      {"tax id starting with 0", tax, "06574261838", {}},
       {"tax id two digits twice", tax, "11223456785", {}},
 
       {"card", card, "4111 1111 1111 1111", {{"payment-card", "4111 1111 1111 1111"}}},
