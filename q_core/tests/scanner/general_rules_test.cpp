@@ -104,7 +104,8 @@ TEST(GeneralRules, EdgeCases) {
 
       {"tax id", tax, "Steuer-ID 36574261809", {{tax.data(), "36574261809"}}},
       {"tax id grouped 2-3-3-3", tax, "36 574 261 809", {{tax.data(), "36 574 261 809"}}},
-      {"tax id starting with 0", tax, "06574261803", {}},
+      // Passes every other test: one digit twice, the check digit right.
+      {"tax id starting with 0", tax, "06574261838", {}},
       {"tax id two digits twice", tax, "11223456785", {}},
 
       {"card", card, "4111 1111 1111 1111", {{"payment-card", "4111 1111 1111 1111"}}},
@@ -119,7 +120,12 @@ TEST(GeneralRules, EdgeCases) {
       {"phone three zeros", phone, "0001234567", {}},
       {"phone too few digits", phone, "030 1234", {}},
       {"phone eight digits with its zero", phone, "030 12345", {{"phone-local", "030 12345"}}},
-      {"phone sixteen digits", phone, "+49 30 1234567 890123", {}},
+      {"phone fifteen digits, the plus not counted",
+       phone,
+       "+49 30 1234567 8901",
+       {{"phone-intl", "+49 30 1234567 8901"}}},
+      {"phone sixteen digits", phone, "+49 30 1234567 89012", {}},
+      {"phone seventeen digits", phone, "+49 30 1234567 890123", {}},
       {"phone letter before local", phone, "x030 1234567", {}},
       {"phone letter before international is fine",
        phone,
