@@ -1,5 +1,7 @@
 #include "documents/pdf/pdf_cmap.h"
 
+#include <algorithm>
+
 #include "documents/pdf/pdf_syntax.h"
 #include "documents/reading_frame.h"
 #include "text/utf8.h"
@@ -17,29 +19,44 @@ std::string_view leading_hex(std::string_view digits) {
   return digits.substr(0, n);
 }
 
+ApiError maps_too_large() {
+  return document_refused(refusal::TextTooLarge{static_cast<std::uint32_t>(kMapBytesPerRead >> 20)},
+                          "the character maps of this PDF's fonts unpack to more than " +
+                              std::to_string(kMapBytesPerRead >> 20) +
+                              " MiB in all, and no document needs that much");
+}
+
 // Adds entries until the map is full; then every later add is refused and
 // parsing stops.
 class MapBuilder {
 public:
-  explicit MapBuilder(const ReadBudget& budget) : budget_(budget) {}
+  MapBuilder(const ReadBudget& budget, std::uint64_t& spent) : budget_(budget), spent_(spent) {}
 
   bool full() const { return map_.size() >= kMaxMapEntries; }
-  bool add(std::uint32_t code, std::string text) {
+  // False when the map is full; a refusal when the read's maps grow too large.
+  Result<bool> add(std::uint32_t code, std::string text) {
     if (full()) return false;
+    const std::uint64_t cost = text.size() + kMapEntryOverhead;
+    if (cost > kMapBytesPerRead - std::min(spent_, kMapBytesPerRead)) return fail(maps_too_large());
+    spent_ += cost;
     map_.insert_or_assign(code, std::move(text));
     return true;
   }
-  // Counts a step of a loop that a hostile map can make long.
-  Result<void> step() {
-    if (++steps_ % kStepsPerTimeCheck == 0) return budget_.check_time();
-    return {};
+  // Counts `work` steps of a loop that a hostile map can make long.
+  Result<void> step(std::uint64_t work = 1) {
+    steps_ += work;
+    if (steps_ < next_check_) return {};
+    next_check_ = steps_ + kStepsPerTimeCheck;
+    return budget_.check_time();
   }
   CodeMap take() { return std::move(map_); }
 
 private:
   const ReadBudget& budget_;
+  std::uint64_t& spent_;
   CodeMap map_;
   std::uint64_t steps_ = 0;
+  std::uint64_t next_check_ = kStepsPerTimeCheck;
 };
 
 std::optional<std::string> readable_target(std::string_view hex) {
@@ -60,7 +77,9 @@ Result<void> read_bfchar(std::string_view section, MapBuilder& map) {
     const auto code = hex_code(a.hex);
     auto text = readable_target(b.hex);
     if (!code || !text) continue;
-    if (!map.add(*code, std::move(*text))) break;
+    auto added = map.add(*code, std::move(*text));
+    if (!added) return fail(added.error());
+    if (!*added) break;
   }
   return {};
 }
@@ -81,14 +100,17 @@ Result<void> read_bfrange(std::string_view section, MapBuilder& map) {
       if (!units || *lo > *hi) continue;
       const std::uint64_t span = std::min<std::uint64_t>(std::uint64_t{*hi} - *lo + 1, kMaxRangeCodes);
       for (std::uint64_t k = 0; k < span; ++k) {
-        if (auto late = map.step(); !late) return late;
+        // Each code copies the whole target, which a hostile map makes long.
+        if (auto late = map.step(units->size()); !late) return late;
         std::vector<std::uint16_t> copy = *units;
         const std::uint64_t last = copy.back() + k;
         if (last > 0xFFFF) break;
         copy.back() = static_cast<std::uint16_t>(last);
         auto text = text_from_utf16(copy);
-        if (text && all_readable(*text) && !map.add(static_cast<std::uint32_t>(*lo + k), std::move(*text)))
-          return {};
+        if (!text || !all_readable(*text)) continue;
+        auto added = map.add(static_cast<std::uint32_t>(*lo + k), std::move(*text));
+        if (!added) return fail(added.error());
+        if (!*added) return {};
       }
       continue;
     }
@@ -98,7 +120,9 @@ Result<void> read_bfrange(std::string_view section, MapBuilder& map) {
     for (; j < tokens.size() && tokens[j].type == CmapToken::Type::hex; ++j) {
       if (auto late = map.step(); !late) return late;
       if (auto text = readable_target(tokens[j].hex)) {
-        if (!map.add(code, std::move(*text))) return {};
+        auto added = map.add(code, std::move(*text));
+        if (!added) return fail(added.error());
+        if (!*added) return {};
       }
       if (code != UINT32_MAX) ++code;
     }
@@ -110,8 +134,8 @@ Result<void> read_bfrange(std::string_view section, MapBuilder& map) {
 
 }  // namespace
 
-Result<CodeMap> parse_cmap(std::string_view text, const ReadBudget& budget) {
-  MapBuilder map(budget);
+Result<CodeMap> parse_cmap(std::string_view text, const ReadBudget& budget, std::uint64_t& spent) {
+  MapBuilder map(budget, spent);
   for (const auto section : sections_between(text, "beginbfchar", "endbfchar")) {
     if (map.full()) break;
     if (auto done = read_bfchar(section, map); !done) return fail(done.error());

@@ -19,7 +19,7 @@ Result<std::shared_ptr<const CodeMap>> character_map(const PdfObjects& objects,
   if (!number) return nullptr;
   const PdfObject* object = find_object(objects, *number);
   if (!object) return nullptr;
-  if (const auto hit = cache.find(*number); hit != cache.end()) return hit->second;
+  if (const auto hit = cache.maps.find(*number); hit != cache.maps.end()) return hit->second;
   std::string text;
   if (object->stream) {
     auto data = decode_stream(object->dictionary, *object->stream, *number,
@@ -27,10 +27,10 @@ Result<std::shared_ptr<const CodeMap>> character_map(const PdfObjects& objects,
     if (!data) return fail(data.error());
     if (*data) text = lenient_text(**data);
   }
-  auto map = parse_cmap(text, budget);
+  auto map = parse_cmap(text, budget, cache.spent);
   if (!map) return fail(map.error());
   auto shared = std::make_shared<const CodeMap>(std::move(*map));
-  cache.emplace(*number, shared);
+  cache.maps.emplace(*number, shared);
   return shared;
 }
 
