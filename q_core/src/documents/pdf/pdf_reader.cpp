@@ -56,6 +56,8 @@ Result<std::string> joined_content(const PdfObjects& objects, const std::vector<
   for (const std::uint32_t n : parts) {
     const PdfObject* object = find_object(objects, n);
     if (!object || !object->stream) continue;
+    // A damaged stream named over and over unpacks each time and adds nothing.
+    if (auto late = budget.check_time(); !late) return fail(late.error());
     auto data = decode_stream(object->dictionary, *object->stream, n, StreamKind::pageContent, budget);
     if (!data) return fail(data.error());
     if (!*data) continue;

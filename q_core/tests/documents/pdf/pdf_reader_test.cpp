@@ -216,6 +216,22 @@ TEST(PdfReader, ALongReadIsStoppedByTheTimeCheck) {
                  "reading this document passed 20000 ms");
 }
 
+TEST(PdfReader, APageNamingOneDamagedStreamManyTimesIsStoppedByTheTimeCheck) {
+  // Each name unpacks the stream up to its damage again, and gives no data.
+  std::string numbers;
+  for (int i = 0; numbers.size() < 100'000; ++i) numbers += std::to_string(i * 7919) + " ";
+  std::string damaged = test::zlib_pack(numbers);
+  damaged[damaged.size() - 1] ^= 1;
+  std::string contents = "[";
+  for (int i = 0; i < 40; ++i) contents += "6 0 R ";
+  const std::string bytes = make_pdf({{1, "<</Type/Catalog/Pages 2 0 R>>", {}},
+                                      {2, "<</Type/Pages/Kids[3 0 R]>>", {}},
+                                      {3, "<</Type/Page/Contents" + contents + "]>>", {}},
+                                      {6, "<</Filter/FlateDecode>>", damaged}});
+  SteppingClock clock;
+  expect_refused(read(bytes, clock), refusal::TookTooLong{20000}, "reading this document passed 20000 ms");
+}
+
 TEST(PdfReader, APageThatPilesUpMoreThanItsTextMayHoldIsRefusedEarly) {
   std::string strings;
   for (int i = 0; i < 1'400'000; ++i) strings += "()";
