@@ -419,6 +419,8 @@ Result<void> run_forms(ContentState& state, const std::string& dictionary, std::
     if (!drawn.contains(name)) continue;
     const PdfObject* form = find_object(state.objects, number);
     if (!form || form->dictionary.find("/Form") == std::string::npos || !form->stream) continue;
+    // A damaged form drawn under many names unpacks each time and runs never.
+    if (auto late = state.budget.check_time(); !late) return late;
     auto data = decode_stream(form->dictionary, *form->stream, number, StreamKind::formXObject, state.budget);
     if (!data) return fail(data.error());
     if (!*data) continue;

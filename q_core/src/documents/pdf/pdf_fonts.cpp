@@ -20,6 +20,8 @@ Result<std::shared_ptr<const CodeMap>> character_map(const PdfObjects& objects,
   const PdfObject* object = find_object(objects, *number);
   if (!object) return nullptr;
   if (const auto hit = cache.maps.find(*number); hit != cache.maps.end()) return hit->second;
+  // Each new map may unpack megabytes, even when it turns out damaged.
+  if (auto late = budget.check_time(); !late) return fail(late.error());
   std::string text;
   if (object->stream) {
     auto data = decode_stream(object->dictionary, *object->stream, *number,
