@@ -216,9 +216,9 @@ TEST(PdfReader, ALongReadIsStoppedByTheTimeCheck) {
                  "reading this document passed 20000 ms");
 }
 
-TEST(PdfReader, ManyDamagedStreamsAreStoppedByTheTimeCheck) {
-  // Each unpacks up to its damage and gives no data, so nothing else stops
-  // the loop over them.
+TEST(PdfReader, RepeatedWorkWithoutTextIsStoppedByTheTimeCheck) {
+  // Damaged streams unpack up to their damage and give no data, names
+  // repeat the same object: nothing else stops these loops.
   std::string numbers;
   for (int i = 0; numbers.size() < 100'000; ++i) numbers += std::to_string(i * 7919) + " ";
   std::string damaged = test::zlib_pack(numbers);
@@ -247,6 +247,10 @@ TEST(PdfReader, ManyDamagedStreamsAreStoppedByTheTimeCheck) {
         {4, "<<>>", draws},
         {7, "<</Subtype/Form/Filter/FlateDecode>>", damaged}}},
       {"many fonts with damaged maps", maps},
+      // Every name searches the whole font dictionary again.
+      {"many names for one large font",
+       {{3, "<</Type/Page/Resources<</Font<<" + forms + ">>>>>>", {}},
+        {7, "<</Subtype/Type1/Widths[" + numbers + "]>>", {}}}},
   };
   cases[2].parts.push_back({3, "<</Type/Page/Resources<</Font<<" + fonts + ">>>>>>", {}});
   for (auto& c : cases) {
