@@ -68,14 +68,14 @@ std::optional<std::string> readable_target(std::string_view hex) {
 }
 
 Result<void> read_bfchar(std::string_view section, MapBuilder& map) {
-  const auto tokens = cmap_tokens(section);
-  for (std::size_t i = 0; i + 1 < tokens.size(); i += 2) {
+  std::size_t at = 0;
+  while (true) {
     if (auto late = map.step(); !late) return late;
-    const auto& a = tokens[i];
-    const auto& b = tokens[i + 1];
-    if (a.type != CmapToken::Type::hex || b.type != CmapToken::Type::hex) break;
-    const auto code = hex_code(a.hex);
-    auto text = readable_target(b.hex);
+    const auto a = next_cmap_token(section, at);
+    const auto b = next_cmap_token(section, at);
+    if (!a || !b || a->type != CmapToken::Type::hex || b->type != CmapToken::Type::hex) break;
+    const auto code = hex_code(a->hex);
+    auto text = readable_target(b->hex);
     if (!code || !text) continue;
     auto added = map.add(*code, std::move(*text));
     if (!added) return fail(added.error());
@@ -85,18 +85,19 @@ Result<void> read_bfchar(std::string_view section, MapBuilder& map) {
 }
 
 Result<void> read_bfrange(std::string_view section, MapBuilder& map) {
-  const auto tokens = cmap_tokens(section);
-  std::size_t i = 0;
-  while (i + 2 < tokens.size() && !map.full()) {
-    if (tokens[i].type != CmapToken::Type::hex || tokens[i + 1].type != CmapToken::Type::hex) break;
-    const auto lo = hex_code(tokens[i].hex);
-    const auto hi = hex_code(tokens[i + 1].hex);
+  std::size_t at = 0;
+  while (!map.full()) {
+    const auto first = next_cmap_token(section, at);
+    const auto second = next_cmap_token(section, at);
+    const auto third = next_cmap_token(section, at);
+    if (!third) break;
+    if (first->type != CmapToken::Type::hex || second->type != CmapToken::Type::hex) break;
+    const auto lo = hex_code(first->hex);
+    const auto hi = hex_code(second->hex);
     if (!lo || !hi) break;
-    const auto& third = tokens[i + 2];
-    if (third.type == CmapToken::Type::array_close) break;
-    if (third.type == CmapToken::Type::hex) {
-      i += 3;
-      const auto units = utf16_from_hex(third.hex);
+    if (third->type == CmapToken::Type::array_close) break;
+    if (third->type == CmapToken::Type::hex) {
+      const auto units = utf16_from_hex(third->hex);
       if (!units || *lo > *hi) continue;
       const std::uint64_t span = std::min<std::uint64_t>(std::uint64_t{*hi} - *lo + 1, kMaxRangeCodes);
       for (std::uint64_t k = 0; k < span; ++k) {
@@ -116,18 +117,17 @@ Result<void> read_bfrange(std::string_view section, MapBuilder& map) {
     }
     // An array of targets for lo, lo + 1, ...
     std::uint32_t code = *lo;
-    std::size_t j = i + 3;
-    for (; j < tokens.size() && tokens[j].type == CmapToken::Type::hex; ++j) {
+    auto target = next_cmap_token(section, at);
+    for (; target && target->type == CmapToken::Type::hex; target = next_cmap_token(section, at)) {
       if (auto late = map.step(); !late) return late;
-      if (auto text = readable_target(tokens[j].hex)) {
+      if (auto text = readable_target(target->hex)) {
         auto added = map.add(code, std::move(*text));
         if (!added) return fail(added.error());
         if (!*added) return {};
       }
       if (code != UINT32_MAX) ++code;
     }
-    if (j >= tokens.size() || tokens[j].type == CmapToken::Type::array_open) break;
-    i = j + 1;
+    if (!target || target->type == CmapToken::Type::array_open) break;
   }
   return {};
 }
@@ -166,27 +166,21 @@ std::vector<std::string_view> sections_between(std::string_view text, std::strin
   return sections;
 }
 
-std::vector<CmapToken> cmap_tokens(std::string_view text) {
-  std::vector<CmapToken> tokens;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '<') {
-      CmapToken token{CmapToken::Type::hex, {}};
-      ++i;
-      while (i < text.size() && text[i] != '>') {
-        if (is_hex_digit(text[i])) token.hex.push_back(text[i]);
-        ++i;
-      }
-      ++i;
-      tokens.push_back(std::move(token));
-    } else {
-      if (c == '[') tokens.push_back({CmapToken::Type::array_open, {}});
-      else if (c == ']') tokens.push_back({CmapToken::Type::array_close, {}});
-      ++i;
+std::optional<CmapToken> next_cmap_token(std::string_view text, std::size_t& at) {
+  while (at < text.size()) {
+    const char c = text[at++];
+    if (c == '[') return CmapToken{CmapToken::Type::array_open, {}};
+    if (c == ']') return CmapToken{CmapToken::Type::array_close, {}};
+    if (c != '<') continue;
+    CmapToken token{CmapToken::Type::hex, {}};
+    while (at < text.size() && text[at] != '>') {
+      if (is_hex_digit(text[at])) token.hex.push_back(text[at]);
+      ++at;
     }
+    if (at < text.size()) ++at;
+    return token;
   }
-  return tokens;
+  return std::nullopt;
 }
 
 std::optional<std::uint32_t> hex_code(std::string_view digits) {

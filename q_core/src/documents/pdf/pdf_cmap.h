@@ -41,7 +41,10 @@ struct CmapToken {
   enum class Type { hex, array_open, array_close } type;
   std::string hex;  // the hex digits of a hex string
 };
-std::vector<CmapToken> cmap_tokens(std::string_view text);
+// The token at or after `at`, which moves past it; none at the end. Tokens
+// are taken one at a time: a list of them would cost forty bytes for each
+// bracket of a map that is nothing else.
+std::optional<CmapToken> next_cmap_token(std::string_view text, std::size_t& at);
 
 std::optional<std::uint32_t> hex_code(std::string_view digits);
 std::optional<std::vector<std::uint16_t>> utf16_from_hex(std::string_view digits);
