@@ -251,6 +251,13 @@ TEST(PdfReader, RepeatedWorkWithoutTextIsStoppedByTheTimeCheck) {
       {"many names for one large font",
        {{3, "<</Type/Page/Resources<</Font<<" + forms + ">>>>>>", {}},
         {7, "<</Subtype/Type1/Widths[" + numbers + "]>>", {}}}},
+      // Every entry searches the whole dictionary for filters again.
+      {"one large content object without a stream named many times",
+       {{3, "<</Type/Page/Contents[" + contents + "]>>", {}}, {6, "<</Widths[" + numbers + "]>>", {}}}},
+      {"many names drawn for one large object that is no form",
+       {{3, "<</Type/Page/Resources<</XObject<<" + forms + ">>>>/Contents 4 0 R>>", {}},
+        {4, "<<>>", draws},
+        {7, "<</Widths[" + numbers + "]>>", {}}}},
   };
   cases[2].parts.push_back({3, "<</Type/Page/Resources<</Font<<" + fonts + ">>>>>>", {}});
   for (auto& c : cases) {
