@@ -1,0 +1,299 @@
+#include "vault/session_record.h"
+
+#include "text/utf8.h"
+#include "vault/stored_bytes.h"
+#include "vault/stored_kind.h"
+
+#include <optional>
+#include <string_view>
+
+namespace quillet {
+
+namespace {
+
+// Format history: 0-1 turns with request, answer and time; 2 turn tokens;
+// 3 (and 4) via and document; 5 kept entries and their counters; 6 current
+// chat and each turn's chat and kept reference; 7 kept request and its marks.
+constexpr std::uint16_t kTurnTokensSince = 2;
+constexpr std::uint16_t kTurnOriginSince = 3;
+constexpr std::uint16_t kKeptSince = 5;
+constexpr std::uint16_t kChatsSince = 6;
+constexpr std::uint16_t kKeptRequestSince = 7;
+
+constexpr std::string_view kCutOff = "a session file ends in the middle of what it promised";
+
+std::uint8_t document_kind_code(DocumentKind k) {
+  switch (k) {
+    case DocumentKind::Txt: return 1;
+    case DocumentKind::Pdf: return 2;
+    case DocumentKind::Docx: return 3;
+  }
+  return 1;
+}
+
+std::optional<DocumentKind> document_kind_from_code(std::uint8_t code) {
+  switch (code) {
+    case 1: return DocumentKind::Txt;
+    case 2: return DocumentKind::Pdf;
+    case 3: return DocumentKind::Docx;
+    default: return std::nullopt;
+  }
+}
+
+// Reach and finder are stored as their index plus 1.
+template <class E>
+std::uint8_t index_code(E e) {
+  return static_cast<std::uint8_t>(static_cast<std::uint8_t>(e) + 1);
+}
+
+template <class E, std::uint8_t kCount>
+std::optional<E> from_index_code(std::uint8_t code) {
+  if (code < 1 || code > kCount) return std::nullopt;
+  return static_cast<E>(code - 1);
+}
+
+void write_texts(StoredWriter& w, const std::vector<std::string>& texts) {
+  w.u32(static_cast<std::uint32_t>(texts.size()));
+  for (const auto& t : texts) w.text(t);
+}
+
+void write_turn(StoredWriter& w, const Turn& t) {
+  w.text(t.request);
+  w.text(t.answer);
+  w.u64(t.time);
+  write_texts(w, t.tokens);
+  w.u8(static_cast<std::uint8_t>(t.via.index()));
+  if (const auto* through = std::get_if<turn_via::Through>(&t.via)) {
+    w.text(through->provider);
+    w.text(through->model);
+  }
+  w.u8(static_cast<std::uint8_t>(t.document.index()));
+  if (const auto* named = std::get_if<turn_document::Named>(&t.document)) w.text(named->name);
+  w.u32(t.chat);
+  w.u32(t.kept_number);
+  w.flag(t.kept_is_chat);
+}
+
+void write_marks(StoredWriter& w, const std::vector<KeptMark>& marks) {
+  w.u32(static_cast<std::uint32_t>(marks.size()));
+  for (const auto& m : marks) {
+    w.u32(m.start);
+    w.u32(m.end);
+    w.text(m.token);
+    w.u8(kind_to_stored_code(m.kind));
+    w.u8(index_code(m.reach));
+    w.u8(index_code(m.finder));
+    w.text(m.rule);
+    w.flag(m.answered);
+    w.flag(m.uncovered);
+  }
+}
+
+void write_kept(StoredWriter& w, const KeptEntry& e) {
+  w.u32(e.number);
+  w.flag(e.is_chat);
+  w.text(e.name);
+  w.text(e.text);
+  w.u64(e.time);
+  w.u8(document_kind_code(e.document_kind));
+  w.u32(e.pages);
+  w.u32(e.size);
+  w.u32(e.readable_percent);
+  write_marks(w, e.marks);
+  write_texts(w, e.exceptions);
+  w.text(e.request);
+  write_marks(w, e.request_marks);
+}
+
+// Reads one record. The first failure sticks: later reads return defaults and
+// loops stop, and record() reports that failure alone.
+class Decoder {
+public:
+  Decoder(std::span<const std::byte> bytes) : r_(bytes) {}
+
+  Result<SessionRecord> record() {
+    auto format = r_.u16();
+    if (!format) return fail(payload_refused(std::string(kCutOff)));
+    if (*format > kSessionFormat)
+      return fail(payload_refused("this session was written by a newer version (session format " +
+                                  std::to_string(*format) + ", this build knows " +
+                                  std::to_string(kSessionFormat) + ")"));
+    format_ = *format;
+
+    SessionRecord out;
+    for (std::uint32_t n = u32(), i = 0; i < n && ok(); ++i) out.turns.push_back(turn());
+    if (format_ >= kKeptSince) {
+      out.next_kept_document = u32();
+      out.next_kept_chat = u32();
+      for (std::uint32_t n = u32(), i = 0; i < n && ok(); ++i) out.kept.push_back(kept());
+    }
+    if (format_ >= kChatsSince) out.current_chat = u32();
+    if (error_) return fail(std::move(*error_));
+    return out;
+  }
+
+private:
+  bool ok() const { return !error_.has_value(); }
+
+  void refuse(ApiError error) {
+    if (ok()) error_ = std::move(error);
+  }
+  void refuse(std::string reason) { refuse(payload_refused(std::move(reason))); }
+
+  template <class T>
+  T need(std::optional<T> v) {
+    if (v) return std::move(*v);
+    refuse(std::string(kCutOff));
+    return T{};
+  }
+
+  std::uint8_t u8() { return need(r_.u8()); }
+  std::uint32_t u32() { return need(r_.u32()); }
+  std::uint64_t u64() { return need(r_.u64()); }
+  bool flag() { return need(r_.flag()); }
+
+  std::string text() {
+    auto t = need(r_.text());
+    if (ok() && !is_valid_utf8(t)) refuse("a session file holds text that is not UTF-8");
+    return t;
+  }
+
+  std::vector<std::string> texts() {
+    std::vector<std::string> out;
+    for (std::uint32_t n = u32(), i = 0; i < n && ok(); ++i) out.push_back(text());
+    return out;
+  }
+
+  TurnVia via() {
+    auto code = u8();
+    switch (code) {
+      case 0: return turn_via::NotRecorded{};
+      case 1: return turn_via::Pasted{};
+      case 2: {
+        auto provider = text();
+        auto model = text();
+        return turn_via::Through{std::move(provider), std::move(model)};
+      }
+    }
+    refuse("a turn says it ran through an unknown kind " + std::to_string(code));
+    return {};
+  }
+
+  TurnDocument document() {
+    auto code = u8();
+    switch (code) {
+      case 0: return turn_document::NotRecorded{};
+      case 1: return turn_document::Typed{};
+      case 2: return turn_document::Named{text()};
+    }
+    refuse("a turn says its document is an unknown kind " + std::to_string(code));
+    return {};
+  }
+
+  Turn turn() {
+    Turn t;
+    t.request = text();
+    t.answer = text();
+    t.time = u64();
+    if (format_ >= kTurnTokensSince) t.tokens = texts();
+    if (format_ >= kTurnOriginSince) {
+      t.via = via();
+      t.document = document();
+    }
+    if (format_ >= kChatsSince) {
+      t.chat = u32();
+      t.kept_number = u32();
+      t.kept_is_chat = flag();
+    }
+    return t;
+  }
+
+  template <class E, std::uint8_t kCount>
+  E indexed(std::string_view what) {
+    auto code = u8();
+    if (!ok()) return E{};
+    auto e = from_index_code<E, kCount>(code);
+    if (!e) refuse("a saved document holds a " + std::string(what) + " (" + std::to_string(code) +
+                   ") this build does not know");
+    return e.value_or(E{});
+  }
+
+  KeptMark mark() {
+    KeptMark m;
+    m.start = u32();
+    m.end = u32();
+    m.token = text();
+    auto kind_code = u8();
+    if (ok()) {
+      auto kind = stored_kind(kind_code);
+      if (kind) m.kind = *kind;
+      else refuse(kind.error());
+    }
+    m.reach = indexed<Scope, 4>("reach");
+    m.finder = indexed<Source, 4>("finder");
+    m.rule = text();
+    m.answered = flag();
+    m.uncovered = flag();
+    return m;
+  }
+
+  std::vector<KeptMark> marks() {
+    std::vector<KeptMark> out;
+    for (std::uint32_t n = u32(), i = 0; i < n && ok(); ++i) out.push_back(mark());
+    return out;
+  }
+
+  KeptEntry kept() {
+    KeptEntry e;
+    e.number = u32();
+    e.is_chat = flag();
+    e.name = text();
+    e.text = text();
+    e.time = u64();
+    auto kind_code = u8();
+    if (ok()) {
+      auto kind = document_kind_from_code(kind_code);
+      if (!kind)
+        refuse("a saved document is of a kind (" + std::to_string(kind_code) +
+               ") this build does not know");
+      e.document_kind = kind.value_or(DocumentKind::Txt);
+    }
+    e.pages = u32();
+    e.size = u32();
+    e.readable_percent = u32();
+    e.marks = marks();
+    e.exceptions = texts();
+    if (format_ >= kKeptRequestSince) {
+      e.request = text();
+      e.request_marks = marks();
+    }
+    return e;
+  }
+
+  StoredReader r_;
+  std::uint16_t format_ = 0;
+  std::optional<ApiError> error_;
+};
+
+}  // namespace
+
+SecretBytes encode_session_record(const SessionRecord& record) {
+  StoredWriter w;
+  w.u16(kSessionFormat);
+  w.u32(static_cast<std::uint32_t>(record.turns.size()));
+  for (const auto& t : record.turns) write_turn(w, t);
+  w.u32(record.next_kept_document);
+  w.u32(record.next_kept_chat);
+  w.u32(static_cast<std::uint32_t>(record.kept.size()));
+  for (const auto& e : record.kept) write_kept(w, e);
+  w.u32(record.current_chat);
+  SecretBytes out = secret_from(w.bytes());
+  w.wipe();
+  return out;
+}
+
+Result<SessionRecord> decode_session_record(std::span<const std::byte> bytes) {
+  return Decoder(bytes).record();
+}
+
+}  // namespace quillet
