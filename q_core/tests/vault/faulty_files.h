@@ -1,0 +1,96 @@
+// A file system that passes every call to the real one, except that a test
+// can make one chosen step fail. Writes that fail do so after writing half of
+// their bytes, so a torn temporary file really exists on disk.
+#pragma once
+
+#include "platform/file_system.h"
+
+#include <optional>
+
+namespace quillet::testing {
+
+enum class FileStep {
+  MakeDirs, Read, RemoveStale, Create, Write, Sync, Close, Rename, SyncDir,
+};
+
+class FaultyFiles final : public FileSystem {
+public:
+  explicit FaultyFiles(FileSystem& real = system_files()) : real_(real) {}
+
+  // The next call of `step` (and every later one until cleared) fails.
+  void fail_at(FileStep step, SystemError::Cause cause = SystemError::Cause::Other) {
+    fault_ = step;
+    cause_ = cause;
+  }
+  void clear() { fault_.reset(); }
+
+  SystemResult<void> make_dirs(const std::filesystem::path& dir) override {
+    if (failing(FileStep::MakeDirs)) return injected();
+    return real_.make_dirs(dir);
+  }
+  SystemResult<std::optional<std::vector<std::byte>>> read_no_follow(
+      const std::filesystem::path& path) override {
+    if (failing(FileStep::Read)) return injected();
+    return real_.read_no_follow(path);
+  }
+  SystemResult<void> remove_stale_file(const std::filesystem::path& path) override {
+    if (failing(FileStep::RemoveStale)) return injected();
+    return real_.remove_stale_file(path);
+  }
+  SystemResult<std::unique_ptr<NewFile>> create_owner_only(
+      const std::filesystem::path& path) override {
+    if (failing(FileStep::Create)) return injected();
+    auto file = real_.create_owner_only(path);
+    if (!file) return file;
+    return std::make_unique<FaultyNewFile>(*this, std::move(*file));
+  }
+  SystemResult<void> rename_over(const std::filesystem::path& from,
+                                 const std::filesystem::path& to) override {
+    if (failing(FileStep::Rename)) return injected();
+    return real_.rename_over(from, to);
+  }
+  SystemResult<void> sync_dir(const std::filesystem::path& dir) override {
+    if (failing(FileStep::SyncDir)) return injected();
+    return real_.sync_dir(dir);
+  }
+
+private:
+  class FaultyNewFile final : public NewFile {
+  public:
+    FaultyNewFile(FaultyFiles& owner, std::unique_ptr<NewFile> real)
+        : owner_(owner), real_(std::move(real)) {}
+    SystemResult<void> write_all(std::span<const std::byte> bytes) override {
+      if (owner_.failing(FileStep::Write)) {
+        (void)real_->write_all(bytes.first(bytes.size() / 2));
+        return owner_.injected();
+      }
+      return real_->write_all(bytes);
+    }
+    SystemResult<void> sync() override {
+      if (owner_.failing(FileStep::Sync)) return owner_.injected();
+      return real_->sync();
+    }
+    SystemResult<void> close() override {
+      if (owner_.failing(FileStep::Close)) {
+        (void)real_->close();
+        return owner_.injected();
+      }
+      return real_->close();
+    }
+
+  private:
+    FaultyFiles& owner_;
+    std::unique_ptr<NewFile> real_;
+  };
+
+  bool failing(FileStep step) const { return fault_ == step; }
+  std::unexpected<SystemError> injected() const {
+    return std::unexpected(SystemError{cause_, "injected failure"});
+  }
+
+  FileSystem& real_;
+  std::optional<FileStep> fault_;
+  SystemError::Cause cause_ = SystemError::Cause::Other;
+};
+
+}  // namespace quillet::testing
