@@ -1,6 +1,8 @@
 #include "vault/settings_file.h"
 
 #include "text/utf8.h"
+#include "vault/atomic_write.h"
+#include "vault/data_dir.h"
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +12,9 @@ namespace quillet {
 namespace {
 
 constexpr std::string_view kMagic = "QCFG1";
+constexpr std::string_view kFileName = "settings.qcfg";
+constexpr std::string_view kLabel = "settings.qcfg";
+constexpr std::string_view kTemporaryExtension = "qcfg.new";
 constexpr std::uint32_t kPaneMin = 20;
 constexpr std::uint32_t kPaneMax = 80;
 
@@ -107,6 +112,44 @@ FileSettings parse_settings_file(std::string_view content) {
     rest = nl == std::string_view::npos ? std::string_view{} : rest.substr(nl + 1);
   }
   return s;
+}
+
+Result<void> read_settings_file(FileSystem& fs, SettingsPlace& place,
+                                const std::optional<std::filesystem::path>& dir) {
+  place.folder = dir;
+  if (!dir) {
+    place.settings = default_file_settings();
+    return {};
+  }
+  auto content = open_no_follow(fs, *dir / kFileName, kLabel);
+  if (!content) return fail(std::move(content.error()));
+  if (!*content) {
+    place.settings = default_file_settings();
+    return {};
+  }
+  const auto& bytes = **content;
+  place.settings =
+      parse_settings_file(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+  return {};
+}
+
+Result<FileSettings> write_settings_file(FileSystem& fs, SettingsPlace& place,
+                                         const FileSettings& settings) {
+  constexpr std::string_view kNotPlain =
+      " may only be a short plain tag; nothing that could name a person, a client or a file is "
+      "written to settings.qcfg";
+  if (!is_settings_tag(settings.ui_language))
+    return fail(input_refused("ui_language" + std::string(kNotPlain)));
+  if (!is_settings_tag(settings.default_privacy_pack))
+    return fail(input_refused("default_privacy_pack" + std::string(kNotPlain)));
+  if (place.folder) {
+    const std::string text = settings_file_text(settings);
+    auto written = write_atomic(fs, *place.folder / kFileName, kTemporaryExtension,
+                                std::as_bytes(std::span(text.data(), text.size())), kLabel);
+    if (!written) return fail(std::move(written.error()));
+  }
+  place.settings = settings;
+  return settings;
 }
 
 }  // namespace quillet

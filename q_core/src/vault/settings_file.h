@@ -4,6 +4,7 @@
 #pragma once
 
 #include "api/api_error.h"
+#include "platform/file_system.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -46,11 +47,13 @@ struct SettingsPlace {
 // Makes `dir` the settings folder, then reads settings.qcfg there (defaults
 // without a directory or file). Only a file that cannot be read fails, and
 // then the settings stay as they were.
-Result<void> read_settings_file(SettingsPlace& place, const std::optional<std::filesystem::path>& dir);
+Result<void> read_settings_file(FileSystem& fs, SettingsPlace& place,
+                                const std::optional<std::filesystem::path>& dir);
 
 // Refuses tags that are not plain; writes the file when there is a settings
 // folder. On success the given settings (percent as given, unclamped) become
 // the store's; on failure nothing changes.
-Result<FileSettings> write_settings_file(SettingsPlace& place, const FileSettings& settings);
+Result<FileSettings> write_settings_file(FileSystem& fs, SettingsPlace& place,
+                                         const FileSettings& settings);
 
 }  // namespace quillet

@@ -1,5 +1,8 @@
 #include "vault/settings_file.h"
 
+#include "faulty_files.h"
+#include "temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -113,6 +116,110 @@ TEST(SettingsFile, TagsArePlainAndShort) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(is_settings_tag(c.text), c.tag);
   }
+}
+
+class SettingsFileOnDisk : public ::testing::Test {
+protected:
+  FileSettings custom() const {
+    FileSettings s;
+    s.ui_language = "sv";
+    s.first_run_completed = true;
+    return s;
+  }
+  testing::TempDir dir_;
+  testing::FaultyFiles files_;
+  SettingsPlace place_;
+};
+
+TEST_F(SettingsFileOnDisk, WritesTheFileAndReadsItBack) {
+  ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
+  EXPECT_EQ(place_.folder, dir_.path());
+  EXPECT_EQ(place_.settings, default_file_settings());  // no file yet
+
+  ASSERT_EQ(write_settings_file(files_, place_, default_file_settings()), default_file_settings());
+  EXPECT_EQ(testing::read_file(dir_ / "settings.qcfg"), settings_file_text(default_file_settings()));
+
+  ASSERT_TRUE(write_settings_file(files_, place_, custom()).has_value());
+  place_.settings = default_file_settings();
+  ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
+  EXPECT_EQ(place_.settings, custom());
+}
+
+TEST_F(SettingsFileOnDisk, ClampedPercentIsSeenOnlyAfterTheNextRead) {
+  ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
+  FileSettings wide;
+  wide.original_pane_percent = 95;
+  auto saved = write_settings_file(files_, place_, wide);
+  ASSERT_TRUE(saved.has_value());
+  EXPECT_EQ(saved->original_pane_percent, 95u);
+  EXPECT_EQ(place_.settings.original_pane_percent, 95u);
+  EXPECT_NE(testing::read_file(dir_ / "settings.qcfg").find("\noriginal_pane_percent=80\n"),
+            std::string::npos);
+  ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
+  EXPECT_EQ(place_.settings.original_pane_percent, 80u);
+}
+
+TEST_F(SettingsFileOnDisk, RefusedTagChangesNothing) {
+  ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
+  struct Case {
+    const char* name;
+    void (*spoil)(FileSettings&);
+    std::string reason;
+  };
+  const std::string rest =
+      " may only be a short plain tag; nothing that could name a person, a client or a file is "
+      "written to settings.qcfg";
+  const Case cases[] = {
+      {"language with underscore", [](FileSettings& s) { s.ui_language = "de_DE"; },
+       "ui_language" + rest},
+      {"pack naming a file", [](FileSettings& s) { s.default_privacy_pack = "C:/clients.txt"; },
+       "default_privacy_pack" + rest},
+      {"both bad: language first",
+       [](FileSettings& s) { s.ui_language = s.default_privacy_pack = ""; }, "ui_language" + rest},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    FileSettings bad = custom();
+    c.spoil(bad);
+    auto saved = write_settings_file(files_, place_, bad);
+    ASSERT_FALSE(saved.has_value());
+    EXPECT_EQ(saved.error(), input_refused(c.reason));
+    EXPECT_EQ(place_.settings, default_file_settings());
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "settings.qcfg"));
+  }
+}
+
+TEST_F(SettingsFileOnDisk, WithoutFolderNothingIsWritten) {
+  place_.settings = custom();
+  ASSERT_TRUE(read_settings_file(files_, place_, std::nullopt).has_value());
+  EXPECT_FALSE(place_.folder.has_value());
+  EXPECT_EQ(place_.settings, default_file_settings());
+
+  ASSERT_TRUE(write_settings_file(files_, place_, custom()).has_value());
+  EXPECT_EQ(place_.settings, custom());
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+TEST_F(SettingsFileOnDisk, FailedReadKeepsSettingsButTakesTheFolder) {
+  std::filesystem::create_directory(dir_ / "settings.qcfg");
+  place_.settings = custom();
+  auto read = read_settings_file(files_, place_, dir_.path());
+  ASSERT_FALSE(read.has_value());
+  ASSERT_TRUE(read.error().is<api_error::StorageRefused>());
+  EXPECT_TRUE(read.error().get_if<api_error::StorageRefused>()->reason.starts_with("settings.qcfg: "));
+  EXPECT_EQ(place_.settings, custom());
+  EXPECT_EQ(place_.folder, dir_.path());
+}
+
+TEST_F(SettingsFileOnDisk, FailedWriteKeepsFileAndSettings) {
+  ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
+  ASSERT_TRUE(write_settings_file(files_, place_, default_file_settings()).has_value());
+  files_.fail_at(testing::FileStep::Rename);
+  auto saved = write_settings_file(files_, place_, custom());
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_TRUE(saved.error().is<api_error::StorageRefused>());
+  EXPECT_EQ(place_.settings, default_file_settings());
+  EXPECT_EQ(testing::read_file(dir_ / "settings.qcfg"), settings_file_text(default_file_settings()));
 }
 
 }  // namespace
