@@ -5,6 +5,8 @@
 // anything is allocated for them.
 #pragma once
 
+#include "platform/secret_bytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -57,13 +59,14 @@ public:
   void byte_string(std::span<const std::byte> b);
   void raw(std::span<const std::byte> b);
 
-  // The caller moves the bytes out; for secrets it copies them into a
-  // wiping buffer and calls wipe() on this writer.
-  std::vector<std::byte>& bytes() { return out_; }
+  // The buffer wipes every allocation it drops, also while it grows, because
+  // what is encoded here is often secret (vault contents, session records).
+  SecretBytes& bytes() { return out_; }
+  SecretBytes take() { return std::move(out_); }
   void wipe();
 
 private:
-  std::vector<std::byte> out_;
+  SecretBytes out_;
 };
 
 }  // namespace quillet
