@@ -1,8 +1,7 @@
 #include "vault/session_record.h"
 
-#include "text/utf8.h"
+#include "vault/latching_reader.h"
 #include "vault/stored_bytes.h"
-#include "vault/stored_kind.h"
 
 #include <optional>
 #include <string_view>
@@ -44,12 +43,6 @@ std::optional<DocumentKind> document_kind_from_code(std::uint8_t code) {
 template <class E>
 std::uint8_t index_code(E e) {
   return static_cast<std::uint8_t>(static_cast<std::uint8_t>(e) + 1);
-}
-
-template <class E, std::uint8_t kCount>
-std::optional<E> from_index_code(std::uint8_t code) {
-  if (code < 1 || code > kCount) return std::nullopt;
-  return static_cast<E>(code - 1);
 }
 
 void write_texts(StoredWriter& w, const std::vector<std::string>& texts) {
@@ -105,67 +98,40 @@ void write_kept(StoredWriter& w, const KeptEntry& e) {
   write_marks(w, e.request_marks);
 }
 
-// Reads one record. The first failure sticks: later reads return defaults and
-// loops stop, and record() reports that failure alone.
-class Decoder {
+// The least stored size of one list item, so that a count the remaining
+// bytes cannot hold is refused before any item is read.
+constexpr std::size_t kMinTurn = 4 + 4 + 8;
+constexpr std::size_t kMinKept = 4 + 1 + 4 + 4 + 8 + 1 + 4 + 4 + 4 + 4 + 4;
+constexpr std::size_t kMinMark = 4 + 4 + 4 + 1 + 1 + 1 + 4 + 1 + 1;
+
+class Decoder : LatchingReader {
 public:
-  Decoder(std::span<const std::byte> bytes) : r_(bytes) {}
+  explicit Decoder(std::span<const std::byte> bytes)
+      : LatchingReader(bytes, payload_refused(std::string(kCutOff)),
+                       "a session file holds text that is not UTF-8") {}
 
   Result<SessionRecord> record() {
-    auto format = r_.u16();
-    if (!format) return fail(payload_refused(std::string(kCutOff)));
-    if (*format > kSessionFormat)
+    format_ = u16();
+    if (!ok()) return fail(*take_error());
+    if (format_ > kSessionFormat)
       return fail(payload_refused("this session was written by a newer version (session format " +
-                                  std::to_string(*format) + ", this build knows " +
+                                  std::to_string(format_) + ", this build knows " +
                                   std::to_string(kSessionFormat) + ")"));
-    format_ = *format;
-
     SessionRecord out;
-    for (std::uint32_t n = u32(), i = 0; i < n && ok(); ++i) out.turns.push_back(turn());
+    for (std::uint32_t n = count(kMinTurn); ok() && n > 0; --n) out.turns.push_back(turn());
     if (format_ >= kKeptSince) {
       out.next_kept_document = u32();
       out.next_kept_chat = u32();
-      for (std::uint32_t n = u32(), i = 0; i < n && ok(); ++i) out.kept.push_back(kept());
+      for (std::uint32_t n = count(kMinKept); ok() && n > 0; --n) out.kept.push_back(kept());
     }
     if (format_ >= kChatsSince) out.current_chat = u32();
-    if (error_) return fail(std::move(*error_));
+    if (auto error = take_error()) return fail(std::move(*error));
     return out;
   }
 
 private:
-  bool ok() const { return !error_.has_value(); }
-
-  void refuse(ApiError error) {
-    if (ok()) error_ = std::move(error);
-  }
-  void refuse(std::string reason) { refuse(payload_refused(std::move(reason))); }
-
-  template <class T>
-  T need(std::optional<T> v) {
-    if (v) return std::move(*v);
-    refuse(std::string(kCutOff));
-    return T{};
-  }
-
-  std::uint8_t u8() { return need(r_.u8()); }
-  std::uint32_t u32() { return need(r_.u32()); }
-  std::uint64_t u64() { return need(r_.u64()); }
-  bool flag() { return need(r_.flag()); }
-
-  std::string text() {
-    auto t = need(r_.text());
-    if (ok() && !is_valid_utf8(t)) refuse("a session file holds text that is not UTF-8");
-    return t;
-  }
-
-  std::vector<std::string> texts() {
-    std::vector<std::string> out;
-    for (std::uint32_t n = u32(), i = 0; i < n && ok(); ++i) out.push_back(text());
-    return out;
-  }
-
   TurnVia via() {
-    auto code = u8();
+    const std::uint8_t code = u8();
     switch (code) {
       case 0: return turn_via::NotRecorded{};
       case 1: return turn_via::Pasted{};
@@ -180,7 +146,7 @@ private:
   }
 
   TurnDocument document() {
-    auto code = u8();
+    const std::uint8_t code = u8();
     switch (code) {
       case 0: return turn_document::NotRecorded{};
       case 1: return turn_document::Typed{};
@@ -208,14 +174,23 @@ private:
     return t;
   }
 
+  // Reach and finder: index plus 1.
   template <class E, std::uint8_t kCount>
   E indexed(std::string_view what) {
-    auto code = u8();
+    const std::uint8_t code = u8();
     if (!ok()) return E{};
-    auto e = from_index_code<E, kCount>(code);
-    if (!e) refuse("a saved document holds a " + std::string(what) + " (" + std::to_string(code) +
-                   ") this build does not know");
-    return e.value_or(E{});
+    if (code >= 1 && code <= kCount) return static_cast<E>(code - 1);
+    refuse("a saved document holds a " + std::string(what) + " (" + std::to_string(code) +
+           ") this build does not know");
+    return E{};
+  }
+
+  DocumentKind document_kind() {
+    const std::uint8_t code = u8();
+    if (!ok()) return DocumentKind::Txt;
+    if (auto k = document_kind_from_code(code)) return *k;
+    refuse("a saved document is of a kind (" + std::to_string(code) + ") this build does not know");
+    return DocumentKind::Txt;
   }
 
   KeptMark mark() {
@@ -223,12 +198,7 @@ private:
     m.start = u32();
     m.end = u32();
     m.token = text();
-    auto kind_code = u8();
-    if (ok()) {
-      auto kind = stored_kind(kind_code);
-      if (kind) m.kind = *kind;
-      else refuse(kind.error());
-    }
+    m.kind = kind();
     m.reach = indexed<Scope, 4>("reach");
     m.finder = indexed<Source, 4>("finder");
     m.rule = text();
@@ -239,7 +209,7 @@ private:
 
   std::vector<KeptMark> marks() {
     std::vector<KeptMark> out;
-    for (std::uint32_t n = u32(), i = 0; i < n && ok(); ++i) out.push_back(mark());
+    for (std::uint32_t n = count(kMinMark); ok() && n > 0; --n) out.push_back(mark());
     return out;
   }
 
@@ -250,14 +220,7 @@ private:
     e.name = text();
     e.text = text();
     e.time = u64();
-    auto kind_code = u8();
-    if (ok()) {
-      auto kind = document_kind_from_code(kind_code);
-      if (!kind)
-        refuse("a saved document is of a kind (" + std::to_string(kind_code) +
-               ") this build does not know");
-      e.document_kind = kind.value_or(DocumentKind::Txt);
-    }
+    e.document_kind = document_kind();
     e.pages = u32();
     e.size = u32();
     e.readable_percent = u32();
@@ -270,9 +233,7 @@ private:
     return e;
   }
 
-  StoredReader r_;
   std::uint16_t format_ = 0;
-  std::optional<ApiError> error_;
 };
 
 }  // namespace

@@ -1,23 +1,14 @@
 #include "platform/file_lock.h"
 
+#include "platform/lock_probe.h"
 #include "vault/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 namespace quillet {
 namespace {
 
-bool locked_elsewhere(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return busy;
-}
+using testing::locked_elsewhere;
 
 TEST(FileLock, HoldsTheWholeFileUntilDestroyed) {
   testing::TempDir dir;

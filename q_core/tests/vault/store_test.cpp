@@ -1,17 +1,16 @@
 #include "vault/store.h"
 
 #include "platform/clock.h"
+#include "platform/lock_probe.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
-#include <fcntl.h>
 #include <fstream>
 #include <latch>
 #include <stdexcept>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -19,14 +18,7 @@
 namespace quillet {
 namespace {
 
-// Whether another opener of the file would have to wait for its lock.
-bool locked_elsewhere(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (fd < 0) return false;
-  const bool busy = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-  ::close(fd);
-  return busy;
-}
+using testing::locked_elsewhere;
 
 TEST(Store, NewStoreStartsEmptyAtRevisionOne) {
   const Store s = new_store();
