@@ -75,26 +75,33 @@ std::string_view refusal_name(const Refusal& r) { return kRefusalNames[r.index()
 std::string_view network_refusal_name(const NetworkRefusal& r) { return kNetworkRefusalNames[r.index()]; }
 
 std::string ApiError::describe() const {
-  std::string out(variant_name());
+  // Built by appending: GCC 12 warns falsely on `"(" + std::string` at -O3.
+  std::string fields;
   std::visit(
-      [&out](const auto& v) {
+      [&fields](const auto& v) {
         using T = std::decay_t<decltype(v)>;
         if constexpr (HasReasonText<T>) {
-          out += "(" + v.reason + ")";
+          fields = v.reason;
         } else if constexpr (std::is_same_v<T, api_error::ProviderUnavailable>) {
-          out += "(" + v.provider + ")";
+          fields = v.provider;
         } else if constexpr (std::is_same_v<T, api_error::StalePayload>) {
-          out += "(" + std::to_string(v.expected) + ", " + std::to_string(v.got) + ")";
+          fields = std::to_string(v.expected);
+          fields.append(", ").append(std::to_string(v.got));
         } else if constexpr (std::is_same_v<T, api_error::OpenSuggestions>) {
-          out += "(" + std::to_string(v.count) + ")";
+          fields = std::to_string(v.count);
         } else if constexpr (std::is_same_v<T, api_error::DocumentRefused>) {
-          out += "(" + std::string(refusal_name(v.reason)) + "(" + numbers_of(v.reason) + "), " + v.detail + ")";
+          fields.append(refusal_name(v.reason)).append("(").append(numbers_of(v.reason));
+          fields.append("), ").append(v.detail);
         } else if constexpr (std::is_same_v<T, api_error::NetworkRefused>) {
-          out += "(" + std::string(network_refusal_name(v.reason)) + "(" + numbers_of(v.reason) + "), " +
-                 v.detail + ")";
+          fields.append(network_refusal_name(v.reason)).append("(").append(numbers_of(v.reason));
+          fields.append("), ").append(v.detail);
         }
       },
       value_);
+  std::string out(variant_name());
+  const bool has_fields = std::visit(
+      [](const auto& v) { return !std::is_empty_v<std::decay_t<decltype(v)>>; }, value_);
+  if (has_fields) out.append("(").append(fields).append(")");
   return out;
 }
 

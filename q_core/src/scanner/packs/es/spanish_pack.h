@@ -1,0 +1,11 @@
+// The Spanish language pack.
+#pragma once
+
+#include "scanner/language_pack.h"
+
+namespace quillet {
+
+// Built on first use; its detectors are attached by the pack registry.
+const LanguagePack& spanish_pack();
+
+}  // namespace quillet

@@ -1,0 +1,11 @@
+// The Swedish language pack.
+#pragma once
+
+#include "scanner/language_pack.h"
+
+namespace quillet {
+
+// Built on first use; its detectors are attached by the pack registry.
+const LanguagePack& swedish_pack();
+
+}  // namespace quillet

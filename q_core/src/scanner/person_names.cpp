@@ -1,0 +1,478 @@
+#include "scanner/person_names.h"
+
+#include "scanner/name_library.h"
+#include "scanner/word_tests.h"
+#include "text/normalize.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+#include <set>
+
+namespace quillet {
+namespace {
+
+// Explanations; "{}" is filled in order.
+constexpr std::string_view kSalutation =
+    "a name after {} \u2014 in {} a salutation names the person who follows it";
+constexpr std::string_view kGreeting =
+    "a name after {} \u2014 in {} a greeting is often followed by a name, which is "
+    "not the same as naming one \u2014 offered for your word";
+constexpr std::string_view kTitle =
+    "a name after \u00AB{}\u00BB \u2014 a title introduces the person who follows it";
+constexpr std::string_view kNameDictionary =
+    "\u00AB{}\u00BB is one of the {} given names and \u00AB{}\u00BB one of the {} "
+    "surnames in the {} name dictionary \u2014 two names in a row, offered for your "
+    "word";
+constexpr std::string_view kNameShape =
+    "capitalised words in a row, which in {} is how a person's name is written "
+    "\u2014 this build carries no {} name list, so it is offered for your word";
+constexpr std::string_view kReversedKnownSurname =
+    "\u00AB{}\u00BB \u2014 a surname and a given name this build knows, written the "
+    "way a list of people is written";
+constexpr std::string_view kReversedOther =
+    "\u00AB{}\u00BB is a given name this build knows, and \u00AB{}\u00BB stands "
+    "before it with a comma \u2014 the way a list of people is written";
+constexpr std::string_view kSignatureAfterClosing =
+    "a name on its own line under a closing formula \u2014 that is a signature";
+constexpr std::string_view kSignatureBeforeRole =
+    "a name on its own line above what the person's role is \u2014 that is a signature";
+constexpr std::string_view kNamesAfterRole =
+    "\u00AB{}\u00BB names what a person does, and two names follow it \u2014 offered "
+    "for your word";
+constexpr std::string_view kNamesBeforeRole =
+    "\u00AB{}\u00BB names what a person does, and it follows two names \u2014 "
+    "offered for your word";
+constexpr std::string_view kCompanyForm =
+    "a name ending in \u00AB{}\u00BB, which is a legal form in {} \u2014 probably "
+    "this client's company";
+constexpr std::string_view kGivenName =
+    "the word before a name this document already names \u2014 a given name belongs "
+    "to the person whose surname follows it, offered for your word";
+
+std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  std::string out;
+  auto value = values.begin();
+  std::size_t at = 0;
+  for (std::size_t hole = pattern.find("{}"); hole != std::string_view::npos && value != values.end();
+       hole = pattern.find("{}", at)) {
+    out += pattern.substr(at, hole - at);
+    out += *value++;
+    at = hole + 2;
+  }
+  out += pattern.substr(at);
+  return out;
+}
+
+// A user's value in a sentence keeps its own direction: first-strong isolate.
+std::string isolate(std::string_view value) {
+  return "\u2068" + std::string(value) + "\u2069";
+}
+
+std::string quoted(std::string_view value) { return "\u00AB" + isolate(value) + "\u00BB"; }
+
+std::string lower(std::string_view word) { return to_lower_full(word); }
+
+bool on_same_line(const WordSpan& word) { return !word.after_line_break && !word.after_page_break; }
+
+std::string match_form(std::string_view word) {
+  return to_lower_full(normalize_for_matching(trim_punctuation_and_dots(word)));
+}
+
+// Whether an offset lies inside any of a set of spans, which may overlap.
+class PointCover {
+public:
+  explicit PointCover(std::vector<std::pair<std::uint64_t, std::uint64_t>> spans) {
+    std::sort(spans.begin(), spans.end());
+    for (const auto& [start, end] : spans) {
+      if (start >= end) continue;
+      if (!merged_.empty() && start <= merged_.back().second) {
+        merged_.back().second = std::max(merged_.back().second, end);
+      } else {
+        merged_.emplace_back(start, end);
+      }
+    }
+  }
+
+  bool contains(std::uint64_t offset) const {
+    auto after = std::upper_bound(merged_.begin(), merged_.end(), offset,
+                                  [](std::uint64_t x, const auto& span) { return x < span.first; });
+    return after != merged_.begin() && offset < std::prev(after)->second;
+  }
+
+private:
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> merged_;
+};
+
+class PersonNameFinder {
+public:
+  PersonNameFinder(std::string_view text, const LanguagePack& pack, const std::vector<WordSpan>& words,
+                   std::span<const ScanUserName> users)
+      : text_(text), pack_(pack), words_(words), users_(users),
+        library_(name_library(pack.locale, pack.name_bank)), name_words_(words.size(), Unknown) {}
+
+  std::vector<ScanHit> run() {
+    salutations_and_greetings();
+    titles();
+    name_dictionary();
+    if (pack_.shape_only) names_by_shape();
+    reversed_pairs();
+    signatures();
+    if (!pack_.roles.empty()) roles();
+    company_forms();
+    given_names_before_found_names();
+    return std::move(hits_);
+  }
+
+private:
+  void add(std::string_view reason, std::size_t first, std::size_t last, Kind kind, MarkState state,
+           std::string explanation) {
+    hits_.push_back(new_pack_hit(pack_, reason, words_[first].start, word_end(words_[last]), kind,
+                                 state, std::move(explanation)));
+  }
+  void add_person(std::string_view reason, std::size_t first, std::size_t last, MarkState state,
+                  std::string explanation) {
+    add(reason, first, last, Kind::Person, state, std::move(explanation));
+  }
+
+  std::string_view text(std::size_t i) const { return words_[i].text; }
+  // Most passes ask this of the same words; the answer is kept per word.
+  bool name_word(std::size_t i) {
+    if (name_words_[i] == Unknown) name_words_[i] = is_name_word(text(i), pack_) ? Yes : No;
+    return name_words_[i] == Yes;
+  }
+  bool given(std::string_view word) const {
+    return is_known_given_name(library_, word) || is_user_given_name(users_, word);
+  }
+  bool family(std::string_view word) const {
+    return is_known_surname(library_, word) || is_user_family_name(users_, word);
+  }
+  bool function_word(std::string_view word) const {
+    return in_list_exactly(pack_.function_words, lower(word));
+  }
+
+  bool try_reversed_pair(std::size_t l);
+  std::size_t first_word_of_firm(std::size_t k) const;
+
+  void salutations_and_greetings();
+  void titles();
+  void name_dictionary();
+  void names_by_shape();
+  void reversed_pairs();
+  void signatures();
+  void roles();
+  void company_forms();
+  void given_names_before_found_names();
+
+  std::string_view text_;
+  const LanguagePack& pack_;
+  const std::vector<WordSpan>& words_;
+  std::span<const ScanUserName> users_;
+  const NameLibrary& library_;
+  enum Answer : std::uint8_t { Unknown, Yes, No };
+  std::vector<Answer> name_words_;
+  std::vector<ScanHit> hits_;
+};
+
+void PersonNameFinder::salutations_and_greetings() {
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    const std::string_view t = trim_punctuation(text(i));
+    const bool salutation = in_list_ignoring_ascii_case(pack_.salutations, t);
+    if (!salutation && !in_list_ignoring_ascii_case(pack_.greetings, t)) continue;
+    const bool alone = (i == 0 || words_[i].after_line_break) &&
+                       (i + 1 == words_.size() || words_[i + 1].after_line_break);
+    const std::optional<TitleRun> title = read_title_run(words_, i + 1, pack_);
+    const std::size_t start = title ? title->next : i + 1;
+    // A salutation alone on its line addresses the name on the next one.
+    const auto name = read_name_run(words_, start, pack_, salutation && alone && !title);
+    if (!name) continue;
+    const std::string introducer = title ? std::string(t) + " " + title->text : std::string(t);
+    if (salutation) {
+      add_person("salutation", name->first, name->last, MarkState::Protected,
+                 fill(kSalutation, {quoted(introducer), pack_.english_name}));
+    } else {
+      add_person("greeting", name->first, name->last, MarkState::Suggested,
+                 fill(kGreeting, {quoted(introducer), pack_.english_name}));
+    }
+  }
+}
+
+void PersonNameFinder::titles() {
+  std::size_t k = 0;
+  while (k < words_.size()) {
+    if (k > 0) {
+      const std::string_view before = trim_punctuation(text(k - 1));
+      // That run belongs to an earlier title or to a salutation.
+      if (in_list_ignoring_ascii_case(pack_.titles, before) ||
+          in_list_ignoring_ascii_case(pack_.title_continuations, before) ||
+          in_list_ignoring_ascii_case(pack_.salutations, before)) {
+        ++k;
+        continue;
+      }
+    }
+    const std::optional<TitleRun> title = read_title_run(words_, k, pack_);
+    if (!title) {
+      ++k;
+      continue;
+    }
+    if (const auto name = read_name_run(words_, title->next, pack_, false)) {
+      add_person("title", name->first, name->last, MarkState::Protected,
+                 fill(kTitle, {isolate(title->text)}));
+    }
+    k = std::max(title->next, k + 1);
+  }
+}
+
+void PersonNameFinder::name_dictionary() {
+  std::size_t i = 0;
+  while (i + 1 < words_.size()) {
+    const std::string_view a = stripped_form(text(i));
+    const std::string_view b = stripped_form(text(i + 1));
+    if (name_word(i) && name_word(i + 1) && !words_[i + 1].after_page_break && !function_word(a) &&
+        given(a) && (family(b) || has_surname_ending(text(i + 1), pack_))) {
+      add_person("name-dictionary", i, i + 1, MarkState::Suggested,
+                 fill(kNameDictionary,
+                      {isolate(a), std::to_string(library_.given_names.size()), isolate(b),
+                       std::to_string(library_.family_names.size()), pack_.english_name}));
+      i += 2;
+    } else {
+      ++i;
+    }
+  }
+}
+
+void PersonNameFinder::names_by_shape() {
+  std::size_t b = 0;
+  while (b < words_.size()) {
+    if (!is_shape_name_word(pack_, text(b))) {
+      ++b;
+      continue;
+    }
+    std::size_t e = b;
+    while (!ends_with_any(text(e), ",.:;!?)") && e + 1 < words_.size() && on_same_line(words_[e + 1]) &&
+           is_shape_name_word(pack_, text(e + 1))) {
+      ++e;
+    }
+    bool taken = e - b == 1 || e - b == 2;
+    // "Jean Dupont SARL" is a firm, not a person.
+    if (taken && e + 1 < words_.size() && on_same_line(words_[e + 1])) {
+      const std::string_view next = text(e + 1);
+      taken = !in_list_exactly(pack_.company_forms, trim_punctuation(next)) &&
+              !in_list_exactly(pack_.company_forms, trim_punctuation_and_dots(next));
+    }
+    if (taken) {
+      taken = false;
+      for (std::size_t w = b; w <= e && !taken; ++w) {
+        const std::string_view form = trim_punctuation_and_dots(text(w));
+        const std::size_t first_length = decode_at(form, 0).length;
+        taken = has_lower_case_letter(form.substr(first_length));
+      }
+    }
+    if (taken) {
+      add_person("name-shape", b, e, MarkState::Suggested,
+                 fill(kNameShape, {pack_.english_name, pack_.english_name}));
+    }
+    b = e + 1;  // a run of four or more is passed over as a whole
+  }
+}
+
+void PersonNameFinder::reversed_pairs() {
+  std::size_t l = 0;
+  while (l + 1 < words_.size()) {
+    if (!try_reversed_pair(l)) {
+      ++l;
+      continue;
+    }
+    l += 2;
+  }
+}
+
+// "Schmidt, Anna" in a list of people.
+bool PersonNameFinder::try_reversed_pair(std::size_t l) {
+  if (!text(l).ends_with(',') || words_[l + 1].after_line_break) return false;
+  std::string_view a = trim_punctuation_and_dots(text(l));
+  while (!a.empty() && (a.back() == ',' || a.back() == ':' || a.back() == ';')) a.remove_suffix(1);
+  const std::string_view b = stripped_form(text(l + 1));
+  if (!is_name_word(a, pack_) || !name_word(l + 1)) return false;
+  if (function_word(a) || function_word(b) || in_list_ignoring_ascii_case(pack_.non_name_words, a)) {
+    return false;
+  }
+  if (!given(b)) return false;
+  // Only where the columns of a list are set apart: a tab or two spaces.
+  if (l + 2 < words_.size() && !words_[l + 2].after_line_break) {
+    const std::uint64_t gap_start = word_end(words_[l + 1]);
+    const std::string_view gap = text_.substr(gap_start, words_[l + 2].start - gap_start);
+    if (gap.find('\t') == std::string_view::npos && gap.find("  ") == std::string_view::npos) return false;
+  }
+  if (family(a) || has_surname_ending(a, pack_)) {
+    add_person("name-reversed-pair", l, l + 1, MarkState::Suggested,
+               fill(kReversedKnownSurname, {isolate(std::string(a) + ", " + std::string(b))}));
+  } else {
+    add_person("name-reversed-pair", l, l + 1, MarkState::Suggested,
+               fill(kReversedOther, {isolate(b), isolate(a)}));
+  }
+  return true;
+}
+
+void PersonNameFinder::signatures() {
+  // Lines are cut at line feeds; a page break alone does not begin one.
+  std::vector<std::pair<std::size_t, std::size_t>> lines;  // first word, one past the last
+  for (std::size_t i = 0; i < words_.size(); ++i) {
+    if (i == 0 || words_[i].after_line_break) lines.emplace_back(i, i);
+    lines.back().second = i + 1;
+  }
+  for (std::size_t n = 0; n < lines.size(); ++n) {
+    const auto [first, past] = lines[n];
+    if (past - first < 2 || past - first > 3) continue;
+    bool shaped = true;
+    for (std::size_t w = first; w < past && shaped; ++w) {
+      shaped = starts_with_upper_case_letter(trim_punctuation_and_dots(text(w))) &&
+               !looks_like_number(text(w)) && !text(w).ends_with(':');
+    }
+    if (!shaped) continue;
+    const bool after_closing =
+        n > 0 && in_list_exactly(pack_.closing_words,
+                                 lower(trim_punctuation_and_dots(text(lines[n - 1].second - 1))));
+    const bool before_role =
+        n + 1 < lines.size() &&
+        in_list_exactly(pack_.roles, lower(trim_punctuation(text(lines[n + 1].first))));
+    if (after_closing) {
+      add_person("signature", first, past - 1, MarkState::Protected, std::string(kSignatureAfterClosing));
+    } else if (before_role) {
+      add_person("signature", first, past - 1, MarkState::Protected, std::string(kSignatureBeforeRole));
+    }
+  }
+}
+
+void PersonNameFinder::roles() {
+  const std::size_t n = words_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    // "director is Anna Berg"
+    if (word_in_list(pack_.roles, text(k)) && !text(k).ends_with(',') && k + 3 < n &&
+        !words_[k + 1].after_line_break &&
+        in_list_exactly(pack_.copulas, lower(trim_punctuation_and_dots(text(k + 1)))) &&
+        !words_[k + 3].after_page_break && name_word(k + 2) && name_word(k + 3)) {
+      add_person("role-beside-a-name", k + 2, k + 3, MarkState::Suggested,
+                 fill(kNamesAfterRole, {lower(trim_punctuation_and_dots(text(k)))}));
+    }
+    // "Anna Berg, director"
+    if (text(k).ends_with(',') && k > 0 && k + 1 < n && !words_[k + 1].after_line_break &&
+        word_in_list(pack_.roles, text(k + 1)) && !text(k - 1).ends_with(':') &&
+        !words_[k - 1].after_line_break && !words_[k].after_page_break && name_word(k - 1) &&
+        name_word(k)) {
+      const std::string g_form = normalize_for_matching(trim_punctuation_and_dots(text(k - 1)));
+      const std::string s_form = normalize_for_matching(trim_punctuation_and_dots(text(k)));
+      const std::string_view g = without_trailing_separators(g_form);
+      const std::string_view s = without_trailing_separators(s_form);
+      if (given(g) || family(s) || has_surname_ending(text(k), pack_)) {
+        add_person("role-beside-a-name", k - 1, k, MarkState::Suggested,
+                   fill(kNamesBeforeRole, {lower(trim_punctuation_and_dots(text(k + 1)))}));
+      }
+    }
+  }
+}
+
+// Walks back from a legal form to where the firm's name begins.
+std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) const {
+  std::size_t s = k;
+  while (s > 0 && !words_[s].after_line_break) {
+    const std::size_t p = s - 1;
+    if (ends_with_any(text(p), ".:;,")) break;
+    const std::string_view q = trim_punctuation_and_dots(text(p));
+    if (in_list_exactly(pack_.company_connectors, q) || q == "+") {
+      // A connector joins two names; the one before it must not begin a line.
+      if (p == 0) break;
+      const std::string_view before = trim_punctuation_and_dots(text(p - 1));
+      if (before.empty() || !starts_with_upper_case_letter(before) ||
+          in_list_exactly(pack_.non_name_words, before) || words_[p - 1].after_line_break) {
+        break;
+      }
+    } else if (q.empty() || in_list_exactly(pack_.non_name_words, q) || !starts_with_upper_case_letter(q) ||
+               in_list_ignoring_ascii_case(pack_.salutations, q)) {
+      break;
+    }
+    s = p;
+  }
+  return s;
+}
+
+void PersonNameFinder::company_forms() {
+  const std::size_t n = words_.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    const std::string_view f = trim_punctuation(text(k));
+    std::string_view bare = f;
+    while (!bare.empty() && bare.back() == '.') bare.remove_suffix(1);
+    if (!in_list_exactly(pack_.company_forms, f) && !in_list_exactly(pack_.company_forms, bare)) continue;
+
+    const std::size_t s = first_word_of_firm(k);
+    if (s == k) continue;
+    std::size_t end = k;
+    // "GmbH & Co. KG": a limited partnership
+    if (k + 3 < n && in_list_exactly(pack_.company_connectors, trim_punctuation_and_dots(text(k + 1))) &&
+        equals_ignoring_ascii_case(trim_punctuation(text(k + 2)), "co.") &&
+        in_list_exactly(pack_.company_forms, trim_punctuation(text(k + 3)))) {
+      end = k + 3;
+    }
+    add("company-form", s, end, Kind::Company, MarkState::Suggested,
+        fill(kCompanyForm, {isolate(f), pack_.english_name}));
+  }
+}
+
+void PersonNameFinder::given_names_before_found_names() {
+  const std::vector<std::string> firsts = first_words_of_person_hits(hits_, words_);
+  if (firsts.empty()) return;
+  const std::set<std::string, std::less<>> known(firsts.begin(), firsts.end());
+  const PointCover covered(person_hit_spans(hits_));
+  std::vector<ScanHit> found;
+  for (std::size_t j = 1; j < words_.size(); ++j) {
+    if (!known.contains(match_form(text(j)))) continue;
+    const std::size_t before = j - 1;
+    if (words_[j].after_line_break || ends_with_any(text(before), ",.:;!?") || !name_word(before) ||
+        covered.contains(words_[before].start)) {
+      continue;
+    }
+    found.push_back(new_pack_hit(pack_, "given-name", words_[before].start, word_end(words_[before]),
+                                 Kind::Person, MarkState::Suggested, std::string(kGivenName)));
+  }
+  hits_.insert(hits_.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
+}
+
+}  // namespace
+
+std::vector<ScanHit> find_person_names(std::string_view text, const LanguagePack& pack,
+                                       std::span<const ScanUserName> user_names) {
+  const std::vector<WordSpan> words = split_words(text);
+  std::vector<ScanHit> hits = PersonNameFinder(text, pack, words, user_names).run();
+  for (const PackDetector& detector : pack.detectors) {
+    if (detector.detect) detector.detect(words, hits);
+  }
+  if (pack.shape_only) {
+    for (ScanHit& hit : hits) {
+      if (hit.kind == Kind::Person) hit.state = MarkState::Suggested;
+    }
+  }
+  return hits;
+}
+
+std::vector<std::string> first_words_of_person_hits(const std::vector<ScanHit>& hits,
+                                                    const std::vector<WordSpan>& words) {
+  std::vector<std::string> firsts;
+  for (const ScanHit& hit : hits) {
+    if (hit.kind != Kind::Person) continue;
+    const auto word = std::lower_bound(words.begin(), words.end(), hit.start,
+                                       [](const WordSpan& w, std::uint64_t start) { return w.start < start; });
+    if (word != words.end() && word->start == hit.start) firsts.push_back(match_form(word->text));
+  }
+  return firsts;
+}
+
+std::vector<std::pair<std::uint64_t, std::uint64_t>> person_hit_spans(const std::vector<ScanHit>& hits) {
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
+  for (const ScanHit& hit : hits) {
+    if (hit.kind == Kind::Person) spans.emplace_back(hit.start, hit.end);
+  }
+  return spans;
+}
+
+}  // namespace quillet

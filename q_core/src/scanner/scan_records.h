@@ -1,0 +1,62 @@
+// The records every detector of the scanner shares: a hit, the values and
+// names the vault hands to a scan, and the words of a scanned text.
+#pragma once
+
+#include "api/kinds.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+// One place in the scanned text that a detector asks to protect.
+struct ScanHit {
+  std::string rule;         // "iban", "de:plate", "vault:conflict", ...
+  std::string explanation;  // one English sentence, shown to the user as is
+  std::vector<std::string> claimants;       // holders of a vault spelling
+  std::vector<std::string> agreeing_rules;  // rules of same-kind hits merged in
+  std::uint64_t start = 0;  // byte offsets into the scanned text, half-open
+  std::uint64_t end = 0;
+  MarkState state = MarkState::Protected;
+  Source source = Source::GeneralRule;
+  Kind kind = Kind::Custom;
+
+  bool operator==(const ScanHit&) const = default;
+};
+
+// A spelling the vault knows.
+struct KnownValue {
+  std::string spelling;
+  std::string holder;  // entity kind and number, or "a word you protected"; never a name
+  std::uint32_t number = 0;
+  Policy policy = Policy::Always;
+  Kind kind = Kind::Custom;
+
+  bool operator==(const KnownValue&) const = default;
+};
+
+// A name the user taught.
+struct ScanUserName {
+  enum class Part : std::uint8_t { Given = 0, Family = 1 };
+  std::string name;
+  Part part = Part::Given;
+
+  bool operator==(const ScanUserName&) const = default;
+};
+
+// One word of a scanned text: a maximal run of characters that are not white
+// space. `text` views the scanned text, so a word list lives no longer than it.
+struct WordSpan {
+  std::string_view text;
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  bool after_line_break = false;  // a line feed in the white space before it
+  bool after_page_break = false;  // a form feed there (readers put one between pages)
+};
+
+// The words of `text` in text order. A carriage return alone is no line break.
+std::vector<WordSpan> split_words(std::string_view text);
+
+}  // namespace quillet
