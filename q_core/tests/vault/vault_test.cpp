@@ -1,0 +1,328 @@
+#include "vault/vault.h"
+
+#include "vault/faulty_files.h"
+#include "vault/temp_dir.h"
+#include "vault/vault_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+namespace quillet {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::FaultyFiles;
+using testing::FileStep;
+using testing::TempDir;
+using testing::write_file;
+
+const SecretText kPassphrase("correct horse battery");
+
+// One vault instance over a data directory, as one process of the app holds it.
+struct Instance {
+  explicit Instance(const std::filesystem::path& dir)
+      : vault(files, clock, system_random(), KdfCosts{8, 1, 1}) {
+    EXPECT_TRUE(vault.move_to_data_dir(dir));
+  }
+  FaultyFiles files;
+  ManualClock clock;
+  Vault vault;
+};
+
+Result<void> add_profile(Vault& vault, std::string id) {
+  return vault.update([&](VaultModel& m) -> Result<void> {
+    m.profiles.push_back({id, "Profile " + id, {}});
+    return {};
+  });
+}
+
+std::vector<std::string> profile_ids(const Vault& vault) {
+  std::vector<std::string> out;
+  if (vault.model())
+    for (const auto& p : vault.model()->profiles) out.push_back(p.id);
+  return out;
+}
+
+std::vector<std::byte> bytes_on_disk(const std::filesystem::path& file) {
+  const std::string s = testing::read_file(file);
+  const auto b = std::as_bytes(std::span(s));
+  return {b.begin(), b.end()};
+}
+
+TEST(Vault, CreateLockUnlock) {
+  TempDir dir;
+  Instance a(dir.path());
+  EXPECT_EQ(a.vault.state(), VaultState::Absent);
+
+  auto created = a.vault.create(kPassphrase);
+  ASSERT_TRUE(created) << created.error().describe();
+  EXPECT_EQ(*created, VaultCounts{});
+  EXPECT_EQ(a.vault.state(), VaultState::Unlocked);
+  EXPECT_EQ(*a.vault.model(), empty_vault_model());
+  struct stat st {};
+  ASSERT_EQ(::stat((dir / "vault.qv").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+  ASSERT_TRUE(a.vault.update([](VaultModel& m) -> Result<void> {
+    m.identities.push_back({1, EntityKind::Person, "Anna", std::nullopt, {}});
+    m.identities[0].values.resize(2);
+    return {};
+  }));
+  EXPECT_EQ(a.vault.create(kPassphrase).error(), ApiError(api_error::VaultAlreadyExists{}));
+
+  a.vault.lock();
+  a.vault.lock();
+  EXPECT_EQ(a.vault.lock_count(), 1u);
+  EXPECT_EQ(a.vault.state(), VaultState::Locked);
+  EXPECT_EQ(a.vault.model(), nullptr);
+  EXPECT_EQ(add_profile(a.vault, "p").error(), ApiError(api_error::VaultLocked{}));
+
+  auto wrong = a.vault.unlock(SecretText("correct horse"));
+  ASSERT_FALSE(wrong);
+  EXPECT_TRUE(wrong.error().is<api_error::VaultAuthenticationFailed>());
+  EXPECT_EQ(a.vault.state(), VaultState::Locked);
+
+  auto unlocked = a.vault.unlock(kPassphrase);
+  ASSERT_TRUE(unlocked) << unlocked.error().describe();
+  EXPECT_EQ(*unlocked, (VaultCounts{1, 2}));
+  EXPECT_EQ(a.vault.model()->identities[0].name, "Anna");
+}
+
+TEST(Vault, LocksItselfOnlyAfterTheAutoLockPeriod) {
+  struct Case {
+    const char* name;
+    std::uint32_t minutes;
+    std::chrono::seconds idle;
+    bool still_unlocked;
+  };
+  const Case cases[] = {
+      {"60 s of 1 minute", 1, 60s, true},
+      {"61 s of 1 minute", 1, 61s, false},
+      {"auto-lock 0 never locks", 0, std::chrono::hours(24 * 365), true},
+  };
+  TempDir dir;
+  Instance a(dir.path());
+  ASSERT_TRUE(a.vault.create(kPassphrase));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (a.vault.state() != VaultState::Unlocked) {
+      ASSERT_TRUE(a.vault.unlock(kPassphrase));
+    }
+    a.vault.set_auto_lock_minutes(c.minutes);
+    a.clock.advance(c.idle);
+    if (c.still_unlocked) {
+      EXPECT_TRUE(add_profile(a.vault, c.name));
+      EXPECT_EQ(a.vault.state(), VaultState::Unlocked);
+    } else {
+      EXPECT_EQ(add_profile(a.vault, c.name).error(), ApiError(api_error::VaultLocked{}));
+      EXPECT_EQ(a.vault.state(), VaultState::Locked);
+    }
+  }
+}
+
+TEST(Vault, UnlockTakesTheAutoLockPeriodFromTheSettings) {
+  TempDir dir;
+  Instance a(dir.path());
+  ASSERT_TRUE(a.vault.create(kPassphrase));
+  ASSERT_TRUE(a.vault.update([](VaultModel& m) -> Result<void> {
+    m.settings.auto_lock_minutes = 2;
+    return {};
+  }));
+  a.vault.lock();
+  ASSERT_TRUE(a.vault.unlock(kPassphrase));
+  a.clock.advance(100s);
+  EXPECT_TRUE(a.vault.check_activity(true));  // and counts as used now
+  a.clock.advance(120s);
+  EXPECT_TRUE(a.vault.check_activity(false));
+  a.clock.advance(1s);
+  EXPECT_FALSE(a.vault.check_activity(true));
+  EXPECT_EQ(a.vault.lock_count(), 2u);  // the explicit lock and this one
+}
+
+TEST(Vault, StateOfEmptyAndDamagedFiles) {
+  {
+    SCOPED_TRACE("empty vault.qv is no vault, and create replaces it");
+    TempDir dir;
+    write_file(dir / "vault.qv", "");
+    Instance a(dir.path());
+    EXPECT_EQ(a.vault.state(), VaultState::Absent);
+    ASSERT_TRUE(a.vault.create(kPassphrase));
+    EXPECT_GT(std::filesystem::file_size(dir / "vault.qv"), 0u);
+  }
+  {
+    SCOPED_TRACE("one byte is a locked vault that cannot be opened");
+    TempDir dir;
+    write_file(dir / "vault.qv", "Q");
+    Instance a(dir.path());
+    EXPECT_EQ(a.vault.state(), VaultState::Locked);
+    auto r = a.vault.unlock(kPassphrase);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), payload_refused("this vault file is truncated"));
+    EXPECT_EQ(a.vault.create(kPassphrase).error(), ApiError(api_error::VaultAlreadyExists{}));
+    EXPECT_EQ(testing::read_file(dir / "vault.qv"), "Q");
+  }
+  {
+    SCOPED_TRACE("a link in the vault's place");
+    TempDir dir;
+    write_file(dir / "elsewhere", "QVLT");
+    std::filesystem::create_symlink(dir / "elsewhere", dir / "vault.qv");
+    Instance a(dir.path());
+    EXPECT_EQ(a.vault.state(), VaultState::Locked);
+    EXPECT_EQ(a.vault.unlock(kPassphrase).error(),
+              storage_refused("vault.qv: the file could not be opened without following links: "
+                              "the path is a reparse point, not the file"));
+  }
+}
+
+// Two processes sharing one data directory: each notices the other's change
+// and picks it up by unlocking again; no change is lost.
+TEST(Vault, ChangeElsewhereIsRefusedUntilUnlockedAgain) {
+  TempDir dir;
+  Instance a(dir.path());
+  Instance b(dir.path());
+  ASSERT_TRUE(a.vault.create(kPassphrase));
+  EXPECT_EQ(b.vault.state(), VaultState::Locked);
+  ASSERT_TRUE(b.vault.unlock(kPassphrase));
+
+  ASSERT_TRUE(add_profile(a.vault, "from-a"));
+  EXPECT_EQ(add_profile(b.vault, "from-b").error(), ApiError(api_error::VaultChangedElsewhere{}));
+  EXPECT_EQ(profile_ids(b.vault), std::vector<std::string>{});
+
+  ASSERT_TRUE(b.vault.unlock(kPassphrase));
+  ASSERT_TRUE(add_profile(b.vault, "from-b"));
+  EXPECT_EQ(add_profile(a.vault, "again-a").error(), ApiError(api_error::VaultChangedElsewhere{}));
+  ASSERT_TRUE(a.vault.unlock(kPassphrase));
+  ASSERT_TRUE(add_profile(a.vault, "again-a"));
+
+  Instance reader(dir.path());
+  ASSERT_TRUE(reader.vault.unlock(kPassphrase));
+  EXPECT_EQ(profile_ids(reader.vault), (std::vector<std::string>{"from-a", "from-b", "again-a"}));
+}
+
+TEST(Vault, RemovedFileCountsAsChangedElsewhere) {
+  TempDir dir;
+  Instance a(dir.path());
+  ASSERT_TRUE(a.vault.create(kPassphrase));
+  std::filesystem::remove(dir / "vault.qv");
+  EXPECT_EQ(add_profile(a.vault, "p").error(), ApiError(api_error::VaultChangedElsewhere{}));
+}
+
+// A commit that fails changes nothing in memory either: the caller was told it
+// failed, so the change must not reach the disk later.
+TEST(Vault, FailedCommitKeepsNoChange) {
+  const FileStep steps[] = {FileStep::Create, FileStep::Write, FileStep::Sync, FileStep::Rename};
+  for (FileStep step : steps) {
+    SCOPED_TRACE(static_cast<int>(step));
+    TempDir dir;
+    Instance a(dir.path());
+    ASSERT_TRUE(a.vault.create(kPassphrase));
+    const auto before = bytes_on_disk(dir / "vault.qv");
+
+    a.files.fail_at(step);
+    auto failed = add_profile(a.vault, "lost");
+    ASSERT_FALSE(failed);
+    EXPECT_TRUE(failed.error().is<api_error::StorageRefused>()) << failed.error().describe();
+    EXPECT_EQ(profile_ids(a.vault), std::vector<std::string>{});
+    EXPECT_EQ(bytes_on_disk(dir / "vault.qv"), before);
+
+    a.files.clear();
+    ASSERT_TRUE(add_profile(a.vault, "kept"));
+    Instance reader(dir.path());
+    ASSERT_TRUE(reader.vault.unlock(kPassphrase));
+    EXPECT_EQ(profile_ids(reader.vault), std::vector<std::string>{"kept"});
+  }
+}
+
+// An unlock that fails must not install the file it read: the unlocked vault
+// would then compare against a file it never opened and overwrite it.
+TEST(Vault, FailedUnlockKeepsTheFileItHadOpened) {
+  struct Case {
+    const char* name;
+    void (*change_elsewhere)(const TempDir&, Instance&);
+    SecretText passphrase;
+  };
+  const Case cases[] = {
+      {"wrong passphrase after a change elsewhere",
+       [](const TempDir&, Instance& other) { ASSERT_TRUE(add_profile(other.vault, "other")); },
+       SecretText("wrong")},
+      {"damaged file",
+       [](const TempDir& d, Instance&) { write_file(d / "vault.qv", "QVLT\x00\x02"); },
+       kPassphrase},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    Instance a(dir.path());
+    Instance b(dir.path());
+    ASSERT_TRUE(a.vault.create(kPassphrase));
+    ASSERT_TRUE(b.vault.unlock(kPassphrase));
+    c.change_elsewhere(dir, b);
+    const auto on_disk = bytes_on_disk(dir / "vault.qv");
+
+    EXPECT_FALSE(a.vault.unlock(c.passphrase));
+    EXPECT_EQ(a.vault.state(), VaultState::Unlocked);
+    EXPECT_EQ(add_profile(a.vault, "mine").error(), ApiError(api_error::VaultChangedElsewhere{}));
+    EXPECT_EQ(bytes_on_disk(dir / "vault.qv"), on_disk);
+  }
+}
+
+TEST(Vault, CreateNeedsADataDirectory) {
+  Vault vault;
+  auto r = vault.create(kPassphrase);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), storage_refused("vault.qv: no data directory is set, so the new vault "
+                                       "could not be saved"));
+  EXPECT_EQ(vault.state(), VaultState::Absent);
+}
+
+TEST(Vault, FailedCreateLeavesNoVault) {
+  TempDir dir;
+  Instance a(dir.path());
+  a.files.fail_at(FileStep::Rename);
+  ASSERT_FALSE(a.vault.create(kPassphrase));
+  EXPECT_EQ(a.vault.state(), VaultState::Absent);
+  EXPECT_FALSE(std::filesystem::exists(dir / "vault.qv"));
+  EXPECT_FALSE(std::filesystem::exists(dir / "vault.qv.new"));
+  a.files.clear();
+  EXPECT_TRUE(a.vault.create(kPassphrase));
+}
+
+TEST(Vault, ChangingThePassphraseOfALockedVaultKeepsTheSealedContents) {
+  TempDir dir;
+  Instance a(dir.path());
+  ASSERT_TRUE(a.vault.create(kPassphrase));
+  ASSERT_TRUE(add_profile(a.vault, "p"));
+  a.vault.lock();
+  const auto before = parse_vault_file(bytes_on_disk(dir / "vault.qv"));
+  ASSERT_TRUE(before);
+
+  ASSERT_TRUE(a.vault.change_passphrase(kPassphrase, SecretText("new one")));
+  const auto after = parse_vault_file(bytes_on_disk(dir / "vault.qv"));
+  ASSERT_TRUE(after);
+  EXPECT_EQ(after->sealed_contents, before->sealed_contents);
+  EXPECT_NE(after->wrapped_master_key, before->wrapped_master_key);
+
+  EXPECT_TRUE(a.vault.unlock(kPassphrase).error().is<api_error::VaultAuthenticationFailed>());
+  ASSERT_TRUE(a.vault.unlock(SecretText("new one")));
+  EXPECT_EQ(profile_ids(a.vault), std::vector<std::string>{"p"});
+  EXPECT_TRUE(add_profile(a.vault, "q"));
+}
+
+TEST(Vault, MovingToAnotherDirectoryLocksAndReadsThere) {
+  TempDir one;
+  TempDir two;
+  Instance a(one.path());
+  ASSERT_TRUE(a.vault.create(kPassphrase));
+  ASSERT_TRUE(a.vault.move_to_data_dir(two / "nested" / "data"));
+  EXPECT_EQ(a.vault.state(), VaultState::Absent);
+  EXPECT_EQ(a.vault.lock_count(), 1u);
+
+  write_file(two / "plain", "");
+  auto refused = a.vault.move_to_data_dir(two / "plain" / "data");
+  ASSERT_FALSE(refused);
+  EXPECT_TRUE(refused.error().is<api_error::StorageRefused>());
+  EXPECT_EQ(a.vault.data_dir(), two / "nested" / "data");
+}
+
+}  // namespace
+}  // namespace quillet
