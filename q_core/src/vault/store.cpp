@@ -20,7 +20,7 @@ StoreSlot::Step::Step(StoreSlot& slot)
   std::call_once(slot_.built_, [&] { slot_.store_.emplace(slot_.build_()); });
   lock_ = std::unique_lock(slot_.mutex_);
   // The lock of the directory current now, also when the step moves it.
-  writer_ = lock_writer(slot_.fs_, slot_.store_->data_dir);
+  writer_ = lock_writer(slot_.fs_, slot_.store_->vault.data_dir());
 }
 
 StoreSlot::Step::~Step() {
@@ -44,6 +44,10 @@ std::uint32_t store_revision(StoreSlot& slot) {
 
 void bump_revision(StoreSlot& slot) {
   slot.run([](Store& s) { s.revision = saturating_add<std::uint32_t>(s.revision, 1); });
+}
+
+VaultState vault_state(StoreSlot& slot) {
+  return slot.run([](Store& s) { return s.vault.state(); });
 }
 
 }  // namespace quillet

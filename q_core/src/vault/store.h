@@ -12,6 +12,7 @@
 #include "platform/file_system.h"
 #include "vault/session_record.h"
 #include "vault/settings_file.h"
+#include "vault/vault.h"
 #include "vault/vault_model.h"
 
 #include <cstdint>
@@ -33,9 +34,8 @@ struct Store {
   VaultSettings run_vault_settings;
   // stored conversations already checked once in this run
   std::vector<std::uint32_t> checked_conversations;
-  // Stands in for the vault's data directory until the vault state joins the
-  // store; the writing lock is taken in this directory.
-  std::optional<std::filesystem::path> data_dir;
+  // the data directory, vault.qv, its key and its unlocked contents
+  Vault vault;
   std::optional<std::uint32_t> open_conversation;
   // the open conversation when the vault was locked; re-entered after unlock
   std::optional<std::uint32_t> conversation_to_resume;
@@ -104,5 +104,7 @@ StoreSlot& process_store();
 // Each runs as a locked step of its own.
 std::uint32_t store_revision(StoreSlot& slot = process_store());
 void bump_revision(StoreSlot& slot = process_store());
+// Absent, locked or unlocked; locks an idle vault first. Never fails.
+VaultState vault_state(StoreSlot& slot = process_store());
 
 }  // namespace quillet

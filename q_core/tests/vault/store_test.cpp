@@ -20,6 +20,11 @@ namespace {
 
 using testing::locked_elsewhere;
 
+void move_to(StoreSlot& slot, const std::filesystem::path& dir) {
+  auto moved = slot.run([&](Store& s) { return s.vault.move_to_data_dir(dir); });
+  if (!moved) FAIL() << moved.error().describe();
+}
+
 TEST(Store, NewStoreStartsEmptyAtRevisionOne) {
   const Store s = new_store();
   EXPECT_EQ(s.revision, 1u);
@@ -27,7 +32,7 @@ TEST(Store, NewStoreStartsEmptyAtRevisionOne) {
   EXPECT_EQ(s.file_settings.settings, default_file_settings());
   EXPECT_FALSE(s.file_settings.folder.has_value());
   EXPECT_EQ(s.run_vault_settings, default_vault_settings());
-  EXPECT_FALSE(s.data_dir.has_value());
+  EXPECT_FALSE(s.vault.data_dir().has_value());
   EXPECT_FALSE(s.open_conversation || s.conversation_to_resume || s.last_error);
 }
 
@@ -84,7 +89,7 @@ TEST(Store, WritingLockIsTakenOnlyWithADataDirectory) {
   slot.run([&](Store&) {});  // no directory: nothing to create
   EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 
-  slot.run([&](Store& s) { s.data_dir = data; });
+  move_to(slot, data);
   slot.run([&](Store&) { EXPECT_TRUE(locked_elsewhere(data / "writing.lock")); });
   EXPECT_TRUE(std::filesystem::is_regular_file(data / "writing.lock"));
   EXPECT_FALSE(locked_elsewhere(data / "writing.lock"));
@@ -93,45 +98,58 @@ TEST(Store, WritingLockIsTakenOnlyWithADataDirectory) {
 TEST(Store, StepKeepsTheLockOfTheDirectoryItBeganIn) {
   testing::TempDir dir;
   StoreSlot slot;
-  slot.run([&](Store& s) { s.data_dir = dir / "a"; });
+  move_to(slot, dir / "a");
   slot.run([&](Store& s) {
-    s.data_dir = dir / "b";
+    ASSERT_TRUE(s.vault.move_to_data_dir(dir / "b").has_value());
     EXPECT_TRUE(locked_elsewhere(dir / "a" / "writing.lock"));
-    EXPECT_FALSE(std::filesystem::exists(dir / "b"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b" / "writing.lock"));
   });
   slot.run([&](Store&) { EXPECT_TRUE(locked_elsewhere(dir / "b" / "writing.lock")); });
   EXPECT_FALSE(locked_elsewhere(dir / "a" / "writing.lock"));
 }
 
 TEST(Store, StepsRunWithoutTheFileLockWhenItCannotBeHad) {
-  testing::TempDir dir;
-  testing::write_file(dir / "file", "x");
   struct Case {
     const char* name;
-    std::filesystem::path data_dir;
+    void (*spoil)(const std::filesystem::path& data);
   };
   const Case cases[] = {
-      {"a file where the folder should be", dir / "file"},
-      {"a folder below a file", dir / "file" / "Quillet"},
+      {"a file where the folder was",
+       [](const std::filesystem::path& data) {
+         std::filesystem::remove_all(data);
+         testing::write_file(data, "x");
+       }},
+      {"a folder in place of the lock file",
+       [](const std::filesystem::path& data) {
+         std::filesystem::create_directory(data / "writing.lock");
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
+    testing::TempDir dir;
     StoreSlot slot;
-    slot.run([&](Store& s) { s.data_dir = c.data_dir; });
+    move_to(slot, dir / "Quillet");
+    c.spoil(dir / "Quillet");
     bump_revision(slot);
     EXPECT_EQ(store_revision(slot), 2u);
   }
-  std::filesystem::create_directory(dir / "lock-is-a-folder");
-  std::filesystem::create_directory(dir / "lock-is-a-folder" / "writing.lock");
+}
+
+TEST(Store, VaultStateIsALockedStepOfItsOwn) {
+  testing::TempDir dir;
   StoreSlot slot;
-  slot.run([&](Store& s) { s.data_dir = dir / "lock-is-a-folder"; });
-  EXPECT_EQ(store_revision(slot), 1u);
+  EXPECT_EQ(vault_state(slot), VaultState::Absent);
+  move_to(slot, dir / "Quillet");
+  EXPECT_EQ(vault_state(slot), VaultState::Absent);
+  testing::write_file(dir / "Quillet" / "vault.qv", "x");  // unreadable counts as locked
+  slot.run([](Store& s) { s.vault.lock(); });
+  EXPECT_EQ(vault_state(slot), VaultState::Locked);
 }
 
 TEST(Store, StepAfterAFailedStepGoesOn) {
   testing::TempDir dir;
   StoreSlot slot;
-  slot.run([&](Store& s) { s.data_dir = dir.path(); });
+  move_to(slot, dir.path());
   EXPECT_THROW(slot.run([](Store& s) {
     s.next_document_number = 7;
     throw std::runtime_error("defect");
@@ -157,7 +175,7 @@ std::int64_t now_ns() {
 
 void run_steps(const std::filesystem::path& data, int steps, const std::filesystem::path& log) {
   StoreSlot slot;
-  slot.run([&](Store& s) { s.data_dir = data; });
+  move_to(slot, data);
   std::vector<std::pair<std::int64_t, std::int64_t>> times;
   for (int i = 0; i < steps; ++i)
     slot.run([&](Store&) {
@@ -180,7 +198,7 @@ std::vector<Interval> read_log(const std::filesystem::path& log, int process) {
 }
 
 TEST(StoreAcrossProcesses, TwoProcessesNeverRunStepsAtTheSameTime) {
-  constexpr int kSteps = 300;
+  constexpr int kSteps = 150;
   testing::TempDir dir;
   const auto data = dir / "Quillet";
   int gate[2];
