@@ -58,9 +58,7 @@ std::optional<std::string> LatchingReader::optional_text() {
 }
 
 std::vector<std::string> LatchingReader::texts() {
-  std::vector<std::string> out;
-  for (std::uint32_t n = count(kMinText); ok() && n > 0; --n) out.push_back(text());
-  return out;
+  return items<std::string>(kMinText, [&] { return text(); });
 }
 
 Kind LatchingReader::kind() {

@@ -46,6 +46,19 @@ public:
   // A stored kind code; an unknown one is refused naming it.
   Kind kind();
 
+  // Reads a list item by item; nothing is reserved from the stored count.
+  template <class ReadItem>
+  void each(std::size_t min_item_size, ReadItem&& read_item) {
+    for (std::uint32_t n = count(min_item_size); ok() && n > 0; --n) read_item();
+  }
+
+  template <class Item, class ReadItem>
+  std::vector<Item> items(std::size_t min_item_size, ReadItem&& read_item) {
+    std::vector<Item> out;
+    each(min_item_size, [&] { out.push_back(read_item()); });
+    return out;
+  }
+
   std::size_t remaining() const { return in_.remaining(); }
 
 private:

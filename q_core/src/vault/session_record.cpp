@@ -118,11 +118,11 @@ public:
                                   std::to_string(format_) + ", this build knows " +
                                   std::to_string(kSessionFormat) + ")"));
     SessionRecord out;
-    for (std::uint32_t n = count(kMinTurn); ok() && n > 0; --n) out.turns.push_back(turn());
+    out.turns = items<Turn>(kMinTurn, [&] { return turn(); });
     if (format_ >= kKeptSince) {
       out.next_kept_document = u32();
       out.next_kept_chat = u32();
-      for (std::uint32_t n = count(kMinKept); ok() && n > 0; --n) out.kept.push_back(kept());
+      out.kept = items<KeptEntry>(kMinKept, [&] { return kept(); });
     }
     if (format_ >= kChatsSince) out.current_chat = u32();
     if (auto error = take_error()) return fail(std::move(*error));
@@ -208,9 +208,7 @@ private:
   }
 
   std::vector<KeptMark> marks() {
-    std::vector<KeptMark> out;
-    for (std::uint32_t n = count(kMinMark); ok() && n > 0; --n) out.push_back(mark());
-    return out;
+    return items<KeptMark>(kMinMark, [&] { return mark(); });
   }
 
   KeptEntry kept() {

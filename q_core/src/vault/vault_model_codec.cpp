@@ -248,55 +248,58 @@ public:
     VaultModel m;
     m.next_identity_number = u32();
     m.next_value_number = u32();
-    profiles(m);
-    identities(m);
+    m.profiles = profiles();
+    m.identities = identities();
     if (since(kSinceProviders)) providers(m);
     if (since(kSinceSettings)) settings(m.settings);
     if (since(kSinceExceptions)) {
       m.next_exception_number = u32();
-      taught_texts(m.exceptions);
+      m.exceptions = taught_texts();
     }
     if (since(kSinceLabelRules)) {
       profile_languages(m);
       m.next_label_rule_number = u32();
-      taught_texts(m.label_rules);
+      m.label_rules = taught_texts();
     }
-    if (since(kSinceUserNames)) user_names(m);
+    if (since(kSinceUserNames)) {
+      m.next_user_name_number = u32();
+      m.user_names = user_names();
+    }
     if (since(kSinceNameSources)) name_sources(m);
     if (since(kSinceNameLists)) {
-      list_settings(m);
-      name_lists(m);
+      m.list_settings = list_settings();
+      lists_by_number(all_user_names(m));
     }
-    if (since(kSinceValueLists)) value_lists(m);
-    if (since(kSinceSessions)) sessions(m);
-    if (since(kSinceExemptions)) exemptions(m);
+    if (since(kSinceValueLists)) lists_by_number(all_values(m));
+    if (since(kSinceSessions)) {
+      m.next_session_number = u32();
+      m.sessions = items<SessionEntry>(kMinSession, [&] { return session(); });
+    }
+    if (since(kSinceExemptions)) {
+      m.next_exemption_number = u32();
+      m.exemptions = items<Exemption>(kMinExemption, [&] { return exemption(); });
+    }
     if (auto error = take_error()) return fail(std::move(*error));
     return m;
   }
 
 private:
   bool since(std::uint16_t version) const { return version_ >= version; }
-  EntityKind entity_kind() {
+  // Codes 1..`known` stand for the enumeration's values in their order.
+  template <class Enum>
+  Enum indexed_code(std::uint8_t known, std::string_view what) {
     const std::uint8_t code = u8();
-    if (!ok()) return EntityKind::Client;
-    if (code < 1 || code > 5) {
-      refuse(payload_refused("this vault holds an identity kind (" + std::to_string(code) +
-                             ") this build does not know"));
-      return EntityKind::Client;
+    if (!ok()) return Enum{};
+    if (code < 1 || code > known) {
+      refuse(payload_refused("this vault holds " + std::string(what) + " (" +
+                             std::to_string(code) + ") this build does not know"));
+      return Enum{};
     }
-    return static_cast<EntityKind>(code - 1);
+    return static_cast<Enum>(code - 1);
   }
 
-  Policy policy() {
-    const std::uint8_t code = u8();
-    if (!ok()) return Policy::Always;
-    if (code < 1 || code > 3) {
-      refuse(payload_refused("this vault holds a policy (" + std::to_string(code) +
-                             ") this build does not know"));
-      return Policy::Always;
-    }
-    return static_cast<Policy>(code - 1);
-  }
+  EntityKind entity_kind() { return indexed_code<EntityKind>(5, "an identity kind"); }
+  Policy policy() { return indexed_code<Policy>(3, "a policy"); }
 
   // A secret sealed under a sub-key of the master key, opened into wiping memory.
   SecretBytes sealed_secret(KeyPurpose purpose) {
@@ -310,40 +313,27 @@ private:
     return std::move(*opened);
   }
 
-  void profiles(VaultModel& m) {
-    for (std::uint32_t n = count(kMinProfile); ok() && n > 0; --n) {
-      Profile p;
-      p.id = text();
-      p.name = text();
-      m.profiles.push_back(std::move(p));
-    }
+  // Braced initialisers run in order, so the fields below are read in the
+  // order they are stored.
+  std::vector<Profile> profiles() {
+    return items<Profile>(kMinProfile, [&] { return Profile{text(), text(), {}}; });
   }
 
-  void identities(VaultModel& m) {
-    for (std::uint32_t n = count(kMinIdentity); ok() && n > 0; --n) {
-      Identity i;
-      i.number = u32();
-      i.entity_kind = entity_kind();
-      i.name = text();
-      i.profile = optional_text();
-      for (std::uint32_t v = count(kMinValue); ok() && v > 0; --v) i.values.push_back(value());
-      m.identities.push_back(std::move(i));
-    }
+  std::vector<Identity> identities() {
+    return items<Identity>(kMinIdentity, [&] {
+      return Identity{u32(), entity_kind(), text(), optional_text(),
+                      items<VaultValue>(kMinValue, [&] { return value(); })};
+    });
   }
 
   VaultValue value() {
-    VaultValue v;
-    v.number = u32();
-    v.kind = kind();
-    v.policy = policy();
-    v.text = text();
-    v.aliases = texts();
+    VaultValue v{u32(), kind(), policy(), text(), texts()};
     if (since(kSinceValueTaught)) v.taught = u64();
     return v;
   }
 
   void providers(VaultModel& m) {
-    for (std::uint32_t n = count(kMinProvider); ok() && n > 0; --n) {
+    each(kMinProvider, [&] {
       std::string id = text();
       ProviderEntry entry;
       entry.credential = credential();
@@ -358,7 +348,7 @@ private:
         if (origin) entry.origin = std::move(*origin);
       }
       if (ok()) m.providers.insert_or_assign(std::move(id), std::move(entry));
-    }
+    });
   }
 
   SecretText credential() {
@@ -386,16 +376,9 @@ private:
     s.first_run_completed = flag();
   }
 
-  void taught_texts(std::vector<TaughtText>& out) {
-    for (std::uint32_t n = count(kMinTaughtText); ok() && n > 0; --n) {
-      TaughtText t;
-      t.number = u32();
-      t.kind = kind();
-      t.profile = optional_text();
-      t.text = text();
-      t.taught = u64();
-      out.push_back(std::move(t));
-    }
+  std::vector<TaughtText> taught_texts() {
+    return items<TaughtText>(kMinTaughtText,
+                             [&] { return TaughtText{u32(), kind(), optional_text(), text(), u64()}; });
   }
 
   // The i-th list belongs to the i-th profile; lists beyond the profiles are
@@ -408,17 +391,9 @@ private:
     }
   }
 
-  void user_names(VaultModel& m) {
-    m.next_user_name_number = u32();
-    for (std::uint32_t n = count(kMinUserName); ok() && n > 0; --n) {
-      UserName u;
-      u.number = u32();
-      u.family = flag();
-      u.scope = optional_text();
-      u.name = text();
-      u.taught = u64();
-      m.user_names.push_back(std::move(u));
-    }
+  std::vector<UserName> user_names() {
+    return items<UserName>(kMinUserName,
+                           [&] { return UserName{u32(), flag(), optional_text(), text(), u64()}; });
   }
 
   // Items refer to a record by number: the first record with it takes the
@@ -438,7 +413,7 @@ private:
 
   void name_sources(VaultModel& m) {
     const auto by_number = first_by_number(all_user_names(m));
-    for (std::uint32_t n = count(kMinNameSource); ok() && n > 0; --n) {
+    each(kMinNameSource, [&] {
       const std::uint32_t number = u32();
       auto source = optional_text();
       auto licence = optional_text();
@@ -446,91 +421,68 @@ private:
         it->second->source = std::move(source);
         it->second->licence = std::move(licence);
       }
-    }
+    });
   }
 
-  void list_settings(VaultModel& m) {
-    for (std::uint32_t n = count(kMinListSetting); ok() && n > 0; --n) {
-      ListSetting s;
-      s.list = text();
-      s.enabled = flag();
-      m.list_settings.push_back(std::move(s));
-    }
+  std::vector<ListSetting> list_settings() {
+    return items<ListSetting>(kMinListSetting, [&] { return ListSetting{text(), flag()}; });
   }
 
-  void name_lists(VaultModel& m) {
-    const auto by_number = first_by_number(all_user_names(m));
-    for (std::uint32_t n = count(kMinNumberedList); ok() && n > 0; --n) {
+  // (number, list) items: the list of the first record with that number.
+  template <class Record>
+  void lists_by_number(std::vector<Record*> records) {
+    const auto by_number = first_by_number(std::move(records));
+    each(kMinNumberedList, [&] {
       const std::uint32_t number = u32();
       auto list = text();
       if (auto it = by_number.find(number); ok() && it != by_number.end())
         it->second->list = std::move(list);
-    }
+    });
   }
 
-  void value_lists(VaultModel& m) {
-    std::vector<VaultValue*> values;
+  static std::vector<VaultValue*> all_values(VaultModel& m) {
+    std::vector<VaultValue*> out;
     for (auto& i : m.identities)
-      for (auto& v : i.values) values.push_back(&v);
-    const auto by_number = first_by_number(std::move(values));
-    for (std::uint32_t n = count(kMinNumberedList); ok() && n > 0; --n) {
-      const std::uint32_t number = u32();
-      auto list = text();
-      if (auto it = by_number.find(number); ok() && it != by_number.end())
-        it->second->list = std::move(list);
-    }
+      for (auto& v : i.values) out.push_back(&v);
+    return out;
   }
 
-  void sessions(VaultModel& m) {
-    m.next_session_number = u32();
-    for (std::uint32_t n = count(kMinSession); ok() && n > 0; --n) {
-      SessionEntry s;
-      s.number = u32();
-      s.name = text();
-      s.created = u64();
-      const SecretBytes key = sealed_secret(KeyPurpose::SessionKey);
-      if (!ok()) return;
-      auto session_key = SecretKey::from_bytes(key);
-      if (!session_key) {
-        refuse(payload_refused("session " + std::to_string(s.number) + "'s key is not 32 bytes"));
-        return;
-      }
-      s.key = std::move(*session_key);
-      const std::uint8_t marker = u8();
-      if (ok() && marker > 1) {
+  SessionEntry session() {
+    SessionEntry s{u32(), text(), u64()};
+    const SecretBytes key = sealed_secret(KeyPurpose::SessionKey);
+    if (!ok()) return s;
+    auto session_key = SecretKey::from_bytes(key);
+    if (!session_key) {
+      refuse(payload_refused("session " + std::to_string(s.number) + "'s key is not 32 bytes"));
+      return s;
+    }
+    s.key = std::move(*session_key);
+    const std::uint8_t marker = u8();
+    if (ok() && marker > 1)
+      refuse(payload_refused("session " + std::to_string(s.number) +
+                             " has an unknown document marker " + std::to_string(marker)));
+    if (marker == 1) {
+      const auto bytes = take(sizeof(Digest));
+      if (ok()) std::copy(bytes.begin(), bytes.end(), s.document_marker.emplace().begin());
+    }
+    if (since(kSinceSessionPack)) {
+      const std::uint8_t pack = u8();
+      if (ok() && pack > 1)
         refuse(payload_refused("session " + std::to_string(s.number) +
-                               " has an unknown document marker " + std::to_string(marker)));
-      }
-      if (marker == 1) {
-        const auto bytes = take(sizeof(Digest));
-        if (ok()) std::copy(bytes.begin(), bytes.end(), s.document_marker.emplace().begin());
-      }
-      if (since(kSinceSessionPack)) {
-        const std::uint8_t pack = u8();
-        if (ok() && pack > 1) {
-          refuse(payload_refused("session " + std::to_string(s.number) +
-                                 " has an unknown language marker " + std::to_string(pack)));
-        }
-        if (pack == 1) s.pack = text();
-      }
-      m.sessions.push_back(std::move(s));
+                               " has an unknown language marker " + std::to_string(pack)));
+      if (pack == 1) s.pack = text();
     }
+    return s;
   }
 
-  void exemptions(VaultModel& m) {
-    m.next_exemption_number = u32();
-    for (std::uint32_t n = count(kMinExemption); ok() && n > 0; --n) {
-      Exemption e;
-      e.number = u32();
-      e.kind = kind();
-      e.text = text();
-      e.taught = u64();
-      e.tokens = texts();
-      const bool tagged = since(kSinceTaggedReaches);
-      for (std::uint32_t r = count(tagged ? kMinReach : kMinReachV14); ok() && r > 0; --r)
-        e.reaches.push_back(tagged ? tagged_reach() : exemption_reach::Session{u32()});
-      m.exemptions.push_back(std::move(e));
-    }
+  Exemption exemption() {
+    Exemption e{u32(), kind(), text(), u64(), texts()};
+    if (since(kSinceTaggedReaches))
+      e.reaches = items<ExemptionReach>(kMinReach, [&] { return tagged_reach(); });
+    else
+      e.reaches = items<ExemptionReach>(kMinReachV14,
+                                        [&] { return exemption_reach::Session{u32()}; });
+    return e;
   }
 
   ExemptionReach tagged_reach() {

@@ -518,6 +518,20 @@ TEST(VaultModelCodec, RefusesDamagedContents) {
     };
   };
   const auto good_key = session_key(1);
+  // A version-2 model with one provider whose credential is `plain` sealed
+  // under the sub-key of `purpose`.
+  auto credential_sealed_as = [](KeyPurpose purpose, std::string_view plain) {
+    return [=](Blob& b) {
+      head(b, 2, 1, 1);
+      b.u32(0);
+      b.u32(0);
+      b.u32(1);
+      b.text("openai");
+      b.byte_string(sealed(purpose, bytes_of(plain)));
+      b.text("https://a.example");
+      b.text("m");
+    };
+  };
 
   struct Case {
     const char* name;
@@ -578,29 +592,9 @@ TEST(VaultModelCodec, RefusesDamagedContents) {
          b.u32(0);
        },
        "this vault holds text that is not valid UTF-8"},
-      {"credential not UTF-8",
-       [](Blob& b) {
-         head(b, 2, 1, 1);
-         b.u32(0);
-         b.u32(0);
-         b.u32(1);
-         b.text("openai");
-         b.byte_string(sealed(KeyPurpose::ProviderCredential, bytes_of("\xFF\xFE")));
-         b.text("https://a.example");
-         b.text("m");
-       },
+      {"credential not UTF-8", credential_sealed_as(KeyPurpose::ProviderCredential, "\xFF\xFE"),
        "a stored credential is not valid UTF-8"},
-      {"credential sealed under another purpose",
-       [](Blob& b) {
-         head(b, 2, 1, 1);
-         b.u32(0);
-         b.u32(0);
-         b.u32(1);
-         b.text("openai");
-         b.byte_string(sealed(KeyPurpose::SessionKey, bytes_of("sk")));
-         b.text("https://a.example");
-         b.text("m");
-       },
+      {"credential sealed under another purpose", credential_sealed_as(KeyPurpose::SessionKey, "sk"),
        ""},
       {"session key of 31 bytes",
        up_to_sessions(one_session(std::vector<std::byte>(31), 0, 0)), "session 9's key is not 32 bytes"},

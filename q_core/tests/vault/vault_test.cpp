@@ -2,7 +2,9 @@
 
 #include "vault/faulty_files.h"
 #include "vault/temp_dir.h"
+#include "vault/stored_bytes.h"
 #include "vault/vault_file.h"
+#include "vault/vault_model_codec.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -322,6 +324,52 @@ TEST(Vault, MovingToAnotherDirectoryLocksAndReadsThere) {
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().is<api_error::StorageRefused>());
   EXPECT_EQ(a.vault.data_dir(), two / "nested" / "data");
+}
+
+// A vault written before credentials were sealed: format 1, model 2, the
+// credential in plain inside contents sealed under the master key itself.
+TEST(Vault, OlderFileIsResealedInTheNewestFormatOnTheNextChange) {
+  TempDir dir;
+  const SecretKey master = SecretKey::random(system_random());
+  StoredWriter model;
+  model.u16(2);
+  model.u32(1);
+  model.u32(1);
+  model.u32(0);
+  model.u32(0);
+  model.u32(1);
+  model.text("openai");
+  model.text("sk-plain");
+  model.text("https://api.example.com/v1");
+  model.text("gpt-x");
+  VaultFile file;
+  file.kdf.memory_kib = 8;
+  file.kdf.time_cost = 1;
+  file.kdf.lanes = 1;
+  file.wrapped_master_key = *seal(*passphrase_key(kPassphrase, file.kdf), master.bytes());
+  file.sealed_contents = *seal(master, model.bytes());
+  file.format_version = 1;
+  const auto encoded = encode_vault_file(file);
+  write_file(dir / "vault.qv", std::string_view(reinterpret_cast<const char*>(encoded.data()),
+                                                encoded.size()));
+
+  Instance a(dir.path());
+  ASSERT_TRUE(a.vault.unlock(kPassphrase));
+  const ProviderEntry expected{SecretText("sk-plain"), "https://api.example.com/v1", "gpt-x",
+                               "https://api.example.com:443"};
+  EXPECT_EQ(a.vault.model()->providers.at("openai"), expected);
+  ASSERT_TRUE(add_profile(a.vault, "p"));
+
+  const auto resealed = parse_vault_file(bytes_on_disk(dir / "vault.qv"));
+  ASSERT_TRUE(resealed);
+  EXPECT_EQ(resealed->format_version, 2);
+  const std::string disk = testing::read_file(dir / "vault.qv");
+  EXPECT_EQ(disk.find("sk-plain"), std::string::npos);
+  auto plain = open_contents(*resealed, master);
+  ASSERT_TRUE(plain);
+  auto reread = decode_vault_model(*plain, master, true);
+  ASSERT_TRUE(reread) << reread.error().describe();
+  EXPECT_EQ(reread->providers.at("openai"), expected);
 }
 
 }  // namespace
