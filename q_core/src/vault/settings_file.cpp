@@ -1,5 +1,6 @@
 #include "vault/settings_file.h"
 
+#include "text/trim.h"
 #include "text/utf8.h"
 #include "vault/atomic_write.h"
 #include "vault/data_dir.h"
@@ -21,22 +22,6 @@ constexpr std::uint32_t kPaneMax = 80;
 std::uint32_t clamp_pane(std::uint32_t percent) { return std::clamp(percent, kPaneMin, kPaneMax); }
 
 std::string_view bool_text(bool v) { return v ? "true" : "false"; }
-
-std::string_view trim_white_space(std::string_view s) {
-  std::size_t start = 0;
-  while (start < s.size()) {
-    auto c = decode_at(s, start);
-    if (!is_white_space(c.cp)) break;
-    start += c.length;
-  }
-  std::size_t end = s.size();
-  while (end > start) {
-    std::size_t prev = previous_boundary(s, end);
-    if (!is_white_space(decode_at(s, prev).cp)) break;
-    end = prev;
-  }
-  return s.substr(start, end - start);
-}
 
 // An optional "+" and decimal digits that fit 32 bits.
 std::optional<std::uint32_t> parse_percent(std::string_view v) {
