@@ -1,6 +1,5 @@
 #include "vault/scan_inputs.h"
 
-#include "platform/checked_math.h"
 #include "text/normalize.h"
 #include "text/trim.h"
 
@@ -56,8 +55,7 @@ std::vector<KnownValue> known_values(const VaultModel& model,
         if (!spelling.empty())
           out.push_back(KnownValue{spelling, holder, identity.number, value.policy, value.kind});
       };
-      add(value.text);
-      for (const auto& alias : value.aliases) add(alias);
+      for (const auto& spelling : spellings_of(value)) add(spelling);
     }
   }
   const std::set<std::string> known = normalised_spelling_set(out);
@@ -76,13 +74,19 @@ std::vector<KnownValue> known_values(const VaultModel& model,
   return out;
 }
 
+std::vector<std::string> spellings_of(const VaultValue& value) {
+  std::vector<std::string> out{value.text};
+  out.insert(out.end(), value.aliases.begin(), value.aliases.end());
+  return out;
+}
+
 std::set<std::string> normalised_spelling_set(const std::vector<KnownValue>& values) {
   std::set<std::string> out;
   for (const auto& v : values) out.insert(nfc_text(v.spelling));
   return out;
 }
 
-bool add_protected_word(VaultModel& model, Kind kind, std::string_view text,
+Result<bool> add_protected_word(VaultModel& model, Kind kind, std::string_view text,
                         std::string_view token, std::uint64_t now) {
   if (is_blank(text) || token.empty()) return false;
   auto found = std::find_if(model.exemptions.begin(), model.exemptions.end(),
@@ -95,9 +99,10 @@ bool add_protected_word(VaultModel& model, Kind kind, std::string_view text,
     found->kind = kind;
     return true;
   }
+  auto number = take_record_number(model.next_exemption_number, model.exemptions);
+  if (!number) return fail(std::move(number.error()));
   Exemption added;
-  added.number = model.next_exemption_number;
-  model.next_exemption_number = saturating_add<std::uint32_t>(model.next_exemption_number, 1);
+  added.number = *number;
   added.kind = kind;
   added.text = std::string(text);
   added.taught = now;

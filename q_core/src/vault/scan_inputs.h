@@ -34,11 +34,15 @@ std::vector<KnownValue> known_values(const VaultModel& model,
                                      const std::optional<std::string>& profile,
                                      bool in_conversation, std::uint32_t conversation);
 
+// The value's text, then its aliases in order.
+std::vector<std::string> spellings_of(const VaultValue& value);
+
 // The NFC forms of the spellings, each once, in byte order.
 std::set<std::string> normalised_spelling_set(const std::vector<KnownValue>& values);
 
 // Remembers that `text` was protected as `token`; whether the model changed.
-bool add_protected_word(VaultModel& model, Kind kind, std::string_view text,
+// Refused only when the exemption numbers are used up.
+Result<bool> add_protected_word(VaultModel& model, Kind kind, std::string_view text,
                         std::string_view token, std::uint64_t now);
 
 // The four lists a scan takes, each after the activity check with stamp.

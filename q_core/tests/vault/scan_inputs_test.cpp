@@ -171,6 +171,17 @@ TEST(ScanInputs, AddProtectedWord) {
   }
 }
 
+TEST(ScanInputs, NoSecondExemptionUnderTheLastNumber) {
+  VaultModel m = empty_vault_model();
+  m.next_exemption_number = 4294967295u;
+  ASSERT_EQ(add_protected_word(m, Kind::Person, "Anna", "__Q_AB12_PERSON_1111__", 0), true);
+  EXPECT_EQ(m.exemptions.back().number, 4294967295u);
+  auto again = add_protected_word(m, Kind::Person, "Berg", "__Q_AB12_PERSON_2222__", 0);
+  ASSERT_FALSE(again.has_value());
+  EXPECT_TRUE(again.error().is<api_error::InputRefused>());
+  EXPECT_EQ(m.exemptions.size(), 1u);
+}
+
 TEST(ScanInputs, ListsForAScanFollowTheVault) {
   testing::UnlockedVault u;
   u.set([](VaultModel& m) {
