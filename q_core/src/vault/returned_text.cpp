@@ -55,6 +55,11 @@ std::optional<std::string> remembered_word_for_token(const VaultModel& model,
   return std::nullopt;
 }
 
+std::optional<std::string> known_value_lookup(const Vault& vault, std::string_view token) {
+  if (const VaultModel* model = vault.model()) return remembered_word_for_token(*model, token);
+  return std::nullopt;
+}
+
 NamespaceResult restore_namespace(Vault& vault, std::span<const OpenTokens> open,
                                   std::string_view name_space,
                                   std::span<const std::string> tokens) {

@@ -62,6 +62,10 @@ struct ReturnedText {
 std::optional<std::string> remembered_word_for_token(const VaultModel& model,
                                                      std::string_view token);
 
+// The lookup of restore_segments for answers and turns: the remembered word of
+// the token while the vault is unlocked, nothing otherwise.
+std::optional<std::string> known_value_lookup(const Vault& vault, std::string_view token);
+
 NamespaceResult restore_namespace(Vault& vault, std::span<const OpenTokens> open,
                                   std::string_view name_space,
                                   std::span<const std::string> tokens);

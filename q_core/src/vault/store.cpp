@@ -50,4 +50,12 @@ VaultState vault_state(StoreSlot& slot) {
   return slot.run([](Store& s) { return s.vault.state(); });
 }
 
+void set_last_error(Store& store, std::optional<ApiError> outcome) {
+  // ApiError compares deeply: texts byte for byte, refusals by variant and
+  // every field, as refusal_equals and network_refusal_equals do.
+  if (store.last_error == outcome) return;
+  store.last_error = std::move(outcome);
+  store.revision = saturating_add<std::uint32_t>(store.revision, 1);
+}
+
 }  // namespace quillet

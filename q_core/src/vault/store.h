@@ -107,4 +107,9 @@ void bump_revision(StoreSlot& slot = process_store());
 // Absent, locked or unlocked; locks an idle vault first. Never fails.
 VaultState vault_state(StoreSlot& slot = process_store());
 
+// Records the outcome of keeping an open document in its conversation, and
+// raises the revision when it differs from the one recorded before (another
+// variant, other fields, or absent against present). Inside a locked step.
+void set_last_error(Store& store, std::optional<ApiError> outcome);
+
 }  // namespace quillet

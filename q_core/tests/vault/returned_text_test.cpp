@@ -145,6 +145,16 @@ TEST_F(Returning, IdleVaultLocksAndOnlyOpenDocumentsHelp) {
   EXPECT_TRUE(r.from.empty());
 }
 
+TEST_F(Returning, AnswersLookUpRememberedWordsWhileUnlocked) {
+  const TokenLookup lookup = [&](std::string_view t) { return known_value_lookup(u_.vault, t); };
+  const std::vector<std::string> listed{kRemembered};
+  auto r = restore_segments(std::string("Hallo ") + kRemembered, {}, lookup, listed);
+  EXPECT_EQ(r.segments, (std::vector<Segment>{{"Hallo ", P::Words}, {"Jörg", P::Restored}}));
+  u_.vault.lock();
+  r = restore_segments(kRemembered, {}, lookup, listed);
+  EXPECT_EQ(r.segments, (std::vector<Segment>{{kRemembered, P::Unresolved}}));
+}
+
 TEST(RememberedWord, FirstExemptionHoldingTheToken) {
   VaultModel m = empty_vault_model();
   Exemption a, b;

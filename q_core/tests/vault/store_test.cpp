@@ -146,6 +146,37 @@ TEST(Store, VaultStateIsALockedStepOfItsOwn) {
   EXPECT_EQ(vault_state(slot), VaultState::Locked);
 }
 
+TEST(Store, LastErrorRaisesTheRevisionOnlyWhenItChanges) {
+  const ApiError pages = document_refused(refusal::TooManyPages{2500, 2000}, "too many pages");
+  struct Case {
+    const char* name;
+    std::optional<ApiError> outcome;
+    std::uint32_t revision;
+  };
+  const Case cases[] = {
+      {"absent to absent", std::nullopt, 1},
+      {"absent to present", pages, 2},
+      {"the same again", pages, 2},
+      {"other limit", document_refused(refusal::TooManyPages{2500, 2001}, "too many pages"), 3},
+      {"other detail", document_refused(refusal::TooManyPages{2500, 2001}, "too many"), 4},
+      {"network refusal", network_refused(network_refusal::Timeout{20000}, "slow"), 5},
+      {"same number, other variant", network_refused(network_refusal::BadStatus{20000}, "slow"), 6},
+      {"fieldless variant", ApiError(api_error::VaultLocked{}), 7},
+      {"fieldless again", ApiError(api_error::VaultLocked{}), 7},
+      {"present to absent", std::nullopt, 8},
+  };
+  Store s = new_store();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_last_error(s, c.outcome);
+    EXPECT_EQ(s.last_error, c.outcome);
+    EXPECT_EQ(s.revision, c.revision);
+  }
+  s.revision = 4294967295u;
+  set_last_error(s, pages);
+  EXPECT_EQ(s.revision, 4294967295u);
+}
+
 TEST(Store, StepAfterAFailedStepGoesOn) {
   testing::TempDir dir;
   StoreSlot slot;
