@@ -2,16 +2,43 @@
 
 #include <cstdlib>
 
+#ifdef _WIN32
+#include <windows.h>
+
+#include <vector>
+#endif
+
 namespace quillet {
 namespace {
 
+#ifdef _WIN32
+std::optional<std::string> read_variable(const char* name) {
+  std::wstring wide_name;
+  for (const char* c = name; *c != '\0'; ++c) wide_name.push_back(static_cast<wchar_t>(*c));
+  const DWORD size = GetEnvironmentVariableW(wide_name.c_str(), nullptr, 0);
+  if (size == 0) return std::nullopt;
+  std::vector<wchar_t> wide(size);
+  const DWORD length = GetEnvironmentVariableW(wide_name.c_str(), wide.data(), size);
+  if (length == 0 || length >= size) return std::string();
+  const int bytes = WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(),
+                                        static_cast<int>(length), nullptr, 0, nullptr, nullptr);
+  if (bytes <= 0) return std::nullopt;
+  std::string out(static_cast<std::size_t>(bytes), '\0');
+  WideCharToMultiByte(CP_UTF8, WC_ERR_INVALID_CHARS, wide.data(), static_cast<int>(length),
+                      out.data(), bytes, nullptr, nullptr);
+  return out;
+}
+#else
+std::optional<std::string> read_variable(const char* name) {
+  const char* value = std::getenv(name);
+  if (value == nullptr) return std::nullopt;
+  return std::string(value);
+}
+#endif
+
 class ProcessEnvironment final : public Environment {
 public:
-  std::optional<std::string> get(const char* name) const override {
-    const char* value = std::getenv(name);
-    if (value == nullptr) return std::nullopt;
-    return std::string(value);
-  }
+  std::optional<std::string> get(const char* name) const override { return read_variable(name); }
 };
 
 }  // namespace

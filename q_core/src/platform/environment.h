@@ -10,7 +10,9 @@ namespace quillet {
 class Environment {
 public:
   virtual ~Environment() = default;
-  // The variable's value as the system holds it; nullopt when unset.
+  // The variable's value: on Windows converted to UTF-8 (nullopt when it is
+  // not valid Unicode), elsewhere the bytes as the system holds them.
+  // nullopt when unset.
   virtual std::optional<std::string> get(const char* name) const = 0;
 };
 

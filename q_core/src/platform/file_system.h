@@ -57,7 +57,7 @@ public:
   // Reads a whole regular file without following a link in its place.
   // A missing file is nullopt; a link, a directory or any other non-regular
   // object is an error.
-  virtual SystemResult<std::optional<std::vector<std::byte>>> read_no_follow(
+  virtual SystemResult<std::optional<std::vector<std::byte>>> safe_open(
       const std::filesystem::path& path) = 0;
 
   // Removes a regular file left at `path` (never following a link). Nothing

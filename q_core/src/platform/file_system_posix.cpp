@@ -105,7 +105,7 @@ public:
     return {};
   }
 
-  SystemResult<std::optional<std::vector<std::byte>>> read_no_follow(
+  SystemResult<std::optional<std::vector<std::byte>>> safe_open(
       const std::filesystem::path& path) override {
     // O_NONBLOCK keeps a FIFO in the file's place from blocking the open.
     Descriptor fd(::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));

@@ -19,7 +19,7 @@ bool is_blank(std::string_view text) {
 std::optional<std::filesystem::path> usable(const Environment& env, const char* name) {
   auto value = env.get(name);
   if (!value || !is_valid_utf8(*value) || is_blank(*value)) return std::nullopt;
-  return std::filesystem::path(*value);
+  return std::filesystem::path(std::u8string(value->begin(), value->end()));
 }
 
 #ifndef _WIN32
@@ -74,7 +74,7 @@ Result<void> ensure_data_dir(FileSystem& fs, const std::filesystem::path& dir,
 
 Result<std::optional<std::vector<std::byte>>> open_no_follow(
     FileSystem& fs, const std::filesystem::path& path, std::string_view label) {
-  auto read = fs.read_no_follow(path);
+  auto read = fs.safe_open(path);
   if (!read)
     return fail(storage_refused(storage_reason(
         label, "the file could not be opened without following links: ", read.error().message)));

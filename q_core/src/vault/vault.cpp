@@ -67,14 +67,14 @@ void Vault::install_read(ReadOutcome read) {
   }
 }
 
-void Vault::load_file() {
+void Vault::load_vault_file() {
   if (loaded_ || !data_dir_) return;
   install_read(read_vault_file());
 }
 
-VaultState Vault::state() {
+VaultState Vault::vault_state_of() {
   check_activity(true);
-  load_file();
+  load_vault_file();
   if (model_) return VaultState::Unlocked;
   if (loaded_) return VaultState::Locked;
   // An unreadable vault.qv is a locked vault whose unlock reports why; an
@@ -83,7 +83,7 @@ VaultState Vault::state() {
   return VaultState::Absent;
 }
 
-Result<void> Vault::check_unchanged() {
+Result<void> Vault::check_vault_unchanged() {
   if (!data_dir_) return {};
   auto bytes = read_vault_bytes();
   if (!bytes) return fail(bytes.error());
@@ -92,7 +92,7 @@ Result<void> Vault::check_unchanged() {
   return fail(api_error::VaultChangedElsewhere{});
 }
 
-Result<void> Vault::save(VaultFile file) {
+Result<void> Vault::save_vault_file(VaultFile file) {
   if (auto path = vault_path()) {
     std::vector<std::byte> bytes = encode_vault_file(file);
     if (auto written = write_atomic(files_, *path, kTemporaryExtension, bytes, kVaultFileName);
@@ -104,7 +104,7 @@ Result<void> Vault::save(VaultFile file) {
   return {};
 }
 
-void Vault::lock() {
+void Vault::lock_vault() {
   loaded_.reset();
   load_error_.reset();
   if (model_) lock_count_ = saturating_add<std::uint64_t>(lock_count_, 1);
@@ -116,7 +116,7 @@ void Vault::lock() {
 bool Vault::check_activity(bool stamp) {
   const auto now = clock_.monotonic_now();
   if (model_ && last_activity_ && auto_lock_period_ && now - *last_activity_ > *auto_lock_period_)
-    lock();
+    lock_vault();
   if (model_ && stamp) last_activity_ = now;
   return model_.has_value();
 }
@@ -126,11 +126,11 @@ void Vault::set_auto_lock_minutes(std::uint32_t minutes) {
   last_activity_ = clock_.monotonic_now();
 }
 
-Result<void> Vault::move_to_data_dir(const std::filesystem::path& dir) {
+Result<void> Vault::move_vault_to_data_dir(const std::filesystem::path& dir) {
   if (auto made = ensure_data_dir(files_, dir, kVaultFileName); !made) return made;
   data_dir_ = dir;
-  lock();
-  load_file();
+  lock_vault();
+  load_vault_file();
   return {};
 }
 
@@ -146,13 +146,13 @@ void Vault::install_unlocked(VaultFile file, SecretKey key, VaultModel model,
   last_activity_ = clock_.monotonic_now();
 }
 
-Result<VaultCounts> Vault::create(const SecretText& passphrase) {
+Result<VaultCounts> Vault::create_vault(const SecretText& passphrase) {
   // Without a data directory the new vault could only live in memory and be
   // lost; the user must choose where it is kept first.
   if (!data_dir_)
     return fail(storage_refused(storage_reason(
         kVaultFileName, "no data directory is set, so the new vault could not be saved")));
-  load_file();
+  load_vault_file();
   if (loaded_) return fail(api_error::VaultAlreadyExists{});
 
   VaultModel model = empty_vault_model();
@@ -178,7 +178,7 @@ Result<VaultCounts> Vault::create(const SecretText& passphrase) {
   return VaultCounts{};
 }
 
-Result<VaultCounts> Vault::unlock(const SecretText& passphrase) {
+Result<VaultCounts> Vault::unlock_vault(const SecretText& passphrase) {
   // Every unlock reads vault.qv again. What it read is installed only
   // together with the key and contents it opened: a failed unlock must not
   // leave an unlocked vault comparing against a file it never decrypted.
@@ -212,20 +212,20 @@ Result<VaultCounts> Vault::unlock(const SecretText& passphrase) {
 
 Result<void> Vault::change_passphrase(const SecretText& old_passphrase,
                                       const SecretText& new_passphrase) {
-  load_file();
+  load_vault_file();
   if (load_error_) return fail(*load_error_);
-  if (auto same = check_unchanged(); !same) return same;
+  if (auto same = check_vault_unchanged(); !same) return same;
   if (!loaded_) return fail(api_error::VaultAbsent{});
   VaultFile next = *loaded_;
   if (auto changed = change_vault_passphrase(next, old_passphrase, new_passphrase, random_);
       !changed)
     return changed;
-  return save(std::move(next));
+  return save_vault_file(std::move(next));
 }
 
 Result<void> Vault::prepare_change() {
   if (!check_activity(true) || !master_key_) return fail(api_error::VaultLocked{});
-  return check_unchanged();
+  return check_vault_unchanged();
 }
 
 Result<void> Vault::commit(VaultModel next) {
@@ -235,7 +235,7 @@ Result<void> Vault::commit(VaultModel next) {
   VaultFile file = *loaded_;
   if (auto sealed = reseal_contents(file, *master_key_, *encoded, random_); !sealed) return sealed;
   free_secret_bytes(*encoded);
-  if (auto saved = save(std::move(file)); !saved) return saved;
+  if (auto saved = save_vault_file(std::move(file)); !saved) return saved;
   model_ = std::move(next);
   return {};
 }

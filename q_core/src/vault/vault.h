@@ -59,18 +59,18 @@ public:
   const std::optional<std::filesystem::path>& data_dir() const { return data_dir_; }
   // Makes the directory, makes it current, locks the vault and reads its
   // vault file afresh.
-  Result<void> move_to_data_dir(const std::filesystem::path& dir);
+  Result<void> move_vault_to_data_dir(const std::filesystem::path& dir);
 
   // Reads vault.qv when no file is loaded and a data directory is set.
-  void load_file();
-  // Activity check, then load_file, then the state.
-  VaultState state();
+  void load_vault_file();
+  // Activity check, then load_vault_file, then the state.
+  VaultState vault_state_of();
   // Success when vault.qv is still what this vault last read or wrote.
-  Result<void> check_unchanged();
+  Result<void> check_vault_unchanged();
 
-  void lock();
-  Result<VaultCounts> create(const SecretText& passphrase);
-  Result<VaultCounts> unlock(const SecretText& passphrase);
+  void lock_vault();
+  Result<VaultCounts> create_vault(const SecretText& passphrase);
+  Result<VaultCounts> unlock_vault(const SecretText& passphrase);
   // Works on a locked vault too: it needs neither the model nor the key.
   Result<void> change_passphrase(const SecretText& old_passphrase,
                                  const SecretText& new_passphrase);
@@ -114,13 +114,13 @@ private:
 
   std::optional<std::filesystem::path> vault_path() const;
   Result<std::optional<std::vector<std::byte>>> read_vault_bytes();
-  // load_file's reading, without installing anything.
+  // load_vault_file's reading, without installing anything.
   ReadOutcome read_vault_file();
   void install_read(ReadOutcome read);
   Result<void> prepare_change();
   Result<void> commit(VaultModel next);
   // Writes `file` as vault.qv and, on success, makes it the loaded file.
-  Result<void> save(VaultFile file);
+  Result<void> save_vault_file(VaultFile file);
   void install_unlocked(VaultFile file, SecretKey key, VaultModel model,
                         std::optional<std::vector<std::byte>> known);
 

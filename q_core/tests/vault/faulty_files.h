@@ -28,10 +28,10 @@ public:
     if (failing(FileStep::MakeDirs)) return injected();
     return real_.make_dirs(dir);
   }
-  SystemResult<std::optional<std::vector<std::byte>>> read_no_follow(
+  SystemResult<std::optional<std::vector<std::byte>>> safe_open(
       const std::filesystem::path& path) override {
     if (failing(FileStep::Read)) return injected();
-    return real_.read_no_follow(path);
+    return real_.safe_open(path);
   }
   SystemResult<void> remove_stale_file(const std::filesystem::path& path) override {
     if (failing(FileStep::RemoveStale)) return injected();

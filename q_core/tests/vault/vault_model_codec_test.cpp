@@ -1,5 +1,6 @@
 #include "vault/vault_model_codec.h"
 
+#include "vault/allocation_probe.h"
 #include "vault/stored_bytes.h"
 
 #include <gtest/gtest.h>
@@ -101,6 +102,33 @@ void taught_text(Blob& b, std::uint32_t number, std::uint8_t kind_code, std::str
   b.optional_text(std::nullopt);
   b.text(text);
   b.u64(1'700'000'500);
+}
+
+void default_settings(Blob& b) {
+  b.u8(1);
+  b.u32(20);
+  b.u32(15);
+  b.text("de");
+  b.text("en");
+  b.u8(0);
+}
+
+// Sections 1 to 15 of an empty version-15 model with the given settings
+// section: what comes before the sessions.
+void v15_up_to_sessions(Blob& b, void (*settings_section)(Blob&) = settings) {
+  head(b, 15, 1, 1);
+  b.u32(0);  // profiles
+  b.u32(0);  // identities
+  b.u32(0);  // providers
+  settings_section(b);
+  b.u32(1);  // exceptions
+  b.u32(0);
+  b.u32(0);  // profile languages
+  b.u32(1);  // label rules
+  b.u32(0);
+  b.u32(1);  // user names
+  b.u32(0);
+  for (int i = 0; i < 4; ++i) b.u32(0);  // sources, list settings, name and value lists
 }
 
 // What the sections above decode to.
@@ -337,18 +365,7 @@ std::vector<Golden> golden_blobs() {
                  }});
   out.push_back({"model 15: tagged reaches",
                  [](Blob& b) {
-                   head(b, 15, 1, 1);
-                   b.u32(0);  // profiles
-                   b.u32(0);  // identities
-                   b.u32(0);  // providers
-                   settings(b);
-                   for (int i = 0; i < 2; ++i) b.u32(i == 0 ? 1 : 0);  // exceptions
-                   b.u32(0);  // profile languages
-                   b.u32(1);  // label rules
-                   b.u32(0);
-                   b.u32(1);  // user names
-                   b.u32(0);
-                   for (int i = 0; i < 4; ++i) b.u32(0);
+                   v15_up_to_sessions(b);
                    b.u32(1);  // sessions
                    b.u32(0);
                    b.u32(2);  // exemptions
@@ -393,27 +410,7 @@ TEST(VaultModelCodec, EmptyModelIsVersion15WithCountersOneAndNoItems) {
   ASSERT_TRUE(stored) << stored.error().describe();
 
   const auto expected = blob_of([](Blob& b) {
-    head(b, 15, 1, 1);
-    b.u32(0);  // profiles
-    b.u32(0);  // identities
-    b.u32(0);  // providers
-    b.u8(1);   // default settings
-    b.u32(20);
-    b.u32(15);
-    b.text("de");
-    b.text("en");
-    b.u8(0);
-    b.u32(1);  // exceptions
-    b.u32(0);
-    b.u32(0);  // profile languages
-    b.u32(1);  // label rules
-    b.u32(0);
-    b.u32(1);  // user names
-    b.u32(0);
-    b.u32(0);  // name sources
-    b.u32(0);  // list settings
-    b.u32(0);  // name lists
-    b.u32(0);  // value lists
+    v15_up_to_sessions(b, default_settings);
     b.u32(1);  // sessions
     b.u32(0);
     b.u32(1);  // exemptions
@@ -467,8 +464,10 @@ TEST(VaultModelCodec, SecretsNeverStandInTheClear) {
 
 TEST(VaultModelCodec, RefusesDamagedContents) {
   const std::string truncated = "the vault's contents are truncated";
-  // A version-15 header followed by an identity list, for the code cases.
-  auto identity_with = [](std::uint8_t entity, std::uint8_t kind, std::uint8_t policy) {
+  // A version-15 header followed by one identity with one value, for the code
+  // and count cases.
+  auto identity_with = [](std::uint8_t entity, std::uint8_t kind, std::uint8_t policy,
+                          std::uint32_t aliases = 0) {
     return [=](Blob& b) {
       head(b, 15, 1, 1);
       b.u32(0);
@@ -482,24 +481,14 @@ TEST(VaultModelCodec, RefusesDamagedContents) {
       b.u8(kind);
       b.u8(policy);
       b.text("v");
-      b.u32(0);
+      b.u32(aliases);
       b.u64(0);
     };
   };
   // Everything up to the sessions of a version-15 model, then `rest`.
   auto up_to_sessions = [](std::function<void(Blob&)> rest) {
     return [=](Blob& b) {
-      head(b, 15, 1, 1);
-      b.u32(0);
-      b.u32(0);
-      b.u32(0);
-      settings(b);
-      for (int i = 0; i < 3; ++i) b.u32(i == 0 ? 1 : 0);
-      b.u32(1);
-      b.u32(0);
-      b.u32(1);
-      b.u32(0);
-      for (int i = 0; i < 4; ++i) b.u32(0);
+      v15_up_to_sessions(b);
       rest(b);
     };
   };
@@ -551,23 +540,7 @@ TEST(VaultModelCodec, RefusesDamagedContents) {
          b.u32(0xFFFFFFFF);
        },
        truncated},
-      {"absurd alias count",
-       [](Blob& b) {
-         head(b, 0, 1, 1);
-         b.u32(0);
-         b.u32(1);
-         b.u32(1);
-         b.u8(1);
-         b.text("X");
-         b.u8(0);
-         b.u32(1);
-         b.u32(1);
-         b.u8(1);
-         b.u8(1);
-         b.text("v");
-         b.u32(0xFFFFFFFF);
-       },
-       truncated},
+      {"absurd alias count", identity_with(1, 1, 1, 0xFFFFFFFF), truncated},
       {"text longer than the input",
        [](Blob& b) {
          head(b, 0, 1, 1);
@@ -627,6 +600,52 @@ TEST(VaultModelCodec, RefusesDamagedContents) {
     } else {
       EXPECT_EQ(reason_of(r.error()), c.reason);
     }
+  }
+}
+
+// Counts are not trusted: a blob of a few bytes that claims billions of items
+// gets no allocation sized from the claim.
+TEST(VaultModelCodec, AllocatesNothingFromAnUncheckedCount) {
+  const std::function<void(Blob&)> claims[] = {
+      [](Blob& b) {
+        head(b, 0, 1, 1);
+        b.u32(0xFFFFFFFF);
+        b.u32(0);
+      },
+      [](Blob& b) {
+        head(b, 7, 1, 1);
+        b.u32(0);
+        b.u32(0);
+        b.u32(0);
+        settings(b);
+        b.u32(1);
+        b.u32(0);
+        b.u32(0x40000000);  // profile languages
+        b.u32(0);
+        b.u32(0);
+      },
+      [](Blob& b) {
+        v15_up_to_sessions(b);
+        b.u32(1);
+        b.u32(0);
+        b.u32(1);
+        b.u32(1);  // one exemption claiming 2^32-1 reaches of one byte
+        b.u32(1);
+        b.u8(1);
+        b.text("w");
+        b.u64(0);
+        b.u32(0);
+        b.u32(0xFFFFFFFF);
+        b.u8(3);
+      },
+  };
+  for (const auto& write : claims) {
+    const auto stored = blob_of(write);
+    testing::LargestAllocation probe;
+    auto r = decode(stored);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(reason_of(r.error()), "the vault's contents are truncated");
+    EXPECT_LT(probe.bytes(), 1024u);
   }
 }
 

@@ -24,7 +24,7 @@ const SecretText kPassphrase("correct horse battery");
 struct Instance {
   explicit Instance(const std::filesystem::path& dir)
       : vault(files, clock, system_random(), KdfCosts{8, 1, 1}) {
-    EXPECT_TRUE(vault.move_to_data_dir(dir));
+    EXPECT_TRUE(vault.move_vault_to_data_dir(dir));
   }
   FaultyFiles files;
   ManualClock clock;
@@ -54,12 +54,12 @@ std::vector<std::byte> bytes_on_disk(const std::filesystem::path& file) {
 TEST(Vault, CreateLockUnlock) {
   TempDir dir;
   Instance a(dir.path());
-  EXPECT_EQ(a.vault.state(), VaultState::Absent);
+  EXPECT_EQ(a.vault.vault_state_of(), VaultState::Absent);
 
-  auto created = a.vault.create(kPassphrase);
+  auto created = a.vault.create_vault(kPassphrase);
   ASSERT_TRUE(created) << created.error().describe();
   EXPECT_EQ(*created, VaultCounts{});
-  EXPECT_EQ(a.vault.state(), VaultState::Unlocked);
+  EXPECT_EQ(a.vault.vault_state_of(), VaultState::Unlocked);
   EXPECT_EQ(*a.vault.model(), empty_vault_model());
   struct stat st {};
   ASSERT_EQ(::stat((dir / "vault.qv").c_str(), &st), 0);
@@ -70,21 +70,21 @@ TEST(Vault, CreateLockUnlock) {
     m.identities[0].values.resize(2);
     return {};
   }));
-  EXPECT_EQ(a.vault.create(kPassphrase).error(), ApiError(api_error::VaultAlreadyExists{}));
+  EXPECT_EQ(a.vault.create_vault(kPassphrase).error(), ApiError(api_error::VaultAlreadyExists{}));
 
-  a.vault.lock();
-  a.vault.lock();
+  a.vault.lock_vault();
+  a.vault.lock_vault();
   EXPECT_EQ(a.vault.lock_count(), 1u);
-  EXPECT_EQ(a.vault.state(), VaultState::Locked);
+  EXPECT_EQ(a.vault.vault_state_of(), VaultState::Locked);
   EXPECT_EQ(a.vault.model(), nullptr);
   EXPECT_EQ(add_profile(a.vault, "p").error(), ApiError(api_error::VaultLocked{}));
 
-  auto wrong = a.vault.unlock(SecretText("correct horse"));
+  auto wrong = a.vault.unlock_vault(SecretText("correct horse"));
   ASSERT_FALSE(wrong);
   EXPECT_TRUE(wrong.error().is<api_error::VaultAuthenticationFailed>());
-  EXPECT_EQ(a.vault.state(), VaultState::Locked);
+  EXPECT_EQ(a.vault.vault_state_of(), VaultState::Locked);
 
-  auto unlocked = a.vault.unlock(kPassphrase);
+  auto unlocked = a.vault.unlock_vault(kPassphrase);
   ASSERT_TRUE(unlocked) << unlocked.error().describe();
   EXPECT_EQ(*unlocked, (VaultCounts{1, 2}));
   EXPECT_EQ(a.vault.model()->identities[0].name, "Anna");
@@ -104,20 +104,20 @@ TEST(Vault, LocksItselfOnlyAfterTheAutoLockPeriod) {
   };
   TempDir dir;
   Instance a(dir.path());
-  ASSERT_TRUE(a.vault.create(kPassphrase));
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    if (a.vault.state() != VaultState::Unlocked) {
-      ASSERT_TRUE(a.vault.unlock(kPassphrase));
+    if (a.vault.vault_state_of() != VaultState::Unlocked) {
+      ASSERT_TRUE(a.vault.unlock_vault(kPassphrase));
     }
     a.vault.set_auto_lock_minutes(c.minutes);
     a.clock.advance(c.idle);
     if (c.still_unlocked) {
       EXPECT_TRUE(add_profile(a.vault, c.name));
-      EXPECT_EQ(a.vault.state(), VaultState::Unlocked);
+      EXPECT_EQ(a.vault.vault_state_of(), VaultState::Unlocked);
     } else {
       EXPECT_EQ(add_profile(a.vault, c.name).error(), ApiError(api_error::VaultLocked{}));
-      EXPECT_EQ(a.vault.state(), VaultState::Locked);
+      EXPECT_EQ(a.vault.vault_state_of(), VaultState::Locked);
     }
   }
 }
@@ -125,13 +125,13 @@ TEST(Vault, LocksItselfOnlyAfterTheAutoLockPeriod) {
 TEST(Vault, UnlockTakesTheAutoLockPeriodFromTheSettings) {
   TempDir dir;
   Instance a(dir.path());
-  ASSERT_TRUE(a.vault.create(kPassphrase));
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
   ASSERT_TRUE(a.vault.update([](VaultModel& m) -> Result<void> {
     m.settings.auto_lock_minutes = 2;
     return {};
   }));
-  a.vault.lock();
-  ASSERT_TRUE(a.vault.unlock(kPassphrase));
+  a.vault.lock_vault();
+  ASSERT_TRUE(a.vault.unlock_vault(kPassphrase));
   a.clock.advance(100s);
   EXPECT_TRUE(a.vault.check_activity(true));  // and counts as used now
   a.clock.advance(120s);
@@ -147,8 +147,8 @@ TEST(Vault, StateOfEmptyAndDamagedFiles) {
     TempDir dir;
     write_file(dir / "vault.qv", "");
     Instance a(dir.path());
-    EXPECT_EQ(a.vault.state(), VaultState::Absent);
-    ASSERT_TRUE(a.vault.create(kPassphrase));
+    EXPECT_EQ(a.vault.vault_state_of(), VaultState::Absent);
+    ASSERT_TRUE(a.vault.create_vault(kPassphrase));
     EXPECT_GT(std::filesystem::file_size(dir / "vault.qv"), 0u);
   }
   {
@@ -156,11 +156,11 @@ TEST(Vault, StateOfEmptyAndDamagedFiles) {
     TempDir dir;
     write_file(dir / "vault.qv", "Q");
     Instance a(dir.path());
-    EXPECT_EQ(a.vault.state(), VaultState::Locked);
-    auto r = a.vault.unlock(kPassphrase);
+    EXPECT_EQ(a.vault.vault_state_of(), VaultState::Locked);
+    auto r = a.vault.unlock_vault(kPassphrase);
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), payload_refused("this vault file is truncated"));
-    EXPECT_EQ(a.vault.create(kPassphrase).error(), ApiError(api_error::VaultAlreadyExists{}));
+    EXPECT_EQ(a.vault.create_vault(kPassphrase).error(), ApiError(api_error::VaultAlreadyExists{}));
     EXPECT_EQ(testing::read_file(dir / "vault.qv"), "Q");
   }
   {
@@ -169,8 +169,8 @@ TEST(Vault, StateOfEmptyAndDamagedFiles) {
     write_file(dir / "elsewhere", "QVLT");
     std::filesystem::create_symlink(dir / "elsewhere", dir / "vault.qv");
     Instance a(dir.path());
-    EXPECT_EQ(a.vault.state(), VaultState::Locked);
-    EXPECT_EQ(a.vault.unlock(kPassphrase).error(),
+    EXPECT_EQ(a.vault.vault_state_of(), VaultState::Locked);
+    EXPECT_EQ(a.vault.unlock_vault(kPassphrase).error(),
               storage_refused("vault.qv: the file could not be opened without following links: "
                               "the path is a reparse point, not the file"));
   }
@@ -182,29 +182,29 @@ TEST(Vault, ChangeElsewhereIsRefusedUntilUnlockedAgain) {
   TempDir dir;
   Instance a(dir.path());
   Instance b(dir.path());
-  ASSERT_TRUE(a.vault.create(kPassphrase));
-  EXPECT_EQ(b.vault.state(), VaultState::Locked);
-  ASSERT_TRUE(b.vault.unlock(kPassphrase));
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
+  EXPECT_EQ(b.vault.vault_state_of(), VaultState::Locked);
+  ASSERT_TRUE(b.vault.unlock_vault(kPassphrase));
 
   ASSERT_TRUE(add_profile(a.vault, "from-a"));
   EXPECT_EQ(add_profile(b.vault, "from-b").error(), ApiError(api_error::VaultChangedElsewhere{}));
   EXPECT_EQ(profile_ids(b.vault), std::vector<std::string>{});
 
-  ASSERT_TRUE(b.vault.unlock(kPassphrase));
+  ASSERT_TRUE(b.vault.unlock_vault(kPassphrase));
   ASSERT_TRUE(add_profile(b.vault, "from-b"));
   EXPECT_EQ(add_profile(a.vault, "again-a").error(), ApiError(api_error::VaultChangedElsewhere{}));
-  ASSERT_TRUE(a.vault.unlock(kPassphrase));
+  ASSERT_TRUE(a.vault.unlock_vault(kPassphrase));
   ASSERT_TRUE(add_profile(a.vault, "again-a"));
 
   Instance reader(dir.path());
-  ASSERT_TRUE(reader.vault.unlock(kPassphrase));
+  ASSERT_TRUE(reader.vault.unlock_vault(kPassphrase));
   EXPECT_EQ(profile_ids(reader.vault), (std::vector<std::string>{"from-a", "from-b", "again-a"}));
 }
 
 TEST(Vault, RemovedFileCountsAsChangedElsewhere) {
   TempDir dir;
   Instance a(dir.path());
-  ASSERT_TRUE(a.vault.create(kPassphrase));
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
   std::filesystem::remove(dir / "vault.qv");
   EXPECT_EQ(add_profile(a.vault, "p").error(), ApiError(api_error::VaultChangedElsewhere{}));
 }
@@ -217,7 +217,7 @@ TEST(Vault, FailedCommitKeepsNoChange) {
     SCOPED_TRACE(static_cast<int>(step));
     TempDir dir;
     Instance a(dir.path());
-    ASSERT_TRUE(a.vault.create(kPassphrase));
+    ASSERT_TRUE(a.vault.create_vault(kPassphrase));
     const auto before = bytes_on_disk(dir / "vault.qv");
 
     a.files.fail_at(step);
@@ -230,7 +230,7 @@ TEST(Vault, FailedCommitKeepsNoChange) {
     a.files.clear();
     ASSERT_TRUE(add_profile(a.vault, "kept"));
     Instance reader(dir.path());
-    ASSERT_TRUE(reader.vault.unlock(kPassphrase));
+    ASSERT_TRUE(reader.vault.unlock_vault(kPassphrase));
     EXPECT_EQ(profile_ids(reader.vault), std::vector<std::string>{"kept"});
   }
 }
@@ -256,13 +256,13 @@ TEST(Vault, FailedUnlockKeepsTheFileItHadOpened) {
     TempDir dir;
     Instance a(dir.path());
     Instance b(dir.path());
-    ASSERT_TRUE(a.vault.create(kPassphrase));
-    ASSERT_TRUE(b.vault.unlock(kPassphrase));
+    ASSERT_TRUE(a.vault.create_vault(kPassphrase));
+    ASSERT_TRUE(b.vault.unlock_vault(kPassphrase));
     c.change_elsewhere(dir, b);
     const auto on_disk = bytes_on_disk(dir / "vault.qv");
 
-    EXPECT_FALSE(a.vault.unlock(c.passphrase));
-    EXPECT_EQ(a.vault.state(), VaultState::Unlocked);
+    EXPECT_FALSE(a.vault.unlock_vault(c.passphrase));
+    EXPECT_EQ(a.vault.vault_state_of(), VaultState::Unlocked);
     EXPECT_EQ(add_profile(a.vault, "mine").error(), ApiError(api_error::VaultChangedElsewhere{}));
     EXPECT_EQ(bytes_on_disk(dir / "vault.qv"), on_disk);
   }
@@ -270,31 +270,31 @@ TEST(Vault, FailedUnlockKeepsTheFileItHadOpened) {
 
 TEST(Vault, CreateNeedsADataDirectory) {
   Vault vault;
-  auto r = vault.create(kPassphrase);
+  auto r = vault.create_vault(kPassphrase);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), storage_refused("vault.qv: no data directory is set, so the new vault "
                                        "could not be saved"));
-  EXPECT_EQ(vault.state(), VaultState::Absent);
+  EXPECT_EQ(vault.vault_state_of(), VaultState::Absent);
 }
 
 TEST(Vault, FailedCreateLeavesNoVault) {
   TempDir dir;
   Instance a(dir.path());
   a.files.fail_at(FileStep::Rename);
-  ASSERT_FALSE(a.vault.create(kPassphrase));
-  EXPECT_EQ(a.vault.state(), VaultState::Absent);
+  ASSERT_FALSE(a.vault.create_vault(kPassphrase));
+  EXPECT_EQ(a.vault.vault_state_of(), VaultState::Absent);
   EXPECT_FALSE(std::filesystem::exists(dir / "vault.qv"));
   EXPECT_FALSE(std::filesystem::exists(dir / "vault.qv.new"));
   a.files.clear();
-  EXPECT_TRUE(a.vault.create(kPassphrase));
+  EXPECT_TRUE(a.vault.create_vault(kPassphrase));
 }
 
 TEST(Vault, ChangingThePassphraseOfALockedVaultKeepsTheSealedContents) {
   TempDir dir;
   Instance a(dir.path());
-  ASSERT_TRUE(a.vault.create(kPassphrase));
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
   ASSERT_TRUE(add_profile(a.vault, "p"));
-  a.vault.lock();
+  a.vault.lock_vault();
   const auto before = parse_vault_file(bytes_on_disk(dir / "vault.qv"));
   ASSERT_TRUE(before);
 
@@ -304,8 +304,8 @@ TEST(Vault, ChangingThePassphraseOfALockedVaultKeepsTheSealedContents) {
   EXPECT_EQ(after->sealed_contents, before->sealed_contents);
   EXPECT_NE(after->wrapped_master_key, before->wrapped_master_key);
 
-  EXPECT_TRUE(a.vault.unlock(kPassphrase).error().is<api_error::VaultAuthenticationFailed>());
-  ASSERT_TRUE(a.vault.unlock(SecretText("new one")));
+  EXPECT_TRUE(a.vault.unlock_vault(kPassphrase).error().is<api_error::VaultAuthenticationFailed>());
+  ASSERT_TRUE(a.vault.unlock_vault(SecretText("new one")));
   EXPECT_EQ(profile_ids(a.vault), std::vector<std::string>{"p"});
   EXPECT_TRUE(add_profile(a.vault, "q"));
 }
@@ -314,13 +314,13 @@ TEST(Vault, MovingToAnotherDirectoryLocksAndReadsThere) {
   TempDir one;
   TempDir two;
   Instance a(one.path());
-  ASSERT_TRUE(a.vault.create(kPassphrase));
-  ASSERT_TRUE(a.vault.move_to_data_dir(two / "nested" / "data"));
-  EXPECT_EQ(a.vault.state(), VaultState::Absent);
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
+  ASSERT_TRUE(a.vault.move_vault_to_data_dir(two / "nested" / "data"));
+  EXPECT_EQ(a.vault.vault_state_of(), VaultState::Absent);
   EXPECT_EQ(a.vault.lock_count(), 1u);
 
   write_file(two / "plain", "");
-  auto refused = a.vault.move_to_data_dir(two / "plain" / "data");
+  auto refused = a.vault.move_vault_to_data_dir(two / "plain" / "data");
   ASSERT_FALSE(refused);
   EXPECT_TRUE(refused.error().is<api_error::StorageRefused>());
   EXPECT_EQ(a.vault.data_dir(), two / "nested" / "data");
@@ -354,7 +354,7 @@ TEST(Vault, OlderFileIsResealedInTheNewestFormatOnTheNextChange) {
                                                 encoded.size()));
 
   Instance a(dir.path());
-  ASSERT_TRUE(a.vault.unlock(kPassphrase));
+  ASSERT_TRUE(a.vault.unlock_vault(kPassphrase));
   const ProviderEntry expected{SecretText("sk-plain"), "https://api.example.com/v1", "gpt-x",
                                "https://api.example.com:443"};
   EXPECT_EQ(a.vault.model()->providers.at("openai"), expected);

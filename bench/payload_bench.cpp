@@ -1,0 +1,57 @@
+// A long document with many protections: building its payload (which runs
+// the payload check) and minting into a full table.
+#include "tokens/mint_token.h"
+#include "tokens/payload.h"
+
+#include <benchmark/benchmark.h>
+
+#include <random>
+
+namespace quillet {
+namespace {
+
+// About `words` words, every tenth one a protected name of `names` distinct ones.
+Bench long_document(std::size_t words, std::size_t names) {
+  Bench bench = open_bench(1, system_random());
+  set_token_naming(bench.naming, token_naming_from_key(SecretKey::random(system_random())));
+  std::mt19937 rng(7);
+  for (std::size_t i = 0; i < words; ++i) {
+    if (i % 10 == 0) {
+      const std::string name = "Name" + std::to_string(rng() % names) + "\xC3\xA9";
+      std::string token;
+      if (auto known = token_for_value(bench.tokens, name)) {
+        token = *known;
+      } else {
+        token = mint_token(bench.naming, Kind::Person, name, bench.tokens);
+        insert_token(bench.tokens, token, TokenEntry{.value = name});
+      }
+      bench.protections.push_back({token, bench.text.size(), bench.text.size() + name.size()});
+      bench.text += name;
+    } else {
+      bench.text += "wort";
+    }
+    bench.text += (i % 400 == 399) ? "\f" : " ";
+  }
+  return bench;
+}
+
+void BM_PayloadTextWithCheck(benchmark::State& state) {
+  const Bench bench = long_document(static_cast<std::size_t>(state.range(0)), static_cast<std::size_t>(state.range(1)));
+  for (auto _ : state) {
+    auto payload = payload_text(bench, 1, std::nullopt);
+    if (!payload) state.SkipWithError("payload refused");
+    benchmark::DoNotOptimize(payload);
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bench.text.size()));
+}
+// 20,000 words (a long contract) and 200,000 words (a book), 100 and 1,000 names.
+BENCHMARK(BM_PayloadTextWithCheck)->Args({20000, 100})->Args({200000, 1000})->Unit(benchmark::kMillisecond);
+
+void BM_MintIntoFullTable(benchmark::State& state) {
+  const Bench bench = long_document(static_cast<std::size_t>(state.range(0)) * 10, static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(mint_token(bench.naming, Kind::Person, "Someone new", bench.tokens));
+}
+BENCHMARK(BM_MintIntoFullTable)->Arg(1000)->Arg(10000);
+
+}  // namespace
+}  // namespace quillet

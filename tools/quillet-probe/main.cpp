@@ -1,0 +1,36 @@
+// quillet-probe: runs one piece of the core on a file, for trying documents by
+// hand. Not part of the product.
+#include "commands.h"
+
+#include <cstdio>
+#include <string_view>
+
+namespace {
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;
+  int (*run)(const quillet::probe::Arguments&);
+};
+
+constexpr Command kCommands[] = {
+    {"read", "read FILE   print the text of a txt, md, csv or docx file, or why it was refused",
+     &quillet::probe::read_command},
+};
+
+int usage() {
+  std::fprintf(stderr, "usage: quillet-probe COMMAND ...\n");
+  for (const Command& c : kCommands) std::fprintf(stderr, "  %.*s\n", static_cast<int>(c.usage.size()), c.usage.data());
+  return 64;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return usage();
+  const std::string_view name = argv[1];
+  for (const Command& c : kCommands) {
+    if (c.name == name) return c.run(quillet::probe::Arguments(argv + 2, argv + argc));
+  }
+  return usage();
+}
