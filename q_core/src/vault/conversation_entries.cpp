@@ -79,7 +79,7 @@ std::vector<std::string> all_value_spellings(Vault& vault) {
 Result<std::uint32_t> remember_protected_words(Vault& vault,
                                                const std::vector<ProtectedWord>& words) {
   if (words.empty()) return 0u;
-  if (vault.state() != VaultState::Unlocked) return fail(api_error::VaultLocked{});
+  if (vault.vault_state_of() != VaultState::Unlocked) return fail(api_error::VaultLocked{});
   const VaultModel& model = *vault.model();
   if (std::none_of(words.begin(), words.end(),
                    [&](const ProtectedWord& w) { return needs_remembering(model, w); }))
@@ -99,7 +99,7 @@ Result<std::uint32_t> remember_protected_words(Vault& vault,
 Result<std::uint32_t> unprotect_everywhere_in_session(Vault& vault, std::string_view text,
                                                       std::uint32_t session) {
   const ExemptionReach reach = exemption_reach::Session{session};
-  if (vault.state() != VaultState::Unlocked) return 0u;
+  if (vault.vault_state_of() != VaultState::Unlocked) return 0u;
   const Exemption* e = first_exemption_with(*vault.model(), text);
   if (!e || has_reach(*e, reach)) return 0u;
   return vault.update([&](VaultModel& m) -> Result<std::uint32_t> {
@@ -148,7 +148,7 @@ Result<void> set_session_pack(Vault& vault, std::uint32_t number, std::string pa
 }
 
 std::optional<TokenNaming> session_naming(Vault& vault, std::uint32_t number) {
-  if (vault.state() != VaultState::Unlocked) return std::nullopt;
+  if (vault.vault_state_of() != VaultState::Unlocked) return std::nullopt;
   for (const auto& s : vault.model()->sessions)
     if (s.number == number) return token_naming_from_key(s.key);
   return std::nullopt;

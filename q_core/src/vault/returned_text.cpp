@@ -96,7 +96,7 @@ NamespaceResult restore_namespace(Vault& vault, std::span<const OpenTokens> open
 ReturnedText restore_returned_text(Vault& vault, std::span<const OpenTokens> open,
                                    std::string_view text) {
   ReturnedText out;
-  out.vault_state = vault.state();
+  out.vault_state = vault.vault_state_of();
   const std::vector<ByteSpan> spans = find_tokens(text);
 
   // Tokens by namespace, each once, namespaces in ascending order.

@@ -47,7 +47,7 @@ void bump_revision(StoreSlot& slot) {
 }
 
 VaultState vault_state(StoreSlot& slot) {
-  return slot.run([](Store& s) { return s.vault.state(); });
+  return slot.run([](Store& s) { return s.vault.vault_state_of(); });
 }
 
 void set_last_error(Store& store, std::optional<ApiError> outcome) {

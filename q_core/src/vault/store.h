@@ -8,6 +8,7 @@
 #pragma once
 
 #include "api/api_error.h"
+#include "ops/bench.h"
 #include "platform/file_lock.h"
 #include "platform/file_system.h"
 #include "vault/session_record.h"
@@ -41,6 +42,8 @@ struct Store {
   std::optional<std::uint32_t> conversation_to_resume;
   // outcome of the last attempt to keep an open document in its conversation
   std::optional<ApiError> last_error;
+  // every open document by its number (the bridge's session id)
+  std::map<std::uint32_t, Bench> open_documents;
   // provider entries of this run only, never written to the vault
   std::map<std::string, ProviderEntry> run_providers;
   // conversations read from their session files in this run

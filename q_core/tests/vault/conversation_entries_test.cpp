@@ -53,18 +53,18 @@ TEST(ConversationEntries, EntriesAreBegunRenamedAndForgotten) {
 
   // What was written is what an unlock reads back.
   const VaultModel kept = *u.vault.model();
-  u.vault.lock();
-  ASSERT_TRUE(u.vault.unlock(SecretText("passphrase")).has_value());
+  u.vault.lock_vault();
+  ASSERT_TRUE(u.vault.unlock_vault(SecretText("passphrase")).has_value());
   EXPECT_EQ(*u.vault.model(), kept);
 }
 
 TEST(ConversationEntries, LockedVaultBeginsNoEntryAndKeepsItsCounter) {
   testing::UnlockedVault u;
   const std::uint32_t next = u.vault.model()->next_session_number;
-  u.vault.lock();
+  u.vault.lock_vault();
   EXPECT_EQ(begin_session_entry(u.vault, "x", std::nullopt, std::nullopt).error(),
             ApiError(api_error::VaultLocked{}));
-  ASSERT_TRUE(u.vault.unlock(SecretText("passphrase")).has_value());
+  ASSERT_TRUE(u.vault.unlock_vault(SecretText("passphrase")).has_value());
   EXPECT_EQ(u.vault.model()->next_session_number, next);
   EXPECT_EQ(begin_session_entry(u.vault, "x", std::nullopt, std::nullopt), next);
 }
@@ -94,7 +94,7 @@ TEST(ConversationEntries, DocumentMarkerTellsTheDocumentWithoutActivityCheck) {
     EXPECT_EQ(document_matches_session(u.vault, c.number, c.text), c.expected);
   }
   EXPECT_NE(u.vault.model(), nullptr);  // asking did not lock it
-  u.vault.lock();
+  u.vault.lock_vault();
   EXPECT_EQ(document_matches_session(u.vault, *with_doc, "Anna Berg wohnt hier."),
             DocumentMatch::Unknown);
 }
@@ -109,7 +109,7 @@ TEST(ConversationEntries, SessionNamingComesFromTheEntrysKey) {
   EXPECT_EQ(naming->name_space, expected.name_space);
   EXPECT_EQ(naming->value_key, expected.value_key);
   EXPECT_FALSE(session_naming(u.vault, *number + 1).has_value());
-  u.vault.lock();
+  u.vault.lock_vault();
   EXPECT_FALSE(session_naming(u.vault, *number).has_value());
 }
 
@@ -134,7 +134,7 @@ TEST(ConversationEntries, RememberingWritesOnlyWhatChanges) {
   EXPECT_EQ(exemptions[1].taught, u.clock.unix_now());
 
   EXPECT_EQ(remember_protected_words(u.vault, {}), 0u);
-  u.vault.lock();
+  u.vault.lock_vault();
   EXPECT_EQ(remember_protected_words(u.vault, {}), 0u);
   EXPECT_EQ(remember_protected_words(u.vault, {{"Carl", Kind::Person, kToken}}).error(),
             ApiError(api_error::VaultLocked{}));
@@ -154,7 +154,7 @@ TEST(ConversationEntries, UnprotectingInAConversationAddsItsReachOnce) {
   EXPECT_NE(u.vault_file(), before);
   EXPECT_EQ(u.vault.model()->exemptions[0].reaches,
             (std::vector<ExemptionReach>{exemption_reach::Session{3}, exemption_reach::Session{4}}));
-  u.vault.lock();
+  u.vault.lock_vault();
   EXPECT_EQ(unprotect_everywhere_in_session(u.vault, "Jörg", 5), 0u);
 }
 
@@ -196,7 +196,7 @@ TEST(ConversationEntries, RevealLastsWhileAMillisecondIsLeft) {
   EXPECT_FALSE(reveal_state_of(u.vault).has_value());
   EXPECT_FALSE(u.vault.reveal().has_value());
 
-  u.vault.lock();
+  u.vault.lock_vault();
   u.vault.reveal() = Reveal{now + 1s, 1, 2};
   EXPECT_FALSE(reveal_state_of(u.vault).has_value());
   EXPECT_TRUE(u.vault.reveal().has_value());  // left as it is without a model
@@ -215,7 +215,7 @@ TEST(ConversationEntries, AllValueSpellingsInModelOrder) {
                     {2, EntityKind::Company, "B", std::string("p"), {b}}};
   });
   EXPECT_EQ(all_value_spellings(u.vault), (std::vector<std::string>{"Anna", "Anni", "AB"}));
-  u.vault.lock();
+  u.vault.lock_vault();
   EXPECT_TRUE(all_value_spellings(u.vault).empty());
 }
 

@@ -108,9 +108,9 @@ TEST_F(Returning, RestoresByTheNamingThatMintedEachToken) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     if (c.locked) {
-      u_.vault.lock();
+      u_.vault.lock_vault();
     } else if (!u_.vault.model()) {
-      ASSERT_TRUE(u_.vault.unlock(SecretText("passphrase")).has_value());
+      ASSERT_TRUE(u_.vault.unlock_vault(SecretText("passphrase")).has_value());
     }
     auto r = restore(c.text);
     EXPECT_EQ(r.segments, c.segments);
@@ -150,7 +150,7 @@ TEST_F(Returning, AnswersLookUpRememberedWordsWhileUnlocked) {
   const std::vector<std::string> listed{kRemembered};
   auto r = restore_segments(std::string("Hallo ") + kRemembered, {}, lookup, listed);
   EXPECT_EQ(r.segments, (std::vector<Segment>{{"Hallo ", P::Words}, {"Jörg", P::Restored}}));
-  u_.vault.lock();
+  u_.vault.lock_vault();
   r = restore_segments(kRemembered, {}, lookup, listed);
   EXPECT_EQ(r.segments, (std::vector<Segment>{{kRemembered, P::Unresolved}}));
 }

@@ -210,7 +210,7 @@ TEST(ScanInputs, ListsForAScanFollowTheVault) {
                                        {"Berg", ScanUserName::Part::Family}}));
   EXPECT_EQ(known_values_for_scan(u.vault, std::nullopt, false, 0).size(), 1u);
 
-  u.vault.lock();
+  u.vault.lock_vault();
   EXPECT_TRUE(exceptions_for_scan(u.vault, p).empty());
   EXPECT_TRUE(user_names_for_scan(u.vault, p).empty());
   EXPECT_TRUE(known_values_for_scan(u.vault, p, false, 0).empty());
@@ -228,7 +228,7 @@ TEST(ScanInputs, IdleVaultLocksBeforeGivingItsLists) {
   EXPECT_EQ(known_values_for_scan(u.vault, std::nullopt, false, 0).size(), 1u);  // stamps
   u.clock.advance(std::chrono::seconds(61));
   EXPECT_TRUE(known_values_for_scan(u.vault, std::nullopt, false, 0).empty());
-  EXPECT_EQ(u.vault.state(), VaultState::Locked);
+  EXPECT_EQ(u.vault.vault_state_of(), VaultState::Locked);
 }
 
 }  // namespace

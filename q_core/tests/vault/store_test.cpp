@@ -21,7 +21,7 @@ namespace {
 using testing::locked_elsewhere;
 
 void move_to(StoreSlot& slot, const std::filesystem::path& dir) {
-  auto moved = slot.run([&](Store& s) { return s.vault.move_to_data_dir(dir); });
+  auto moved = slot.run([&](Store& s) { return s.vault.move_vault_to_data_dir(dir); });
   if (!moved) FAIL() << moved.error().describe();
 }
 
@@ -34,6 +34,8 @@ TEST(Store, NewStoreStartsEmptyAtRevisionOne) {
   EXPECT_EQ(s.run_vault_settings, default_vault_settings());
   EXPECT_FALSE(s.vault.data_dir().has_value());
   EXPECT_FALSE(s.open_conversation || s.conversation_to_resume || s.last_error);
+  EXPECT_TRUE(s.open_documents.empty() && s.run_providers.empty() && s.session_cache.empty() &&
+              s.checked_conversations.empty());
 }
 
 TEST(Store, RevisionStartsAtOneAndSaturates) {
@@ -100,7 +102,7 @@ TEST(Store, StepKeepsTheLockOfTheDirectoryItBeganIn) {
   StoreSlot slot;
   move_to(slot, dir / "a");
   slot.run([&](Store& s) {
-    ASSERT_TRUE(s.vault.move_to_data_dir(dir / "b").has_value());
+    ASSERT_TRUE(s.vault.move_vault_to_data_dir(dir / "b").has_value());
     EXPECT_TRUE(locked_elsewhere(dir / "a" / "writing.lock"));
     EXPECT_FALSE(std::filesystem::exists(dir / "b" / "writing.lock"));
   });
@@ -142,7 +144,7 @@ TEST(Store, VaultStateIsALockedStepOfItsOwn) {
   move_to(slot, dir / "Quillet");
   EXPECT_EQ(vault_state(slot), VaultState::Absent);
   testing::write_file(dir / "Quillet" / "vault.qv", "x");  // unreadable counts as locked
-  slot.run([](Store& s) { s.vault.lock(); });
+  slot.run([](Store& s) { s.vault.lock_vault(); });
   EXPECT_EQ(vault_state(slot), VaultState::Locked);
 }
 

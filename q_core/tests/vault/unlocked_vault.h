@@ -12,8 +12,8 @@ namespace quillet::testing {
 
 struct UnlockedVault {
   UnlockedVault() : vault(files, clock, system_random(), KdfCosts{8, 1, 1}) {
-    EXPECT_TRUE(vault.move_to_data_dir(dir.path()).has_value());
-    EXPECT_TRUE(vault.create(SecretText("passphrase")).has_value());
+    EXPECT_TRUE(vault.move_vault_to_data_dir(dir.path()).has_value());
+    EXPECT_TRUE(vault.create_vault(SecretText("passphrase")).has_value());
   }
   // Replaces the model's contents (keeping what `fill` leaves) and commits.
   template <class Fill>
