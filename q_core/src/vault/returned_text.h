@@ -7,6 +7,7 @@
 #include "api/kinds.h"
 #include "tokens/restore_segments.h"
 #include "tokens/token_table.h"
+#include "vault/store.h"
 #include "vault/vault.h"
 #include "vault/vault_model.h"
 
@@ -73,5 +74,7 @@ NamespaceResult restore_namespace(Vault& vault, std::span<const OpenTokens> open
 // May lock an idle vault first; then only open documents are consulted.
 ReturnedText restore_returned_text(Vault& vault, std::span<const OpenTokens> open,
                                    std::string_view text);
+// The same over the store's vault and open documents; inside a locked step.
+ReturnedText restore_returned_text(Store& store, std::string_view text);
 
 }  // namespace quillet

@@ -155,6 +155,23 @@ TEST_F(Returning, AnswersLookUpRememberedWordsWhileUnlocked) {
   EXPECT_EQ(r.segments, (std::vector<Segment>{{kRemembered, P::Unresolved}}));
 }
 
+TEST(ReturnedTextOfTheStore, LaterOpenDocumentsWin) {
+  Store store = new_store();
+  for (std::uint32_t n : {2u, 1u}) {
+    Bench b;
+    b.number = n;
+    b.naming.name_space = "AB12";
+    TokenEntry e;
+    e.value = "from document " + std::to_string(n);
+    insert_token(b.tokens, "__Q_AB12_PERSON_1A2B__", e);
+    store.open_documents.emplace(n, std::move(b));
+  }
+  auto r = restore_returned_text(store, "__Q_AB12_PERSON_1A2B__");
+  EXPECT_EQ(r.segments, (std::vector<Segment>{{"from document 2", P::Restored}}));
+  EXPECT_EQ(r.vault_state, VaultState::Absent);
+  EXPECT_TRUE(r.foreign_namespaces.empty());
+}
+
 TEST(RememberedWord, FirstExemptionHoldingTheToken) {
   VaultModel m = empty_vault_model();
   Exemption a, b;
