@@ -246,9 +246,7 @@ SecretBytes encode_session_record(const SessionRecord& record) {
   w.u32(static_cast<std::uint32_t>(record.kept.size()));
   for (const auto& e : record.kept) write_kept(w, e);
   w.u32(record.current_chat);
-  SecretBytes out = secret_from(w.bytes());
-  w.wipe();
-  return out;
+  return w.take();
 }
 
 Result<SessionRecord> decode_session_record(std::span<const std::byte> bytes) {
