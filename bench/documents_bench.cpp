@@ -53,6 +53,19 @@ std::string docx_body() {
   return xml + "</w:body></w:document>";
 }
 
+// The slowest body the attribute limit lets through: about 8 MiB of elements
+// that each carry 1000 attributes, which libxml2 checks pairwise.
+std::string crowded_docx_body() {
+  std::string element = "<w:x";
+  for (int i = 0; i < 1000; ++i) element += " a" + std::to_string(i) + "=\"\"";
+  element += "/>";
+  std::string xml =
+      "<w:document xmlns:w=\"http://schemas.openxmlformats.org/wordprocessingml/2006/main\"><w:body>"
+      "<w:p><w:r><w:t>Anna</w:t></w:r></w:p>";
+  while (xml.size() + element.size() < 8 * 1024 * 1024 - 64) xml += element;
+  return xml + "</w:body></w:document>";
+}
+
 void BM_PlainTextNearTheLimit(benchmark::State& state) {
   const std::string text = plain_text();
   for (auto _ : state) {
@@ -64,8 +77,8 @@ void BM_PlainTextNearTheLimit(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainTextNearTheLimit)->Unit(benchmark::kMillisecond);
 
-void BM_DocxBodyOfSevenMebibytes(benchmark::State& state) {
-  const std::string xml = docx_body();
+void BM_DocxBody(benchmark::State& state, std::string (*make_body)()) {
+  const std::string xml = make_body();
   for (auto _ : state) {
     ManualClock clock;
     ReadBudget budget(clock, xml.size());
@@ -73,7 +86,8 @@ void BM_DocxBodyOfSevenMebibytes(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * xml.size()));
 }
-BENCHMARK(BM_DocxBodyOfSevenMebibytes)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DocxBody, seven_mebibytes, docx_body)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_DocxBody, crowded_elements, crowded_docx_body)->Unit(benchmark::kMillisecond);
 
 void BM_DocxFromPythonDocx(benchmark::State& state) {
   const auto file = fixture("docx/python-docx.docx");

@@ -14,7 +14,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"read", "read FILE   print the text of a txt, md, csv or docx file, or why it was refused",
+    {"read", "read FILE   print the text of a txt, md, csv, docx or pdf file, or why it was refused",
      &quillet::probe::read_command},
 };
 

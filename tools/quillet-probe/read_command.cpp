@@ -2,8 +2,7 @@
 
 #include "api/api_error.h"
 #include "api/kinds.h"
-#include "documents/docx/docx_reader.h"
-#include "documents/plain_text.h"
+#include "documents/read_document.h"
 #include "platform/clock.h"
 
 #include <cstdio>
@@ -44,13 +43,7 @@ int read_command(const Arguments& args) {
   const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(chars.data()), chars.size());
 
-  const DocumentKind kind = kind_of(args[0]);
-  if (kind == DocumentKind::Pdf) {
-    std::fprintf(stderr, "this build has no PDF reader yet\n");
-    return 69;
-  }
-  ReadBudget budget(system_clock(), bytes.size());
-  const auto doc = kind == DocumentKind::Docx ? read_docx(bytes, budget) : read_plain_text(bytes, budget);
+  const auto doc = read_document(bytes, kind_of(args[0]), false);
   if (!doc) {
     const auto* refused = doc.error().get_if<api_error::DocumentRefused>();
     if (refused == nullptr) {

@@ -90,8 +90,10 @@ private:
 class WinFiles final : public FileSystem {
 public:
   SystemResult<void> make_dirs(const std::filesystem::path& dir) override {
-    std::filesystem::path prefix;
-    for (const auto& part : dir) {
+    // The root is never made: a network root such as \\server\ is no folder
+    // that GetFileAttributesW or CreateDirectoryW can take on its own.
+    std::filesystem::path prefix = dir.root_path();
+    for (const auto& part : dir.relative_path()) {
       prefix /= part;
       const DWORD attrs = GetFileAttributesW(prefix.c_str());
       if (attrs != INVALID_FILE_ATTRIBUTES) {

@@ -1,6 +1,7 @@
 #include "scanner/name_library.h"
 
 #include "scanner/language_pack.h"
+#include "text/normalize.h"
 #include "text/trim.h"
 #include "text/utf8.h"
 
@@ -65,7 +66,7 @@ NameLibrary parse_name_bank(std::string_view bank) {
     if (filtered_by_tier(row)) continue;
     const std::optional<BankEntry> entry = bank_entry(row);
     if (!entry) continue;
-    std::string name = to_lower_full(entry->name);
+    std::string name = nfc_lower(entry->name);
     if (name.empty()) continue;
     if (entry->type == "given") {
       library.given_names.insert(std::move(name));
@@ -87,12 +88,14 @@ const NameLibrary& name_library(std::string_view locale, std::string_view bank) 
   return kept;
 }
 
+// A text written with decomposed letters names the same person, so both the
+// bank and the word are compared in NFC.
 bool is_known_given_name(const NameLibrary& library, std::string_view word) {
-  return library.given_names.contains(to_lower_full(word));
+  return library.given_names.contains(nfc_lower(word));
 }
 
 bool is_known_surname(const NameLibrary& library, std::string_view word) {
-  return library.family_names.contains(to_lower_full(word));
+  return library.family_names.contains(nfc_lower(word));
 }
 
 }  // namespace quillet

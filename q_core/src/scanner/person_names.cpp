@@ -72,7 +72,8 @@ std::string isolate(std::string_view value) {
 
 std::string quoted(std::string_view value) { return "\u00AB" + isolate(value) + "\u00BB"; }
 
-std::string lower(std::string_view word) { return to_lower_full(word); }
+// The pack's lists are written composed; a text may not be.
+std::string lower(std::string_view word) { return nfc_lower(word); }
 
 bool on_same_line(const WordSpan& word) { return !word.after_line_break && !word.after_page_break; }
 

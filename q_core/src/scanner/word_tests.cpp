@@ -6,9 +6,13 @@
 namespace quillet {
 namespace {
 
-constexpr std::u32string_view kPunctuation = U"!\"(),:;?\u00AB\u00BB";
-constexpr std::u32string_view kPunctuationAndDots = U"!\"(),:;?\u00AB\u00BB.";
-constexpr std::u32string_view kClosingPunctuation = U",.!\"):;?\u00BB";
+// Typographic quotes stand beside the ASCII ones: documents from word
+// processors quote with them, and a name in quotes must still be found. The
+// right single quote U+2019 is left out, being a letter of names (O\u2019Neil).
+constexpr std::u32string_view kPunctuation = U"!\"(),:;?\u00AB\u00BB\u201C\u201D\u201E\u201A\u2018\u2039\u203A";
+constexpr std::u32string_view kPunctuationAndDots =
+    U"!\"(),:;?\u00AB\u00BB\u201C\u201D\u201E\u201A\u2018\u2039\u203A.";
+constexpr std::u32string_view kClosingPunctuation = U",.!\"):;?\u00BB\u201C\u201D\u203A";
 constexpr std::string_view kSeparators = ",.:;";
 constexpr std::string_view kNameClosers = ",.!):;?";
 
@@ -61,9 +65,11 @@ bool particle_or_name(std::string_view word, const LanguagePack& pack) {
   return is_particle(word) || is_name_word(word, pack);
 }
 
+// A taught name and the text may differ in how their letters are composed.
 bool is_user_name(std::span<const ScanUserName> names, ScanUserName::Part part, std::string_view word) {
+  const std::string form = nfc_text(word);
   for (const ScanUserName& name : names) {
-    if (name.part == part && equals_ignoring_ascii_case(name.name, word)) return true;
+    if (name.part == part && equals_ignoring_ascii_case(nfc_text(name.name), form)) return true;
   }
   return false;
 }
@@ -173,11 +179,12 @@ bool is_shape_name_word(const LanguagePack& pack, std::string_view word) {
   if (word.ends_with(':') || opens_with_bracket_or_quote(word)) return false;
   if (!is_name_word(word, pack)) return false;
   if (in_list_exactly(pack.company_forms, a) || in_list_exactly(pack.company_forms, b)) return false;
-  return !in_list_exactly(pack.function_words, to_lower_full(b));
+  return !in_list_exactly(pack.function_words, nfc_lower(b));
 }
 
+// The lists are written composed and in lower case; a text may be decomposed.
 bool word_in_list(PackWords list, std::string_view word) {
-  return in_list_exactly(list, to_lower_full(without_trailing_separators(trim_punctuation(word))));
+  return in_list_exactly(list, nfc_lower(without_trailing_separators(trim_punctuation(word))));
 }
 
 bool has_surname_ending(std::string_view word, const LanguagePack& pack) {
@@ -187,7 +194,7 @@ bool has_surname_ending(std::string_view word, const LanguagePack& pack) {
   for (PackWords list : {pack.non_name_words, pack.roles, pack.closing_words}) {
     if (in_list_ignoring_ascii_case(list, s)) return false;
   }
-  const std::string lower = to_lower_full(s);
+  const std::string lower = nfc_lower(s);
   if (in_list_exactly(pack.function_words, lower)) return false;
   for (std::string_view ending : pack.surname_endings) {
     if (lower.size() > ending.size() && lower.ends_with(ending)) return true;
@@ -223,8 +230,9 @@ std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::si
   if (!particle_or_name(first, pack)) return std::nullopt;
   NameRun run{start, start};
   if (ends_with_any(first, kNameClosers)) return run;
-  // A name has at most three words.
-  while (run.last - run.first < 2 && run.last + 1 < words.size()) {
+  // A name has at most three words, but it does not end on a particle while a
+  // name follows: the surname of "Klaus von der Heide" must not be left out.
+  while ((run.last - run.first < 2 || is_particle(words[run.last].text)) && run.last + 1 < words.size()) {
     const WordSpan& next = words[run.last + 1];
     if (next.after_line_break || next.text.ends_with(':') || opens_with_bracket_or_quote(next.text) ||
         !particle_or_name(next.text, pack)) {

@@ -4,13 +4,16 @@
 #include "tokens/token_text.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quillet {
 namespace {
 
-// Sorted, disjoint spans with the same union as the given ones.
+// Sorted, disjoint spans that a match overlaps exactly when it overlaps one of
+// the given ones. An empty span stays: a match that strictly contains it
+// overlaps it.
 std::vector<ByteSpan> merged(std::vector<ByteSpan> spans) {
-  std::erase_if(spans, [](const ByteSpan& s) { return s.end <= s.start; });
+  std::erase_if(spans, [](const ByteSpan& s) { return s.end < s.start; });
   std::sort(spans.begin(), spans.end(), [](const ByteSpan& a, const ByteSpan& b) { return a.start < b.start; });
   std::vector<ByteSpan> out;
   for (const auto& s : spans) {
@@ -31,15 +34,16 @@ bool overlaps_any(const std::vector<ByteSpan>& disjoint, std::size_t start, std:
 }
 
 // A protected place of the original text as a span of its NFC form. A place
-// that begins or ends inside a normalisation segment leaves that segment out,
-// so a doubtful place never widens what the payload may hold.
+// that begins or ends inside a normalisation segment hides part of it, so the
+// whole segment counts as hidden: a doubtful place never widens what the
+// payload may hold.
 std::optional<ByteSpan> span_in_nfc(const NfcWithOffsets& nfc, std::size_t start, std::size_t end) {
   const auto& map = nfc.to_original;
-  const std::size_t from = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), start) - map.begin());
-  std::size_t to = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), end) - map.begin());
-  if (to > 0 && to < map.size() && map[to] != end && map[to - 1] < end) {
-    to = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), map[to - 1]) - map.begin());
-  }
+  // The segment that holds `start` begins at the last segment start not after it.
+  const auto after_start = std::upper_bound(map.begin(), map.end(), start);
+  const std::size_t segment = after_start == map.begin() ? 0 : *std::prev(after_start);
+  const std::size_t from = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), segment) - map.begin());
+  const std::size_t to = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), end) - map.begin());
   if (to <= from) return std::nullopt;
   return ByteSpan{from, to};
 }

@@ -23,10 +23,12 @@ std::optional<std::filesystem::path> usable(const Environment& env, const char* 
 }
 
 #ifndef _WIN32
-// The XDG folder named by `variable`, else `fallback` under HOME.
+// The XDG folder named by `variable`, else `fallback` under HOME. A relative
+// XDG folder is invalid and ignored, as the XDG rules say: it would put the
+// vault wherever the program happened to start.
 std::optional<std::filesystem::path> xdg_dir(const Environment& env, const char* variable,
                                              const std::filesystem::path& fallback) {
-  if (auto dir = usable(env, variable)) return dir;
+  if (auto dir = usable(env, variable); dir && dir->is_absolute()) return dir;
   if (auto home = usable(env, "HOME")) return *home / fallback;
   return std::nullopt;
 }

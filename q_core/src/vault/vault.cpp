@@ -10,9 +10,15 @@ namespace {
 
 constexpr std::string_view kTemporaryExtension = "qv.new";
 
-std::optional<std::chrono::seconds> auto_lock_period(std::uint32_t minutes) {
+// In the clock's own unit, so that comparing it with an idle time converts
+// nothing; a stored period beyond the clock's range stands at its largest.
+std::optional<std::chrono::steady_clock::duration> auto_lock_period(std::uint32_t minutes) {
+  using Duration = std::chrono::steady_clock::duration;
   if (minutes == 0) return std::nullopt;
-  return std::chrono::seconds(std::uint64_t{minutes} * 60);
+  const std::chrono::minutes period(minutes);
+  constexpr auto kLongest = std::chrono::duration_cast<std::chrono::minutes>(Duration::max());
+  if (period >= kLongest) return Duration::max();
+  return std::chrono::duration_cast<Duration>(period);
 }
 
 VaultCounts counts_of(const VaultModel& model) {

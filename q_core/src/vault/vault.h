@@ -136,7 +136,7 @@ private:
   std::optional<Reveal> reveal_;
   std::optional<ApiError> load_error_;
   std::optional<std::chrono::steady_clock::time_point> last_activity_;
-  std::optional<std::chrono::seconds> auto_lock_period_;
+  std::optional<std::chrono::steady_clock::duration> auto_lock_period_;
   std::uint64_t lock_count_ = 0;
   std::optional<SecretKey> master_key_;
 };

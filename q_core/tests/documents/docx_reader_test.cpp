@@ -63,6 +63,23 @@ std::string p(const std::string& inner) { return "<w:p>" + inner + "</w:p>"; }
 std::string r(const std::string& inner) { return "<w:r>" + inner + "</w:r>"; }
 std::string t(const std::string& text) { return "<w:t>" + text + "</w:t>"; }
 
+// An empty element with that many distinct attributes.
+std::string crowded(int attributes) {
+  std::string out = "<w:x";
+  for (int i = 0; i < attributes; ++i) out += " a" + std::to_string(i) + "=\"\"";
+  return out + "/>";
+}
+
+// Quotes and '>' where they are text, not markup, ahead of the element: in the
+// internal subset, a comment, a processing instruction, CDATA, text and
+// attribute values.
+std::string tricky_body_then(const std::string& element) {
+  return "<!DOCTYPE w:document [<!-- it's \" --><!ENTITY e \"x'>]y\">]>" +
+         kOpen.substr(kOpen.find("<w:document")) +
+         p(r(t("it's \"") + "<w:t><![CDATA[' \" <x a=\"]]></w:t>") + "<w:y a=\"'>\" b='\">'/><!-- ' --><?pi \" ?>") +
+         element + kClose;
+}
+
 TEST(DocxReader, ReadsTextRunsAndPages) {
   struct Case {
     const char* name;
@@ -176,6 +193,13 @@ TEST(DocxReader, Refusals) {
       {"nesting past the reader's depth limit",
        docx(p(r(t("a"))) + repeated("<w:x>", 300)),
        malformed, xml_error + "Excessive depth in document: 256 use XML_PARSE_HUGE option"},
+      {"an element with more attributes than the reader takes",
+       docx_with_body(tricky_body_then(crowded(1001))), malformed,
+       xml_error + "an element carries more than 1000 attributes"},
+      {"an entity that spells out more attributes than the reader takes",
+       docx_with_body("<!DOCTYPE w:document [<!ENTITY e '" + crowded(1001) + "'>]>" +
+                      kOpen.substr(kOpen.find("<w:document")) + p(r(t("a"))) + "&e;" + kClose),
+       malformed, xml_error + "the document type declaration holds more than 1000 references and attribute values"},
       {"text past 4 MiB", docx(p(r(t(std::string(4 * 1024 * 1024 + 1, 'a')))), 0), refusal::TextTooLarge{4},
        "the text passed 4 MiB while being read"},
   };
@@ -183,6 +207,12 @@ TEST(DocxReader, Refusals) {
     SCOPED_TRACE(c.name);
     expect_refused(read(c.file), c.refusal, c.detail);
   }
+}
+
+TEST(DocxReader, ElementWithAsManyAttributesAsTheReaderTakesIsRead) {
+  const auto doc = read(docx_with_body(tricky_body_then(crowded(1000))));
+  ASSERT_TRUE(doc) << doc.error().describe();
+  EXPECT_EQ(doc->text, "it's \"' \" <x a=\"");
 }
 
 TEST(DocxReader, EntitiesAreNeitherExpandedNorFetched) {

@@ -35,6 +35,7 @@ TEST(NameBank, ParsesRowsAsTheFormatSays) {
       {"row without comma", "Anna\n", {}, {}},
       {"empty name", " ,given\n", {}, {}},
       {"full lower-casing", "\u00c5SA,given\n\u00d6ZT\u00dcRK,family\n", {"\u00e5sa"}, {"\u00f6zt\u00fcrk"}},
+      {"names composed", "Ju\u0308rgen,given\n", {"j\u00fcrgen"}, {}},
       {"no final line feed", "Anna,given", {"anna"}, {}},
       {"empty bank", "", {}, {}},
   };
@@ -66,6 +67,7 @@ TEST(NameLibrary, LooksUpWordsLowerCased) {
   EXPECT_FALSE(is_known_surname(library, "Anna"));
   EXPECT_TRUE(is_known_surname(library, "\u00d6BERG"));
   EXPECT_FALSE(is_known_given_name(library, "\u00d6berg"));
+  EXPECT_TRUE(is_known_surname(library, "O\u0308berg"));  // decomposed in the text
 }
 
 TEST(NameLibrary, ParsesALocaleOnceAndKeepsIt) {

@@ -29,6 +29,10 @@ TEST(WordTests, Trims) {
   } cases[] = {
       {"abbreviation keeps its dot", "(Fr.),", "Fr.", "Fr"},
       {"guillemets", "\u00abAnna\u00bb", "Anna", "Anna"},
+      {"typographic double quotes", "\u201cAnna\u201d,", "Anna", "Anna"},
+      {"German quotes", "\u201eM\u00fcller\u201c", "M\u00fcller", "M\u00fcller"},
+      {"single quotes, the apostrophe inside stays", "\u2018O\u2019Neil\u2019", "O\u2019Neil\u2019",
+       "O\u2019Neil\u2019"},
       {"inner punctuation stays", "\"O'Neil-Berg\"?!", "O'Neil-Berg", "O'Neil-Berg"},
       {"only punctuation", "(...)", "...", ""},
       {"empty", "", "", ""},
@@ -49,6 +53,7 @@ TEST(WordTests, WordEnd) {
       {"bracket and comma", "(Anna),", 5},
       {"guillemets: the opening one stays in the word", "\u00abAnna\u00bb", 6},
       {"no punctuation", "Anna", 4},
+      {"closing typographic quote", "\u201eAnna\u201c.", 7},
       {"only punctuation", ".,)", 0},
   };
   for (const Case& c : cases) {
@@ -125,6 +130,7 @@ TEST(WordTests, WordInList) {
   const LanguagePack& de = german_pack();
   EXPECT_TRUE(word_in_list(de.roles, "Gesch\u00e4ftsf\u00fchrerin,"));
   EXPECT_TRUE(word_in_list(de.roles, "(Inhaber):"));
+  EXPECT_TRUE(word_in_list(de.roles, "Gescha\u0308ftsfu\u0308hrerin"));  // decomposed
   // The trailing dot goes before the comparison, so entries that end in one never match.
   EXPECT_FALSE(word_in_list(de.roles, "i.a."));
   EXPECT_FALSE(word_in_list(de.roles, "Gesch\u00e4ftsf\u00fchrerinnen"));
@@ -145,6 +151,7 @@ TEST(WordTests, SurnameEndings) {
       {"lower-case", en, "johnson", false},
       {"only the ending", sv, "Berg", false},
       {"swedish ending", sv, "Lindqvist,", true},
+      {"ending written decomposed", sv, "Lindstro\u0308m", true},
       {"pack without endings", german_pack(), "Johnson", false},
   };
   for (const Case& c : cases) {
@@ -179,6 +186,10 @@ TEST(WordTests, NameRun) {
        std::pair<std::size_t, std::size_t>{1, 3}},
       {"at most three words", "Herr Anna Maria Luise Berg", 1, false,
        std::pair<std::size_t, std::size_t>{1, 3}},
+      {"no end on a particle while a name follows", "Herr Klaus von der Heide und", 1, false,
+       std::pair<std::size_t, std::size_t>{1, 4}},
+      {"past the particle only to the next name", "Herr Anna von der Neuen Bank", 1, false,
+       std::pair<std::size_t, std::size_t>{1, 4}},
       {"first word closes", "Herr Berg. Anna", 1, false, std::pair<std::size_t, std::size_t>{1, 1}},
       {"line break ends it", "Herr Anna\nBerg", 1, false, std::pair<std::size_t, std::size_t>{1, 1}},
       {"may begin on a new line", "Herr\nAnna Berg", 1, true, std::pair<std::size_t, std::size_t>{1, 2}},
@@ -203,11 +214,14 @@ TEST(WordTests, NameRun) {
 
 TEST(WordTests, UserNames) {
   const std::vector<ScanUserName> names = {{"Zelenka", ScanUserName::Part::Family},
-                                           {"Anna", ScanUserName::Part::Given}};
+                                           {"Anna", ScanUserName::Part::Given},
+                                           {"J\u00fcrgen", ScanUserName::Part::Given}};
   EXPECT_TRUE(is_user_family_name(names, "ZELENKA"));
   EXPECT_FALSE(is_user_given_name(names, "Zelenka"));
   EXPECT_TRUE(is_user_given_name(names, "anna"));
   EXPECT_FALSE(is_user_given_name(names, "Annas"));
+  EXPECT_FALSE(is_user_given_name(names, "JU\u0308RGEN"));  // only ASCII letters fold
+  EXPECT_TRUE(is_user_given_name(names, "Ju\u0308rgen"));   // decomposed in the text
 }
 
 TEST(WordTests, NewPackHit) {

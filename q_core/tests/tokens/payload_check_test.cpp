@@ -41,6 +41,8 @@ TEST(CountOutside, CountsNonOverlappingMatchesOutsideTheSpans) {
       {"a match touching a span is counted", "Anna Anna", "Anna", {{4, 5}}, 2},
       {"a match overlapping a span is not", "Anna Anna", "Anna", {{3, 5}}, 1},
       {"spans in any order", "x Anna x Anna x Anna", "Anna", {{16, 20}, {2, 3}}, 1},
+      {"an empty span inside a match overlaps it", "Anna Anna", "Anna", {{2, 2}}, 1},
+      {"an empty span at a match's edge does not", "Anna Anna", "Anna", {{4, 4}, {5, 5}}, 2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,6 +117,29 @@ TEST(CheckPayload, ASpellingInsideAnotherProtectedValueIsNotOpen) {
   EXPECT_EQ(refusal_of(sending(bench, full + " met " + anna + ".")), "(passed)");
   EXPECT_EQ(refusal_of(sending(bench, full + " met Anna.")),
             "a protected value still stands 1 time(s) where at most 0 was expected");
+}
+
+// A place that begins or ends inside a character's combining sequence hides
+// part of it, so the composed character there is not open in the document: it
+// may not stand in the payload on the strength of that place.
+TEST(CheckPayload, APlaceThatSplitsACombiningSequenceHidesTheWholeSequence) {
+  struct Case {
+    const char* name;
+    std::size_t start, end;  // the protected bytes of "Zoe\u0308"
+  };
+  const Case cases[] = {
+      {"place ends between base and mark", 0, 3},
+      {"place starts between base and mark", 3, 5},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bench = bench_with_text("Zoe\xCC\x88", "\xC3\xAB?");
+    protect_text(bench, c.start, c.end);
+    protect_request(bench, "\xC3\xAB");
+    EXPECT_TRUE(payload_text(bench, 1, std::nullopt).has_value());
+    EXPECT_EQ(refusal_of(sending(bench, "\xC3\xAB")),
+              "a protected value still stands 1 time(s) where at most 0 was expected");
+  }
 }
 
 std::string with_places_replaced(std::string text, std::vector<Protection> places) {

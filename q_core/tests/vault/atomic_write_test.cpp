@@ -131,8 +131,8 @@ TEST(WriteAtomic, LeftoverTemporaryFileIsReplaced) {
   EXPECT_FALSE(std::filesystem::exists(dir / "vault.qv.new"));
 }
 
-// A link or directory planted at the temporary name never receives the
-// content and is left alone.
+// A link, directory or other non-regular object planted at the temporary
+// name never receives the content and is left alone.
 TEST(WriteAtomic, PlantedObjectAtTemporaryNameIsRefused) {
   struct Case {
     const char* name;
@@ -147,6 +147,7 @@ TEST(WriteAtomic, PlantedObjectAtTemporaryNameIsRefused) {
          std::filesystem::create_symlink(d / "missing", d / "vault.qv.new");
        }},
       {"directory", [](const TempDir& d) { std::filesystem::create_directory(d / "vault.qv.new"); }},
+      {"fifo", [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "vault.qv.new").c_str(), 0600), 0); }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -52,6 +52,9 @@ TEST(DataDir, FollowsTheVariablesInOrder) {
       {"XDG folders", {{"XDG_DATA_HOME", "/x"}, {"XDG_DOCUMENTS_DIR", "/docs"}, {"HOME", "/h"}},
        "/x/Quillet", "/docs/Quillet"},
       {"home only", {{"HOME", "/h"}}, "/h/.local/share/Quillet", "/h/Documents/Quillet"},
+      {"relative XDG folders are ignored",
+       {{"XDG_DATA_HOME", "data"}, {"XDG_DOCUMENTS_DIR", "docs"}, {"HOME", "/h"}},
+       "/h/.local/share/Quillet", "/h/Documents/Quillet"},
       {"profile wins over XDG", {{"USERPROFILE", "/u"}, {"XDG_DATA_HOME", "/x"}},
        "/u/AppData/Local/Quillet", "/u/Documents/Quillet"},
   };

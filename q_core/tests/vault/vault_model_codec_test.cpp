@@ -113,12 +113,8 @@ void default_settings(Blob& b) {
   b.u8(0);
 }
 
-// Sections 1 to 15 of an empty version-15 model with the given settings
-// section: what comes before the sessions.
-void v15_up_to_sessions(Blob& b, void (*settings_section)(Blob&) = settings) {
-  head(b, 15, 1, 1);
-  b.u32(0);  // profiles
-  b.u32(0);  // identities
+// Sections 6 to 15 with no items, the given settings and every counter 1.
+void empty_providers_to_value_lists(Blob& b, void (*settings_section)(Blob&)) {
   b.u32(0);  // providers
   settings_section(b);
   b.u32(1);  // exceptions
@@ -129,6 +125,32 @@ void v15_up_to_sessions(Blob& b, void (*settings_section)(Blob&) = settings) {
   b.u32(1);  // user names
   b.u32(0);
   for (int i = 0; i < 4; ++i) b.u32(0);  // sources, list settings, name and value lists
+}
+
+// Sections 1 to 15 of an empty version-15 model with the given settings
+// section: what comes before the sessions.
+void v15_up_to_sessions(Blob& b, void (*settings_section)(Blob&) = settings) {
+  head(b, 15, 1, 1);
+  b.u32(0);  // profiles
+  b.u32(0);  // identities
+  empty_providers_to_value_lists(b, settings_section);
+}
+
+// Sections 1 to 15 of a model of `version` (12 to 14): the profile and
+// identity above, the stored settings, and nothing else before the sessions.
+void base_up_to_sessions(Blob& b, std::uint16_t version) {
+  head(b, version, 8, 4);
+  profiles_and_identities(b, version);
+  empty_providers_to_value_lists(b, settings);
+}
+
+// A session item up to its key, the key filled with `key_fill`.
+void session_head(Blob& b, std::uint32_t number, std::string_view name, std::uint64_t created,
+                  std::uint8_t key_fill) {
+  b.u32(number);
+  b.text(name);
+  b.u64(created);
+  b.byte_string(sealed(KeyPurpose::SessionKey, session_key(key_fill).bytes()));
 }
 
 // What the sections above decode to.
@@ -308,34 +330,40 @@ std::vector<Golden> golden_blobs() {
                    m.list_settings = {{"sv", false}};
                    return m;
                  }});
+  out.push_back({"model 12: a session holds no pack byte",
+                 [](Blob& b) {
+                   base_up_to_sessions(b, 12);
+                   b.u32(4);  // sessions
+                   b.u32(2);
+                   session_head(b, 3, "Old", 1'600'000'000, 0x33);
+                   b.u8(0);
+                   session_head(b, 2, "Older", 1'600'000'001, 0x44);
+                   b.u8(1);
+                   b.raw(std::vector<std::byte>(32, std::byte{0xCD}));
+                 },
+                 [] {
+                   VaultModel m = base_model(12);
+                   m.settings = stored_settings();
+                   m.next_session_number = 4;
+                   m.sessions.push_back(
+                       {3, "Old", 1'600'000'000, session_key(0x33), std::nullopt, std::nullopt});
+                   SessionEntry older{2, "Older", 1'600'000'001, session_key(0x44), Digest{},
+                                      std::nullopt};
+                   older.document_marker->fill(std::byte{0xCD});
+                   m.sessions.push_back(older);
+                   return m;
+                 }});
   out.push_back({"model 14: sessions with marker and pack, reaches as session numbers",
                  [](Blob& b) {
-                   head(b, 14, 8, 4);
-                   profiles_and_identities(b, 14);
-                   b.u32(0);
-                   settings(b);
-                   b.u32(1);
-                   b.u32(0);
-                   b.u32(0);
-                   b.u32(1);
-                   b.u32(0);
-                   b.u32(1);  // user names
-                   b.u32(0);
-                   for (int i = 0; i < 4; ++i) b.u32(0);  // sources .. value lists
+                   base_up_to_sessions(b, 14);
                    b.u32(3);  // sessions
                    b.u32(2);
-                   b.u32(1);
-                   b.text("Letter");
-                   b.u64(1'700'000'900);
-                   b.byte_string(sealed(KeyPurpose::SessionKey, session_key(0x11).bytes()));
+                   session_head(b, 1, "Letter", 1'700'000'900, 0x11);
                    b.u8(1);
                    b.raw(std::vector<std::byte>(32, std::byte{0xAB}));
                    b.u8(1);
                    b.text("de");
-                   b.u32(2);
-                   b.text("Notes");
-                   b.u64(1'700'000'901);
-                   b.byte_string(sealed(KeyPurpose::SessionKey, session_key(0x22).bytes()));
+                   session_head(b, 2, "Notes", 1'700'000'901, 0x22);
                    b.u8(0);
                    b.u8(0);
                    b.u32(6);  // exemptions

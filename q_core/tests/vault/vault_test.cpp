@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <limits>
 
 namespace quillet {
 namespace {
@@ -101,6 +102,9 @@ TEST(Vault, LocksItselfOnlyAfterTheAutoLockPeriod) {
       {"60 s of 1 minute", 1, 60s, true},
       {"61 s of 1 minute", 1, 61s, false},
       {"auto-lock 0 never locks", 0, std::chrono::hours(24 * 365), true},
+      // A period longer than the clock's range must not overflow into "now".
+      {"largest stored minutes", std::numeric_limits<std::uint32_t>::max(),
+       std::chrono::hours(24 * 365), true},
   };
   TempDir dir;
   Instance a(dir.path());
@@ -308,6 +312,24 @@ TEST(Vault, ChangingThePassphraseOfALockedVaultKeepsTheSealedContents) {
   ASSERT_TRUE(a.vault.unlock_vault(SecretText("new one")));
   EXPECT_EQ(profile_ids(a.vault), std::vector<std::string>{"p"});
   EXPECT_TRUE(add_profile(a.vault, "q"));
+}
+
+// A passphrase change that could not be saved must not reach the disk with
+// the next change of the contents: the user was told it failed.
+TEST(Vault, FailedPassphraseChangeKeepsTheOldPassphrase) {
+  TempDir dir;
+  Instance a(dir.path());
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
+  a.files.fail_at(FileStep::Rename);
+  EXPECT_TRUE(a.vault.change_passphrase(kPassphrase, SecretText("new one"))
+                  .error()
+                  .is<api_error::StorageRefused>());
+  a.files.clear();
+  ASSERT_TRUE(add_profile(a.vault, "p"));
+
+  Instance reader(dir.path());
+  ASSERT_TRUE(reader.vault.unlock_vault(kPassphrase));
+  EXPECT_EQ(profile_ids(reader.vault), std::vector<std::string>{"p"});
 }
 
 TEST(Vault, MovingToAnotherDirectoryLocksAndReadsThere) {

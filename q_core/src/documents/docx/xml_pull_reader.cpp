@@ -4,8 +4,10 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlreader.h>
 
+#include <algorithm>
 #include <limits>
 #include <mutex>
+#include <string>
 
 namespace quillet {
 namespace {
@@ -36,6 +38,90 @@ private:
 void init_libxml2_once() {
   static std::once_flag once;
   std::call_once(once, [] { xmlInitParser(); });
+}
+
+// libxml2 2.9 compares each attribute of an element with every other one and
+// appends each to a list it walks from the start, so one element with hundreds
+// of thousands of attributes would hold a read for minutes with no chance of a
+// time check. Real documents carry a few dozen at most.
+constexpr std::size_t kAttributeLimit = 1000;
+
+// Past the next `end`, or to the end of the input when there is none.
+std::size_t after(std::string_view xml, std::size_t at, std::string_view end) {
+  const std::size_t found = xml.find(end, at);
+  return found == std::string_view::npos ? xml.size() : found + end.size();
+}
+
+// Past the quoted value that opens at `at`.
+std::size_t after_quoted(std::string_view xml, std::size_t at) {
+  return after(xml, at + 1, xml.substr(at, 1));
+}
+
+// Past a document type declaration, whose internal subset may hold '>' in
+// quoted values, comments and processing instructions.
+std::size_t after_declaration(std::string_view xml, std::size_t at) {
+  int depth = 0;
+  for (at += 2; at < xml.size();) {
+    const std::string_view rest = xml.substr(at);
+    if (rest.starts_with("<!--")) {
+      at = after(xml, at + 4, "-->");
+    } else if (rest.starts_with("<?")) {
+      at = after(xml, at + 2, "?>");
+    } else if (rest[0] == '"' || rest[0] == '\'') {
+      at = after_quoted(xml, at);
+    } else if (rest[0] == '>' && depth == 0) {
+      return at + 1;
+    } else {
+      if (rest[0] == '[') ++depth;
+      if (rest[0] == ']' && depth > 0) --depth;
+      ++at;
+    }
+  }
+  return at;
+}
+
+// An entity's value is parsed as content where the entity is referenced, and
+// may spell its attributes' '=' and quotes with character or parameter
+// references, so a document type is held to the same limit for all of these.
+bool crowded_declaration(std::string_view declaration) {
+  const auto spelled = std::ranges::count_if(declaration, [](char c) { return c == '=' || c == '&' || c == '%'; });
+  return static_cast<std::size_t>(spelled) > kAttributeLimit;
+}
+
+// Why the input is refused before the parser sees it: some start tag carries
+// more attributes than the limit, counted by their quoted values in one pass
+// over the bytes, or the document type could spell out such a tag. Where the
+// input is not well-formed the count may go astray; the parser refuses such
+// input anyway.
+std::optional<std::string> crowding(std::string_view xml) {
+  const std::string limit = std::to_string(kAttributeLimit);
+  for (std::size_t at = xml.find('<'); at != std::string_view::npos; at = xml.find('<', at)) {
+    const std::string_view rest = xml.substr(at);
+    if (rest.starts_with("<!--")) {
+      at = after(xml, at + 4, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      at = after(xml, at, "]]>");
+    } else if (rest.starts_with("<?")) {
+      at = after(xml, at + 2, "?>");
+    } else if (rest.starts_with("<!")) {
+      const std::size_t end = after_declaration(xml, at);
+      if (crowded_declaration(xml.substr(at, end - at))) {
+        return "the document type declaration holds more than " + limit + " references and attribute values";
+      }
+      at = end;
+    } else {
+      std::size_t attributes = 0;
+      for (++at; at < xml.size() && xml[at] != '>' && xml[at] != '<';) {
+        if (xml[at] != '"' && xml[at] != '\'') {
+          ++at;
+          continue;
+        }
+        if (++attributes > kAttributeLimit) return "an element carries more than " + limit + " attributes";
+        at = after_quoted(xml, at);
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 std::string_view view(const xmlChar* s) {
@@ -85,6 +171,10 @@ struct XmlPullReader::State {
 XmlPullReader::XmlPullReader(std::string_view xml)
     : state_((init_libxml2_once(), std::make_unique<State>())) {
   if (xml.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return;
+  if (auto why = crowding(xml)) {
+    state_->fatal = XmlFailure{std::move(*why), std::nullopt, false};
+    return;
+  }
   state_->reader = xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, "UTF-8",
                                       kParseOptions);
   if (state_->reader != nullptr) {
@@ -98,6 +188,7 @@ XmlPullReader::~XmlPullReader() {
 
 std::expected<XmlEvent, XmlFailure> XmlPullReader::next() {
   if (state_->reader == nullptr) {
+    if (state_->fatal) return std::unexpected(*state_->fatal);
     XmlFailure f;
     f.description = "the XML reader could not start";
     return std::unexpected(f);

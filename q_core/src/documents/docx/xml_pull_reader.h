@@ -1,6 +1,7 @@
 // A pull reader of XML over libxml2's xmlTextReader, set up for untrusted
 // input: no network, no entity substitution, no DTD loading, libxml2's own
-// depth and size limits, and the input read as UTF-8 whatever it declares.
+// depth and size limits, at most 1000 attributes to an element, and the input
+// read as UTF-8 whatever it declares.
 #pragma once
 
 #include <cstdint>

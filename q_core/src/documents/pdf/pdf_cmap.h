@@ -1,0 +1,46 @@
+// ToUnicode character maps: the only source of characters for fonts whose
+// codes are not taken as Latin-1. Only bfchar and bfrange are read.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "api/api_error.h"
+
+namespace quillet {
+class ReadBudget;
+}
+
+namespace quillet::pdf {
+
+inline constexpr std::size_t kMaxMapEntries = 70'000;
+
+// Code to text; at most kMaxMapEntries entries.
+using CodeMap = std::unordered_map<std::uint32_t, std::string>;
+
+// Parses bfchar and bfrange sections; entries whose text holds an unreadable
+// character are left out. Fails only on the time check.
+Result<CodeMap> parse_cmap(std::string_view text, const ReadBudget& budget);
+
+std::vector<std::string_view> sections_between(std::string_view text, std::string_view begin,
+                                               std::string_view end);
+
+struct CmapToken {
+  enum class Type { hex, array_open, array_close } type;
+  std::string hex;  // the hex digits of a hex string
+};
+std::vector<CmapToken> cmap_tokens(std::string_view text);
+
+std::optional<std::uint32_t> hex_code(std::string_view digits);
+std::optional<std::vector<std::uint16_t>> utf16_from_hex(std::string_view digits);
+std::optional<std::string> text_from_utf16(const std::vector<std::uint16_t>& units);
+
+// U+FFFD, C0 controls but TAB, LF and CR, DEL and C1 controls, private use.
+bool is_unreadable_char(char32_t c);
+bool all_readable(std::string_view text);
+
+}  // namespace quillet::pdf

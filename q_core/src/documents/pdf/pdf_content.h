@@ -1,0 +1,45 @@
+// Content streams to text lines. A byte scanner, not a full parser: it knows
+// strings, names, BT/ET, the positioning operators Td, TD, T* and Tm, the font
+// operator Tf through its name, and the two quote operators. Lines are placed
+// by the vertical text position alone.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "api/api_error.h"
+#include "documents/pdf/pdf_fonts.h"
+#include "documents/pdf/pdf_objects.h"
+
+namespace quillet::pdf {
+
+// One item of a page: a trimmed, non-empty line of text, or the number of
+// glyph codes of one string that gave no character.
+using PageLine = std::variant<std::string, std::uint64_t>;
+
+struct ContentState {
+  const PdfObjects& objects;
+  ReadBudget& budget;
+  CmapCache& cmaps;
+  std::vector<std::uint32_t> forms_in_progress;  // innermost last
+  std::vector<PageLine> lines;
+  // Bounds on what a hostile page can pile up: the bytes of its text lines
+  // and the number of its items.
+  std::size_t text_bytes = 0;
+  std::size_t items = 0;
+};
+
+// Runs a page's (depth 0) or a form's content, appending its lines and then
+// those of the forms it draws (at most 8 deep).
+Result<void> run_content_stream(ContentState& state, const std::string& dictionary,
+                                std::string_view content, const PageFonts& fonts, int depth);
+
+// At most n numbers written right before an operator, in written order.
+std::vector<double> numbers_before(std::string_view content, std::size_t offset, std::size_t n);
+bool operator_at(std::string_view content, std::size_t offset, std::string_view op);
+
+}  // namespace quillet::pdf

@@ -1,0 +1,90 @@
+#include "documents/read_document.h"
+
+#include <string>
+
+#include "documents/docx/docx_reader.h"
+#include "documents/pdf/pdf_reader.h"
+#include "documents/plain_text.h"
+#include "text/utf8.h"
+
+namespace quillet {
+
+namespace {
+
+constexpr std::uint64_t kMiB = 1024 * 1024;
+constexpr std::uint32_t kMostDisplayFormsPercent = 32;
+constexpr std::uint64_t kFewestArabicChars = 8;
+
+bool is_presentation_form(char32_t c) {
+  return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
+}
+
+bool is_arabic_block(char32_t c) {
+  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
+         (c >= 0x08A0 && c <= 0x08FF) || is_presentation_form(c);
+}
+
+Result<ReadDocument> read_by_kind(std::span<const std::byte> bytes, DocumentKind kind, ReadBudget& budget) {
+  switch (kind) {
+    case DocumentKind::Txt: return read_plain_text(bytes, budget);
+    case DocumentKind::Docx: return read_docx(bytes, budget);
+    case DocumentKind::Pdf: break;
+  }
+  return read_pdf_text(bytes, budget);
+}
+
+}  // namespace
+
+Result<ReadDocument> read_document(std::span<const std::byte> bytes, DocumentKind kind,
+                                   bool allow_display_forms, const Clock& clock) {
+  if (bytes.size() > kDocumentLimitBytes) {
+    const auto mib = static_cast<std::uint32_t>((bytes.size() + kMiB - 1) / kMiB);
+    return fail(document_refused(refusal::DocumentTooLarge{mib, kDocumentLimitMib},
+                                 std::to_string(bytes.size()) + " bytes is past the " +
+                                     std::to_string(kDocumentLimitMib) + " MiB limit for one document (" +
+                                     std::to_string(kDocumentLimitBytes) + " bytes)"));
+  }
+  if (bytes.empty()) return fail(document_refused(refusal::EmptyDocument{}, "the file is empty"));
+  ReadBudget budget(clock, bytes.size());
+  auto doc = read_by_kind(bytes, kind, budget);
+  if (!doc) return doc;
+  if (doc->pages > kPageLimit) {
+    return fail(document_refused(refusal::TooManyPages{doc->pages, kPageLimit},
+                                 std::to_string(doc->pages) + " pages is past the limit of " +
+                                     std::to_string(kPageLimit)));
+  }
+  if (!allow_display_forms) {
+    const DisplayFormShare share = display_form_share(doc->text);
+    if (share.too_many) {
+      return fail(document_refused(
+          refusal::TextInDisplayForms{share.percent},
+          std::to_string(share.percent) +
+              "% of this text's Arabic is written in the display forms a layout engine draws, so "
+              "what was read is in the order it was drawn and not the order it was written \u2014 "
+              "the words and the digits come out reversed. It is refused rather than half-read: a "
+              "name read backwards cannot be protected, and protecting the reversal would be worse "
+              "than refusing it. A Word file or a plain-text file is read in the order it was "
+              "written"));
+    }
+  }
+  return doc;
+}
+
+DisplayFormShare display_form_share(std::string_view text) {
+  std::uint64_t arabic = 0;
+  std::uint64_t forms = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const DecodedChar d = decode_at(text, i);
+    if (d.length == 0) break;
+    if (is_arabic_block(d.cp)) {
+      ++arabic;
+      if (is_presentation_form(d.cp)) ++forms;
+    }
+    i += d.length;
+  }
+  if (arabic < kFewestArabicChars) return {};
+  const auto percent = static_cast<std::uint32_t>(forms * 100 / arabic);
+  return {percent > kMostDisplayFormsPercent, percent};
+}
+
+}  // namespace quillet

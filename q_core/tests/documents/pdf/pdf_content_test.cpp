@@ -1,0 +1,152 @@
+#include "documents/pdf/pdf_content.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "documents/document_test_support.h"
+#include "documents/pdf/pdf_test_support.h"
+#include "documents/reading_frame.h"
+
+namespace quillet::pdf {
+namespace {
+
+using namespace std::chrono_literals;
+using Items = std::vector<PageLine>;
+
+PageFonts with_mapped(std::string name, CodeMap map, bool two_byte) {
+  PageFonts fonts;
+  fonts.mapped[name] = FontMap{std::make_shared<const CodeMap>(std::move(map)), two_byte};
+  return fonts;
+}
+
+Items run(std::string_view content, const PageFonts& fonts = {}, const PdfObjects& objects = {},
+          const std::string& dictionary = "<<>>") {
+  ManualClock clock;
+  ReadBudget budget(clock, 1000);
+  CmapCache cmaps;
+  ContentState state{objects, budget, cmaps, {}, {}, 0, 0};
+  const auto done = run_content_stream(state, dictionary, content, fonts, 0);
+  EXPECT_TRUE(done) << done.error().describe();
+  return state.lines;
+}
+
+TEST(PdfContent, LinesFromOperators) {
+  PageFonts one_byte_map = with_mapped("F1", {{0x42, "b"}}, false);
+  PageFonts two_byte_map = with_mapped("F2", {{0x0102, "\u00e9"}}, true);
+  PageFonts subset_map = with_mapped("F1", {{8, "o"}, {12, "n"}}, false);
+  PageFonts latin1_name = with_mapped("F\u00e9", {{0x41, "Z"}}, false);
+  PageFonts unmapped;
+  unmapped.needs_map.insert("F3");
+  struct Case {
+    const char* name;
+    std::string_view content;
+    const PageFonts* fonts;
+    Items items;
+  };
+  const PageFonts simple;
+  const Case cases[] = {
+      {"a new y starts a line", "BT /F1 12 Tf 72 700 Td (Hello) Tj 0 -14 Td (World) Tj ET", &simple,
+       {"Hello", "World"}},
+      {"a move on the same y puts a space", "BT /F1 12 Tf 10 700 Td (Hello) Tj 40 0 Td (World) Tj ET",
+       &simple, {"Hello World"}},
+      {"TJ spacing never makes spaces", "BT /F1 12 Tf [(Hel) -20 (lo)] TJ ET", &simple, {"Hello"}},
+      {"strings outside a text object are dropped", "(a) Tj BT /F1 1 Tf (b) Tj ET (c) Tj", &simple, {"b"}},
+      {"the quote moves the string to a line of its own",
+       "BT /F1 12 Tf (line one) Tj (line two) ' ET", &simple, {"line one", "line two"}},
+      {"double quote too", "BT /F1 12 Tf (one) Tj 1 2 (two) \" ET", &simple, {"one", "two"}},
+      {"octal escapes read on after the digits", "BT /F1 1 Tf (A\\101B) Tj ET", &simple, {"AAB"}},
+      {"octal above 255 gives nothing", "BT /F1 1 Tf (a\\777b) Tj ET", &simple, {"ab"}},
+      {"backspace and form feed escapes are codes 8 and 12", "BT /F1 1 Tf (\\b\\f) Tj ET", &subset_map,
+       {"on"}},
+      {"unknown escapes drop both bytes", "BT /F1 1 Tf (x\\qy) Tj ET", &simple, {"xy"}},
+      {"only an unknown escape gives an empty string", "BT /F1 1 Tf (\\q) Tj ET", &simple, {}},
+      {"named escapes and nested parens", "BT /F1 1 Tf (a\\(b\\) (c) d\\\\) Tj ET", &simple, {"a(b) (c) d\\"}},
+      {"hex in a simple font", "BT /F1 1 Tf <48656C6C6F> Tj ET", &simple, {"Hello"}},
+      {"FE FF in hex is Latin-1", "BT /F1 1 Tf <FEFF00480069> Tj ET", &simple,
+       {std::string("\u00fe\u00ff\0H\0i", 8)}},
+      {"FE FF in a literal is UTF-16", "BT /F1 1 Tf (\\376\\377\\000H\\000i) Tj ET", &simple, {"Hi"}},
+      {"Latin-1 in a simple font", "BT /F1 1 Tf (M\\374ller) Tj ET", &simple, {"M\u00fcller"}},
+      {"before any Tf every byte is unreadable", "BT (abc) Tj <414243> Tj ET", &simple,
+       {std::uint64_t{3}, std::uint64_t{3}}},
+      {"mapped one-byte literal falls back on printable codes", "BT /F1 1 Tf (AB\\001) Tj ET",
+       &one_byte_map, {std::uint64_t{1}, "Ab"}},
+      {"mapped hex has no fallback", "BT /F1 1 Tf <4142> Tj ET", &one_byte_map, {std::uint64_t{1}, "b"}},
+      {"two-byte mapped codes", "BT /F2 1 Tf <01020103> Tj (\\001\\002\\001) Tj ET", &two_byte_map,
+       {std::uint64_t{1}, std::uint64_t{1}, "\u00e9\u00e9"}},
+      {"a font that needs a map counts its codes", "BT /F3 1 Tf (abc) Tj <00410042> Tj ET", &unmapped,
+       {std::uint64_t{2}, std::uint64_t{2}}},
+      {"Tm with six numbers sets y", "BT /F1 1 Tf 1 0 0 1 0 700 Tm (a) Tj 1 0 0 1 0 690 Tm (b) Tj ET",
+       &simple, {"a", "b"}},
+      {"Tm with a bad number changes nothing",
+       "BT /F1 1 Tf 1 0 0 1 0 700 Tm (a) Tj 1 0 0 1.2.3 690 Tm (b) Tj ET", &simple, {"ab"}},
+      {"T* ends the line", "BT /F1 1 Tf (a) Tj T* (b) Tj ET", &simple, {"a", "b"}},
+      {"a new position after T* does not glue lines",
+       "BT /F1 1 Tf (a) Tj T* (b) Tj 1 0 0 1 9 9 Tm (c) Tj ET", &simple, {"a", "b", "c"}},
+      {"Tf right before a delimiter", "BT /F1 10 Tf[<01>(A)]TJ ET", &one_byte_map, {std::uint64_t{1}, "A"}},
+      {"names are Latin-1", "BT /F\xE9 1 Tf (A) Tj ET", &latin1_name, {"Z"}},
+      {"a name that is not followed by Tf", "BT /F1 1 Tf /F9 Do (x) Tj ET", &one_byte_map, {"x"}},
+      {"lines are trimmed and empty ones dropped", "BT /F1 1 Tf (  a  ) Tj 0 -5 Td (   ) Tj ET",
+       &simple, {"a"}},
+      {"an unclosed string ends at the end", "BT /F1 1 Tf (abc", &simple, {"abc"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.content, *c.fonts), c.items);
+  }
+}
+
+TEST(PdfContent, NumbersBeforeAnOperator) {
+  EXPECT_EQ(numbers_before("1 0 0 1 72 700 Tm", 15, 6), (std::vector<double>{1, 0, 0, 1, 72, 700}));
+  EXPECT_EQ(numbers_before("x -.5 +3 Td", 9, 2), (std::vector<double>{-0.5, 3}));
+  EXPECT_EQ(numbers_before("- 3 Td", 4, 2), (std::vector<double>{3}));
+  EXPECT_EQ(numbers_before("Td", 0, 2), std::vector<double>{});
+  EXPECT_TRUE(operator_at("1 2 Td", 4, "Td"));
+  EXPECT_TRUE(operator_at("(a)Tj ]Td", 7, "Td"));
+  EXPECT_FALSE(operator_at("xTd", 1, "Td"));
+  EXPECT_FALSE(operator_at("1 Tdx", 2, "Td"));
+}
+
+PdfObjects forms_document() {
+  PdfObjects objects;
+  objects[20] = {"<</Type/XObject/Subtype/Form/Resources<</Font<</F7 30 0 R>>>>>>",
+                 std::string_view("BT /F7 1 Tf 0 5 Td (in form) Tj ET /Fm0 Do")};
+  objects[21] = {"<</Type/XObject/Subtype/Form>>", std::string_view("BT /F1 1 Tf (never drawn) Tj ET")};
+  objects[22] = {"<</Type/XObject/Subtype/Form/Resources<</XObject<</Fm2 22 0 R>>>>>>",
+                 std::string_view("BT /F1 1 Tf (self) Tj ET /Fm2 Do")};
+  objects[30] = {"<</Type/Font/Subtype/Type1>>", std::nullopt};
+  return objects;
+}
+
+TEST(PdfContent, FormsRunOnceAfterTheirCaller) {
+  const PdfObjects objects = forms_document();
+  const std::string page = "<</Resources<</XObject<</Fm0 20 0 R/Fm1 21 0 R/Fm2 22 0 R>>>>>>";
+  const Items items = run("/Fm2 Do BT /F1 1 Tf (page) Tj ET /Fm0 Do q /Fm0 Do Q", {}, objects, page);
+  // The page, then Fm0 (whose own /Fm0 Do names no form of its resources),
+  // then Fm2 once although it draws itself; Fm1 is never drawn.
+  EXPECT_EQ(items, (Items{"page", "in form", "self"}));
+}
+
+TEST(PdfContent, EveryRunChecksTheTime) {
+  ManualClock clock;
+  ReadBudget budget(clock, 1000);
+  CmapCache cmaps;
+  PdfObjects objects;
+  ContentState state{objects, budget, cmaps, {}, {}, 0, 0};
+  clock.advance(20'001ms);
+  test::expect_refused(run_content_stream(state, "<<>>", "BT ET", {}, 0), refusal::TookTooLong{20000},
+                       "reading this document passed 20000 ms");
+}
+
+TEST(PdfContent, DenseNamesStayLinear) {
+  // 8 MiB of names with no white space: each name looks at what follows it
+  // once, not at the whole rest of the stream.
+  std::string dense;
+  while (dense.size() < 8 * 1024 * 1024) dense += "/a/b/c/d 1/e";
+  dense += " 12 Tf BT (x) Tj ET";
+  const Items items = run(dense);
+  EXPECT_EQ(items, (Items{"x"}));
+}
+
+}  // namespace
+}  // namespace quillet::pdf
