@@ -4,6 +4,19 @@
 
 namespace quillet {
 
+ScanHit detector_hit(std::string rule, std::string explanation, std::uint64_t start,
+                     std::uint64_t end, MarkState state, Source source, Kind kind) {
+  ScanHit hit;
+  hit.rule = std::move(rule);
+  hit.explanation = std::move(explanation);
+  hit.start = start;
+  hit.end = end;
+  hit.state = state;
+  hit.source = source;
+  hit.kind = kind;
+  return hit;
+}
+
 std::vector<WordSpan> split_words(std::string_view text) {
   std::vector<WordSpan> words;
   bool line_break = false;
@@ -24,8 +37,8 @@ std::vector<WordSpan> split_words(std::string_view text) {
       if (is_white_space(next.cp)) break;
       offset += next.length;
     }
-    words.push_back(WordSpan{text.substr(start, offset - start), start, offset, line_break,
-                             page_break});
+    words.push_back(
+        WordSpan{text.substr(start, offset - start), start, offset, line_break, page_break});
     line_break = false;
     page_break = false;
   }

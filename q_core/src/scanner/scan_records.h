@@ -13,11 +13,11 @@ namespace quillet {
 
 // One place in the scanned text that a detector asks to protect.
 struct ScanHit {
-  std::string rule;         // "iban", "de:plate", "vault:conflict", ...
-  std::string explanation;  // one English sentence, shown to the user as is
+  std::string rule;                         // "iban", "de:plate", "vault:conflict", ...
+  std::string explanation;                  // one English sentence, shown to the user as is
   std::vector<std::string> claimants;       // holders of a vault spelling
   std::vector<std::string> agreeing_rules;  // rules of same-kind hits merged in
-  std::uint64_t start = 0;  // byte offsets into the scanned text, half-open
+  std::uint64_t start = 0;                  // byte offsets into the scanned text, half-open
   std::uint64_t end = 0;
   MarkState state = MarkState::Protected;
   Source source = Source::GeneralRule;
@@ -25,6 +25,10 @@ struct ScanHit {
 
   bool operator==(const ScanHit&) const = default;
 };
+
+// A hit as a detector creates it: no claimants, no agreeing rules yet.
+ScanHit detector_hit(std::string rule, std::string explanation, std::uint64_t start,
+                     std::uint64_t end, MarkState state, Source source, Kind kind);
 
 // A spelling the vault knows.
 struct KnownValue {

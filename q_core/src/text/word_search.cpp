@@ -168,25 +168,49 @@ bool inside_word_at(std::string_view text, std::size_t offset) {
          word_or_joined(text, offset, char_at(text, offset), true);
 }
 
+namespace {
+
+// Tries a match at `p` and records it when accepted; returns where the walk
+// goes on after a successful try, nothing when the try fails.
+std::optional<std::size_t> match_at(std::string_view text, std::size_t p, const std::u32string& w,
+                                    std::vector<ByteSpan>& found) {
+  const auto c = decode_at(text, p);
+  if (lower_mapping(c.cp).front() != w[0]) return std::nullopt;
+  const auto end = try_match(text, p, w);
+  if (!end) return std::nullopt;
+  const ByteSpan m{p, *end};
+  if (accept_match(text, m)) found.push_back(m);
+  return std::max(*end, p + c.length);
+}
+
+}  // namespace
+
 std::vector<ByteSpan> find_ignoring_case(std::string_view text, std::string_view word) {
   std::vector<ByteSpan> found;
   if (word.empty()) return found;
   const std::u32string w = lower_word(word);
   if (w.empty()) return found;
-  const char32_t first = w[0];
   std::size_t p = 0;
   while (p < text.size()) {
-    const auto c = decode_at(text, p);
-    const bool may_start = lower_mapping(c.cp).front() == first;
-    if (may_start) {
-      if (auto end = try_match(text, p, w)) {
-        const ByteSpan m{p, *end};
-        if (accept_match(text, m)) found.push_back(m);
-        p = std::max(*end, p + c.length);
-        continue;
-      }
+    if (const auto next = match_at(text, p, w, found)) {
+      p = *next;
+    } else {
+      p += decode_at(text, p).length;
     }
-    p += c.length;
+  }
+  return found;
+}
+
+std::vector<ByteSpan> find_ignoring_case_at(std::string_view text, std::string_view word,
+                                            std::span<const std::size_t> starts) {
+  std::vector<ByteSpan> found;
+  if (word.empty()) return found;
+  const std::u32string w = lower_word(word);
+  if (w.empty()) return found;
+  std::size_t resume = 0;
+  for (const std::size_t p : starts) {
+    if (p < resume || p >= text.size() || !is_char_boundary(text, p)) continue;
+    if (const auto next = match_at(text, p, w, found)) resume = *next;
   }
   return found;
 }

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct ByteSpan {
 };
 
 std::vector<ByteSpan> find_ignoring_case(std::string_view text, std::string_view word);
+// The same search tried only at `starts` (ascending byte offsets). Equals
+// find_ignoring_case whenever `starts` holds every offset where a match of the
+// word can begin, so a caller with an index of the text skips the full walk.
+std::vector<ByteSpan> find_ignoring_case_at(std::string_view text, std::string_view word,
+                                            std::span<const std::size_t> starts);
 ByteSpan snap_to_words(std::string_view text, std::size_t start, std::size_t end);
 std::optional<ByteSpan> word_before(std::string_view text, std::size_t offset);
 std::vector<ByteSpan> word_spans(std::string_view text, std::size_t start, std::size_t end);

@@ -1,0 +1,79 @@
+#include "scanner/general_rules/national_identity.h"
+
+#include "scanner/general_rules/payment_card.h"
+#include "scanner/general_rules/rule_text.h"
+
+#include <optional>
+
+namespace quillet {
+namespace {
+
+constexpr std::string_view kExplanationCheckOk =
+    "a national identity number: a real date, four digits, and the published check digit comes out";
+constexpr std::string_view kExplanationCheckWrong =
+    "a national identity number: a real date and four digits. Its check digit does not come out, "
+    "which changes nothing about hiding it";
+
+bool digits_at(std::string_view text, std::size_t pos, std::size_t count) {
+  if (pos + count > text.size()) return false;
+  for (std::size_t i = pos; i < pos + count; ++i) {
+    if (!is_ascii_digit(text[i])) return false;
+  }
+  return true;
+}
+
+int number_at(std::string_view text, std::size_t pos, std::size_t count) {
+  int value = 0;
+  for (std::size_t i = pos; i < pos + count; ++i) value = value * 10 + (text[i] - '0');
+  return value;
+}
+
+// The end of the date that starts at j: YYYYMMDD with a year 1850..2100, else
+// YYMMDD of any year.
+std::optional<std::size_t> date_end(std::string_view text, std::size_t j) {
+  if (digits_at(text, j, 8) && (j + 8 >= text.size() || !is_ascii_digit(text[j + 8]))) {
+    const int year = number_at(text, j, 4);
+    if (year >= 1850 && year <= 2100 &&
+        is_day_of_month(number_at(text, j + 6, 2), number_at(text, j + 4, 2))) {
+      return j + 8;
+    }
+  }
+  if (digits_at(text, j, 6) &&
+      is_day_of_month(number_at(text, j + 4, 2), number_at(text, j + 2, 2))) {
+    return j + 6;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::size_t> number_end(std::string_view text, std::size_t j) {
+  const std::optional<std::size_t> date = date_end(text, j);
+  if (!date) return std::nullopt;
+  const std::size_t sep = *date;
+  if (sep >= text.size() || (text[sep] != '-' && text[sep] != '+')) return std::nullopt;
+  if (!digits_at(text, sep + 1, 4)) return std::nullopt;
+  const std::size_t end = sep + 5;
+  if (!ends_clear(text, end)) return std::nullopt;
+  return end;
+}
+
+}  // namespace
+
+void find_national_identity_numbers(std::string_view text, std::vector<ScanHit>& hits) {
+  std::size_t j = 0;
+  while (j < text.size()) {
+    const std::optional<std::size_t> end =
+        starts_clear(text, j) ? number_end(text, j) : std::nullopt;
+    if (!end) {
+      ++j;
+      continue;
+    }
+    const std::string digits = ascii_digits_of(text, j, *end);
+    const bool check_ok = card_checksum_ok(std::string_view(digits).substr(digits.size() - 10));
+    hits.push_back(general_rule_hit("national identity number",
+                                    check_ok ? kExplanationCheckOk : kExplanationCheckWrong, j,
+                                    *end, MarkState::Protected, Kind::TaxId));
+    j = *end;
+  }
+}
+
+}  // namespace quillet

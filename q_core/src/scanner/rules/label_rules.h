@@ -1,0 +1,22 @@
+// Label rules: values found by the words that label them, after a label in
+// running text or under a header cell of a plain-text table.
+#pragma once
+
+#include "scanner/rules/label_keyword.h"
+#include "scanner/scan_records.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+// The hits after labels, then those under table headers. `keywords` holds the
+// universal set, the sets of the scan's languages and then the taught rules;
+// `titles` the lower-case title words skipped before a name.
+std::vector<ScanHit> apply_label_rules(std::string_view text,
+                                       std::span<const LabelKeyword> keywords,
+                                       std::span<const std::string> titles);
+
+}  // namespace quillet

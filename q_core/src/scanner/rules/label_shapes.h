@@ -1,0 +1,35 @@
+// The word forms and value tests of the label rules. The scan driver reuses
+// core_of_word and is_label_word to drop hits that are themselves labels.
+#pragma once
+
+#include "scanner/rules/label_keyword.h"
+
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+// From the first to the last character that is a letter or digit or one of
+// + - . / @; empty when there is none. A slice of the input.
+std::string_view core_of_word(std::string_view word);
+// The normalised core of the word equals some keyword.
+bool is_label_word(std::string_view word, std::span<const LabelKeyword> keywords);
+
+// The text without Unicode White_Space at either end; a slice of the input.
+std::string_view trim_white_space(std::string_view text);
+// The text without every colon at its end.
+std::string_view without_trailing_colons(std::string_view text);
+
+bool number_shape(std::string_view text);
+bool bank_code_shape(std::string_view text);
+bool staff_code_shape(std::string_view text);
+// Two letters, six digits and a letter once white space and "-" are removed.
+bool insurance_number_test(std::string_view text);
+// Three parts of one to four digits, split at . / -, not all one digit long.
+bool date_test(std::string_view text);
+
+// Whether a cell under a header of this shape holds a value.
+bool table_value_ok(ValueShape shape, std::string_view value);
+
+}  // namespace quillet

@@ -1,0 +1,118 @@
+#include "scanner/rules/label_table_pass.h"
+
+#include "scanner/rules/label_hit.h"
+#include "scanner/rules/label_shapes.h"
+#include "text/normalize.h"
+
+namespace quillet {
+namespace {
+
+// Cells of a row may drift this many characters from their header cell.
+constexpr std::size_t kColumnSlack = 2;
+
+struct Cell {
+  std::string_view text;
+  std::size_t start = 0;   // byte offset within its line
+  std::size_t column = 0;  // characters before it in its line
+};
+
+bool starts_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
+
+struct Line {
+  std::size_t offset = 0;
+  std::vector<Cell> cells;
+};
+
+// A cell runs to the next tab, the next space followed by another space, or
+// the end of the line; so a single space stays inside a cell. Columns are
+// counted in characters, so that a name with an umlaut in an earlier cell does
+// not push the rest of its row out of line.
+std::vector<Cell> cells_of(std::string_view line) {
+  std::vector<Cell> cells;
+  std::size_t i = 0;
+  std::size_t column = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') {
+      ++i;
+      ++column;
+      continue;
+    }
+    const std::size_t start = i;
+    const std::size_t start_column = column;
+    while (i < line.size() && line[i] != '\t' &&
+           !(line[i] == ' ' && i + 1 < line.size() && line[i + 1] == ' ')) {
+      if (starts_character(line[i])) ++column;
+      ++i;
+    }
+    cells.push_back({line.substr(start, i - start), start, start_column});
+  }
+  return cells;
+}
+
+std::vector<Line> lines_of(std::string_view text) {
+  std::vector<Line> lines;
+  std::size_t offset = 0;
+  for (;;) {
+    const std::size_t feed = text.find('\n', offset);
+    std::size_t end = feed == std::string_view::npos ? text.size() : feed;
+    // A CR LF line end is no part of the last cell: with it, the last header
+    // of a Windows text file would never match its label.
+    if (end > offset && text[end - 1] == '\r') --end;
+    lines.push_back({offset, cells_of(text.substr(offset, end - offset))});
+    if (feed == std::string_view::npos) return lines;
+    offset = feed + 1;
+  }
+}
+
+const LabelKeyword* first_keyword(std::string_view header, std::span<const LabelKeyword> keywords) {
+  const std::string normalised = nfc_lower(without_trailing_colons(header));
+  for (const LabelKeyword& keyword : keywords) {
+    if (keyword.keyword == normalised) return &keyword;
+  }
+  return nullptr;
+}
+
+std::size_t distance(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
+
+void read_column(const Cell& header, const LabelKeyword& keyword, std::span<const Line> rows,
+                 std::vector<ScanHit>& hits) {
+  for (const Line& row : rows) {
+    for (const Cell& cell : row.cells) {
+      if (distance(cell.column, header.column) > kColumnSlack) continue;
+      const std::string_view value = trim_white_space(cell.text);
+      if (value.empty() || !table_value_ok(keyword.shape, value)) continue;
+      const std::uint64_t start =
+          row.offset + cell.start + static_cast<std::size_t>(value.data() - cell.text.data());
+      hits.push_back(label_hit_under(keyword, header.text, start, start + value.size()));
+    }
+  }
+}
+
+}  // namespace
+
+void find_values_under_headers(std::string_view text, std::span<const LabelKeyword> keywords,
+                               std::vector<ScanHit>& hits) {
+  const std::vector<Line> lines = lines_of(text);
+  std::size_t i = 0;
+  while (i < lines.size()) {
+    const Line& header = lines[i];
+    std::size_t end = i + 1;
+    if (header.cells.size() >= 2) {
+      while (end < lines.size() && lines[end].cells.size() == header.cells.size()) ++end;
+    }
+    if (header.cells.size() < 2 || end == i + 1) {
+      ++i;
+      continue;
+    }
+    const std::span<const Line> rows(lines.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                     lines.begin() + static_cast<std::ptrdiff_t>(end));
+    for (const Cell& cell : header.cells) {
+      if (const LabelKeyword* keyword = first_keyword(cell.text, keywords)) {
+        read_column(cell, *keyword, rows, hits);
+      }
+    }
+    i = end;
+  }
+}
+
+}  // namespace quillet

@@ -1,0 +1,16 @@
+// Values in the column of a plain-text table whose header cell is a label.
+#pragma once
+
+#include "scanner/rules/label_keyword.h"
+#include "scanner/scan_records.h"
+
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+void find_values_under_headers(std::string_view text, std::span<const LabelKeyword> keywords,
+                               std::vector<ScanHit>& hits);
+
+}  // namespace quillet

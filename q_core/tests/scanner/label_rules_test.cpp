@@ -1,0 +1,337 @@
+#include "scanner/rules/label_rules.h"
+
+#include "scanner/rules/label_sets.h"
+#include "scanner/rules/label_shapes.h"
+
+#include "scanner/hit_texts_support.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+struct Keywords {
+  std::vector<LabelKeyword> keywords;
+  std::vector<std::string> titles;
+};
+
+// The universal set, then the named language sets, then taught keywords, as
+// the scan hands them over.
+Keywords keywords_for(const std::vector<std::string>& codes,
+                      const std::vector<LabelKeyword>& taught = {}) {
+  Keywords out;
+  out.keywords = universal_pack().keywords;
+  for (const std::string& code : codes) {
+    const LabelRuleSet set = code == "de"   ? german_label_set()
+                             : code == "en" ? english_label_set()
+                                            : swedish_label_set();
+    out.keywords.insert(out.keywords.end(), set.keywords.begin(), set.keywords.end());
+    out.titles.insert(out.titles.end(), set.titles.begin(), set.titles.end());
+  }
+  out.keywords.insert(out.keywords.end(), taught.begin(), taught.end());
+  return out;
+}
+
+using testing::HitText;
+using Found = HitText;
+
+std::vector<Found> found_in(const std::string& text, const Keywords& k) {
+  return testing::hit_texts(text, apply_label_rules(text, k.keywords, k.titles));
+}
+
+const LabelKeyword kTaughtAktenzeichen = taught_label_keyword(3, "Aktenzeichen", Kind::Contract);
+const LabelKeyword kTaughtTelefon = taught_label_keyword(9, "Telefon", Kind::Custom);
+
+TEST(LabelRules, EdgeCases) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> codes;
+    std::vector<LabelKeyword> taught;
+    std::string text;
+    std::vector<Found> expected;
+  };
+  const std::vector<Case> cases = {
+      {"phone after a German label",
+       {"de"},
+       {},
+       "Telefon: 030 123 4567",
+       {{"de:de-01", "030 123 4567"}}},
+      {"universal set without any language",
+       {},
+       {},
+       "IBAN DE89 3704 0044 0532 0130 00",
+       {{"zz:zz-03", "DE89 3704 0044 0532 0130 00"}}},
+      {"two spaces end a bank code",
+       {},
+       {},
+       "IBAN: DE89 3704 0044 0532 0130 00  COBADEFFXXX",
+       {{"zz:zz-03", "DE89 3704 0044 0532 0130 00"}}},
+      {"one space takes the next word too",
+       {},
+       {},
+       "IBAN: DE89 3704 0044 0532 0130 00 COBADEFFXXX",
+       {{"zz:zz-03", "DE89 3704 0044 0532 0130 00 COBADEFFXXX"}}},
+      {"titles skipped, comma ends a name",
+       {"de"},
+       {},
+       "Ansprechpartner: Herr Dr. Anna Berg, Vertrieb",
+       {{"de:de-22", "Anna Berg"}}},
+      {"a name ends before the next label",
+       {"de"},
+       {},
+       "Name: Anna Berg Telefon: 030 1234",
+       {{"de:de-29", "Anna Berg"}, {"de:de-01", "030 1234"}}},
+      {"nr. after the label is skipped",
+       {"de"},
+       {},
+       "Konto Nr. 1234567",
+       {{"de:de-13", "1234567"}}},
+      {"value on the next line", {"de"}, {}, "Kennzeichen:\nB-AB 1234", {}},
+      {"no colon and no digit", {"de"}, {}, "Name Anna Berg", {}},
+      {"taught label wins in running text",
+       {"de"},
+       {kTaughtTelefon},
+       "Telefon: 030 1234",
+       {{"you:u9", "030"}}},
+      {"built-in label wins as a table header",
+       {"de"},
+       {kTaughtTelefon},
+       "Telefon    Ort\n0301234    Berlin",
+       {{"de:de-01", "0301234"}}},
+      {"date of birth", {"en"}, {}, "dob 01/02/1980", {{"en:en-45", "01/02/1980"}}},
+      {"date with single digits only", {"en"}, {}, "dob 1.2.3", {}},
+      {"insurance number over words",
+       {"en"},
+       {},
+       "NI number: AB 12 34 56 C",
+       {{"en:en-43", "AB 12 34 56 C"}}},
+      {"staff code needs a letter", {"en"}, {}, "staff id: 12345", {}},
+      {"staff code", {"en"}, {}, "staff id: E-1234", {{"en:en-50", "E-1234"}}},
+      {"empty once punctuation is removed", {"de"}, {}, "Kennzeichen: .....", {}},
+      {"taught rule",
+       {"de"},
+       {kTaughtAktenzeichen},
+       "Aktenzeichen: AZ-17/2024",
+       {{"you:u3", "AZ-17/2024"}}},
+      {"full name needs two words", {"sv"}, {}, "Foto: Anna", {}},
+      {"full name", {"sv"}, {}, "Foto: Anna Berg", {{"sv:sv-12", "Anna Berg"}}},
+      {"swedish two-word label", {"sv"}, {}, "Godkänd av: Anna Berg", {{"sv:sv-19", "Anna Berg"}}},
+      {"three-word label",
+       {"en"},
+       {},
+       "company registration number 01234567",
+       {{"en:en-41", "01234567"}}},
+      {"label words split by a line break do not join", {"en"}, {}, "company\nnumber 01234567", {}},
+      {"e-mail", {"de"}, {}, "E-Mail: anna@example.org", {{"de:de-07", "anna@example.org"}}},
+      // The full stop belongs to the word's core, so the address test fails;
+      // the general e-mail rule still finds the address.
+      {"e-mail ending a sentence", {"de"}, {}, "E-Mail: anna@example.org.", {}},
+      {"international number after a label",
+       {"en"},
+       {},
+       "Phone: +44 20 7946 0958",
+       {{"en:en-02", "+44 20 7946 0958"}}},
+      {"no keywords", {}, {}, "", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(found_in(c.text, keywords_for(c.codes, c.taught)), c.expected);
+  }
+}
+
+TEST(LabelRules, NoKeywordsNoHits) {
+  EXPECT_TRUE(apply_label_rules("Telefon: 030 1234", {}, {}).empty());
+}
+
+TEST(LabelRules, HitFieldsAndExplanations) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> codes;
+    std::vector<LabelKeyword> taught;
+    std::string text;
+    std::string explanation;
+    Kind kind;
+    MarkState state;
+    Source source;
+  };
+  const std::vector<Case> cases = {
+      {"language set",
+       {"de"},
+       {},
+       "Telefon: 030 123 4567",
+       "the value written after \u00ab\u2068Telefon\u2069:\u00bb, which says what it is",
+       Kind::Phone,
+       MarkState::Protected,
+       Source::LanguagePack},
+      {"universal set",
+       {},
+       {},
+       "IBAN DE89 3704 0044 0532 0130 00",
+       "the value written after \u00ab\u2068IBAN\u2069:\u00bb, which says what it is",
+       Kind::Iban,
+       MarkState::Protected,
+       Source::GeneralRule},
+      {"suggested name",
+       {"de"},
+       {},
+       "Ansprechpartner: Herr Dr. Anna Berg, Vertrieb",
+       "the value written after \u00ab\u2068Ansprechpartner\u2069:\u00bb, which says what it is",
+       Kind::Person,
+       MarkState::Suggested,
+       Source::LanguagePack},
+      {"taught",
+       {"de"},
+       {kTaughtAktenzeichen},
+       "Aktenzeichen: AZ-17/2024",
+       "you taught Quillet that the value after \u00ab\u2068Aktenzeichen\u2069:\u00bb is a "
+       "contract",
+       Kind::Contract,
+       MarkState::Protected,
+       Source::ByHand},
+      {"table",
+       {"de"},
+       {},
+       "Kunde    Kundennummer\nMax      4711",
+       "under \u00ab\u2068Kundennummer\u2069\u00bb in a table, and that column's own header says "
+       "what stands in it",
+       Kind::CustomerNo,
+       MarkState::Protected,
+       Source::LanguagePack},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Keywords k = keywords_for(c.codes, c.taught);
+    const std::vector<ScanHit> hits = apply_label_rules(c.text, k.keywords, k.titles);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].explanation, c.explanation);
+    EXPECT_EQ(hits[0].kind, c.kind);
+    EXPECT_EQ(hits[0].state, c.state);
+    EXPECT_EQ(hits[0].source, c.source);
+    EXPECT_TRUE(hits[0].claimants.empty());
+    EXPECT_TRUE(hits[0].agreeing_rules.empty());
+  }
+}
+
+TEST(LabelRules, TableColumns) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Found> expected;
+  };
+  const std::vector<Case> cases = {
+      {"cells within two bytes of the header",
+       "Kunde    Kundennummer\nMax      4711\nMoritz    4712\n",
+       {{"de:de-14", "4711"}, {"de:de-14", "4712"}}},
+      {"a cell three bytes off is not read", "Kunde    Kundennummer\nMax         4711\n", {}},
+      {"a row with another cell count ends the table",
+       "Kunde    Kundennummer\nMax      4711\nnur eine Zelle\nMoritz   4712\n",
+       {{"de:de-14", "4711"}}},
+      {"tabs separate cells",
+       "Name     \tTelefon\nAnna Berg\t0301234\n",
+       {{"de:de-29", "Anna Berg"}, {"de:de-01", "0301234"}}},
+      {"a number with spaces fails in a table",
+       "Name     \tTelefon\nAnna Berg\t030 1234\n",
+       {{"de:de-29", "Anna Berg"}}},
+      {"columns count characters, not bytes",
+       "Kunde     Kundennummer\nJörg Öz   4711\n",
+       {{"de:de-14", "4711"}}},
+      {"header colons are removed",
+       "Kunde    Kundennummer:\nMax      4711\n",
+       {{"de:de-14", "4711"}}},
+      {"cells that fail the shape", "Kunde    Kundennummer\nMax      unbekannt\n", {}},
+      {"header without rows", "Kunde    Kundennummer\n\nMax      4711\n", {}},
+      {"crlf line ends",
+       "Kunde    Kundennummer\r\nMax      4711\r\nMoritz   4712\r\n",
+       {{"de:de-14", "4711"}, {"de:de-14", "4712"}}},
+  };
+  const Keywords k = keywords_for({"de"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(found_in(c.text, k), c.expected);
+  }
+}
+
+// A plain-text table with aligned columns: only the cells under a labelled
+// header are hits, and prose around the table yields none.
+TEST(LabelRules, AlignedTableYieldsOnlyLabelledColumns) {
+  const std::string text =
+      "Liste der offenen Posten, Stand März\n"
+      "\n"
+      "Kunde           Kundennummer   Ort        Betrag    E-Mail\n"
+      "Anna Berg       K-4711         Berlin     120,00    anna@example.org\n"
+      "Jörg Öztürk     K-4712         Köln       75,50     joerg@example.de\n"
+      "Lena Svensson   4713           Hamburg    9,99      lena@example.se\n"
+      "\n"
+      "Bitte prüfen Sie die Beträge bis Ende des Monats.\n";
+  const Keywords k = keywords_for({"de"});
+  std::vector<Found> found = found_in(text, k);
+  const std::vector<Found> expected = {
+      {"de:de-14", "4713"},
+      {"de:de-07", "anna@example.org"},
+      {"de:de-07", "joerg@example.de"},
+      {"de:de-07", "lena@example.se"},
+  };
+  EXPECT_EQ(found, expected);
+}
+
+TEST(LabelRules, WordTests) {
+  struct Case {
+    const char* word;
+    const char* core;
+  };
+  const std::vector<Case> cases = {
+      {"(Telefon:)", "Telefon"},
+      {"«E-Mail»", "E-Mail"},
+      {"Nr.", "Nr."},
+      {"...", "..."},
+      {"!?", ""},
+      {"+49", "+49"},
+      {"\u201eStra\u00dfe\u201c", "Stra\u00dfe"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.word);
+    EXPECT_EQ(core_of_word(c.word), c.core);
+  }
+  const Keywords k = keywords_for({"de"});
+  EXPECT_TRUE(is_label_word("Telefon:", k.keywords));
+  EXPECT_TRUE(is_label_word("TELEFON", k.keywords));
+  EXPECT_FALSE(is_label_word("Telefonat", k.keywords));
+}
+
+TEST(LabelRules, ShapeTests) {
+  struct Case {
+    const char* text;
+    bool number, bank_code, staff_code, insurance, date;
+  };
+  const std::vector<Case> cases = {
+      {"030/123-45", true, false, false, false, true},
+      {"(030)", true, false, false, false, false},
+      {"+", false, false, false, false, false},
+      {"DE89", false, true, true, false, false},
+      {"COBADEFFXXX", false, true, false, false, false},
+      {"Berlin", false, false, false, false, false},
+      {"abc1", false, true, true, false, false},
+      {"E-1234", false, false, true, false, false},
+      {" E-1234 ", false, false, true, false, false},
+      {"AB 12 34 56 C", false, false, false, true, false},
+      {"AB-123456-C", false, false, true, true, false},
+      {"01/02/1980", true, false, false, false, true},
+      {"1.2.3", true, false, false, false, false},
+      {"1.2.12345", true, false, false, false, false},
+      {"", false, false, false, false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(number_shape(c.text), c.number);
+    EXPECT_EQ(bank_code_shape(c.text), c.bank_code);
+    EXPECT_EQ(staff_code_shape(c.text), c.staff_code);
+    EXPECT_EQ(insurance_number_test(c.text), c.insurance);
+    EXPECT_EQ(date_test(c.text), c.date);
+  }
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,123 @@
+#include "scanner/scan_driver.h"
+
+#include "scan_test_support.h"
+#include "tokens/token_text.h"
+#include "text/utf8.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+using testing::Found;
+using testing::known;
+constexpr auto found = testing::found_in;
+
+TEST(ScanText, KnownValuesAndFilters) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<KnownValue> values;
+    std::vector<TaughtException> exceptions;
+    std::vector<Found> found;
+  };
+  const Case cases[] = {
+      {"two holders conflict", "berg und berg",
+       {known("Berg", "PERSON 1", Kind::Person), known("Berg", "COMPANY 2", Kind::Company)}, {},
+       {{"berg", "vault:conflict"}, {"berg", "vault:conflict"}}},
+      {"one holder twice", "Berg", {known("Berg", "PERSON 1", Kind::Person), known("Berg", "PERSON 1", Kind::Company)},
+       {}, {{"Berg", "vault:PERSON 1"}}},
+      {"manual single holder", "Berg", {known("Berg", "PERSON 1", Kind::Person, Policy::Manual)}, {}, {}},
+      {"case ignored, whole words", "ANNA Annas", {known("Anna", "PERSON 1", Kind::Person)}, {},
+       {{"ANNA", "vault:PERSON 1"}}},
+      {"vault hit over two words stays whole", "Anna Berg", {known("Anna Berg", "PERSON 1", Kind::Person)}, {},
+       {{"Anna Berg", "vault:PERSON 1"}}},
+      {"exception drops its kind and exact spelling only", "Berg BERG",
+       {known("Berg", "PERSON 1", Kind::Person)}, {testing::exception("Berg", Kind::Person)}, {{"BERG", "vault:PERSON 1"}}},
+      {"exception of another kind", "Berg", {known("Berg", "COMPANY 1", Kind::Company)}, {testing::exception("Berg", Kind::Person)},
+       {{"Berg", "vault:COMPANY 1"}}},
+      {"hit on a token goes, one touching it stays", "Anna__Q_AB12_PERSON_1A2B__ AB12",
+       {known("Anna", "PERSON 1", Kind::Person), known("AB12", "CUSTOM 1", Kind::Custom)}, {},
+       {{"Anna", "vault:PERSON 1"}, {"AB12", "vault:CUSTOM 1"}}},
+      {"empty text", "", {known("Anna", "PERSON 1", Kind::Person)}, {}, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(found(c.text, scan_text(c.text, {}, {}, c.values, c.exceptions, {})), c.found);
+  }
+}
+
+TEST(ScanText, LabelRulesOfTheLanguagesAndTaughtOnes) {
+  const std::vector<std::string> de = {"de"};
+  const std::string text = "Telefon: 030 1234567\nAktenzeichen: AZ-17/2024";
+  const std::vector<LabelKeyword> taught = {taught_label_keyword(3, "Aktenzeichen", Kind::Contract)};
+  const auto hits = scan_text(text, de, taught, {}, {}, {});
+  // The German pack's own telephone detector stands first; the label rule and
+  // the general rule's local form agree on the same place.
+  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"030 1234567", "de:local-phone"}, {"AZ-17/2024", "you:u3"}}));
+  EXPECT_EQ(hits[0].state, MarkState::Protected);
+  EXPECT_EQ(hits[0].agreeing_rules, (std::vector<std::string>{"de:de-01", "phone-local"}));
+  EXPECT_EQ(hits[1].source, Source::ByHand);
+}
+
+TEST(ScanText, PersonHitsSplitIntoWords) {
+  const std::string text = "Sehr geehrter Herr Anna Berg, danke.";
+  const std::vector<std::string> de = {"de"};
+  const auto hits = scan_text(text, de, {}, {}, {}, {});
+  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"Anna", "de:salutation"}, {"Berg", "de:salutation"}}));
+  EXPECT_EQ(hits[0].explanation, hits[1].explanation);
+}
+
+TEST(ScanText, LanguagesAreReadInTheirPacks) {
+  const std::string text = "\u0627\u0644\u0633\u064a\u062f \u0623\u062d\u0645\u062f";
+  const std::vector<std::string> ar = {"ar"};
+  const std::vector<std::string> none = {"nl", "AR"};
+  EXPECT_FALSE(scan_text(text, ar, {}, {}, {}, {}).empty());
+  EXPECT_TRUE(scan_text(text, none, {}, {}, {}, {}).empty());
+}
+
+// Random texts of words from two languages, numbers, addresses and tokens:
+// whatever the detectors find, the result keeps the promises callers rely on.
+TEST(ScanText, HitsAreOrderedDisjointOnBoundariesAndOffTokens) {
+  const std::vector<std::string> pieces = {
+      "Sehr geehrter Herr", "Frau", "Anna", "Berg", "M\u00fcller", "GmbH", "Mit freundlichen Gr\u00fc\u00dfen",
+      "Dear Mr", "John", "Smith", "Ltd", "Yours sincerely", "Telefon:", "030 1234567", "+49 30 1234567",
+      "DE89 3704 0044 0532 0130 00", "anna.berg@example.com", "4111 1111 1111 1111", "__Q_AB12_PERSON_1A2B__",
+      "__Q_CD34_EMAIL_00FF__", "\u0627\u0644\u0633\u064a\u062f", "\u0623\u062d\u0645\u062f",
+      "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "Mu\u0308ller", ",", ".", "\n", "\n\n", "\t",
+      "  ", "\f"};
+  const std::vector<KnownValue> values = {known("Anna Berg", "PERSON 1", Kind::Person),
+                                          known("M\u00fcller", "PERSON 2", Kind::Person),
+                                          known("AB12", "CUSTOM 1", Kind::Custom),
+                                          known("Smith", "COMPANY 1", Kind::Company, Policy::Suggest)};
+  const std::vector<std::string> codes = {"de", "en", "ar"};
+  std::mt19937 rng(5);
+  for (int round = 0; round < 150; ++round) {
+    std::string text;
+    const int n = static_cast<int>(rng() % 60);
+    for (int i = 0; i < n; ++i) {
+      text += pieces[rng() % pieces.size()];
+      if (rng() % 3 != 0) text += ' ';
+    }
+    SCOPED_TRACE(text);
+    const auto hits = scan_text(text, codes, {}, values, {}, {});
+    const auto tokens = find_tokens(text);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      const ScanHit& h = hits[i];
+      ASSERT_LE(h.start, h.end);
+      ASSERT_LE(h.end, text.size());
+      ASSERT_TRUE(is_char_boundary(text, h.start) && is_char_boundary(text, h.end));
+      if (i > 0) {
+        ASSERT_LE(hits[i - 1].end, h.start);
+      }
+      for (const auto& t : tokens) ASSERT_FALSE(h.start < t.end && t.start < h.end);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillet

@@ -1,0 +1,59 @@
+#include "scanner/scan_records.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace quillet {
+namespace {
+
+struct Word {
+  std::string text;
+  std::uint64_t start;
+  bool line_break;
+  bool page_break;
+};
+
+TEST(SplitWords, WordsOffsetsAndBreakFlags) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<Word> words;
+  };
+  const std::vector<Case> cases = {
+      {"line feed", "Anna\nBerg", {{"Anna", 0, false, false}, {"Berg", 5, true, false}}},
+      {"form feed", "Anna \f Berg", {{"Anna", 0, false, false}, {"Berg", 7, false, true}}},
+      {"white space only", " \t\n\f ", {}},
+      {"empty", "", {}},
+      {"carriage return alone",
+       "Anna\rBerg",
+       {{"Anna", 0, false, false}, {"Berg", 5, false, false}}},
+      {"crlf is a line break",
+       "Anna\r\nBerg",
+       {{"Anna", 0, false, false}, {"Berg", 6, true, false}}},
+      {"leading break counts for the first word", "\nAnna", {{"Anna", 1, true, false}}},
+      {"punctuation stays",
+       "Herr Berg, bitte.",
+       {{"Herr", 0, false, false}, {"Berg,", 5, false, false}, {"bitte.", 11, false, false}}},
+      // U+00A0 and U+3000 are white space; multi-byte words keep byte offsets.
+      {"unicode white space",
+       "Jörg\u00a0Öz\u3000Ü",
+       {{"Jörg", 0, false, false}, {"Öz", 7, false, false}, {"Ü", 13, false, false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<WordSpan> words = split_words(c.text);
+    ASSERT_EQ(words.size(), c.words.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      EXPECT_EQ(words[i].text, c.words[i].text);
+      EXPECT_EQ(words[i].start, c.words[i].start);
+      EXPECT_EQ(words[i].end, c.words[i].start + c.words[i].text.size());
+      EXPECT_EQ(words[i].after_line_break, c.words[i].line_break);
+      EXPECT_EQ(words[i].after_page_break, c.words[i].page_break);
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quillet

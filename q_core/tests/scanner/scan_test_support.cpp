@@ -1,0 +1,31 @@
+#include "scan_test_support.h"
+
+namespace quillet::testing {
+
+std::vector<HitSpan> spans_of(const std::vector<ScanHit>& hits) {
+  std::vector<HitSpan> out;
+  for (const auto& h : hits) out.push_back({h.start, h.end});
+  return out;
+}
+
+void PrintTo(const Found& f, std::ostream* os) { *os << "{\"" << f.text << "\", " << f.rule << "}"; }
+void PrintTo(const HitSpan& s, std::ostream* os) { *os << "[" << s.start << ", " << s.end << ")"; }
+
+std::vector<Found> found_in(const std::string& text, const std::vector<ScanHit>& hits) {
+  std::vector<Found> out;
+  for (const auto& h : hits) out.push_back({text.substr(h.start, h.end - h.start), h.rule});
+  return out;
+}
+
+KnownValue known(std::string spelling, std::string holder, Kind kind, Policy policy) {
+  return KnownValue{std::move(spelling), std::move(holder), 1, policy, kind};
+}
+
+TaughtException exception(std::string text, Kind kind) {
+  TaughtException e;
+  e.kind = kind;
+  e.text = std::move(text);
+  return e;
+}
+
+}  // namespace quillet::testing

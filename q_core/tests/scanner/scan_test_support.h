@@ -1,0 +1,38 @@
+// Small helpers the scanner tests share for reading hits back.
+#pragma once
+
+#include "scanner/scan_records.h"
+#include "vault/vault_model.h"
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace quillet::testing {
+
+struct HitSpan {
+  std::uint64_t start = 0;
+  std::uint64_t end = 0;
+  bool operator==(const HitSpan&) const = default;
+};
+
+std::vector<HitSpan> spans_of(const std::vector<ScanHit>& hits);
+
+// A hit as the text it covers and its rule.
+struct Found {
+  std::string text;
+  std::string rule;
+  bool operator==(const Found&) const = default;
+};
+
+void PrintTo(const Found& f, std::ostream* os);
+void PrintTo(const HitSpan& s, std::ostream* os);
+
+std::vector<Found> found_in(const std::string& text, const std::vector<ScanHit>& hits);
+
+KnownValue known(std::string spelling, std::string holder, Kind kind, Policy policy = Policy::Always);
+
+TaughtException exception(std::string text, Kind kind);
+
+}  // namespace quillet::testing
