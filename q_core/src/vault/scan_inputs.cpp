@@ -120,6 +120,16 @@ std::vector<TaughtException> exceptions_for_scan(Vault& vault,
   return out;
 }
 
+std::vector<LabelKeyword> label_rules_for_scan(Vault& vault,
+                                               const std::optional<std::string>& profile) {
+  std::vector<LabelKeyword> out;
+  if (!vault.check_activity(true)) return out;
+  for (const auto& rule : vault.model()->label_rules)
+    if (applies_to_profile(rule.profile, profile))
+      out.push_back(taught_label_keyword(rule.number, rule.text, rule.kind));
+  return out;
+}
+
 std::vector<ScanUserName> user_names_for_scan(Vault& vault,
                                               const std::optional<std::string>& profile) {
   std::vector<ScanUserName> out;

@@ -4,6 +4,7 @@
 // built-in knowledge only. Also how a protected word is remembered.
 #pragma once
 
+#include "scanner/rules/label_keyword.h"
 #include "scanner/scan_records.h"
 #include "vault/vault.h"
 #include "vault/vault_model.h"
@@ -48,6 +49,9 @@ Result<bool> add_protected_word(VaultModel& model, Kind kind, std::string_view t
 // The four lists a scan takes, each after the activity check with stamp.
 std::vector<TaughtException> exceptions_for_scan(Vault& vault,
                                                  const std::optional<std::string>& profile);
+// The taught label rules as keywords with the ids "u" and the rule's number.
+std::vector<LabelKeyword> label_rules_for_scan(Vault& vault,
+                                               const std::optional<std::string>& profile);
 std::vector<ScanUserName> user_names_for_scan(Vault& vault,
                                               const std::optional<std::string>& profile);
 std::vector<KnownValue> known_values_for_scan(Vault& vault,

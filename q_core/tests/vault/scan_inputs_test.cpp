@@ -188,6 +188,8 @@ TEST(ScanInputs, ListsForAScanFollowTheVault) {
     m.identities.push_back({1, EntityKind::Person, "A", std::nullopt, {value(1, "Anna")}});
     m.exceptions = {{1, Kind::Person, std::nullopt, "Herr", 0},
                     {2, Kind::Person, std::string("p"), "Frau", 0}};
+    m.label_rules = {{3, Kind::TaxId, std::nullopt, "Steuer-ID", 0},
+                     {4, Kind::Contract, std::string("q"), "Vertrag", 0}};
     UserName given;
     given.name = "Anna";
     UserName family;
@@ -209,8 +211,18 @@ TEST(ScanInputs, ListsForAScanFollowTheVault) {
             (std::vector<ScanUserName>{{"Anna", ScanUserName::Part::Given},
                                        {"Berg", ScanUserName::Part::Family}}));
   EXPECT_EQ(known_values_for_scan(u.vault, std::nullopt, false, 0).size(), 1u);
+  const auto keywords = label_rules_for_scan(u.vault, p);
+  ASSERT_EQ(keywords.size(), 1u);
+  EXPECT_EQ(keywords[0].id, "u3");
+  EXPECT_EQ(keywords[0].keyword, "steuer-id");
+  EXPECT_EQ(keywords[0].code, "you");
+  EXPECT_EQ(keywords[0].source, Source::ByHand);
+  EXPECT_EQ(keywords[0].shape, ValueShape::Word);
+  EXPECT_EQ(keywords[0].kind, Kind::TaxId);
+  EXPECT_EQ(label_rules_for_scan(u.vault, std::string("q")).size(), 2u);
 
   u.vault.lock_vault();
+  EXPECT_TRUE(label_rules_for_scan(u.vault, p).empty());
   EXPECT_TRUE(exceptions_for_scan(u.vault, p).empty());
   EXPECT_TRUE(user_names_for_scan(u.vault, p).empty());
   EXPECT_TRUE(known_values_for_scan(u.vault, p, false, 0).empty());
