@@ -8,6 +8,7 @@
 #include "documents/pdf/pdf_dictionary.h"
 #include "documents/pdf/pdf_streams.h"
 #include "documents/pdf/pdf_syntax.h"
+#include "text/trim.h"
 #include "documents/reading_frame.h"
 #include "text/utf8.h"
 

@@ -12,6 +12,7 @@
 #include "documents/pdf/pdf_pages.h"
 #include "documents/pdf/pdf_streams.h"
 #include "documents/pdf/pdf_syntax.h"
+#include "text/trim.h"
 #include "platform/checked_math.h"
 #include "text/utf8.h"
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scanner/rules/label_keyword.h"
+#include "text/trim.h"
 
 #include <span>
 #include <string>
@@ -16,8 +17,6 @@ std::string_view core_of_word(std::string_view word);
 // The normalised core of the word equals some keyword.
 bool is_label_word(std::string_view word, std::span<const LabelKeyword> keywords);
 
-// The text without Unicode White_Space at either end; a slice of the input.
-std::string_view trim_white_space(std::string_view text);
 // The text without every colon at its end.
 std::string_view without_trailing_colons(std::string_view text);
 
