@@ -144,6 +144,7 @@ TEST(IdentifierChecks, CandidateAndContext) {
       {"separators removed", "23.456.789-D", "23456789D", {2, 3, 3, 1}, {}},
       {"plus kept", "+34 612 345 678", "+34612345678", {2, 3, 3, 3}, {}},
       {"slashes", "28/12345678/40", "281234567840", {2, 8, 2}, {}},
+      {"a lone plus is a piece without letters or digits", "+/34 612", "+34612", {0, 2, 3}, {}},
       {"context nearest first, lower case",
        "Die NUSS (Nummer): 281234567840",
        "281234567840",

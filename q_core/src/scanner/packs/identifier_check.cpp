@@ -75,17 +75,21 @@ void fill_pieces(const std::vector<WordFacts>& facts, std::size_t s, std::size_t
   c.compact.clear();
   c.groups.clear();
   for (std::size_t n = 1; n <= most; ++n) {
+    // A piece counts its letters and digits; a lone "+" is a piece of none.
     std::uint64_t piece = 0;
+    bool in_piece = false;
     for (char ch : facts[s + n - 1].core) {
       if (is_piece_separator(ch)) {
-        if (piece > 0) c.groups.push_back(piece);
+        if (in_piece) c.groups.push_back(piece);
         piece = 0;
+        in_piece = false;
         continue;
       }
       c.compact.push_back(ch);
+      in_piece = true;
       if (is_ascii_alnum(ch)) ++piece;
     }
-    if (piece > 0) c.groups.push_back(piece);
+    if (in_piece) c.groups.push_back(piece);
     pieces.compact_size[n] = c.compact.size();
     pieces.group_count[n] = c.groups.size();
   }
