@@ -93,12 +93,6 @@ void add_lowered(std::string_view core, std::string& out) {
 TextFacts facts_of(const std::vector<WordSpan>& words) {
   TextFacts text;
   text.words.resize(words.size());
-  if (!words.empty()) {
-    const std::size_t bytes = words.back().end - words.front().start;
-    text.compact.reserve(bytes);
-    text.lowered.reserve(bytes);
-    text.groups.reserve(words.size());
-  }
   std::vector<bool> joins_next(words.size());
   for (std::size_t w = 0; w < words.size(); ++w) {
     WordFacts& f = text.words[w];
