@@ -34,8 +34,9 @@ bool StoreSlot::poisoned() const {
 }
 
 StoreSlot& process_store() {
-  static StoreSlot slot;
-  return slot;
+  // Never destroyed: a worker may still run a step while the process exits.
+  static StoreSlot* const slot = new StoreSlot;
+  return *slot;
 }
 
 std::uint32_t store_revision(StoreSlot& slot) {

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <fstream>
 #include <latch>
 #include <stdexcept>
@@ -191,6 +192,25 @@ TEST(Store, StepAfterAFailedStepGoesOn) {
   EXPECT_TRUE(slot.poisoned());
   EXPECT_FALSE(locked_elsewhere(dir / "writing.lock"));
   EXPECT_EQ(slot.run([](Store& s) { return s.next_document_number; }), 7u);
+}
+
+// Worker threads may still run a step while the process exits, so the
+// process's store must outlive the destruction of statics.
+TEST(Store, ProcessStoreIsNeverDropped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Registered before the store is built, so it runs after static
+        // destruction would have dropped it.
+        std::atexit([] {
+          process_store().run([](Store& s) {
+            std::_Exit(s.session_cache.begin()->first == 7 ? 0 : 2);
+          });
+        });
+        process_store().run([](Store& s) { s.session_cache[7]; });
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // One process's locked steps: each reads a shared counter file and writes it
