@@ -5,6 +5,7 @@
 
 #include "api/kinds.h"
 #include "scanner/language_pack.h"
+#include "scanner/pack_word_sets.h"
 #include "scanner/scan_records.h"
 
 #include <cstddef>
@@ -29,10 +30,17 @@ std::string_view stripped_form(std::string_view word);
 std::uint64_t word_end(const WordSpan& word);
 
 bool looks_like_number(std::string_view word);
+// The tests that read a pack's lists take its word sets, built once per scan;
+// those taking the pack itself build the sets for the one question.
+bool is_name_word(std::string_view word, const PackWordSets& sets);
 bool is_name_word(std::string_view word, const LanguagePack& pack);
+bool is_shape_name_word(const PackWordSets& sets, std::string_view word);
 bool is_shape_name_word(const LanguagePack& pack, std::string_view word);
+// `lower_case_words` compares after lower-casing.
+bool word_in_list(const WordSet& lower_case_words, std::string_view word);
 // `list` holds lower-case words.
 bool word_in_list(PackWords list, std::string_view word);
+bool has_surname_ending(std::string_view word, const PackWordSets& sets);
 bool has_surname_ending(std::string_view word, const LanguagePack& pack);
 
 // Same length, equal once ASCII capitals are mapped onto small letters.
@@ -51,12 +59,16 @@ struct TitleRun {
   std::string text;      // the trimmed titles joined by single spaces
 };
 std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
+                                       const PackWordSets& sets);
+std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
                                        const LanguagePack& pack);
 
 struct NameRun {
   std::size_t first = 0;
   std::size_t last = 0;
 };
+std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
+                                     const PackWordSets& sets, bool may_begin_on_new_line);
 std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
                                      const LanguagePack& pack, bool may_begin_on_new_line);
 
