@@ -20,23 +20,55 @@ std::string ascii_lowered(std::string_view text) {
   return out;
 }
 
+std::uint64_t length_bit(std::size_t length) { return std::uint64_t{1} << std::min<std::size_t>(length, 63); }
+
+// FNV-1a: short keys, no need for more.
+std::size_t hash_of(std::string_view key) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : key) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
+
 }  // namespace
 
 WordSet::WordSet(PackWords list, Match match) : match_(match) {
   for (std::string_view entry : list) {
-    longest_ = std::max(longest_, entry.size());
-    keys_.insert(match == Match::IgnoringAsciiCase ? ascii_lowered(entry) : std::string(entry));
+    std::string key = match == Match::IgnoringAsciiCase ? ascii_lowered(entry) : std::string(entry);
+    if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) continue;
+    lengths_ |= length_bit(key.size());
+    keys_.push_back(std::move(key));
   }
+  if (keys_.empty()) return;
+  std::size_t size = 8;
+  while (size < keys_.size() * 4) size *= 2;  // at most a quarter full: probes stay short
+  slots_.assign(size, 0);
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    std::size_t at = hash_of(keys_[i]) & (size - 1);
+    while (slots_[at] != 0) at = (at + 1) & (size - 1);
+    slots_[at] = static_cast<std::uint32_t>(i + 1);
+  }
+}
+
+bool WordSet::has_key(std::string_view key) const {
+  if ((lengths_ & length_bit(key.size())) == 0) return false;
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash_of(key) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+    if (keys_[slots_[at] - 1] == key) return true;
+  }
+  return false;
 }
 
 bool WordSet::contains(std::string_view word) const {
   if (keys_.empty()) return false;
-  if (match_ == Match::Exactly) return has_key(word);
   // NFC and the full lower-case mapping leave ASCII as ASCII lower-casing
   // does; other texts take the whole way.
   if (match_ == Match::AfterLowerCasing && !is_ascii(word)) return has_key(nfc_lower(word));
-  // ASCII lower-casing keeps the length, so a longer word matches nothing.
-  if (word.size() > longest_) return false;
+  // From here the compared form is as long as the word.
+  if ((lengths_ & length_bit(word.size())) == 0) return false;
+  if (match_ == Match::Exactly) return has_key(word);
   std::array<char, 64> buffer;
   if (word.size() > buffer.size()) return has_key(ascii_lowered(word));
   std::transform(word.begin(), word.end(), buffer.begin(), ascii_lower);

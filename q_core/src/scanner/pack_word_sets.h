@@ -7,9 +7,10 @@
 #include "scanner/language_pack.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <vector>
 
 namespace quillet {
 
@@ -28,15 +29,14 @@ public:
   bool empty() const { return keys_.empty(); }
 
 private:
-  struct Hash {
-    using is_transparent = void;
-    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-  };
-  bool has_key(std::string_view key) const { return keys_.find(key) != keys_.end(); }
+  bool has_key(std::string_view key) const;
 
+  // A small open-addressing table: the lists hold a few dozen entries, and a
+  // lookup is asked for nearly every word of a text.
   Match match_ = Match::Exactly;
-  std::size_t longest_ = 0;
-  std::unordered_set<std::string, Hash, std::equal_to<>> keys_;
+  std::uint64_t lengths_ = 0;              // bit n: some key has n bytes (the last bit: 63 or more)
+  std::vector<std::string> keys_;          // the entries in the form they compare in
+  std::vector<std::uint32_t> slots_;       // an index into keys_ plus one; 0 is free
 };
 
 // The sets the name tests read; each field names its list and comparison.
