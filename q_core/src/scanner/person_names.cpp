@@ -165,7 +165,7 @@ private:
   std::string_view stripped(std::size_t i) const { return without_trailing_separators(dotless(i)); }
   // Most passes ask this of the same words; the answer is kept per word.
   bool name_word(std::size_t i) {
-    if (name_words_[i] == Unknown) name_words_[i] = is_name_word(text(i), sets_) ? Yes : No;
+    if (name_words_[i] == Unknown) name_words_[i] = is_name_form(dotless(i), sets_) ? Yes : No;
     return name_words_[i] == Yes;
   }
   bool given(std::string_view word) const {
@@ -372,10 +372,10 @@ void PersonNameFinder::signatures() {
 void PersonNameFinder::roles() {
   const std::size_t n = words_.size();
   for (std::size_t k = 0; k < n; ++k) {
-    // "director is Anna Berg"
-    if (word_in_list(sets_.roles, text(k)) && !text(k).ends_with(',') && k + 3 < n &&
-        !words_[k + 1].after_line_break && sets_.copulas.contains(dotless(k + 1)) &&
-        !words_[k + 3].after_page_break && name_word(k + 2) && name_word(k + 3)) {
+    // "director is Anna Berg"; the role lookup, the dearest test, comes last.
+    if (!text(k).ends_with(',') && k + 3 < n && !words_[k + 1].after_line_break &&
+        sets_.copulas.contains(dotless(k + 1)) && !words_[k + 3].after_page_break && name_word(k + 2) &&
+        name_word(k + 3) && word_in_list(sets_.roles, text(k))) {
       add_person("role-beside-a-name", k + 2, k + 3, MarkState::Suggested,
                  fill(kNamesAfterRole, {lower(dotless(k))}));
     }
@@ -450,10 +450,11 @@ void PersonNameFinder::given_names_before_found_names() {
   std::string form;
   for (std::size_t j = 1; j < words_.size(); ++j) {
     const std::size_t before = j - 1;
-    // The cheap tests first; all of them must hold.
-    if (words_[j].after_line_break || ends_with_any(text(before), ",.:;!?")) continue;
+    // The cheap tests first (the name test is kept from the earlier passes);
+    // all of them must hold.
+    if (words_[j].after_line_break || ends_with_any(text(before), ",.:;!?") || !name_word(before)) continue;
     match_form_into(text(j), form);
-    if (!known.contains(form) || !name_word(before) || covered.contains(words_[before].start)) continue;
+    if (!known.contains(form) || covered.contains(words_[before].start)) continue;
     found.push_back(new_pack_hit(pack_, "given-name", words_[before].start, word_end(words_[before]),
                                  Kind::Person, MarkState::Suggested, std::string(kGivenName)));
   }

@@ -108,6 +108,7 @@ bool particle_or_name(std::string_view word, const PackWordSets& sets) {
 
 // A taught name and the text may differ in how their letters are composed.
 bool is_user_name(std::span<const ScanUserName> names, ScanUserName::Part part, std::string_view word) {
+  if (names.empty()) return false;
   const std::string form = nfc_text(word);
   for (const ScanUserName& name : names) {
     if (name.part == part && equals_ignoring_ascii_case(nfc_text(name.name), form)) return true;
@@ -195,7 +196,10 @@ bool opens_with_bracket_or_quote(std::string_view word) {
 }
 
 bool is_name_word(std::string_view word, const PackWordSets& sets) {
-  const std::string_view trimmed = trim_punctuation_and_dots(word);
+  return is_name_form(trim_punctuation_and_dots(word), sets);
+}
+
+bool is_name_form(std::string_view trimmed, const PackWordSets& sets) {
   // Normalising leaves ASCII as it is; only other texts need the copy.
   const bool ascii = is_ascii_text(trimmed);
   const std::string normalized = ascii ? std::string() : normalize_for_matching(trimmed);

@@ -34,6 +34,8 @@ bool looks_like_number(std::string_view word);
 // those taking the pack itself build the sets for the one question.
 bool is_name_word(std::string_view word, const PackWordSets& sets);
 bool is_name_word(std::string_view word, const LanguagePack& pack);
+// is_name_word of a word already put through trim_punctuation_and_dots.
+bool is_name_form(std::string_view trimmed, const PackWordSets& sets);
 bool is_shape_name_word(const PackWordSets& sets, std::string_view word);
 bool is_shape_name_word(const LanguagePack& pack, std::string_view word);
 // `lower_case_words` compares after lower-casing.
