@@ -1,5 +1,6 @@
 #include "scanner/pack_word_sets.h"
 
+#include "scanner/word_tests.h"
 #include "text/normalize.h"
 
 #include <algorithm>
@@ -7,10 +8,6 @@
 
 namespace quillet {
 namespace {
-
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
 
 char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
@@ -65,7 +62,7 @@ bool WordSet::contains(std::string_view word) const {
   if (keys_.empty()) return false;
   // NFC and the full lower-case mapping leave ASCII as ASCII lower-casing
   // does; other texts take the whole way.
-  if (match_ == Match::AfterLowerCasing && !is_ascii(word)) return has_key(nfc_lower(word));
+  if (match_ == Match::AfterLowerCasing && !is_ascii_text(word)) return has_key(nfc_lower(word));
   // From here the compared form is as long as the word.
   if ((lengths_ & length_bit(word.size())) == 0) return false;
   if (match_ == Match::Exactly) return has_key(word);

@@ -77,21 +77,14 @@ std::string lower(std::string_view word) { return nfc_lower(word); }
 
 bool on_same_line(const WordSpan& word) { return !word.after_line_break && !word.after_page_break; }
 
-bool is_ascii(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-}
-
 // The match form of a word into `out`, whose storage is reused from word to
-// word: normalising and full lower-casing leave ASCII as ASCII lower-casing does.
+// word: normalising leaves ASCII as it is.
 void match_form_into(std::string_view word, std::string& out) {
   const std::string_view trimmed = trim_punctuation_and_dots(word);
-  if (!is_ascii(trimmed)) {
+  if (is_ascii_text(trimmed)) {
+    nfc_lower_into(trimmed, out);
+  } else {
     out = to_lower_full(normalize_for_matching(trimmed));
-    return;
-  }
-  out.assign(trimmed);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
   }
 }
 
@@ -127,9 +120,12 @@ public:
       : text_(text), pack_(pack), sets_(pack), words_(words), users_(users),
         library_(name_library(pack.locale, pack.name_bank)), name_words_(words.size(), Unknown) {
     // Every pass reads these of most words; each is worked out once.
-    trims_.reserve(words.size());
+    facts_.reserve(words.size());
     for (const WordSpan& word : words) {
-      trims_.push_back({trim_punctuation(word.text), trim_punctuation_and_dots(word.text)});
+      const std::string_view plain = trim_punctuation(word.text);
+      facts_.push_back({plain, trim_punctuation_and_dots(word.text), sets_.salutations.contains(plain),
+                        sets_.greetings.contains(plain), sets_.titles.contains(plain),
+                        sets_.title_continuations.contains(plain)});
     }
   }
 
@@ -157,12 +153,24 @@ private:
     add(reason, first, last, Kind::Person, state, std::move(explanation));
   }
 
+  // The forms of a word that most passes read, worked out once.
+  struct WordFacts {
+    std::string_view plain;
+    std::string_view dotless;
+    // What the plain form is in the pack's lists (ignoring ASCII case).
+    bool salutation = false;
+    bool greeting = false;
+    bool title = false;
+    bool continuation = false;
+  };
+
   std::string_view text(std::size_t i) const { return words_[i].text; }
   // trim_punctuation of word i
-  std::string_view trimmed(std::size_t i) const { return trims_[i].plain; }
+  std::string_view trimmed(std::size_t i) const { return facts_[i].plain; }
   // trim_punctuation_and_dots of word i
-  std::string_view dotless(std::size_t i) const { return trims_[i].dotless; }
+  std::string_view dotless(std::size_t i) const { return facts_[i].dotless; }
   std::string_view stripped(std::size_t i) const { return without_trailing_separators(dotless(i)); }
+  const WordFacts& facts(std::size_t i) const { return facts_[i]; }
   // Most passes ask this of the same words; the answer is kept per word.
   bool name_word(std::size_t i) {
     if (name_words_[i] == Unknown) name_words_[i] = is_name_form(dotless(i), sets_) ? Yes : No;
@@ -189,10 +197,6 @@ private:
   void company_forms();
   void given_names_before_found_names();
 
-  struct Trims {
-    std::string_view plain;
-    std::string_view dotless;
-  };
 
   std::string_view text_;
   const LanguagePack& pack_;
@@ -202,15 +206,15 @@ private:
   const NameLibrary& library_;
   enum Answer : std::uint8_t { Unknown, Yes, No };
   std::vector<Answer> name_words_;
-  std::vector<Trims> trims_;
+  std::vector<WordFacts> facts_;
   std::vector<ScanHit> hits_;
 };
 
 void PersonNameFinder::salutations_and_greetings() {
   for (std::size_t i = 0; i < words_.size(); ++i) {
     const std::string_view t = trimmed(i);
-    const bool salutation = sets_.salutations.contains(t);
-    if (!salutation && !sets_.greetings.contains(t)) continue;
+    const bool salutation = facts(i).salutation;
+    if (!salutation && !facts(i).greeting) continue;
     const bool alone = (i == 0 || words_[i].after_line_break) &&
                        (i + 1 == words_.size() || words_[i + 1].after_line_break);
     const std::optional<TitleRun> title = read_title_run(words_, i + 1, sets_);
@@ -232,14 +236,12 @@ void PersonNameFinder::salutations_and_greetings() {
 void PersonNameFinder::titles() {
   std::size_t k = 0;
   while (k < words_.size()) {
-    if (k > 0) {
-      const std::string_view before = trimmed(k - 1);
-      // That run belongs to an earlier title or to a salutation.
-      if (sets_.titles.contains(before) || sets_.title_continuations.contains(before) ||
-          sets_.salutations.contains(before)) {
-        ++k;
-        continue;
-      }
+    // That run belongs to an earlier title or to a salutation.
+    const bool follows_title = k > 0 && (facts(k - 1).title || facts(k - 1).continuation || facts(k - 1).salutation);
+    // A run begins on a title; the word's own answer spares reading it.
+    if (follows_title || !facts(k).title) {
+      ++k;
+      continue;
     }
     const std::optional<TitleRun> title = read_title_run(words_, k, sets_);
     if (!title) {

@@ -71,10 +71,6 @@ std::string_view trim_set(std::string_view word, const CharSet& set) {
   return word.substr(start, end - start);
 }
 
-bool is_ascii_text(std::string_view text) {
-  return std::all_of(text.begin(), text.end(), is_ascii);
-}
-
 std::size_t char_count(std::string_view text) {
   std::size_t count = 0;
   for (std::size_t i = 0; i < text.size(); i += decode_at(text, i).length) ++count;
@@ -148,6 +144,19 @@ bool looks_like_number(std::string_view word) {
     }
   }
   return digit;
+}
+
+bool is_ascii_text(std::string_view text) { return std::all_of(text.begin(), text.end(), is_ascii); }
+
+void nfc_lower_into(std::string_view text, std::string& out) {
+  if (!is_ascii_text(text)) {
+    out = nfc_lower(text);
+    return;
+  }
+  out.assign(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
 }
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {

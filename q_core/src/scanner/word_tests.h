@@ -45,6 +45,11 @@ bool word_in_list(PackWords list, std::string_view word);
 bool has_surname_ending(std::string_view word, const PackWordSets& sets);
 bool has_surname_ending(std::string_view word, const LanguagePack& pack);
 
+bool is_ascii_text(std::string_view text);
+// nfc_lower written into `out`, whose storage is reused from call to call:
+// ASCII needs neither normalising nor the full mapping, only its capitals lowered.
+void nfc_lower_into(std::string_view text, std::string& out);
+
 // Same length, equal once ASCII capitals are mapped onto small letters.
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
 bool in_list_ignoring_ascii_case(PackWords list, std::string_view word);
