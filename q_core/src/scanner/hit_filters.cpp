@@ -46,10 +46,11 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits) {
 
 void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
   if (keywords.empty()) return;
+  LabelWordSet labels(keywords);
   std::erase_if(hits, [&](const ScanHit& h) {
     if (h.source != Source::GeneralRule && h.source != Source::LanguagePack) return false;
     const auto spelled = hit_text(text, h);
-    return spelled && is_label_word(*spelled, keywords);
+    return spelled && labels.contains(*spelled);
   });
 }
 

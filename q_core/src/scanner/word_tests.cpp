@@ -209,6 +209,12 @@ bool is_name_word(std::string_view word, const PackWordSets& sets) {
 }
 
 bool is_name_form(std::string_view trimmed, const PackWordSets& sets) {
+  // An ASCII first character other than a capital stays first through
+  // normalising, or composes into a character that is no capital either (no
+  // capital decomposes to such a base): most words leave here, uncopied.
+  if (trimmed.empty() || (is_ascii(trimmed.front()) && !(trimmed.front() >= 'A' && trimmed.front() <= 'Z'))) {
+    return false;
+  }
   // Normalising leaves ASCII as it is; only other texts need the copy.
   const bool ascii = is_ascii_text(trimmed);
   const std::string normalized = ascii ? std::string() : normalize_for_matching(trimmed);
