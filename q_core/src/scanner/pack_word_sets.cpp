@@ -31,12 +31,20 @@ std::size_t hash_of(std::string_view key) {
 
 }  // namespace
 
-WordSet::WordSet(PackWords list, Match match) : match_(match) {
-  for (std::string_view entry : list) {
-    std::string key = match == Match::IgnoringAsciiCase ? ascii_lowered(entry) : std::string(entry);
-    if (std::find(keys_.begin(), keys_.end(), key) != keys_.end()) continue;
-    lengths_ |= length_bit(key.size());
-    keys_.push_back(std::move(key));
+WordTable::WordTable(Match match, std::initializer_list<std::pair<PackWords, ListMask>> lists) : match_(match) {
+  for (const auto& [list, bit] : lists) {
+    if (!list.empty()) present_ |= bit;
+    for (std::string_view entry : list) {
+      std::string key = match == Match::IgnoringAsciiCase ? ascii_lowered(entry) : std::string(entry);
+      const auto known = std::find(keys_.begin(), keys_.end(), key);
+      if (known != keys_.end()) {
+        masks_[static_cast<std::size_t>(known - keys_.begin())] |= bit;
+        continue;
+      }
+      lengths_ |= length_bit(key.size());
+      keys_.push_back(std::move(key));
+      masks_.push_back(bit);
+    }
   }
   if (keys_.empty()) return;
   std::size_t size = 8;
@@ -49,45 +57,46 @@ WordSet::WordSet(PackWords list, Match match) : match_(match) {
   }
 }
 
-bool WordSet::has_key(std::string_view key) const {
-  if ((lengths_ & length_bit(key.size())) == 0) return false;
+ListMask WordTable::mask_of_key(std::string_view key) const {
+  if ((lengths_ & length_bit(key.size())) == 0) return 0;
   const std::size_t mask = slots_.size() - 1;
   for (std::size_t at = hash_of(key) & mask; slots_[at] != 0; at = (at + 1) & mask) {
-    if (keys_[slots_[at] - 1] == key) return true;
+    const std::size_t index = slots_[at] - 1;
+    if (keys_[index] == key) return masks_[index];
   }
-  return false;
+  return 0;
 }
 
-bool WordSet::contains(std::string_view word) const {
-  if (keys_.empty()) return false;
+ListMask WordTable::lists_holding(std::string_view word) const {
+  if (keys_.empty()) return 0;
   // NFC and the full lower-case mapping leave ASCII as ASCII lower-casing
   // does; other texts take the whole way.
-  if (match_ == Match::AfterLowerCasing && !is_ascii_text(word)) return has_key(nfc_lower(word));
+  if (match_ == Match::AfterLowerCasing && !is_ascii_text(word)) return mask_of_key(nfc_lower(word));
   // From here the compared form is as long as the word.
-  if ((lengths_ & length_bit(word.size())) == 0) return false;
-  if (match_ == Match::Exactly) return has_key(word);
+  if ((lengths_ & length_bit(word.size())) == 0) return 0;
+  if (match_ == Match::Exactly) return mask_of_key(word);
   std::array<char, 64> buffer;
-  if (word.size() > buffer.size()) return has_key(ascii_lowered(word));
+  if (word.size() > buffer.size()) return mask_of_key(ascii_lowered(word));
   std::transform(word.begin(), word.end(), buffer.begin(), ascii_lower);
-  return has_key(std::string_view(buffer.data(), word.size()));
+  return mask_of_key(std::string_view(buffer.data(), word.size()));
 }
 
 PackWordSets::PackWordSets(const LanguagePack& p)
     : pack(p),
-      salutations(p.salutations, WordSet::Match::IgnoringAsciiCase),
-      greetings(p.greetings, WordSet::Match::IgnoringAsciiCase),
-      titles(p.titles, WordSet::Match::IgnoringAsciiCase),
-      title_continuations(p.title_continuations, WordSet::Match::IgnoringAsciiCase),
-      degrees(p.degrees, WordSet::Match::Exactly),
-      non_name_words(p.non_name_words, WordSet::Match::Exactly),
-      non_name_words_any_case(p.non_name_words, WordSet::Match::IgnoringAsciiCase),
-      function_words(p.function_words, WordSet::Match::AfterLowerCasing),
-      closing_words(p.closing_words, WordSet::Match::AfterLowerCasing),
-      closing_words_any_case(p.closing_words, WordSet::Match::IgnoringAsciiCase),
-      roles(p.roles, WordSet::Match::AfterLowerCasing),
-      roles_any_case(p.roles, WordSet::Match::IgnoringAsciiCase),
-      copulas(p.copulas, WordSet::Match::AfterLowerCasing),
-      company_forms(p.company_forms, WordSet::Match::Exactly),
-      company_connectors(p.company_connectors, WordSet::Match::Exactly) {}
+      exact(WordTable::Match::Exactly, {{p.degrees, pack_list::kDegrees},
+                                        {p.non_name_words, pack_list::kNonNameWords},
+                                        {p.company_forms, pack_list::kCompanyForms},
+                                        {p.company_connectors, pack_list::kCompanyConnectors}}),
+      any_case(WordTable::Match::IgnoringAsciiCase, {{p.salutations, pack_list::kSalutations},
+                                                     {p.greetings, pack_list::kGreetings},
+                                                     {p.titles, pack_list::kTitles},
+                                                     {p.title_continuations, pack_list::kTitleContinuations},
+                                                     {p.non_name_words, pack_list::kNonNameWords},
+                                                     {p.closing_words, pack_list::kClosingWords},
+                                                     {p.roles, pack_list::kRoles}}),
+      lowered(WordTable::Match::AfterLowerCasing, {{p.function_words, pack_list::kFunctionWords},
+                                                   {p.closing_words, pack_list::kClosingWords},
+                                                   {p.roles, pack_list::kRoles},
+                                                   {p.copulas, pack_list::kCopulas}}) {}
 
 }  // namespace quillet

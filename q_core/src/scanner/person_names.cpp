@@ -123,9 +123,10 @@ public:
     facts_.reserve(words.size());
     for (const WordSpan& word : words) {
       const std::string_view plain = trim_punctuation(word.text);
-      facts_.push_back({plain, trim_punctuation_and_dots(word.text), sets_.salutations.contains(plain),
-                        sets_.greetings.contains(plain), sets_.titles.contains(plain),
-                        sets_.title_continuations.contains(plain)});
+      const ListMask lists = sets_.any_case.lists_holding(plain);
+      facts_.push_back({plain, trim_punctuation_and_dots(word.text), (lists & pack_list::kSalutations) != 0,
+                        (lists & pack_list::kGreetings) != 0, (lists & pack_list::kTitles) != 0,
+                        (lists & pack_list::kTitleContinuations) != 0});
     }
   }
 
@@ -376,8 +377,8 @@ void PersonNameFinder::roles() {
   for (std::size_t k = 0; k < n; ++k) {
     // "director is Anna Berg"; the role lookup, the dearest test, comes last.
     if (!text(k).ends_with(',') && k + 3 < n && !words_[k + 1].after_line_break &&
-        sets_.copulas.contains(dotless(k + 1)) && !words_[k + 3].after_page_break && name_word(k + 2) &&
-        name_word(k + 3) && word_in_list(sets_.roles, text(k))) {
+        !words_[k + 3].after_page_break && name_word(k + 2) && name_word(k + 3) &&
+        sets_.copulas.contains(dotless(k + 1)) && word_in_list(sets_.roles, text(k))) {
       add_person("role-beside-a-name", k + 2, k + 3, MarkState::Suggested,
                  fill(kNamesAfterRole, {lower(dotless(k))}));
     }
@@ -428,7 +429,9 @@ void PersonNameFinder::company_forms() {
     const std::string_view f = trimmed(k);
     std::string_view bare = f;
     while (!bare.empty() && bare.back() == '.') bare.remove_suffix(1);
-    if (!sets_.company_forms.contains(f) && !sets_.company_forms.contains(bare)) continue;
+    if (!sets_.company_forms.contains(f) && (bare.size() == f.size() || !sets_.company_forms.contains(bare))) {
+      continue;
+    }
 
     const std::size_t s = first_word_of_firm(k);
     if (s == k) continue;

@@ -221,9 +221,9 @@ bool is_name_form(std::string_view trimmed, const PackWordSets& sets) {
   const std::string_view form = without_trailing_separators(ascii ? trimmed : std::string_view(normalized));
   if (char_count(form) < 2 || !starts_with_upper_case_letter(form)) return false;
   if (!all_name_letters(form)) return false;
-  if (sets.non_name_words.contains(form) || sets.degrees.contains(form)) return false;
-  return !sets.salutations.contains(form) && !sets.greetings.contains(form) && !sets.titles.contains(form) &&
-         !sets.title_continuations.contains(form);
+  using namespace pack_list;
+  if ((sets.exact.lists_holding(form) & (kNonNameWords | kDegrees)) != 0) return false;
+  return (sets.any_case.lists_holding(form) & (kSalutations | kGreetings | kTitles | kTitleContinuations)) == 0;
 }
 
 bool is_name_word(std::string_view word, const LanguagePack& pack) {
@@ -251,7 +251,8 @@ bool word_in_list(const WordSet& lower_case_words, std::string_view word) {
 }
 
 bool word_in_list(PackWords list, std::string_view word) {
-  return word_in_list(WordSet(list, WordSet::Match::AfterLowerCasing), word);
+  const WordTable table(WordTable::Match::AfterLowerCasing, {{list, 1}});
+  return word_in_list(WordSet(table, 1), word);
 }
 
 bool has_surname_ending(std::string_view word, const PackWordSets& sets) {
