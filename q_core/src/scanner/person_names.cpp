@@ -470,7 +470,11 @@ void PersonNameFinder::given_names_before_found_names() {
 
 std::vector<ScanHit> find_person_names(std::string_view text, const LanguagePack& pack,
                                        std::span<const ScanUserName> user_names) {
-  const std::vector<WordSpan> words = split_words(text);
+  return find_person_names(text, split_words(text), pack, user_names);
+}
+
+std::vector<ScanHit> find_person_names(std::string_view text, const std::vector<WordSpan>& words,
+                                       const LanguagePack& pack, std::span<const ScanUserName> user_names) {
   std::vector<ScanHit> hits = PersonNameFinder(text, pack, words, user_names).run();
   for (const PackDetector& detector : pack.detectors) {
     if (detector.detect) detector.detect(words, hits);
