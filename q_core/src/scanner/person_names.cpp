@@ -152,6 +152,7 @@ private:
   void add_person(std::string_view reason, std::size_t first, std::size_t last, MarkState state,
                   std::string explanation) {
     add(reason, first, last, Kind::Person, state, std::move(explanation));
+    person_first_words_.push_back(first);
   }
 
   // The forms of a word that most passes read, worked out once.
@@ -209,6 +210,9 @@ private:
   std::vector<Answer> name_words_;
   std::vector<WordFacts> facts_;
   std::vector<ScanHit> hits_;
+  // The first word of each person hit, in the order of the hits: what
+  // first_words_of_person_hits finds, without searching the words for it.
+  std::vector<std::size_t> person_first_words_;
 };
 
 void PersonNameFinder::salutations_and_greetings() {
@@ -447,12 +451,15 @@ void PersonNameFinder::company_forms() {
 }
 
 void PersonNameFinder::given_names_before_found_names() {
-  const std::vector<std::string> firsts = first_words_of_person_hits(hits_, words_);
-  if (firsts.empty()) return;
-  const std::set<std::string, std::less<>> known(firsts.begin(), firsts.end());
+  if (person_first_words_.empty()) return;
+  std::set<std::string, std::less<>> known;
+  std::string form;
+  for (std::size_t first : person_first_words_) {
+    match_form_into(text(first), form);
+    known.insert(form);
+  }
   const PointCover covered(person_hit_spans(hits_));
   std::vector<ScanHit> found;
-  std::string form;
   for (std::size_t j = 1; j < words_.size(); ++j) {
     const std::size_t before = j - 1;
     // The cheap tests first (the name test is kept from the earlier passes);
