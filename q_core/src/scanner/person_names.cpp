@@ -264,10 +264,13 @@ void PersonNameFinder::titles() {
 void PersonNameFinder::name_dictionary() {
   std::size_t i = 0;
   while (i + 1 < words_.size()) {
+    if (!name_word(i) || !name_word(i + 1) || words_[i + 1].after_page_break) {
+      ++i;
+      continue;
+    }
     const std::string_view a = stripped(i);
     const std::string_view b = stripped(i + 1);
-    if (name_word(i) && name_word(i + 1) && !words_[i + 1].after_page_break && !function_word(a) &&
-        given(a) && (family(b) || has_surname_ending(text(i + 1), sets_))) {
+    if (!function_word(a) && given(a) && (family(b) || has_surname_ending(text(i + 1), sets_))) {
       add_person("name-dictionary", i, i + 1, MarkState::Suggested,
                  fill(kNameDictionary,
                       {isolate(a), std::to_string(library_.given_names.size()), isolate(b),
