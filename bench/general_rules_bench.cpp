@@ -45,7 +45,7 @@ BENCHMARK(BM_ScanGeneralRules)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMil
 // start position.
 void BM_ScanGeneralRulesAdversarial(benchmark::State& state) {
   const auto size = static_cast<std::size_t>(state.range(0));
-  const std::string patterns[] = {"DE89", "0 1 ", "a.b@", "12-3"};
+  const std::string patterns[] = {"DE89", "0 1 ", "a.b@", "12-3", "AB12 "};
   const std::string& pattern = patterns[static_cast<std::size_t>(state.range(1))];
   std::string text;
   while (text.size() < size) text += pattern;
@@ -56,7 +56,7 @@ void BM_ScanGeneralRulesAdversarial(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
 }
 BENCHMARK(BM_ScanGeneralRulesAdversarial)
-    ->ArgsProduct({{1 << 20, 4 << 20}, {0, 1, 2, 3}})
+    ->ArgsProduct({{1 << 20, 4 << 20}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

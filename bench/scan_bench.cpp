@@ -89,6 +89,23 @@ void BM_KnownValuesOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_KnownValuesOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// Short given names ("Eva", "Tom") are too short for the index's buckets and
+// take a search of their own each.
+void BM_KnownValuesShortSpellings(benchmark::State& state) {
+  static constexpr std::string_view names[] = {"Eva", "Tom", "Bob", "Ali", "Max", "Ida", "Uwe", "Jan",
+                                               "Kim", "Amy", "Dan", "Ben", "Li", "Ng", "Bo", "Ed"};
+  const std::string text = mixed_text(4 * kMiB);
+  std::vector<KnownValue> values;
+  for (std::size_t i = 0; i < static_cast<std::size_t>(state.range(0)); ++i) {
+    std::string spelling(names[i % std::size(names)]);
+    if (i >= std::size(names)) spelling = spelling.substr(0, 2) + static_cast<char>('a' + i % 26);
+    values.push_back({spelling, "PERSON " + std::to_string(i), static_cast<std::uint32_t>(i),
+                      quillet::Policy::Always, quillet::Kind::Person});
+  }
+  for (auto _ : state) benchmark::DoNotOptimize(quillet::known_value_hits(text, values));
+}
+BENCHMARK(BM_KnownValuesShortSpellings)->Arg(16)->Arg(100)->Unit(benchmark::kMillisecond);
+
 // A document written in decomposed form (as some DOCX and PDF producers do):
 // the known values are matched through its NFC form and an offset map back.
 void BM_KnownValuesDecomposedText(benchmark::State& state) {

@@ -1,5 +1,6 @@
 #include "ops/bench.h"
 
+#include "text/trim.h"
 #include "text/utf8.h"
 
 namespace quillet {
@@ -8,14 +9,7 @@ bool stands_in(const Protection& protection, std::string_view text) {
          is_char_boundary(text, protection.start) && is_char_boundary(text, protection.end);
 }
 
-bool holds_only_white_space(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = decode_at(text, i);
-    if (!is_white_space(c.cp)) return false;
-    i += c.length;
-  }
-  return true;
-}
+bool holds_only_white_space(std::string_view text) { return is_blank(text); }
 
 Bench open_bench(std::uint32_t number, RandomSource& random) {
   Bench bench;

@@ -47,4 +47,12 @@ DocumentFacts document_report_lines(const Bench& bench) {
   return facts;
 }
 
+std::optional<DocumentFacts> document_report_lines(StoreSlot& slot, std::uint32_t session) {
+  return slot.run([session](Store& store) -> std::optional<DocumentFacts> {
+    const auto it = store.open_documents.find(session);
+    if (it == store.open_documents.end()) return std::nullopt;
+    return document_report_lines(it->second);
+  });
+}
+
 }  // namespace quillet

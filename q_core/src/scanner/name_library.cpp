@@ -2,6 +2,7 @@
 
 #include "scanner/language_pack.h"
 #include "text/normalize.h"
+#include "text/trim.h"
 #include "text/utf8.h"
 
 #include <map>
@@ -10,22 +11,6 @@
 
 namespace quillet {
 namespace {
-
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const DecodedChar c = decode_at(text, start);
-    if (!is_white_space(c.cp)) break;
-    start += c.length;
-  }
-  std::size_t end = text.size();
-  while (end > start) {
-    const std::size_t before = previous_boundary(text, end);
-    if (!is_white_space(decode_at(text, before).cp)) break;
-    end = before;
-  }
-  return text.substr(start, end - start);
-}
 
 // The last field is read as a tier only when it is a whole number 0..255,
 // optionally after one "+"; any other text there (free notes) keeps the row.

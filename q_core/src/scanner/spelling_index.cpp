@@ -88,7 +88,9 @@ std::vector<std::size_t> SpellingIndex::possible_starts(std::string_view key) co
     const std::uint32_t b = bucket_of(key_at(key.data()), bucket_bits_);
     for (std::uint32_t k = bucket_begin_[b]; k < bucket_begin_[b + 1]; ++k) take(bucket_items_[k]);
   } else {
-    for (std::size_t s = 0; s + key.size() <= skeleton_.size(); ++s) take(s);
+    // Too short for the buckets: let find() jump between places where the
+    // key's first byte stands instead of comparing at every offset.
+    for (std::size_t s = skeleton_.find(key); s != std::string::npos; s = skeleton_.find(key, s + 1)) take(s);
   }
   return starts;
 }

@@ -55,7 +55,7 @@ Vault::ReadOutcome Vault::read_vault_file() {
   return out;
 }
 
-// The spec's reading of vault.qv: a failed read forgets the known content and
+// Reading vault.qv: a failed read forgets the known content and
 // records the failure; a missing file forgets the known content; a read file
 // becomes the known content and, when it parses, the loaded file.
 void Vault::install_read(ReadOutcome read) {

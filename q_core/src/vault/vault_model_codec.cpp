@@ -2,6 +2,7 @@
 
 #include "providers/provider_url.h"
 #include "text/utf8.h"
+#include "vault/latching_reader.h"
 #include "vault/stored_bytes.h"
 
 #include <string>
@@ -230,17 +231,16 @@ private:
 
 ApiError truncated_contents() { return payload_refused("the vault's contents are truncated"); }
 
-// Reads through a cursor that latches the first failure: after it every read
-// gives an empty value and consumes nothing, and the sections stop at the next
-// check. So the first failure in reading order is the one reported.
-class Decoder {
+class Decoder : LatchingReader {
 public:
   Decoder(std::span<const std::byte> stored, const SecretKey& master_key, bool credentials_sealed)
-      : in_(stored), master_key_(master_key), credentials_sealed_(credentials_sealed) {}
+      : LatchingReader(stored, truncated_contents(), "this vault holds text that is not valid UTF-8"),
+        master_key_(master_key),
+        credentials_sealed_(credentials_sealed) {}
 
   Result<VaultModel> run() {
-    if (in_.remaining() < 2) return fail(truncated_contents());
-    version_ = *in_.u16();
+    version_ = u16();
+    if (!ok()) return fail(*take_error());
     if (version_ > kVaultModelVersion)
       return fail(payload_refused("this vault's contents were written by a newer version (model " +
                                   std::to_string(version_) + ", this build knows " +
@@ -279,84 +279,12 @@ public:
       m.next_exemption_number = u32();
       m.exemptions = items<Exemption>(kMinExemption, [&] { return exemption(); });
     }
-    if (error_) return fail(std::move(*error_));
+    if (auto error = take_error()) return fail(std::move(*error));
     return m;
   }
 
 private:
   bool since(std::uint16_t version) const { return version_ >= version; }
-  bool ok() const { return !error_.has_value(); }
-
-  void refuse(ApiError e) {
-    if (!error_) error_ = std::move(e);
-  }
-
-  template <class T>
-  T need(std::optional<T> v) {
-    if (!ok()) return T{};
-    if (!v) {
-      refuse(truncated_contents());
-      return T{};
-    }
-    return std::move(*v);
-  }
-
-  std::uint8_t u8() { return ok() ? need(in_.u8()) : 0; }
-  std::uint32_t u32() { return ok() ? need(in_.u32()) : 0; }
-  std::uint64_t u64() { return ok() ? need(in_.u64()) : 0; }
-  bool flag() { return ok() ? need(in_.flag()) : false; }
-  std::uint32_t count(std::size_t min_item_size) {
-    return ok() ? need(in_.count(min_item_size)) : 0;
-  }
-  std::span<const std::byte> take(std::size_t n) {
-    return ok() ? need(in_.take(n)) : std::span<const std::byte>{};
-  }
-  std::span<const std::byte> blob() { return take(u32()); }
-
-  std::string text() {
-    const auto bytes = blob();
-    std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!is_valid_utf8(view)) {
-      refuse(payload_refused("this vault holds text that is not valid UTF-8"));
-      return {};
-    }
-    return std::string(view);
-  }
-
-  std::optional<std::string> optional_text() {
-    if (!flag()) return std::nullopt;
-    return text();
-  }
-
-  // Reads a list item by item; nothing is reserved from the stored count.
-  template <class ReadItem>
-  void each(std::size_t min_item_size, ReadItem&& read_item) {
-    for (std::uint32_t n = count(min_item_size); ok() && n > 0; --n) read_item();
-  }
-
-  template <class Item, class ReadItem>
-  std::vector<Item> items(std::size_t min_item_size, ReadItem&& read_item) {
-    std::vector<Item> out;
-    each(min_item_size, [&] { out.push_back(read_item()); });
-    return out;
-  }
-
-  std::vector<std::string> texts() {
-    return items<std::string>(kMinText, [&] { return text(); });
-  }
-
-  Kind kind() {
-    const std::uint8_t code = u8();
-    if (!ok()) return Kind::Person;
-    auto k = kind_from_stored_code(code);
-    if (!k) {
-      refuse(payload_refused("this vault holds a kind (" + std::to_string(code) +
-                             ") this build does not know"));
-      return Kind::Person;
-    }
-    return *k;
-  }
-
   // Codes 1..`known` stand for the enumeration's values in their order.
   template <class Enum>
   Enum indexed_code(std::uint8_t known, std::string_view what) {
@@ -571,11 +499,9 @@ private:
     }
   }
 
-  StoredReader in_;
   const SecretKey& master_key_;
   bool credentials_sealed_;
   std::uint16_t version_ = 0;
-  std::optional<ApiError> error_;
 };
 
 }  // namespace

@@ -139,6 +139,9 @@ TEST(ArabicDigitNumbers, EdgeCases) {
       {"mixed with letters starts no run", "\u0628" + digits(9), {}},
       {"run ends at a word of other characters", digits(4) + " " + digits(4) + " \u0628 " + digits(4),
        {{digits(4) + " " + digits(4), rule}}},
+      // Punctuation alone is no part of a number: it does not glue two groups.
+      {"a word of punctuation alone ends the run", digits(5) + " . " + digits(5), {}},
+      {"trailing punctuation word stays outside", digits(10) + " \u060c", {{digits(10), rule}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

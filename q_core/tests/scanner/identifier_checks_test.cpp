@@ -144,6 +144,7 @@ TEST(IdentifierChecks, CandidateAndContext) {
       {"separators removed", "23.456.789-D", "23456789D", {2, 3, 3, 1}, {}},
       {"plus kept", "+34 612 345 678", "+34612345678", {2, 3, 3, 3}, {}},
       {"slashes", "28/12345678/40", "281234567840", {2, 8, 2}, {}},
+      {"a lone plus is a piece without letters or digits", "+/34 612", "+34612", {0, 2, 3}, {}},
       {"context nearest first, lower case",
        "Die NUSS (Nummer): 281234567840",
        "281234567840",
@@ -161,9 +162,15 @@ TEST(IdentifierChecks, CandidateAndContext) {
        {"e", "d", "c", "b"}},
       {"no context at the start of a line", "NUSS\n281234567840", "281234567840", {12}, {}},
   };
-  static std::vector<IdCandidate> seen;
+  struct Seen {
+    std::string compact;
+    std::vector<std::uint64_t> groups;
+    std::vector<std::string> context;
+  };
+  // The context views the runner's text only while the check runs.
+  static std::vector<Seen> seen;
   const IdentifierCheck record = [](const IdCandidate& c) -> std::optional<CheckHit> {
-    seen.push_back(c);
+    seen.push_back({c.compact, c.groups, {c.context.begin(), c.context.end()}});
     return std::nullopt;
   };
   for (const auto& c : cases) {
@@ -172,8 +179,8 @@ TEST(IdentifierChecks, CandidateAndContext) {
     std::vector<ScanHit> hits;
     run_identifier_check(split_words(c.text), "xx", record, hits);
     EXPECT_TRUE(hits.empty());
-    const IdCandidate* match = nullptr;
-    for (const IdCandidate& candidate : seen) {
+    const Seen* match = nullptr;
+    for (const Seen& candidate : seen) {
       if (candidate.compact == c.compact) match = &candidate;
     }
     ASSERT_NE(match, nullptr);

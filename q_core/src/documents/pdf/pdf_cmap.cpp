@@ -1,5 +1,7 @@
 #include "documents/pdf/pdf_cmap.h"
 
+#include <algorithm>
+
 #include "documents/pdf/pdf_syntax.h"
 #include "documents/reading_frame.h"
 #include "text/utf8.h"
@@ -17,29 +19,44 @@ std::string_view leading_hex(std::string_view digits) {
   return digits.substr(0, n);
 }
 
+ApiError maps_too_large() {
+  return document_refused(refusal::TextTooLarge{static_cast<std::uint32_t>(kMapBytesPerRead >> 20)},
+                          "the character maps of this PDF's fonts unpack to more than " +
+                              std::to_string(kMapBytesPerRead >> 20) +
+                              " MiB in all, and no document needs that much");
+}
+
 // Adds entries until the map is full; then every later add is refused and
 // parsing stops.
 class MapBuilder {
 public:
-  explicit MapBuilder(const ReadBudget& budget) : budget_(budget) {}
+  MapBuilder(const ReadBudget& budget, std::uint64_t& spent) : budget_(budget), spent_(spent) {}
 
   bool full() const { return map_.size() >= kMaxMapEntries; }
-  bool add(std::uint32_t code, std::string text) {
+  // False when the map is full; a refusal when the read's maps grow too large.
+  Result<bool> add(std::uint32_t code, std::string text) {
     if (full()) return false;
+    const std::uint64_t cost = text.size() + kMapEntryOverhead;
+    if (cost > kMapBytesPerRead - std::min(spent_, kMapBytesPerRead)) return fail(maps_too_large());
+    spent_ += cost;
     map_.insert_or_assign(code, std::move(text));
     return true;
   }
-  // Counts a step of a loop that a hostile map can make long.
-  Result<void> step() {
-    if (++steps_ % kStepsPerTimeCheck == 0) return budget_.check_time();
-    return {};
+  // Counts `work` steps of a loop that a hostile map can make long.
+  Result<void> step(std::uint64_t work = 1) {
+    steps_ += work;
+    if (steps_ < next_check_) return {};
+    next_check_ = steps_ + kStepsPerTimeCheck;
+    return budget_.check_time();
   }
   CodeMap take() { return std::move(map_); }
 
 private:
   const ReadBudget& budget_;
+  std::uint64_t& spent_;
   CodeMap map_;
   std::uint64_t steps_ = 0;
+  std::uint64_t next_check_ = kStepsPerTimeCheck;
 };
 
 std::optional<std::string> readable_target(std::string_view hex) {
@@ -51,67 +68,74 @@ std::optional<std::string> readable_target(std::string_view hex) {
 }
 
 Result<void> read_bfchar(std::string_view section, MapBuilder& map) {
-  const auto tokens = cmap_tokens(section);
-  for (std::size_t i = 0; i + 1 < tokens.size(); i += 2) {
+  std::size_t at = 0;
+  while (true) {
     if (auto late = map.step(); !late) return late;
-    const auto& a = tokens[i];
-    const auto& b = tokens[i + 1];
-    if (a.type != CmapToken::Type::hex || b.type != CmapToken::Type::hex) break;
-    const auto code = hex_code(a.hex);
-    auto text = readable_target(b.hex);
+    const auto a = next_cmap_token(section, at);
+    const auto b = next_cmap_token(section, at);
+    if (!a || !b || a->type != CmapToken::Type::hex || b->type != CmapToken::Type::hex) break;
+    const auto code = hex_code(a->hex);
+    auto text = readable_target(b->hex);
     if (!code || !text) continue;
-    if (!map.add(*code, std::move(*text))) break;
+    auto added = map.add(*code, std::move(*text));
+    if (!added) return fail(added.error());
+    if (!*added) break;
   }
   return {};
 }
 
 Result<void> read_bfrange(std::string_view section, MapBuilder& map) {
-  const auto tokens = cmap_tokens(section);
-  std::size_t i = 0;
-  while (i + 2 < tokens.size() && !map.full()) {
-    if (tokens[i].type != CmapToken::Type::hex || tokens[i + 1].type != CmapToken::Type::hex) break;
-    const auto lo = hex_code(tokens[i].hex);
-    const auto hi = hex_code(tokens[i + 1].hex);
+  std::size_t at = 0;
+  while (!map.full()) {
+    const auto first = next_cmap_token(section, at);
+    const auto second = next_cmap_token(section, at);
+    const auto third = next_cmap_token(section, at);
+    if (!third) break;
+    if (first->type != CmapToken::Type::hex || second->type != CmapToken::Type::hex) break;
+    const auto lo = hex_code(first->hex);
+    const auto hi = hex_code(second->hex);
     if (!lo || !hi) break;
-    const auto& third = tokens[i + 2];
-    if (third.type == CmapToken::Type::array_close) break;
-    if (third.type == CmapToken::Type::hex) {
-      i += 3;
-      const auto units = utf16_from_hex(third.hex);
+    if (third->type == CmapToken::Type::array_close) break;
+    if (third->type == CmapToken::Type::hex) {
+      const auto units = utf16_from_hex(third->hex);
       if (!units || *lo > *hi) continue;
       const std::uint64_t span = std::min<std::uint64_t>(std::uint64_t{*hi} - *lo + 1, kMaxRangeCodes);
       for (std::uint64_t k = 0; k < span; ++k) {
-        if (auto late = map.step(); !late) return late;
+        // Each code copies the whole target, which a hostile map makes long.
+        if (auto late = map.step(units->size()); !late) return late;
         std::vector<std::uint16_t> copy = *units;
         const std::uint64_t last = copy.back() + k;
         if (last > 0xFFFF) break;
         copy.back() = static_cast<std::uint16_t>(last);
         auto text = text_from_utf16(copy);
-        if (text && all_readable(*text) && !map.add(static_cast<std::uint32_t>(*lo + k), std::move(*text)))
-          return {};
+        if (!text || !all_readable(*text)) continue;
+        auto added = map.add(static_cast<std::uint32_t>(*lo + k), std::move(*text));
+        if (!added) return fail(added.error());
+        if (!*added) return {};
       }
       continue;
     }
     // An array of targets for lo, lo + 1, ...
     std::uint32_t code = *lo;
-    std::size_t j = i + 3;
-    for (; j < tokens.size() && tokens[j].type == CmapToken::Type::hex; ++j) {
+    auto target = next_cmap_token(section, at);
+    for (; target && target->type == CmapToken::Type::hex; target = next_cmap_token(section, at)) {
       if (auto late = map.step(); !late) return late;
-      if (auto text = readable_target(tokens[j].hex)) {
-        if (!map.add(code, std::move(*text))) return {};
+      if (auto text = readable_target(target->hex)) {
+        auto added = map.add(code, std::move(*text));
+        if (!added) return fail(added.error());
+        if (!*added) return {};
       }
       if (code != UINT32_MAX) ++code;
     }
-    if (j >= tokens.size() || tokens[j].type == CmapToken::Type::array_open) break;
-    i = j + 1;
+    if (!target || target->type == CmapToken::Type::array_open) break;
   }
   return {};
 }
 
 }  // namespace
 
-Result<CodeMap> parse_cmap(std::string_view text, const ReadBudget& budget) {
-  MapBuilder map(budget);
+Result<CodeMap> parse_cmap(std::string_view text, const ReadBudget& budget, std::uint64_t& spent) {
+  MapBuilder map(budget, spent);
   for (const auto section : sections_between(text, "beginbfchar", "endbfchar")) {
     if (map.full()) break;
     if (auto done = read_bfchar(section, map); !done) return fail(done.error());
@@ -142,27 +166,21 @@ std::vector<std::string_view> sections_between(std::string_view text, std::strin
   return sections;
 }
 
-std::vector<CmapToken> cmap_tokens(std::string_view text) {
-  std::vector<CmapToken> tokens;
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char c = text[i];
-    if (c == '<') {
-      CmapToken token{CmapToken::Type::hex, {}};
-      ++i;
-      while (i < text.size() && text[i] != '>') {
-        if (is_hex_digit(text[i])) token.hex.push_back(text[i]);
-        ++i;
-      }
-      ++i;
-      tokens.push_back(std::move(token));
-    } else {
-      if (c == '[') tokens.push_back({CmapToken::Type::array_open, {}});
-      else if (c == ']') tokens.push_back({CmapToken::Type::array_close, {}});
-      ++i;
+std::optional<CmapToken> next_cmap_token(std::string_view text, std::size_t& at) {
+  while (at < text.size()) {
+    const char c = text[at++];
+    if (c == '[') return CmapToken{CmapToken::Type::array_open, {}};
+    if (c == ']') return CmapToken{CmapToken::Type::array_close, {}};
+    if (c != '<') continue;
+    CmapToken token{CmapToken::Type::hex, {}};
+    while (at < text.size() && text[at] != '>') {
+      if (is_hex_digit(text[at])) token.hex.push_back(text[at]);
+      ++at;
     }
+    if (at < text.size()) ++at;
+    return token;
   }
-  return tokens;
+  return std::nullopt;
 }
 
 std::optional<std::uint32_t> hex_code(std::string_view digits) {

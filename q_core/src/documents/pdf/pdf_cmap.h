@@ -18,13 +18,21 @@ class ReadBudget;
 namespace quillet::pdf {
 
 inline constexpr std::size_t kMaxMapEntries = 70'000;
+// What the maps of one read may build in all: each entry counts its text and
+// what the table spends on it. A few bytes of bfrange make 65 536 entries,
+// as long as the target each, so a hostile file could otherwise build maps
+// of gigabytes, one font after another.
+inline constexpr std::uint64_t kMapBytesPerRead = 128 * 1024 * 1024;
+inline constexpr std::uint64_t kMapEntryOverhead = 64;
 
 // Code to text; at most kMaxMapEntries entries.
 using CodeMap = std::unordered_map<std::uint32_t, std::string>;
 
 // Parses bfchar and bfrange sections; entries whose text holds an unreadable
-// character are left out. Fails only on the time check.
-Result<CodeMap> parse_cmap(std::string_view text, const ReadBudget& budget);
+// character are left out. `spent` carries what the read's maps have built so
+// far. Fails on the time check and when the read's maps pass
+// kMapBytesPerRead.
+Result<CodeMap> parse_cmap(std::string_view text, const ReadBudget& budget, std::uint64_t& spent);
 
 std::vector<std::string_view> sections_between(std::string_view text, std::string_view begin,
                                                std::string_view end);
@@ -33,7 +41,10 @@ struct CmapToken {
   enum class Type { hex, array_open, array_close } type;
   std::string hex;  // the hex digits of a hex string
 };
-std::vector<CmapToken> cmap_tokens(std::string_view text);
+// The token at or after `at`, which moves past it; none at the end. Tokens
+// are taken one at a time: a list of them would cost forty bytes for each
+// bracket of a map that is nothing else.
+std::optional<CmapToken> next_cmap_token(std::string_view text, std::size_t& at);
 
 std::optional<std::uint32_t> hex_code(std::string_view digits);
 std::optional<std::vector<std::uint16_t>> utf16_from_hex(std::string_view digits);

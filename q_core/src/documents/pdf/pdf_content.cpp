@@ -8,6 +8,7 @@
 #include "documents/pdf/pdf_dictionary.h"
 #include "documents/pdf/pdf_streams.h"
 #include "documents/pdf/pdf_syntax.h"
+#include "text/trim.h"
 #include "documents/reading_frame.h"
 #include "text/utf8.h"
 
@@ -417,6 +418,9 @@ Result<void> run_forms(ContentState& state, const std::string& dictionary, std::
         state.forms_in_progress.end())
       continue;
     if (!drawn.contains(name)) continue;
+    // Many names may draw one large object: each searches its dictionary,
+    // and a damaged form unpacks each time and runs never.
+    if (auto late = state.budget.check_time(); !late) return late;
     const PdfObject* form = find_object(state.objects, number);
     if (!form || form->dictionary.find("/Form") == std::string::npos || !form->stream) continue;
     auto data = decode_stream(form->dictionary, *form->stream, number, StreamKind::formXObject, state.budget);

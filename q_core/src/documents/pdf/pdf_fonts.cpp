@@ -9,8 +9,6 @@ namespace quillet::pdf {
 
 namespace {
 
-constexpr std::size_t kFontsPerTimeCheck = 256;
-
 // The parsed ToUnicode map of a font, or nullptr when the font names none.
 Result<std::shared_ptr<const CodeMap>> character_map(const PdfObjects& objects,
                                                      const std::string& font,
@@ -19,7 +17,7 @@ Result<std::shared_ptr<const CodeMap>> character_map(const PdfObjects& objects,
   if (!number) return nullptr;
   const PdfObject* object = find_object(objects, *number);
   if (!object) return nullptr;
-  if (const auto hit = cache.find(*number); hit != cache.end()) return hit->second;
+  if (const auto hit = cache.maps.find(*number); hit != cache.maps.end()) return hit->second;
   std::string text;
   if (object->stream) {
     auto data = decode_stream(object->dictionary, *object->stream, *number,
@@ -27,10 +25,10 @@ Result<std::shared_ptr<const CodeMap>> character_map(const PdfObjects& objects,
     if (!data) return fail(data.error());
     if (*data) text = lenient_text(**data);
   }
-  auto map = parse_cmap(text, budget);
+  auto map = parse_cmap(text, budget, cache.spent);
   if (!map) return fail(map.error());
   auto shared = std::make_shared<const CodeMap>(std::move(*map));
-  cache.emplace(*number, shared);
+  cache.maps.emplace(*number, shared);
   return shared;
 }
 
@@ -40,11 +38,10 @@ Result<PageFonts> load_pdf_font(const PdfObjects& objects, const std::string& di
                                 ReadBudget& budget, CmapCache& cache) {
   PageFonts fonts;
   const std::string font_entries = entry_dictionary(objects, resources_of(objects, dictionary), "/Font");
-  std::size_t seen = 0;
   for (const auto& [name, number] : named_references(font_entries)) {
-    if (++seen % kFontsPerTimeCheck == 0) {
-      if (auto late = budget.check_time(); !late) return fail(late.error());
-    }
+    // Names may repeat one large font dictionary without end, so every
+    // font is checked, not every few hundred.
+    if (auto late = budget.check_time(); !late) return fail(late.error());
     const PdfObject* object = find_object(objects, number);
     if (!object) continue;
     const std::string& font = object->dictionary;

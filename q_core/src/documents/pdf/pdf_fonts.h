@@ -30,7 +30,10 @@ struct PageFonts {
 
 // Character maps parsed during one read, by the object number of the map.
 // A map shared by many fonts is unpacked and parsed once.
-using CmapCache = std::unordered_map<std::uint32_t, std::shared_ptr<const CodeMap>>;
+struct CmapCache {
+  std::unordered_map<std::uint32_t, std::shared_ptr<const CodeMap>> maps;
+  std::uint64_t spent = 0;  // what the maps built, against kMapBytesPerRead
+};
 
 // The fonts of the resources of `dictionary`. Fails on an unpack refusal of a
 // character map or on the time check.

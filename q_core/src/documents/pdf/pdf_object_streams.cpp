@@ -40,13 +40,27 @@ Result<void> unpack_one(PdfObjects& objects, std::uint32_t number, ReadBudget& b
   const std::uint32_t first = number_after_key(holder.dictionary, "/First").value_or(0);
   if (n == 0 || first == 0 || first > bytes.size()) return {};
   const auto entries = packed_entries(std::string_view(bytes).substr(0, first), n);
+  struct Body {
+    std::uint64_t start;
+    std::uint64_t end;
+  };
+  std::vector<Body> bodies(entries.size());
+  std::uint64_t covered = 0;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    bodies[i].start = std::uint64_t{first} + entries[i].offset;
+    bodies[i].end = bytes.size();
+    if (i + 1 < entries.size())
+      bodies[i].end = std::min<std::uint64_t>(bodies[i].end, std::uint64_t{first} + entries[i + 1].offset);
+    if (bodies[i].end >= bodies[i].start) covered += bodies[i].end - bodies[i].start;
+  }
+  // Offsets going back and forth would copy the same bytes into object after
+  // object, megabytes each; a header whose bodies overlap is unreadable.
+  if (covered > bytes.size() - first) return {};
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if ((i + 1) % kPairsPerTimeCheck == 0) {
       if (auto late = budget.check_time(); !late) return late;
     }
-    const std::uint64_t start = std::uint64_t{first} + entries[i].offset;
-    std::uint64_t end = bytes.size();
-    if (i + 1 < entries.size()) end = std::min<std::uint64_t>(end, std::uint64_t{first} + entries[i + 1].offset);
+    const auto [start, end] = bodies[i];
     if (end < start || objects.contains(entries[i].number)) continue;
     const std::string_view body = std::string_view(bytes).substr(start, end - start);
     objects.emplace(entries[i].number, PdfObject{normalize_dictionary(lenient_text(body)), std::nullopt});

@@ -12,6 +12,7 @@
 #include "documents/pdf/pdf_pages.h"
 #include "documents/pdf/pdf_streams.h"
 #include "documents/pdf/pdf_syntax.h"
+#include "text/trim.h"
 #include "platform/checked_math.h"
 #include "text/utf8.h"
 
@@ -46,6 +47,8 @@ Result<std::string> joined_content(const PdfObjects& objects, const std::vector<
   for (const std::uint32_t n : parts) {
     const PdfObject* object = find_object(objects, n);
     if (!object) continue;
+    // One large dictionary named over and over is searched each time.
+    if (auto late = budget.check_time(); !late) return fail(late.error());
     for (const std::string_view filter : kUnsupportedFilters) {
       if (object->dictionary.find(filter) != std::string::npos)
         return fail(page_refused(page, "its text is packed with " + std::string(filter) +
@@ -56,6 +59,8 @@ Result<std::string> joined_content(const PdfObjects& objects, const std::vector<
   for (const std::uint32_t n : parts) {
     const PdfObject* object = find_object(objects, n);
     if (!object || !object->stream) continue;
+    // A damaged stream named over and over unpacks each time and adds nothing.
+    if (auto late = budget.check_time(); !late) return fail(late.error());
     auto data = decode_stream(object->dictionary, *object->stream, n, StreamKind::pageContent, budget);
     if (!data) return fail(data.error());
     if (!*data) continue;

@@ -212,22 +212,6 @@ std::optional<std::uint32_t> token_number(std::string_view token) {
   return digits_value(token);
 }
 
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const DecodedChar d = decode_at(text, start);
-    if (d.length == 0 || !is_white_space(d.cp)) break;
-    start += d.length;
-  }
-  std::size_t end = text.size();
-  while (end > start) {
-    const std::size_t prev = previous_boundary(text, end);
-    if (!is_white_space(decode_at(text, prev).cp)) break;
-    end = prev;
-  }
-  return text.substr(start, end - start);
-}
-
 std::vector<std::string_view> split_text_space(std::string_view text) {
   std::vector<std::string_view> pieces;
   std::size_t i = space_run_end(text, 0);

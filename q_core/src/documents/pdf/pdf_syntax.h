@@ -42,9 +42,6 @@ std::optional<std::uint32_t> number_after_key(std::string_view text, std::string
 // A whole token as a decimal u32, "+" allowed in front.
 std::optional<std::uint32_t> token_number(std::string_view token);
 
-// The text without Unicode white space at either end.
-std::string_view trim_white_space(std::string_view text);
-
 // The pieces of `text` between runs of white space (is_text_space).
 std::vector<std::string_view> split_text_space(std::string_view text);
 

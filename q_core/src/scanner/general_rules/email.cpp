@@ -1,6 +1,7 @@
 #include "scanner/general_rules/email.h"
 
 #include "scanner/general_rules/rule_text.h"
+#include "text/utf8.h"
 
 namespace quillet {
 namespace {
@@ -13,6 +14,22 @@ bool is_local_char(char c) {
 }
 bool is_domain_char(char c) { return is_ascii_alnum(c) || c == '-' || c == '.'; }
 
+// An address whose local part holds letters beyond ASCII ("jörg@example.de")
+// is protected whole: stopping at the first such letter would leave the rest
+// of the name in clear.
+std::size_t start_of_local_part(std::string_view text, std::size_t left) {
+  while (left > 0) {
+    if (is_local_char(text[left - 1])) {
+      --left;
+      continue;
+    }
+    const std::size_t before = previous_boundary(text, left);
+    if (static_cast<unsigned char>(text[before]) < 0x80 || !is_letter_or_digit(decode_at(text, before).cp)) break;
+    left = before;
+  }
+  return left;
+}
+
 }  // namespace
 
 bool is_email_address(std::string_view s) {
@@ -20,10 +37,15 @@ bool is_email_address(std::string_view s) {
   if (at == std::string_view::npos) return false;
   const std::string_view local = s.substr(0, at);
   const std::string_view domain = s.substr(at + 1);
-  if (local.empty() || domain.empty()) return false;
+  if (local.empty()) return false;
   for (char c : local) {
     if (!is_local_char(c)) return false;
   }
+  return is_email_domain(domain);
+}
+
+bool is_email_domain(std::string_view domain) {
+  if (domain.empty()) return false;
   for (char c : domain) {
     if (!is_domain_char(c)) return false;
   }
@@ -49,10 +71,14 @@ void find_email_addresses(std::string_view text, std::vector<ScanHit>& hits) {
     if (right == centre + 1) continue;
     while (right > centre + 1 && text[right - 1] == '.') --right;
     if (right == centre + 1) continue;
-    if (left == centre) continue;
-    if (is_email_address(text.substr(left, right - left))) {
+    const std::size_t start = start_of_local_part(text, left);
+    if (start == centre) continue;
+    // Beyond ASCII the local part was taken by its letters; only the domain is judged then.
+    const bool valid = start < left ? is_email_domain(text.substr(centre + 1, right - centre - 1))
+                                    : is_email_address(text.substr(left, right - left));
+    if (valid) {
       hits.push_back(
-          general_rule_hit("email", kExplanation, left, right, MarkState::Protected, Kind::Email));
+          general_rule_hit("email", kExplanation, start, right, MarkState::Protected, Kind::Email));
     }
   }
 }

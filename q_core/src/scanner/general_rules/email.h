@@ -10,6 +10,8 @@ namespace quillet {
 
 // The address test that the label rules share.
 bool is_email_address(std::string_view s);
+// The part after the @: letters, digits, "-" and ".", with a real ending.
+bool is_email_domain(std::string_view domain);
 void find_email_addresses(std::string_view text, std::vector<ScanHit>& hits);
 
 }  // namespace quillet

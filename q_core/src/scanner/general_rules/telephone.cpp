@@ -19,6 +19,11 @@ bool is_separator(char c) {
   return c == ' ' || c == '(' || c == ')' || c == '-' || c == '.' || c == '/';
 }
 
+// An area code in brackets brings a space beside a bracket ("+1 (555) 123",
+// "+49 (0)30 12"): such a pair is stepped over like one separator, or the
+// number would end at its country code and leave in clear.
+bool is_bracket_pair(char a, char b) { return (a == ' ' && b == '(') || (a == ')' && b == ' '); }
+
 enum class Form { International, Local };
 
 std::optional<Form> candidate_at(std::string_view text, std::size_t s) {
@@ -68,6 +73,9 @@ std::optional<std::size_t> number_end(std::string_view text, std::size_t s, Form
       end = ++pos;
     } else if (is_separator(text[pos]) && pos + 1 < text.size() && is_ascii_digit(text[pos + 1])) {
       ++pos;
+    } else if (pos + 2 < text.size() && is_bracket_pair(text[pos], text[pos + 1]) &&
+               is_ascii_digit(text[pos + 2])) {
+      pos += 2;
     } else {
       break;
     }

@@ -17,7 +17,9 @@ namespace quillet {
 struct IdCandidate {
   std::string compact;                // cores joined, "-" "." "/" removed
   std::vector<std::uint64_t> groups;  // letters and digits per piece
-  std::vector<std::string> context;   // words before it on its line, nearest first, lower case
+  // The words before it on its line, nearest first, lower case; they view the
+  // runner's copy of the text and last while the check runs.
+  std::vector<std::string_view> context;
 };
 
 struct CheckHit {

@@ -30,22 +30,6 @@ std::vector<std::string_view> white_space_words(std::string_view text) {
 
 }  // namespace
 
-std::string_view trim_white_space(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const DecodedChar c = decode_at(text, start);
-    if (!is_white_space(c.cp)) break;
-    start += c.length;
-  }
-  std::size_t end = text.size();
-  while (end > start) {
-    const std::size_t before = previous_boundary(text, end);
-    if (!is_white_space(decode_at(text, before).cp)) break;
-    end = before;
-  }
-  return text.substr(start, end - start);
-}
-
 std::string_view core_of_word(std::string_view word) {
   std::size_t first = word.size();
   std::size_t last_end = 0;

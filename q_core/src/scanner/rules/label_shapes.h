@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scanner/rules/label_keyword.h"
+#include "text/trim.h"
 
 #include <span>
 #include <string>
@@ -29,8 +30,6 @@ private:
   std::string form_;
 };
 
-// The text without Unicode White_Space at either end; a slice of the input.
-std::string_view trim_white_space(std::string_view text);
 // The text without every colon at its end.
 std::string_view without_trailing_colons(std::string_view text);
 

@@ -65,7 +65,9 @@ std::vector<Line> lines_of(std::string_view text) {
 }
 
 const LabelKeyword* first_keyword(std::string_view header, std::span<const LabelKeyword> keywords) {
-  const std::string normalised = nfc_lower(without_trailing_colons(header));
+  // A single space before a tab stays in the cell as cut; it must not keep a
+  // header from its label, or the column under it would leave in clear.
+  const std::string normalised = nfc_lower(trim_white_space(without_trailing_colons(trim_white_space(header))));
   for (const LabelKeyword& keyword : keywords) {
     if (keyword.keyword == normalised) return &keyword;
   }

@@ -16,7 +16,8 @@ using namespace std::chrono_literals;
 CodeMap parse(std::string_view text) {
   ManualClock clock;
   ReadBudget budget(clock, 100);
-  auto map = parse_cmap(text, budget);
+  std::uint64_t spent = 0;
+  auto map = parse_cmap(text, budget, spent);
   EXPECT_TRUE(map);
   return map ? *map : CodeMap{};
 }
@@ -79,11 +80,44 @@ TEST(PdfCmap, HostileRangesAreBounded) {
 }
 
 TEST(PdfCmap, TimeIsCheckedInsideLongRanges) {
+  std::string long_target;
+  for (int i = 0; i < 70'000; ++i) long_target += "0041";
+  struct Case {
+    const char* name;
+    std::string text;
+  };
+  const Case cases[] = {
+      {"many codes", "beginbfrange <0000> <FFFF> <0000> endbfrange"},
+      // Two codes, but each copies a target of 70 000 units.
+      {"few codes with a long target", "beginbfrange <0000> <0001> <" + long_target + "> endbfrange"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock;
+    ReadBudget budget(clock, 100);
+    clock.advance(21s);
+    std::uint64_t spent = 0;
+    test::expect_refused(parse_cmap(c.text, budget, spent), refusal::TookTooLong{20000},
+                         "reading this document passed 20000 ms");
+  }
+}
+
+TEST(PdfCmap, WhatTheMapsOfOneReadBuildIsBounded) {
+  // Each entry costs its text and kMapEntryOverhead; the read's total may
+  // reach kMapBytesPerRead and not pass it.
+  const std::uint64_t entry = 1 + kMapEntryOverhead;
   ManualClock clock;
   ReadBudget budget(clock, 100);
-  clock.advance(21s);
-  test::expect_refused(parse_cmap("beginbfrange <0000> <FFFF> <0000> endbfrange", budget),
-                       refusal::TookTooLong{20000}, "reading this document passed 20000 ms");
+  std::uint64_t spent = kMapBytesPerRead - 2 * entry;
+  const auto fits = parse_cmap("beginbfchar <01> <0041> <02> <0042> endbfchar", budget, spent);
+  ASSERT_TRUE(fits);
+  EXPECT_EQ(fits->size(), 2u);
+  EXPECT_EQ(spent, kMapBytesPerRead);
+  spent = kMapBytesPerRead - 2 * entry;
+  test::expect_refused(parse_cmap("beginbfrange <01> <03> <0041> endbfrange", budget, spent),
+                       refusal::TextTooLarge{128},
+                       "the character maps of this PDF's fonts unpack to more than 128 MiB in all, "
+                       "and no document needs that much");
 }
 
 TEST(PdfCmap, Pieces) {

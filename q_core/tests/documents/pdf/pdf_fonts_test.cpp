@@ -103,7 +103,8 @@ TEST(PdfFonts, ASharedMapIsParsedOncePerRead) {
   auto fonts = load_pdf_font(objects, "<</Resources<</Font 7 0 R>>>>", budget, cache);
   ASSERT_TRUE(fonts);
   EXPECT_EQ(fonts->mapped.size(), 300u);
-  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.maps.size(), 1u);
+  EXPECT_EQ(cache.spent, 1 + kMapEntryOverhead);  // built, and counted, once
   EXPECT_EQ(fonts->mapped.at("F0").to_unicode, fonts->mapped.at("F299").to_unicode);
 }
 

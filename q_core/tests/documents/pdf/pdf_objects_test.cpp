@@ -141,6 +141,9 @@ TEST(PdfObjectStreams, UnreadableHeadersArePassedOver) {
       {"offsets going backwards", "<</Type/ObjStm/N 2/First 8>>", "8 5 9 0 <</A>> <</B>>", 2},
       {"damaged flate", "<</Type/ObjStm/N 1/First 4/Filter/FlateDecode>>", "9 0 <<>>", 1},
       {"odd header number dropped", "<</Type/ObjStm/N 5/First 6>>", "9 0 3 <<>>", 2},
+      // Offsets that go back and forth would copy the same bytes into every
+      // object; bodies longer together than the data cannot be a real header.
+      {"bodies overlapping", "<</Type/ObjStm/N 4/First 17>>", "8 0 9 6 10 0 11 6<<>> <</A>>", 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -216,6 +216,59 @@ TEST(PdfReader, ALongReadIsStoppedByTheTimeCheck) {
                  "reading this document passed 20000 ms");
 }
 
+TEST(PdfReader, RepeatedWorkWithoutTextIsStoppedByTheTimeCheck) {
+  // Damaged streams unpack up to their damage and give no data, names
+  // repeat the same object: nothing else stops these loops.
+  std::string numbers;
+  for (int i = 0; numbers.size() < 100'000; ++i) numbers += std::to_string(i * 7919) + " ";
+  std::string damaged = test::zlib_pack(numbers);
+  damaged[damaged.size() - 1] ^= 1;
+  std::string contents, fonts, forms, draws;
+  std::vector<PdfPart> maps;
+  for (int i = 0; i < 40; ++i) {
+    const std::string n = std::to_string(i);
+    contents += "6 0 R ";
+    fonts += "/F" + n + " " + std::to_string(100 + i) + " 0 R";
+    forms += "/X" + n + " 7 0 R";
+    draws += "/X" + n + " Do ";
+    maps.push_back({static_cast<std::uint32_t>(100 + i), "<</Subtype/Type1/ToUnicode " + std::to_string(200 + i) + " 0 R>>", {}});
+    maps.push_back({static_cast<std::uint32_t>(200 + i), "<</Filter/FlateDecode>>", damaged});
+  }
+  struct Case {
+    const char* name;
+    std::vector<PdfPart> parts;
+  };
+  const std::vector<PdfPart> head{{1, "<</Type/Catalog/Pages 2 0 R>>", {}}, {2, "<</Type/Pages/Kids[3 0 R]>>", {}}};
+  Case cases[] = {
+      {"one content stream named many times",
+       {{3, "<</Type/Page/Contents[" + contents + "]>>", {}}, {6, "<</Filter/FlateDecode>>", damaged}}},
+      {"one form drawn under many names",
+       {{3, "<</Type/Page/Resources<</XObject<<" + forms + ">>>>/Contents 4 0 R>>", {}},
+        {4, "<<>>", draws},
+        {7, "<</Subtype/Form/Filter/FlateDecode>>", damaged}}},
+      {"many fonts with damaged maps", maps},
+      // Every name searches the whole font dictionary again.
+      {"many names for one large font",
+       {{3, "<</Type/Page/Resources<</Font<<" + forms + ">>>>>>", {}},
+        {7, "<</Subtype/Type1/Widths[" + numbers + "]>>", {}}}},
+      // Every entry searches the whole dictionary for filters again.
+      {"one large content object without a stream named many times",
+       {{3, "<</Type/Page/Contents[" + contents + "]>>", {}}, {6, "<</Widths[" + numbers + "]>>", {}}}},
+      {"many names drawn for one large object that is no form",
+       {{3, "<</Type/Page/Resources<</XObject<<" + forms + ">>>>/Contents 4 0 R>>", {}},
+        {4, "<<>>", draws},
+        {7, "<</Widths[" + numbers + "]>>", {}}}},
+  };
+  cases[2].parts.push_back({3, "<</Type/Page/Resources<</Font<<" + fonts + ">>>>>>", {}});
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.parts.insert(c.parts.begin(), head.begin(), head.end());
+    SteppingClock clock;
+    expect_refused(read(make_pdf(c.parts), clock), refusal::TookTooLong{20000},
+                   "reading this document passed 20000 ms");
+  }
+}
+
 TEST(PdfReader, APageThatPilesUpMoreThanItsTextMayHoldIsRefusedEarly) {
   std::string strings;
   for (int i = 0; i < 1'400'000; ++i) strings += "()";

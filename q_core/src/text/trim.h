@@ -1,0 +1,13 @@
+// Trimming by the Unicode White_Space property.
+#pragma once
+
+#include <string_view>
+
+namespace quillet {
+
+std::string_view trim_white_space(std::string_view text);
+
+// Empty, or white space only.
+inline bool is_blank(std::string_view text) { return trim_white_space(text).empty(); }
+
+}  // namespace quillet

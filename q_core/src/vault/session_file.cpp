@@ -1,0 +1,65 @@
+#include "vault/session_file.h"
+
+#include "vault/atomic_write.h"
+#include "vault/data_dir.h"
+
+#include <string>
+#include <string_view>
+
+namespace quillet {
+
+namespace {
+constexpr std::string_view kFolder = "sessions";
+constexpr std::string_view kLabel = "session";
+constexpr std::string_view kTemporaryExtension = "qs.new";
+}  // namespace
+
+std::filesystem::path session_file_path(const std::filesystem::path& data_dir,
+                                        std::uint32_t number) {
+  return data_dir / kFolder / (std::to_string(number) + ".qs");
+}
+
+Result<std::vector<std::byte>> write_session_file(FileSystem& fs,
+                                                  const std::filesystem::path& data_dir,
+                                                  std::uint32_t number,
+                                                  const SecretKey& session_key,
+                                                  const SessionRecord& record,
+                                                  RandomSource& random) {
+  if (auto made = ensure_data_dir(fs, data_dir / kFolder, kLabel); !made)
+    return fail(std::move(made.error()));
+  const SecretBytes plain = encode_session_record(record);
+  auto sealed = seal(derive_subkey(session_key, KeyPurpose::SessionSeal), plain, random);
+  if (!sealed) return sealed;
+  if (auto written =
+          write_atomic(fs, session_file_path(data_dir, number), kTemporaryExtension, *sealed, kLabel);
+      !written)
+    return fail(std::move(written.error()));
+  return sealed;
+}
+
+Result<std::optional<SessionFileContent>> read_session_file(FileSystem& fs,
+                                                            const std::filesystem::path& data_dir,
+                                                            std::uint32_t number,
+                                                            const SecretKey& session_key) {
+  auto sealed = open_no_follow(fs, session_file_path(data_dir, number), kLabel);
+  if (!sealed) return fail(std::move(sealed.error()));
+  if (!*sealed) return std::nullopt;
+  auto plain = open_with_subkey(session_key, KeyPurpose::SessionSeal, **sealed);
+  if (!plain) return fail(std::move(plain.error()));
+  auto record = decode_session_record(*plain);
+  free_secret_bytes(*plain);
+  if (!record) return fail(std::move(record.error()));
+  return SessionFileContent{std::move(*record), std::move(**sealed)};
+}
+
+Result<void> delete_session_file(FileSystem& fs, const std::filesystem::path& data_dir,
+                                 std::uint32_t number) {
+  auto removed = fs.remove_stale_file(session_file_path(data_dir, number));
+  if (removed) return {};
+  const std::string why = removed.error().cause == SystemError::Cause::AlreadyExists
+                              ? "something other than a file stands in its place"
+                              : removed.error().message;
+  return fail(payload_refused("session " + std::to_string(number) + " could not be deleted: " + why));
+}
+
+}  // namespace quillet

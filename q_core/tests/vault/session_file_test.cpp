@@ -1,0 +1,175 @@
+#include "vault/session_file.h"
+
+#include "faulty_files.h"
+#include "temp_dir.h"
+#include "vault/stored_bytes.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace quillet {
+namespace {
+
+SecretKey key_of(std::uint8_t fill) {
+  std::array<std::byte, kKeySize> bytes;
+  bytes.fill(std::byte{fill});
+  return SecretKey(bytes);
+}
+
+SessionRecord sample_record() {
+  SessionRecord r;
+  r.turns.push_back(Turn{"Wer ist __Q_AB12_PERSON_9F3C01D2__?", "Eine Kundin.", 1'700'000'123,
+                         {"__Q_AB12_PERSON_9F3C01D2__"}, turn_via::Pasted{},
+                         turn_document::Typed{}, 1, 0, false});
+  r.current_chat = 2;
+  return r;
+}
+
+std::vector<std::byte> bytes_of(std::string_view s) {
+  auto b = std::as_bytes(std::span(s.data(), s.size()));
+  return {b.begin(), b.end()};
+}
+
+class SessionFile : public ::testing::Test {
+protected:
+  void put_file(std::uint32_t number, std::span<const std::byte> content) {
+    std::filesystem::create_directories(dir_ / "sessions");
+    testing::write_file(session_file_path(dir_.path(), number),
+                        std::string(reinterpret_cast<const char*>(content.data()), content.size()));
+  }
+  // A file sealed correctly around the given plain bytes.
+  void put_sealed(std::uint32_t number, std::span<const std::byte> plain) {
+    auto sealed = seal(derive_subkey(key_, KeyPurpose::SessionSeal), plain);
+    ASSERT_TRUE(sealed.has_value());
+    put_file(number, *sealed);
+  }
+  std::string file_text(std::uint32_t number) {
+    return testing::read_file(session_file_path(dir_.path(), number));
+  }
+
+  testing::TempDir dir_;
+  testing::FaultyFiles files_;
+  SecretKey key_ = key_of(7);
+};
+
+TEST_F(SessionFile, PathIsTheNumberInTheSessionsFolder) {
+  EXPECT_EQ(session_file_path("/data", 12), std::filesystem::path("/data/sessions/12.qs"));
+  EXPECT_EQ(session_file_path("/data", 4294967295u),
+            std::filesystem::path("/data/sessions/4294967295.qs"));
+}
+
+TEST_F(SessionFile, NeverWrittenReadsAsAbsentAndDeletesFine) {
+  auto read = read_session_file(files_, dir_.path(), 3, key_);
+  ASSERT_TRUE(read.has_value()) << read.error().describe();
+  EXPECT_FALSE(read->has_value());
+  EXPECT_TRUE(delete_session_file(files_, dir_.path(), 3).has_value());
+}
+
+TEST_F(SessionFile, EveryWriteSealsAfreshAndReadsBack) {
+  auto first = write_session_file(files_, dir_.path(), 12, key_, sample_record());
+  ASSERT_TRUE(first.has_value()) << first.error().describe();
+  EXPECT_EQ(first->size(), encode_session_record(sample_record()).size() + kSealOverhead);
+  auto read = read_session_file(files_, dir_.path(), 12, key_);
+  ASSERT_TRUE(read.has_value() && read->has_value());
+  EXPECT_EQ((*read)->record, sample_record());
+  EXPECT_EQ((*read)->sealed, *first);
+
+  auto second = write_session_file(files_, dir_.path(), 12, key_, sample_record());
+  ASSERT_TRUE(second.has_value());
+  EXPECT_NE(*first, *second);
+  read = read_session_file(files_, dir_.path(), 12, key_);
+  ASSERT_TRUE(read.has_value() && read->has_value());
+  EXPECT_EQ((*read)->record, sample_record());
+  EXPECT_EQ((*read)->sealed, *second);
+  EXPECT_EQ(file_text(12).size(), second->size());
+}
+
+TEST_F(SessionFile, DeletedFileReadsAsAbsent) {
+  ASSERT_TRUE(write_session_file(files_, dir_.path(), 5, key_, sample_record()).has_value());
+  ASSERT_TRUE(delete_session_file(files_, dir_.path(), 5).has_value());
+  EXPECT_FALSE(std::filesystem::exists(session_file_path(dir_.path(), 5)));
+  auto read = read_session_file(files_, dir_.path(), 5, key_);
+  ASSERT_TRUE(read.has_value());
+  EXPECT_FALSE(read->has_value());
+}
+
+TEST_F(SessionFile, DamagedFilesAreRefused) {
+  ASSERT_TRUE(write_session_file(files_, dir_.path(), 1, key_, sample_record()).has_value());
+  const auto good = bytes_of(file_text(1));
+  const ApiError auth_failed = api_error::VaultAuthenticationFailed{};
+  const ApiError truncated = payload_refused("this vault file is truncated");
+  struct Case {
+    const char* name;
+    std::function<void()> make;
+    SecretKey key;
+    ApiError expected;
+  };
+  auto flipped = good;
+  flipped[flipped.size() / 2] ^= std::byte{0x01};
+  StoredWriter newer;
+  newer.u16(8);
+  newer.u32(0);
+  auto cut_plain = encode_session_record(sample_record());
+  cut_plain.resize(cut_plain.size() - 3);
+  const Case cases[] = {
+      {"another conversation's key", [] {}, key_of(8), auth_failed},
+      {"one bit changed", [&] { put_file(1, flipped); }, key_, auth_failed},
+      {"twelve bytes", [&] { put_file(1, std::span(good).first(12)); }, key_, truncated},
+      {"empty file", [&] { put_file(1, {}); }, key_, truncated},
+      {"cut inside the tag", [&] { put_file(1, std::span(good).first(good.size() - 1)); }, key_,
+       auth_failed},
+      {"newer session format", [&] { put_sealed(1, newer.bytes()); }, key_,
+       payload_refused(
+           "this session was written by a newer version (session format 8, this build knows 7)")},
+      {"record cut short", [&] { put_sealed(1, cut_plain); }, key_,
+       payload_refused("a session file ends in the middle of what it promised")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    put_file(1, good);
+    c.make();
+    auto read = read_session_file(files_, dir_.path(), 1, c.key);
+    ASSERT_FALSE(read.has_value());
+    EXPECT_EQ(read.error(), c.expected) << read.error().describe();
+  }
+}
+
+TEST_F(SessionFile, UnreadableFileIsAStorageFailure) {
+  std::filesystem::create_directories(session_file_path(dir_.path(), 2));
+  auto read = read_session_file(files_, dir_.path(), 2, key_);
+  ASSERT_FALSE(read.has_value());
+  ASSERT_TRUE(read.error().is<api_error::StorageRefused>());
+  EXPECT_TRUE(read.error().get_if<api_error::StorageRefused>()->reason.starts_with("session: "));
+}
+
+TEST_F(SessionFile, FailedWriteLeavesThePreviousFile) {
+  ASSERT_TRUE(write_session_file(files_, dir_.path(), 9, key_, sample_record()).has_value());
+  const std::string before = file_text(9);
+  for (auto step : {testing::FileStep::MakeDirs, testing::FileStep::Write,
+                    testing::FileStep::Rename}) {
+    SCOPED_TRACE(static_cast<int>(step));
+    files_.fail_at(step);
+    SessionRecord changed = sample_record();
+    changed.current_chat = 3;
+    auto written = write_session_file(files_, dir_.path(), 9, key_, changed);
+    ASSERT_FALSE(written.has_value());
+    ASSERT_TRUE(written.error().is<api_error::StorageRefused>()) << written.error().describe();
+    EXPECT_TRUE(written.error().get_if<api_error::StorageRefused>()->reason.starts_with("session: "));
+    EXPECT_EQ(file_text(9), before);
+    files_.clear();
+  }
+}
+
+TEST_F(SessionFile, DeletionThatFailsSaysWhich) {
+  std::filesystem::create_directories(session_file_path(dir_.path(), 4));
+  auto deleted = delete_session_file(files_, dir_.path(), 4);
+  ASSERT_FALSE(deleted.has_value());
+  EXPECT_EQ(deleted.error(),
+            payload_refused("session 4 could not be deleted: something other than a file stands "
+                            "in its place"));
+  EXPECT_TRUE(std::filesystem::is_directory(session_file_path(dir_.path(), 4)));
+}
+
+}  // namespace
+}  // namespace quillet
