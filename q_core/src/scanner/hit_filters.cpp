@@ -34,10 +34,11 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits) {
       out.push_back(std::move(h));
       continue;
     }
-    for (const ByteSpan& w : words) {
-      ScanHit part = h;
-      part.start = w.start;
-      part.end = w.end;
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      // The last part takes the hit itself rather than one more copy of its texts.
+      ScanHit part = i + 1 < words.size() ? h : std::move(h);
+      part.start = words[i].start;
+      part.end = words[i].end;
       out.push_back(std::move(part));
     }
   }
@@ -46,10 +47,11 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits) {
 
 void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
   if (keywords.empty()) return;
+  LabelWordSet labels(keywords);
   std::erase_if(hits, [&](const ScanHit& h) {
     if (h.source != Source::GeneralRule && h.source != Source::LanguagePack) return false;
     const auto spelled = hit_text(text, h);
-    return spelled && is_label_word(*spelled, keywords);
+    return spelled && labels.contains(*spelled);
   });
 }
 

@@ -15,6 +15,7 @@ constexpr std::string_view kAfterGiven = "unknown-name-after-a-known-given-name"
 
 struct Reading {
   const LanguagePack& pack;
+  const PackWordSets& sets;
   const NameLibrary& library;
   const UserNameTest& is_user_name;
 
@@ -44,7 +45,7 @@ std::optional<CandidatePlace> surname_before_given(const std::vector<WordSpan>& 
   const WordSpan& word = words[k];
   if (!word.text.ends_with(',')) return std::nullopt;
   const std::string_view a = without_trailing_list_marks(trim_punctuation_and_dots(word.text));
-  if (!is_name_word(a, r.pack)) return std::nullopt;
+  if (!is_name_word(a, r.sets)) return std::nullopt;
   const std::string_view u = stripped_form(a);
   if (!r.is_unknown(u)) return std::nullopt;
   if (k + 1 >= words.size() || words[k + 1].after_line_break) return std::nullopt;
@@ -62,12 +63,12 @@ std::optional<CandidatePlace> unknown_after_given(const std::vector<WordSpan>& w
                                                   const Reading& r) {
   const std::string_view g = stripped_form(words[k].text);
   if (!is_known_given_name(r.library, g) || r.is_function_word(g)) return std::nullopt;
-  if (!is_name_word(words[k].text, r.pack)) return std::nullopt;
+  if (!is_name_word(words[k].text, r.sets)) return std::nullopt;
   if (k + 1 >= words.size() || words[k + 1].after_line_break) return std::nullopt;
   const WordSpan& next = words[k + 1];
   if (next.text.ends_with(':') || opens_like_no_name(next.text)) return std::nullopt;
   const std::string_view v = stripped_form(next.text);
-  if (!is_name_word(v, r.pack) || !r.is_unknown(v)) return std::nullopt;
+  if (!is_name_word(v, r.sets) || !r.is_unknown(v)) return std::nullopt;
   if (in_list_exactly(r.pack.company_forms, v)) return std::nullopt;
   return place_in(next, v, kAfterGiven);
 }
@@ -77,7 +78,8 @@ std::optional<CandidatePlace> unknown_after_given(const std::vector<WordSpan>& w
 std::vector<CandidatePlace> find_name_candidates(std::string_view text, const LanguagePack& pack,
                                                  const UserNameTest& is_user_name) {
   std::vector<CandidatePlace> places;
-  const Reading reading{pack, name_library(pack.locale, pack.name_bank), is_user_name};
+  const PackWordSets sets(pack);
+  const Reading reading{pack, sets, name_library(pack.locale, pack.name_bank), is_user_name};
   const std::vector<WordSpan> words = split_words(text);
   for (std::size_t k = 0; k < words.size(); ++k) {
     auto place = surname_before_given(words, k, reading);

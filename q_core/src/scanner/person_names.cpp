@@ -77,8 +77,15 @@ std::string lower(std::string_view word) { return nfc_lower(word); }
 
 bool on_same_line(const WordSpan& word) { return !word.after_line_break && !word.after_page_break; }
 
-std::string match_form(std::string_view word) {
-  return to_lower_full(normalize_for_matching(trim_punctuation_and_dots(word)));
+// The match form of a word into `out`, whose storage is reused from word to
+// word: normalising leaves ASCII as it is.
+void match_form_into(std::string_view word, std::string& out) {
+  const std::string_view trimmed = trim_punctuation_and_dots(word);
+  if (is_ascii_text(trimmed)) {
+    nfc_lower_into(trimmed, out);
+  } else {
+    out = to_lower_full(normalize_for_matching(trimmed));
+  }
 }
 
 // Whether an offset lies inside any of a set of spans, which may overlap.
@@ -110,8 +117,18 @@ class PersonNameFinder {
 public:
   PersonNameFinder(std::string_view text, const LanguagePack& pack, const std::vector<WordSpan>& words,
                    std::span<const ScanUserName> users)
-      : text_(text), pack_(pack), words_(words), users_(users),
-        library_(name_library(pack.locale, pack.name_bank)), name_words_(words.size(), Unknown) {}
+      : text_(text), pack_(pack), sets_(pack), words_(words), users_(users),
+        library_(name_library(pack.locale, pack.name_bank)), name_words_(words.size(), Unknown) {
+    // Every pass reads these of most words; each is worked out once.
+    facts_.reserve(words.size());
+    for (const WordSpan& word : words) {
+      const std::string_view plain = trim_punctuation(word.text);
+      const ListMask lists = sets_.any_case.lists_holding(plain);
+      facts_.push_back({plain, trim_punctuation_and_dots(word.text), (lists & pack_list::kSalutations) != 0,
+                        (lists & pack_list::kGreetings) != 0, (lists & pack_list::kTitles) != 0,
+                        (lists & pack_list::kTitleContinuations) != 0});
+    }
+  }
 
   std::vector<ScanHit> run() {
     salutations_and_greetings();
@@ -135,12 +152,30 @@ private:
   void add_person(std::string_view reason, std::size_t first, std::size_t last, MarkState state,
                   std::string explanation) {
     add(reason, first, last, Kind::Person, state, std::move(explanation));
+    person_first_words_.push_back(first);
   }
 
+  // The forms of a word that most passes read, worked out once.
+  struct WordFacts {
+    std::string_view plain;
+    std::string_view dotless;
+    // What the plain form is in the pack's lists (ignoring ASCII case).
+    bool salutation = false;
+    bool greeting = false;
+    bool title = false;
+    bool continuation = false;
+  };
+
   std::string_view text(std::size_t i) const { return words_[i].text; }
+  // trim_punctuation of word i
+  std::string_view trimmed(std::size_t i) const { return facts_[i].plain; }
+  // trim_punctuation_and_dots of word i
+  std::string_view dotless(std::size_t i) const { return facts_[i].dotless; }
+  std::string_view stripped(std::size_t i) const { return without_trailing_separators(dotless(i)); }
+  const WordFacts& facts(std::size_t i) const { return facts_[i]; }
   // Most passes ask this of the same words; the answer is kept per word.
   bool name_word(std::size_t i) {
-    if (name_words_[i] == Unknown) name_words_[i] = is_name_word(text(i), pack_) ? Yes : No;
+    if (name_words_[i] == Unknown) name_words_[i] = is_name_form(dotless(i), sets_) ? Yes : No;
     return name_words_[i] == Yes;
   }
   bool given(std::string_view word) const {
@@ -149,9 +184,7 @@ private:
   bool family(std::string_view word) const {
     return is_known_surname(library_, word) || is_user_family_name(users_, word);
   }
-  bool function_word(std::string_view word) const {
-    return in_list_exactly(pack_.function_words, lower(word));
-  }
+  bool function_word(std::string_view word) const { return sets_.function_words.contains(word); }
 
   bool try_reversed_pair(std::size_t l);
   std::size_t first_word_of_firm(std::size_t k) const;
@@ -166,27 +199,33 @@ private:
   void company_forms();
   void given_names_before_found_names();
 
+
   std::string_view text_;
   const LanguagePack& pack_;
+  const PackWordSets sets_;
   const std::vector<WordSpan>& words_;
   std::span<const ScanUserName> users_;
   const NameLibrary& library_;
   enum Answer : std::uint8_t { Unknown, Yes, No };
   std::vector<Answer> name_words_;
+  std::vector<WordFacts> facts_;
   std::vector<ScanHit> hits_;
+  // The first word of each person hit, in the order of the hits: what
+  // first_words_of_person_hits finds, without searching the words for it.
+  std::vector<std::size_t> person_first_words_;
 };
 
 void PersonNameFinder::salutations_and_greetings() {
   for (std::size_t i = 0; i < words_.size(); ++i) {
-    const std::string_view t = trim_punctuation(text(i));
-    const bool salutation = in_list_ignoring_ascii_case(pack_.salutations, t);
-    if (!salutation && !in_list_ignoring_ascii_case(pack_.greetings, t)) continue;
+    const std::string_view t = trimmed(i);
+    const bool salutation = facts(i).salutation;
+    if (!salutation && !facts(i).greeting) continue;
     const bool alone = (i == 0 || words_[i].after_line_break) &&
                        (i + 1 == words_.size() || words_[i + 1].after_line_break);
-    const std::optional<TitleRun> title = read_title_run(words_, i + 1, pack_);
+    const std::optional<TitleRun> title = read_title_run(words_, i + 1, sets_);
     const std::size_t start = title ? title->next : i + 1;
     // A salutation alone on its line addresses the name on the next one.
-    const auto name = read_name_run(words_, start, pack_, salutation && alone && !title);
+    const auto name = read_name_run(words_, start, sets_, salutation && alone && !title);
     if (!name) continue;
     const std::string introducer = title ? std::string(t) + " " + title->text : std::string(t);
     if (salutation) {
@@ -202,22 +241,19 @@ void PersonNameFinder::salutations_and_greetings() {
 void PersonNameFinder::titles() {
   std::size_t k = 0;
   while (k < words_.size()) {
-    if (k > 0) {
-      const std::string_view before = trim_punctuation(text(k - 1));
-      // That run belongs to an earlier title or to a salutation.
-      if (in_list_ignoring_ascii_case(pack_.titles, before) ||
-          in_list_ignoring_ascii_case(pack_.title_continuations, before) ||
-          in_list_ignoring_ascii_case(pack_.salutations, before)) {
-        ++k;
-        continue;
-      }
+    // That run belongs to an earlier title or to a salutation.
+    const bool follows_title = k > 0 && (facts(k - 1).title || facts(k - 1).continuation || facts(k - 1).salutation);
+    // A run begins on a title; the word's own answer spares reading it.
+    if (follows_title || !facts(k).title) {
+      ++k;
+      continue;
     }
-    const std::optional<TitleRun> title = read_title_run(words_, k, pack_);
+    const std::optional<TitleRun> title = read_title_run(words_, k, sets_);
     if (!title) {
       ++k;
       continue;
     }
-    if (const auto name = read_name_run(words_, title->next, pack_, false)) {
+    if (const auto name = read_name_run(words_, title->next, sets_, false)) {
       add_person("title", name->first, name->last, MarkState::Protected,
                  fill(kTitle, {isolate(title->text)}));
     }
@@ -228,10 +264,13 @@ void PersonNameFinder::titles() {
 void PersonNameFinder::name_dictionary() {
   std::size_t i = 0;
   while (i + 1 < words_.size()) {
-    const std::string_view a = stripped_form(text(i));
-    const std::string_view b = stripped_form(text(i + 1));
-    if (name_word(i) && name_word(i + 1) && !words_[i + 1].after_page_break && !function_word(a) &&
-        given(a) && (family(b) || has_surname_ending(text(i + 1), pack_))) {
+    if (!name_word(i) || !name_word(i + 1) || words_[i + 1].after_page_break) {
+      ++i;
+      continue;
+    }
+    const std::string_view a = stripped(i);
+    const std::string_view b = stripped(i + 1);
+    if (!function_word(a) && given(a) && (family(b) || has_surname_ending(text(i + 1), sets_))) {
       add_person("name-dictionary", i, i + 1, MarkState::Suggested,
                  fill(kNameDictionary,
                       {isolate(a), std::to_string(library_.given_names.size()), isolate(b),
@@ -246,26 +285,24 @@ void PersonNameFinder::name_dictionary() {
 void PersonNameFinder::names_by_shape() {
   std::size_t b = 0;
   while (b < words_.size()) {
-    if (!is_shape_name_word(pack_, text(b))) {
+    if (!is_shape_name_word(sets_, text(b))) {
       ++b;
       continue;
     }
     std::size_t e = b;
     while (!ends_with_any(text(e), ",.:;!?)") && e + 1 < words_.size() && on_same_line(words_[e + 1]) &&
-           is_shape_name_word(pack_, text(e + 1))) {
+           is_shape_name_word(sets_, text(e + 1))) {
       ++e;
     }
     bool taken = e - b == 1 || e - b == 2;
     // "Jean Dupont SARL" is a firm, not a person.
     if (taken && e + 1 < words_.size() && on_same_line(words_[e + 1])) {
-      const std::string_view next = text(e + 1);
-      taken = !in_list_exactly(pack_.company_forms, trim_punctuation(next)) &&
-              !in_list_exactly(pack_.company_forms, trim_punctuation_and_dots(next));
+      taken = !sets_.company_forms.contains(trimmed(e + 1)) && !sets_.company_forms.contains(dotless(e + 1));
     }
     if (taken) {
       taken = false;
       for (std::size_t w = b; w <= e && !taken; ++w) {
-        const std::string_view form = trim_punctuation_and_dots(text(w));
+        const std::string_view form = dotless(w);
         const std::size_t first_length = decode_at(form, 0).length;
         taken = has_lower_case_letter(form.substr(first_length));
       }
@@ -292,11 +329,11 @@ void PersonNameFinder::reversed_pairs() {
 // "Schmidt, Anna" in a list of people.
 bool PersonNameFinder::try_reversed_pair(std::size_t l) {
   if (!text(l).ends_with(',') || words_[l + 1].after_line_break) return false;
-  std::string_view a = trim_punctuation_and_dots(text(l));
+  std::string_view a = dotless(l);
   while (!a.empty() && (a.back() == ',' || a.back() == ':' || a.back() == ';')) a.remove_suffix(1);
-  const std::string_view b = stripped_form(text(l + 1));
-  if (!is_name_word(a, pack_) || !name_word(l + 1)) return false;
-  if (function_word(a) || function_word(b) || in_list_ignoring_ascii_case(pack_.non_name_words, a)) {
+  const std::string_view b = stripped(l + 1);
+  if (!is_name_word(a, sets_) || !name_word(l + 1)) return false;
+  if (function_word(a) || function_word(b) || sets_.non_name_words_any_case.contains(a)) {
     return false;
   }
   if (!given(b)) return false;
@@ -306,7 +343,7 @@ bool PersonNameFinder::try_reversed_pair(std::size_t l) {
     const std::string_view gap = text_.substr(gap_start, words_[l + 2].start - gap_start);
     if (gap.find('\t') == std::string_view::npos && gap.find("  ") == std::string_view::npos) return false;
   }
-  if (family(a) || has_surname_ending(a, pack_)) {
+  if (family(a) || has_surname_ending(a, sets_)) {
     add_person("name-reversed-pair", l, l + 1, MarkState::Suggested,
                fill(kReversedKnownSurname, {isolate(std::string(a) + ", " + std::string(b))}));
   } else {
@@ -328,16 +365,12 @@ void PersonNameFinder::signatures() {
     if (past - first < 2 || past - first > 3) continue;
     bool shaped = true;
     for (std::size_t w = first; w < past && shaped; ++w) {
-      shaped = starts_with_upper_case_letter(trim_punctuation_and_dots(text(w))) &&
+      shaped = starts_with_upper_case_letter(dotless(w)) &&
                !looks_like_number(text(w)) && !text(w).ends_with(':');
     }
     if (!shaped) continue;
-    const bool after_closing =
-        n > 0 && in_list_exactly(pack_.closing_words,
-                                 lower(trim_punctuation_and_dots(text(lines[n - 1].second - 1))));
-    const bool before_role =
-        n + 1 < lines.size() &&
-        in_list_exactly(pack_.roles, lower(trim_punctuation(text(lines[n + 1].first))));
+    const bool after_closing = n > 0 && sets_.closing_words.contains(dotless(lines[n - 1].second - 1));
+    const bool before_role = n + 1 < lines.size() && sets_.roles.contains(trimmed(lines[n + 1].first));
     if (after_closing) {
       add_person("signature", first, past - 1, MarkState::Protected, std::string(kSignatureAfterClosing));
     } else if (before_role) {
@@ -349,26 +382,25 @@ void PersonNameFinder::signatures() {
 void PersonNameFinder::roles() {
   const std::size_t n = words_.size();
   for (std::size_t k = 0; k < n; ++k) {
-    // "director is Anna Berg"
-    if (word_in_list(pack_.roles, text(k)) && !text(k).ends_with(',') && k + 3 < n &&
-        !words_[k + 1].after_line_break &&
-        in_list_exactly(pack_.copulas, lower(trim_punctuation_and_dots(text(k + 1)))) &&
-        !words_[k + 3].after_page_break && name_word(k + 2) && name_word(k + 3)) {
+    // "director is Anna Berg"; the role lookup, the dearest test, comes last.
+    if (!text(k).ends_with(',') && k + 3 < n && !words_[k + 1].after_line_break &&
+        !words_[k + 3].after_page_break && name_word(k + 2) && name_word(k + 3) &&
+        sets_.copulas.contains(dotless(k + 1)) && word_in_list(sets_.roles, text(k))) {
       add_person("role-beside-a-name", k + 2, k + 3, MarkState::Suggested,
-                 fill(kNamesAfterRole, {lower(trim_punctuation_and_dots(text(k)))}));
+                 fill(kNamesAfterRole, {lower(dotless(k))}));
     }
     // "Anna Berg, director"
     if (text(k).ends_with(',') && k > 0 && k + 1 < n && !words_[k + 1].after_line_break &&
-        word_in_list(pack_.roles, text(k + 1)) && !text(k - 1).ends_with(':') &&
+        word_in_list(sets_.roles, text(k + 1)) && !text(k - 1).ends_with(':') &&
         !words_[k - 1].after_line_break && !words_[k].after_page_break && name_word(k - 1) &&
         name_word(k)) {
-      const std::string g_form = normalize_for_matching(trim_punctuation_and_dots(text(k - 1)));
-      const std::string s_form = normalize_for_matching(trim_punctuation_and_dots(text(k)));
+      const std::string g_form = normalize_for_matching(dotless(k - 1));
+      const std::string s_form = normalize_for_matching(dotless(k));
       const std::string_view g = without_trailing_separators(g_form);
       const std::string_view s = without_trailing_separators(s_form);
-      if (given(g) || family(s) || has_surname_ending(text(k), pack_)) {
+      if (given(g) || family(s) || has_surname_ending(text(k), sets_)) {
         add_person("role-beside-a-name", k - 1, k, MarkState::Suggested,
-                   fill(kNamesBeforeRole, {lower(trim_punctuation_and_dots(text(k + 1)))}));
+                   fill(kNamesBeforeRole, {lower(dotless(k + 1))}));
       }
     }
   }
@@ -380,17 +412,17 @@ std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) const {
   while (s > 0 && !words_[s].after_line_break) {
     const std::size_t p = s - 1;
     if (ends_with_any(text(p), ".:;,")) break;
-    const std::string_view q = trim_punctuation_and_dots(text(p));
-    if (in_list_exactly(pack_.company_connectors, q) || q == "+") {
+    const std::string_view q = dotless(p);
+    if (sets_.company_connectors.contains(q) || q == "+") {
       // A connector joins two names; the one before it must not begin a line.
       if (p == 0) break;
-      const std::string_view before = trim_punctuation_and_dots(text(p - 1));
-      if (before.empty() || !starts_with_upper_case_letter(before) ||
-          in_list_exactly(pack_.non_name_words, before) || words_[p - 1].after_line_break) {
+      const std::string_view before = dotless(p - 1);
+      if (before.empty() || !starts_with_upper_case_letter(before) || sets_.non_name_words.contains(before) ||
+          words_[p - 1].after_line_break) {
         break;
       }
-    } else if (q.empty() || in_list_exactly(pack_.non_name_words, q) || !starts_with_upper_case_letter(q) ||
-               in_list_ignoring_ascii_case(pack_.salutations, q)) {
+    } else if (q.empty() || sets_.non_name_words.contains(q) || !starts_with_upper_case_letter(q) ||
+               sets_.salutations.contains(q)) {
       break;
     }
     s = p;
@@ -401,18 +433,19 @@ std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) const {
 void PersonNameFinder::company_forms() {
   const std::size_t n = words_.size();
   for (std::size_t k = 0; k < n; ++k) {
-    const std::string_view f = trim_punctuation(text(k));
+    const std::string_view f = trimmed(k);
     std::string_view bare = f;
     while (!bare.empty() && bare.back() == '.') bare.remove_suffix(1);
-    if (!in_list_exactly(pack_.company_forms, f) && !in_list_exactly(pack_.company_forms, bare)) continue;
+    if (!sets_.company_forms.contains(f) && (bare.size() == f.size() || !sets_.company_forms.contains(bare))) {
+      continue;
+    }
 
     const std::size_t s = first_word_of_firm(k);
     if (s == k) continue;
     std::size_t end = k;
     // "GmbH & Co. KG": a limited partnership
-    if (k + 3 < n && in_list_exactly(pack_.company_connectors, trim_punctuation_and_dots(text(k + 1))) &&
-        equals_ignoring_ascii_case(trim_punctuation(text(k + 2)), "co.") &&
-        in_list_exactly(pack_.company_forms, trim_punctuation(text(k + 3)))) {
+    if (k + 3 < n && sets_.company_connectors.contains(dotless(k + 1)) &&
+        equals_ignoring_ascii_case(trimmed(k + 2), "co.") && sets_.company_forms.contains(trimmed(k + 3))) {
       end = k + 3;
     }
     add("company-form", s, end, Kind::Company, MarkState::Suggested,
@@ -421,18 +454,22 @@ void PersonNameFinder::company_forms() {
 }
 
 void PersonNameFinder::given_names_before_found_names() {
-  const std::vector<std::string> firsts = first_words_of_person_hits(hits_, words_);
-  if (firsts.empty()) return;
-  const std::set<std::string, std::less<>> known(firsts.begin(), firsts.end());
+  if (person_first_words_.empty()) return;
+  std::set<std::string, std::less<>> known;
+  std::string form;
+  for (std::size_t first : person_first_words_) {
+    match_form_into(text(first), form);
+    known.insert(form);
+  }
   const PointCover covered(person_hit_spans(hits_));
   std::vector<ScanHit> found;
   for (std::size_t j = 1; j < words_.size(); ++j) {
-    if (!known.contains(match_form(text(j)))) continue;
     const std::size_t before = j - 1;
-    if (words_[j].after_line_break || ends_with_any(text(before), ",.:;!?") || !name_word(before) ||
-        covered.contains(words_[before].start)) {
-      continue;
-    }
+    // The cheap tests first (the name test is kept from the earlier passes);
+    // all of them must hold.
+    if (words_[j].after_line_break || ends_with_any(text(before), ",.:;!?") || !name_word(before)) continue;
+    match_form_into(text(j), form);
+    if (!known.contains(form) || covered.contains(words_[before].start)) continue;
     found.push_back(new_pack_hit(pack_, "given-name", words_[before].start, word_end(words_[before]),
                                  Kind::Person, MarkState::Suggested, std::string(kGivenName)));
   }
@@ -443,7 +480,11 @@ void PersonNameFinder::given_names_before_found_names() {
 
 std::vector<ScanHit> find_person_names(std::string_view text, const LanguagePack& pack,
                                        std::span<const ScanUserName> user_names) {
-  const std::vector<WordSpan> words = split_words(text);
+  return find_person_names(text, split_words(text), pack, user_names);
+}
+
+std::vector<ScanHit> find_person_names(std::string_view text, const std::vector<WordSpan>& words,
+                                       const LanguagePack& pack, std::span<const ScanUserName> user_names) {
   std::vector<ScanHit> hits = PersonNameFinder(text, pack, words, user_names).run();
   for (const PackDetector& detector : pack.detectors) {
     if (detector.detect) detector.detect(words, hits);
@@ -463,7 +504,8 @@ std::vector<std::string> first_words_of_person_hits(const std::vector<ScanHit>& 
     if (hit.kind != Kind::Person) continue;
     const auto word = std::lower_bound(words.begin(), words.end(), hit.start,
                                        [](const WordSpan& w, std::uint64_t start) { return w.start < start; });
-    if (word != words.end() && word->start == hit.start) firsts.push_back(match_form(word->text));
+    if (word == words.end() || word->start != hit.start) continue;
+    match_form_into(word->text, firsts.emplace_back());
   }
   return firsts;
 }

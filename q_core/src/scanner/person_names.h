@@ -20,6 +20,9 @@ namespace quillet {
 // pack's own detectors. Never fails.
 std::vector<ScanHit> find_person_names(std::string_view text, const LanguagePack& pack,
                                        std::span<const ScanUserName> user_names);
+// The same over the text's words (split_words of it), split once for all packs.
+std::vector<ScanHit> find_person_names(std::string_view text, const std::vector<WordSpan>& words,
+                                       const LanguagePack& pack, std::span<const ScanUserName> user_names);
 
 // For each person hit that starts where a word starts: that word in match form
 // (trimmed of punctuation and dots, normalised, lower-cased).

@@ -68,6 +68,13 @@ std::vector<ScanHit> pack_person_names(std::string_view text, std::string_view c
   return find_person_names(text, *pack, user_names);
 }
 
+std::vector<ScanHit> pack_person_names(std::string_view text, const std::vector<WordSpan>& words,
+                                       std::string_view code, std::span<const ScanUserName> user_names) {
+  const auto pack = find_pack(code);
+  if (!pack) return {};
+  return find_person_names(text, words, *pack, user_names);
+}
+
 std::vector<CandidatePlace> pack_name_candidates(std::string_view text, std::string_view code,
                                                  const UserNameTest& is_user_name) {
   const auto pack = find_pack(code);

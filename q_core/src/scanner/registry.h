@@ -47,6 +47,9 @@ std::optional<LanguagePack> find_pack(std::string_view code);
 // when no pack has it.
 std::vector<ScanHit> pack_person_names(std::string_view text, std::string_view code,
                                        std::span<const ScanUserName> user_names);
+// The same over the text's words (split_words of it).
+std::vector<ScanHit> pack_person_names(std::string_view text, const std::vector<WordSpan>& words,
+                                       std::string_view code, std::span<const ScanUserName> user_names);
 
 std::vector<CandidatePlace> pack_name_candidates(std::string_view text, std::string_view code,
                                                  const UserNameTest& is_user_name);

@@ -23,7 +23,11 @@ std::vector<ScanHit> scan_text(std::string_view text, std::span<const std::strin
                                std::span<const TaughtException> exceptions,
                                std::span<const ScanUserName> user_names) {
   std::vector<ScanHit> hits = scan_general_rules(text);
-  for (const std::string& code : codes) append(hits, pack_person_names(text, code, user_names));
+  if (!codes.empty()) {
+    // Every pack reads the same words.
+    const std::vector<WordSpan> words = split_words(text);
+    for (const std::string& code : codes) append(hits, pack_person_names(text, words, code, user_names));
+  }
   std::vector<LabelKeyword> keywords = label_keywords_for(codes);
   keywords.insert(keywords.end(), taught_keywords.begin(), taught_keywords.end());
   append(hits, apply_label_rules(text, keywords, titles_for(codes)));

@@ -3,34 +3,71 @@
 #include "text/normalize.h"
 #include "text/utf8.h"
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
+
+// A set of punctuation characters whose ASCII part is kept as a bit mask:
+// words mostly begin and end on letters, and an ASCII byte needs no decoding.
+class CharSet {
+public:
+  constexpr explicit CharSet(std::u32string_view chars) : chars_(chars) {
+    for (char32_t c : chars) {
+      if (c < 0x80) ascii_[c >> 6] |= std::uint64_t{1} << (c & 63);
+    }
+  }
+  bool contains(char32_t c) const {
+    if (c < 0x80) return ((ascii_[c >> 6] >> (c & 63)) & 1) != 0;
+    return chars_.find(c) != std::u32string_view::npos;
+  }
+
+private:
+  std::u32string_view chars_;
+  std::uint64_t ascii_[2] = {0, 0};
+};
 
 // Typographic quotes stand beside the ASCII ones: documents from word
 // processors quote with them, and a name in quotes must still be found. The
 // right single quote U+2019 is left out, being a letter of names (O\u2019Neil).
-constexpr std::u32string_view kPunctuation = U"!\"(),:;?\u00AB\u00BB\u201C\u201D\u201E\u201A\u2018\u2039\u203A";
-constexpr std::u32string_view kPunctuationAndDots =
-    U"!\"(),:;?\u00AB\u00BB\u201C\u201D\u201E\u201A\u2018\u2039\u203A.";
-constexpr std::u32string_view kClosingPunctuation = U",.!\"):;?\u00BB\u201C\u201D\u203A";
+constexpr CharSet kPunctuation{U"!\"(),:;?\u00AB\u00BB\u201C\u201D\u201E\u201A\u2018\u2039\u203A"};
+constexpr CharSet kPunctuationAndDots{
+    U"!\"(),:;?\u00AB\u00BB\u201C\u201D\u201E\u201A\u2018\u2039\u203A."};
+constexpr CharSet kClosingPunctuation{U",.!\"):;?\u00BB\u201C\u201D\u203A"};
 constexpr std::string_view kSeparators = ",.:;";
 constexpr std::string_view kNameClosers = ",.!):;?";
 
-bool in_set(char32_t c, std::u32string_view set) { return set.find(c) != std::u32string_view::npos; }
+bool is_ascii(char byte) { return static_cast<unsigned char>(byte) < 0x80; }
 
-std::string_view trim_set(std::string_view word, std::u32string_view set) {
-  std::size_t start = 0;
+// The start of the first character at or after `start` that is not in `set`.
+std::size_t skip_leading(std::string_view word, std::size_t start, const CharSet& set) {
   while (start < word.size()) {
+    if (is_ascii(word[start])) {
+      if (!set.contains(static_cast<unsigned char>(word[start]))) break;
+      ++start;
+      continue;
+    }
     const DecodedChar c = decode_at(word, start);
-    if (!in_set(c.cp, set)) break;
+    if (!set.contains(c.cp)) break;
     start += c.length;
   }
-  std::size_t end = word.size();
+  return start;
+}
+
+// The end of the last character before `end` (and after `start`) not in `set`.
+std::size_t skip_trailing(std::string_view word, std::size_t start, std::size_t end, const CharSet& set) {
   while (end > start) {
-    const std::size_t before = previous_boundary(word, end);
-    if (!in_set(decode_at(word, before).cp, set)) break;
+    // An ASCII byte is a whole character, never the tail of a longer one.
+    const std::size_t before = is_ascii(word[end - 1]) ? end - 1 : previous_boundary(word, end);
+    if (!set.contains(decode_at(word, before).cp)) break;
     end = before;
   }
+  return end;
+}
+
+std::string_view trim_set(std::string_view word, const CharSet& set) {
+  const std::size_t start = skip_leading(word, 0, set);
+  const std::size_t end = skip_trailing(word, start, word.size(), set);
   return word.substr(start, end - start);
 }
 
@@ -61,12 +98,13 @@ bool is_particle(std::string_view word) {
   return t == "von" || t == "van" || t == "der" || t == "de" || t == "zu";
 }
 
-bool particle_or_name(std::string_view word, const LanguagePack& pack) {
-  return is_particle(word) || is_name_word(word, pack);
+bool particle_or_name(std::string_view word, const PackWordSets& sets) {
+  return is_particle(word) || is_name_word(word, sets);
 }
 
 // A taught name and the text may differ in how their letters are composed.
 bool is_user_name(std::span<const ScanUserName> names, ScanUserName::Part part, std::string_view word) {
+  if (names.empty()) return false;
   const std::string form = nfc_text(word);
   for (const ScanUserName& name : names) {
     if (name.part == part && equals_ignoring_ascii_case(nfc_text(name.name), form)) return true;
@@ -92,13 +130,7 @@ std::string_view stripped_form(std::string_view word) {
 }
 
 std::uint64_t word_end(const WordSpan& word) {
-  std::size_t end = word.text.size();
-  while (end > 0) {
-    const std::size_t before = previous_boundary(word.text, end);
-    if (!in_set(decode_at(word.text, before).cp, kClosingPunctuation)) break;
-    end = before;
-  }
-  return word.start + end;
+  return word.start + skip_trailing(word.text, 0, word.text.size(), kClosingPunctuation);
 }
 
 bool looks_like_number(std::string_view word) {
@@ -112,6 +144,19 @@ bool looks_like_number(std::string_view word) {
     }
   }
   return digit;
+}
+
+bool is_ascii_text(std::string_view text) { return std::all_of(text.begin(), text.end(), is_ascii); }
+
+void nfc_lower_into(std::string_view text, std::string& out) {
+  if (!is_ascii_text(text)) {
+    out = nfc_lower(text);
+    return;
+  }
+  out.assign(text);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+  }
 }
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
@@ -159,61 +204,86 @@ bool opens_with_bracket_or_quote(std::string_view word) {
          word.starts_with('(') || word.starts_with("\u00AB");
 }
 
-bool is_name_word(std::string_view word, const LanguagePack& pack) {
-  const std::string normalized = normalize_for_matching(trim_punctuation_and_dots(word));
-  const std::string_view form = without_trailing_separators(normalized);
-  if (char_count(form) < 2 || !starts_with_upper_case_letter(form)) return false;
-  if (!all_name_letters(form)) return false;
-  if (in_list_exactly(pack.non_name_words, form) || in_list_exactly(pack.degrees, form)) return false;
-  for (PackWords list : {pack.salutations, pack.greetings, pack.titles, pack.title_continuations}) {
-    if (in_list_ignoring_ascii_case(list, form)) return false;
-  }
-  return true;
+bool is_name_word(std::string_view word, const PackWordSets& sets) {
+  return is_name_form(trim_punctuation_and_dots(word), sets);
 }
 
-bool is_shape_name_word(const LanguagePack& pack, std::string_view word) {
+bool is_name_form(std::string_view trimmed, const PackWordSets& sets) {
+  // An ASCII first character other than a capital stays first through
+  // normalising, or composes into a character that is no capital either (no
+  // capital decomposes to such a base): most words leave here, uncopied.
+  if (trimmed.empty() || (is_ascii(trimmed.front()) && !(trimmed.front() >= 'A' && trimmed.front() <= 'Z'))) {
+    return false;
+  }
+  // Normalising leaves ASCII as it is; only other texts need the copy.
+  const bool ascii = is_ascii_text(trimmed);
+  const std::string normalized = ascii ? std::string() : normalize_for_matching(trimmed);
+  const std::string_view form = without_trailing_separators(ascii ? trimmed : std::string_view(normalized));
+  if (char_count(form) < 2 || !starts_with_upper_case_letter(form)) return false;
+  if (!all_name_letters(form)) return false;
+  using namespace pack_list;
+  if ((sets.exact.lists_holding(form) & (kNonNameWords | kDegrees)) != 0) return false;
+  return (sets.any_case.lists_holding(form) & (kSalutations | kGreetings | kTitles | kTitleContinuations)) == 0;
+}
+
+bool is_name_word(std::string_view word, const LanguagePack& pack) {
+  return is_name_word(word, PackWordSets(pack));
+}
+
+bool is_shape_name_word(const PackWordSets& sets, std::string_view word) {
   const std::string_view a = trim_punctuation(word);
   const std::string_view b = trim_punctuation_and_dots(word);
   // Short words in capitals only are abbreviations far more often than names.
   if (char_count(b) <= 3 && !has_lower_case_letter(b)) return false;
   if (word.ends_with(':') || opens_with_bracket_or_quote(word)) return false;
-  if (!is_name_word(word, pack)) return false;
-  if (in_list_exactly(pack.company_forms, a) || in_list_exactly(pack.company_forms, b)) return false;
-  return !in_list_exactly(pack.function_words, nfc_lower(b));
+  if (!is_name_word(word, sets)) return false;
+  if (sets.company_forms.contains(a) || sets.company_forms.contains(b)) return false;
+  return !sets.function_words.contains(b);
+}
+
+bool is_shape_name_word(const LanguagePack& pack, std::string_view word) {
+  return is_shape_name_word(PackWordSets(pack), word);
 }
 
 // The lists are written composed and in lower case; a text may be decomposed.
-bool word_in_list(PackWords list, std::string_view word) {
-  return in_list_exactly(list, nfc_lower(without_trailing_separators(trim_punctuation(word))));
+bool word_in_list(const WordSet& lower_case_words, std::string_view word) {
+  return lower_case_words.contains(without_trailing_separators(trim_punctuation(word)));
 }
 
-bool has_surname_ending(std::string_view word, const LanguagePack& pack) {
-  if (pack.surname_endings.empty()) return false;
+bool word_in_list(PackWords list, std::string_view word) {
+  const WordTable table(WordTable::Match::AfterLowerCasing, {{list, 1}});
+  return word_in_list(WordSet(table, 1), word);
+}
+
+bool has_surname_ending(std::string_view word, const PackWordSets& sets) {
+  if (sets.pack.surname_endings.empty()) return false;
   const std::string_view s = trim_punctuation_and_dots(word);
   if (char_count(s) < 5 || !starts_with_upper_case_letter(s)) return false;
-  for (PackWords list : {pack.non_name_words, pack.roles, pack.closing_words}) {
-    if (in_list_ignoring_ascii_case(list, s)) return false;
+  if (sets.non_name_words_any_case.contains(s) || sets.roles_any_case.contains(s) ||
+      sets.closing_words_any_case.contains(s)) {
+    return false;
   }
   const std::string lower = nfc_lower(s);
-  if (in_list_exactly(pack.function_words, lower)) return false;
-  for (std::string_view ending : pack.surname_endings) {
+  if (in_list_exactly(sets.pack.function_words, lower)) return false;
+  for (std::string_view ending : sets.pack.surname_endings) {
     if (lower.size() > ending.size() && lower.ends_with(ending)) return true;
   }
   return false;
 }
 
+bool has_surname_ending(std::string_view word, const LanguagePack& pack) {
+  return has_surname_ending(word, PackWordSets(pack));
+}
+
 std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
-                                       const LanguagePack& pack) {
+                                       const PackWordSets& sets) {
   if (start >= words.size()) return std::nullopt;
   const std::string_view first = trim_punctuation(words[start].text);
-  if (!in_list_ignoring_ascii_case(pack.titles, first)) return std::nullopt;
+  if (!sets.titles.contains(first)) return std::nullopt;
   TitleRun run{start + 1, std::string(first)};
   while (run.next < words.size() && !words[run.next].after_line_break) {
     const std::string_view t = trim_punctuation(words[run.next].text);
-    if (!in_list_ignoring_ascii_case(pack.titles, t) &&
-        !in_list_ignoring_ascii_case(pack.title_continuations, t)) {
-      break;
-    }
+    if (!sets.titles.contains(t) && !sets.title_continuations.contains(t)) break;
     run.text += ' ';
     run.text += t;
     ++run.next;
@@ -221,13 +291,18 @@ std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::
   return run;
 }
 
+std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
+                                       const LanguagePack& pack) {
+  return read_title_run(words, start, PackWordSets(pack));
+}
+
 std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
-                                     const LanguagePack& pack, bool may_begin_on_new_line) {
+                                     const PackWordSets& sets, bool may_begin_on_new_line) {
   if (start >= words.size()) return std::nullopt;
   const std::string_view first = words[start].text;
   if (words[start].after_line_break && !may_begin_on_new_line) return std::nullopt;
   if (first.ends_with(':') || opens_with_bracket_or_quote(first)) return std::nullopt;
-  if (!particle_or_name(first, pack)) return std::nullopt;
+  if (!particle_or_name(first, sets)) return std::nullopt;
   NameRun run{start, start};
   if (ends_with_any(first, kNameClosers)) return run;
   // A name has at most three words, but it does not end on a particle while a
@@ -235,13 +310,18 @@ std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::si
   while ((run.last - run.first < 2 || is_particle(words[run.last].text)) && run.last + 1 < words.size()) {
     const WordSpan& next = words[run.last + 1];
     if (next.after_line_break || next.text.ends_with(':') || opens_with_bracket_or_quote(next.text) ||
-        !particle_or_name(next.text, pack)) {
+        !particle_or_name(next.text, sets)) {
       break;
     }
     ++run.last;
     if (ends_with_any(next.text, kNameClosers)) break;
   }
   return run;
+}
+
+std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
+                                     const LanguagePack& pack, bool may_begin_on_new_line) {
+  return read_name_run(words, start, PackWordSets(pack), may_begin_on_new_line);
 }
 
 bool is_user_given_name(std::span<const ScanUserName> names, std::string_view word) {

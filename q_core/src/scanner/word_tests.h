@@ -5,6 +5,7 @@
 
 #include "api/kinds.h"
 #include "scanner/language_pack.h"
+#include "scanner/pack_word_sets.h"
 #include "scanner/scan_records.h"
 
 #include <cstddef>
@@ -29,11 +30,25 @@ std::string_view stripped_form(std::string_view word);
 std::uint64_t word_end(const WordSpan& word);
 
 bool looks_like_number(std::string_view word);
+// The tests that read a pack's lists take its word sets, built once per scan;
+// those taking the pack itself build the sets for the one question.
+bool is_name_word(std::string_view word, const PackWordSets& sets);
 bool is_name_word(std::string_view word, const LanguagePack& pack);
+// is_name_word of a word already put through trim_punctuation_and_dots.
+bool is_name_form(std::string_view trimmed, const PackWordSets& sets);
+bool is_shape_name_word(const PackWordSets& sets, std::string_view word);
 bool is_shape_name_word(const LanguagePack& pack, std::string_view word);
+// `lower_case_words` compares after lower-casing.
+bool word_in_list(const WordSet& lower_case_words, std::string_view word);
 // `list` holds lower-case words.
 bool word_in_list(PackWords list, std::string_view word);
+bool has_surname_ending(std::string_view word, const PackWordSets& sets);
 bool has_surname_ending(std::string_view word, const LanguagePack& pack);
+
+bool is_ascii_text(std::string_view text);
+// nfc_lower written into `out`, whose storage is reused from call to call:
+// ASCII needs neither normalising nor the full mapping, only its capitals lowered.
+void nfc_lower_into(std::string_view text, std::string& out);
 
 // Same length, equal once ASCII capitals are mapped onto small letters.
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b);
@@ -51,12 +66,16 @@ struct TitleRun {
   std::string text;      // the trimmed titles joined by single spaces
 };
 std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
+                                       const PackWordSets& sets);
+std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
                                        const LanguagePack& pack);
 
 struct NameRun {
   std::size_t first = 0;
   std::size_t last = 0;
 };
+std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
+                                     const PackWordSets& sets, bool may_begin_on_new_line);
 std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
                                      const LanguagePack& pack, bool may_begin_on_new_line);
 

@@ -200,8 +200,10 @@ void find_values_after_labels(std::string_view text, std::span<const LabelKeywor
   }
 
   const std::vector<LabelWord> words = label_words(text);
+  std::string last;  // reused: most words are ASCII and need no copy of their own
   for (std::size_t i = 0; i < words.size(); ++i) {
-    if (!last_words.contains(nfc_lower(without_trailing_colons(words[i].text)))) continue;
+    nfc_lower_into(without_trailing_colons(words[i].text), last);
+    if (!last_words.contains(last)) continue;
     const std::optional<Match> match = label_ending_at(words, i, max_words, keywords);
     if (!match) continue;
     const LabelKeyword& keyword = *match->keyword;

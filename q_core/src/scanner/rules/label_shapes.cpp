@@ -54,6 +54,15 @@ bool is_label_word(std::string_view word, std::span<const LabelKeyword> keywords
   return false;
 }
 
+LabelWordSet::LabelWordSet(std::span<const LabelKeyword> keywords) {
+  for (const LabelKeyword& keyword : keywords) keywords_.insert(keyword.keyword);
+}
+
+bool LabelWordSet::contains(std::string_view word) {
+  nfc_lower_into(core_of_word(word), form_);
+  return keywords_.contains(form_);
+}
+
 std::string_view without_trailing_colons(std::string_view text) {
   while (!text.empty() && text.back() == ':') text.remove_suffix(1);
   return text;

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 
 namespace quillet {
 
@@ -16,6 +17,18 @@ namespace quillet {
 std::string_view core_of_word(std::string_view word);
 // The normalised core of the word equals some keyword.
 bool is_label_word(std::string_view word, std::span<const LabelKeyword> keywords);
+
+// is_label_word for many words: the keywords as a set, and each word's form
+// lower-cased into one reused string. Views the keywords, which must outlive it.
+class LabelWordSet {
+public:
+  explicit LabelWordSet(std::span<const LabelKeyword> keywords);
+  bool contains(std::string_view word);
+
+private:
+  std::unordered_set<std::string_view> keywords_;
+  std::string form_;
+};
 
 // The text without every colon at its end.
 std::string_view without_trailing_colons(std::string_view text);
