@@ -11,16 +11,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// The position of the first byte that starts no valid UTF-8 sequence.
-std::optional<std::size_t> first_invalid_byte(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const DecodedChar c = decode_at(text, at);
-    if (c.cp == U'\uFFFD' && c.length == 1) return at;
-    at += c.length;
-  }
-  return std::nullopt;
-}
-
 // Pushes one paragraph, splitting it into pages at form feeds.
 Result<void> push_paragraph(DocumentSink& sink, std::string_view paragraph_text,
                             std::uint32_t& page, std::uint32_t& paragraph) {
@@ -43,7 +33,7 @@ Result<void> push_paragraph(DocumentSink& sink, std::string_view paragraph_text,
 Result<ReadDocument> read_plain_text(std::span<const std::byte> bytes, ReadBudget& budget) {
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
-  if (const auto bad = first_invalid_byte(text)) {
+  if (const auto bad = first_invalid_utf8_byte(text)) {
     return fail(document_refused(refusal::UnsupportedEncoding{0, 0},
                                  "this file is not UTF-8 (byte " + std::to_string(*bad) +
                                      " is not valid) — save it as UTF-8 and it will read"));

@@ -43,14 +43,15 @@ std::size_t previous_boundary(std::string_view text, std::size_t offset) {
   return p;
 }
 
-bool is_valid_utf8(std::string_view text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = decode_at(text, i);
-    if (c.cp == 0xFFFD && c.length == 1) return false;
-    i += c.length;
+bool is_valid_utf8(std::string_view text) { return !first_invalid_utf8_byte(text); }
+
+std::optional<std::size_t> first_invalid_utf8_byte(std::string_view text) {
+  for (std::size_t at = 0; at < text.size();) {
+    const DecodedChar c = decode_at(text, at);
+    if (c.cp == 0xFFFD && c.length == 1) return at;
+    at += c.length;
   }
-  return true;
+  return std::nullopt;
 }
 
 void append_utf8(std::string& out, char32_t cp) {

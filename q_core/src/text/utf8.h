@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,8 @@ DecodedChar decode_at(std::string_view text, std::size_t offset);
 std::size_t previous_boundary(std::string_view text, std::size_t offset);
 bool is_char_boundary(std::string_view text, std::size_t offset);
 bool is_valid_utf8(std::string_view text);
+// The offset of the first byte that starts no valid sequence.
+std::optional<std::size_t> first_invalid_utf8_byte(std::string_view text);
 void append_utf8(std::string& out, char32_t cp);
 
 // Character classes.
