@@ -6,26 +6,18 @@ namespace quillet::pdf {
 
 namespace {
 
-// Length of the UTF-8 character starting at `i` in text already known to be
-// valid (lenient_text output or a normalised dictionary).
-std::size_t char_length(std::string_view text, std::size_t i) {
-  const auto b = static_cast<unsigned char>(text[i]);
-  std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
-  return std::min(len, text.size() - i);
-}
-
 // The end of the run of white space starting at `i` (`i` when none starts
 // there). Dictionaries also collapse NUL, which is not Unicode white space.
 std::size_t space_run_end(std::string_view text, std::size_t i, bool nul_too = false) {
   while (i < text.size()) {
     const auto b = static_cast<unsigned char>(text[i]);
     if (b < 0x80) {
-      if (!(b == 0 ? nul_too : is_text_space(static_cast<char32_t>(b)))) break;
+      if (!(b == 0 ? nul_too : is_white_space(static_cast<char32_t>(b)))) break;
       ++i;
       continue;
     }
     const DecodedChar d = decode_at(text, i);
-    if (d.length == 0 || !is_text_space(d.cp)) break;
+    if (d.length == 0 || !is_white_space(d.cp)) break;
     i += d.length;
   }
   return i;
@@ -69,11 +61,6 @@ unsigned hex_value(char c) {
   if (c <= '9') return static_cast<unsigned>(c - '0');
   if (c <= 'F') return static_cast<unsigned>(c - 'A' + 10);
   return static_cast<unsigned>(c - 'a' + 10);
-}
-
-bool is_text_space(char32_t c) {
-  if ((c >= 0x09 && c <= 0x0D) || c == 0x20) return true;
-  return c >= 0x80 && is_white_space(c);
 }
 
 std::optional<std::size_t> find_keyword(std::string_view bytes, std::size_t start,
@@ -187,7 +174,7 @@ std::string normalize_dictionary(std::string_view text) {
       i = run_end;
       continue;
     }
-    const std::size_t len = char_length(text, i);
+    const std::size_t len = decode_at(text, i).length;
     out.append(text.substr(i, len));
     i += len;
   }
@@ -217,7 +204,7 @@ std::vector<std::string_view> split_text_space(std::string_view text) {
   std::size_t i = space_run_end(text, 0);
   while (i < text.size()) {
     std::size_t end = i;
-    while (end < text.size() && space_run_end(text, end) == end) end += char_length(text, end);
+    while (end < text.size() && space_run_end(text, end) == end) end += decode_at(text, end).length;
     pieces.push_back(text.substr(i, end - i));
     i = space_run_end(text, end);
   }

@@ -15,8 +15,6 @@ namespace quillet::pdf {
 bool is_pdf_space(char c);
 // % ( ) / < > [ ] { }
 bool is_pdf_delimiter(char c);
-// Unicode White_Space: U+0009..U+000D, space, U+0085, U+00A0 and the like.
-bool is_text_space(char32_t c);
 
 bool is_hex_digit(char c);
 // The value of a hex digit (is_hex_digit holds).
@@ -42,7 +40,7 @@ std::optional<std::uint32_t> number_after_key(std::string_view text, std::string
 // A whole token as a decimal u32, "+" allowed in front.
 std::optional<std::uint32_t> token_number(std::string_view token);
 
-// The pieces of `text` between runs of white space (is_text_space).
+// The pieces of `text` between runs of white space (Unicode White_Space).
 std::vector<std::string_view> split_text_space(std::string_view text);
 
 }  // namespace quillet::pdf
