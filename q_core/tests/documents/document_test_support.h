@@ -18,8 +18,6 @@ inline std::span<const std::byte> as_bytes(std::string_view s) {
   return {reinterpret_cast<const std::byte*>(s.data()), s.size()};
 }
 
-std::vector<std::byte> read_fixture(std::string_view relative_path);
-
 // The run texts of a read document, in order.
 std::vector<std::string> run_texts(const ReadDocument& doc);
 

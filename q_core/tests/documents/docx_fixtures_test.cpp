@@ -3,6 +3,7 @@
 #include "documents/docx/docx_reader.h"
 
 #include "document_test_support.h"
+#include "support/fixture_file.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
@@ -12,7 +13,6 @@
 namespace quillet {
 namespace {
 
-using test::read_fixture;
 
 // White-space separated words; pure punctuation (pandoc's table rules and
 // list bullets) does not count.
@@ -78,7 +78,8 @@ TEST(DocxFixtures, WordsAgreeWithPandocAndPagesAreCounted) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto bytes = read_fixture(std::string("docx/") + c.file);
+    const std::string file = testing::fixture_file(std::string("documents/docx/") + c.file);
+    const auto bytes = test::as_bytes(file);
     ManualClock clock;
     ReadBudget budget(clock, bytes.size());
     const auto doc = read_docx(bytes, budget);

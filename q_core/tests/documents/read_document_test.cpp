@@ -4,6 +4,7 @@
 
 #include "documents/document_test_support.h"
 #include "documents/pdf/pdf_test_support.h"
+#include "support/fixture_file.h"
 
 namespace quillet {
 namespace {
@@ -82,10 +83,10 @@ TEST(ReadDocument, ArabicInDisplayForms) {
 }
 
 TEST(ReadDocument, EachKindGoesToItsReader) {
-  const auto pdf = read(test::fixture_text("pdf/mutool.pdf"), DocumentKind::Pdf);
+  const auto pdf = read(testing::fixture_file("pdf/mutool.pdf"), DocumentKind::Pdf);
   ASSERT_TRUE(pdf) << pdf.error().describe();
   EXPECT_EQ(pdf->pages, 2u);
-  const auto docx = read(test::fixture_text("documents/docx/pandoc.docx"), DocumentKind::Docx);
+  const auto docx = read(testing::fixture_file("documents/docx/pandoc.docx"), DocumentKind::Docx);
   ASSERT_TRUE(docx) << docx.error().describe();
   EXPECT_FALSE(docx->text.empty());
   // The same bytes as text are read as text.

@@ -2,6 +2,7 @@
 #include "documents/zip/zip_reader.h"
 
 #include "document_test_support.h"
+#include "support/fixture_file.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,6 @@ namespace quillet {
 namespace {
 
 using test::expect_refusal;
-using test::read_fixture;
 
 const std::string kQuoted = "«\u2068word/document.xml\u2069»";
 
@@ -37,7 +37,8 @@ TEST(ZipFixtures, EachHostileZipGetsItsRefusal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.file);
-    const auto bytes = read_fixture(std::string("zip/") + c.file);
+    const std::string file = testing::fixture_file(std::string("documents/zip/") + c.file);
+    const auto bytes = test::as_bytes(file);
     const auto got = read_zip(bytes, "word/document.xml");
     if (c.refusal) {
       ASSERT_FALSE(got);

@@ -6,6 +6,7 @@
 #include "documents/pdf/pdf_object_streams.h"
 #include "documents/pdf/pdf_pages.h"
 #include "documents/pdf/pdf_test_support.h"
+#include "support/fixture_file.h"
 #include "documents/reading_frame.h"
 
 namespace quillet::pdf {
@@ -103,8 +104,8 @@ TEST(PdfObjects, EncryptionIsRecognised) {
       {"trailer names /Encrypt", make_pdf({{1, "<</Type/Catalog>>", {}}}) + "<</Encrypt 9 0 R>>", true},
       {"/Encrypt inside a content stream", make_pdf({{4, "<<>>", "BT (x) Tj ET % /Encrypt"}}), true},
       {"standard security handler", make_pdf({{9, "<< /Filter /Standard /V 5 >>", {}}}), true},
-      {"qpdf AES-256", test::fixture_text("pdf/encrypted-aes256.pdf"), true},
-      {"qpdf RC4 without user password", test::fixture_text("pdf/encrypted-rc4.pdf"), true},
+      {"qpdf AES-256", testing::fixture_file("pdf/encrypted-aes256.pdf"), true},
+      {"qpdf RC4 without user password", testing::fixture_file("pdf/encrypted-rc4.pdf"), true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

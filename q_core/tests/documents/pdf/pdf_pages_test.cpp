@@ -4,6 +4,7 @@
 
 #include "documents/pdf/pdf_object_streams.h"
 #include "documents/pdf/pdf_test_support.h"
+#include "support/fixture_file.h"
 #include "documents/reading_frame.h"
 
 namespace quillet::pdf {
@@ -98,7 +99,7 @@ TEST(PdfPages, ToolOutputGivesQpdfsPageCount) {
   ASSERT_GE(expectations.size(), 12u);
   for (const auto& e : expectations) {
     SCOPED_TRACE(e.name);
-    EXPECT_EQ(pages_of(test::fixture_text("pdf/" + e.name + ".pdf")).size(), e.pages);
+    EXPECT_EQ(pages_of(testing::fixture_file("pdf/" + e.name + ".pdf")).size(), e.pages);
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include "documents/document_test_support.h"
 #include "documents/pdf/pdf_test_support.h"
+#include "support/fixture_file.h"
 
 namespace quillet {
 namespace {
@@ -48,10 +49,10 @@ TEST(PdfReader, ToolOutputReadsLikePdftotext) {
   ASSERT_GE(expectations.size(), 16u);
   for (const auto& e : expectations) {
     SCOPED_TRACE(e.name);
-    const auto doc = read(test::fixture_text("pdf/" + e.name + ".pdf"));
+    const auto doc = read(testing::fixture_file("pdf/" + e.name + ".pdf"));
     ASSERT_TRUE(doc) << doc.error().describe();
     EXPECT_EQ(test::words_of(doc->text),
-              test::words_of(test::fixture_text("pdf/" + e.name + ".pdftotext.txt")));
+              test::words_of(testing::fixture_file("pdf/" + e.name + ".pdftotext.txt")));
     EXPECT_EQ(doc->pages, e.pages);
     EXPECT_EQ(doc->readable_percent, 100u);
   }
@@ -122,9 +123,9 @@ TEST(PdfReader, Refusals) {
        "no objects could be read out of this PDF"},
       {"no pages", make_pdf({{1, "<</Type/Catalog>>", {}}}), refusal::MalformedDocument{},
        "this PDF lists no pages"},
-      {"encrypted", test::fixture_text("pdf/encrypted-aes256.pdf"), refusal::EncryptedPdf{},
+      {"encrypted", testing::fixture_file("pdf/encrypted-aes256.pdf"), refusal::EncryptedPdf{},
        "this PDF is encrypted; it needs its password before anything can be read"},
-      {"ghostscript re-encoding Helvetica to Latin-1", test::fixture_text("pdf/refused-ghostscript-differences.pdf"),
+      {"ghostscript re-encoding Helvetica to Latin-1", testing::fixture_file("pdf/refused-ghostscript-differences.pdf"),
        refusal::UnreadableStructure{1},
        page_frame(1, "font /R7 remaps its characters with /Differences, which this reader does not apply")},
       {"images only", simple_text_pdf({"q 1 0 0 1 0 0 cm /Im0 Do Q", "", ""}),

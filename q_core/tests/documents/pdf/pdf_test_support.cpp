@@ -1,8 +1,9 @@
 #include "documents/pdf/pdf_test_support.h"
 
+#include "support/fixture_file.h"
+
 #include <zlib.h>
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
@@ -52,18 +53,9 @@ std::string simple_text_pdf(const std::vector<std::string>& page_contents) {
   return make_pdf(parts);
 }
 
-std::string fixture_text(std::string_view relative_path) {
-  std::ifstream in(std::string(QUILLET_FIXTURES_DIR) + "/" + std::string(relative_path),
-                   std::ios::binary);
-  if (!in) throw std::runtime_error("missing fixture " + std::string(relative_path));
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  return buffer.str();
-}
-
 std::vector<ToolExpectation> tool_expectations() {
   std::vector<ToolExpectation> out;
-  std::istringstream lines(fixture_text("pdf/pages.txt"));
+  std::istringstream lines(testing::fixture_file("pdf/pages.txt"));
   ToolExpectation e;
   while (lines >> e.name >> e.pages) out.push_back(e);
   return out;

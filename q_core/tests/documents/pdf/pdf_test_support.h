@@ -33,7 +33,6 @@ struct ToolExpectation {
   std::uint32_t pages = 0;
 };
 std::vector<ToolExpectation> tool_expectations();
-std::string fixture_text(std::string_view relative_path);
 
 // The white-space separated words of a text.
 std::vector<std::string> words_of(std::string_view text);
