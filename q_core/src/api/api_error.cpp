@@ -1,5 +1,7 @@
 #include "api/api_error.h"
 
+#include "api/refusal_fields.h"
+
 #include <array>
 
 namespace quillet {
@@ -24,26 +26,12 @@ constexpr std::array<std::string_view, 10> kNetworkRefusalNames = {
     "timeout", "responseTooLarge", "payloadTooLarge", "unreadable", "unreachable"};
 
 std::string numbers_of(const Refusal& r) {
-  return std::visit(
-      [](const auto& v) -> std::string {
-        using T = std::decay_t<decltype(v)>;
-        if constexpr (std::is_same_v<T, refusal::ScannedPdfNoTextLayer>) return std::to_string(v.pages);
-        else if constexpr (std::is_same_v<T, refusal::UnsupportedEncoding>)
-          return std::to_string(v.page) + ", " + std::to_string(v.readable_percent);
-        else if constexpr (std::is_same_v<T, refusal::UnreadableStructure>) return std::to_string(v.page);
-        else if constexpr (std::is_same_v<T, refusal::DocumentTooLarge>)
-          return std::to_string(v.mib) + ", " + std::to_string(v.limit_mib);
-        else if constexpr (std::is_same_v<T, refusal::TooManyPages>)
-          return std::to_string(v.pages) + ", " + std::to_string(v.limit);
-        else if constexpr (std::is_same_v<T, refusal::TextTooLarge>) return std::to_string(v.limit_mib);
-        else if constexpr (std::is_same_v<T, refusal::CompressionBomb>) return std::to_string(v.ratio);
-        else if constexpr (std::is_same_v<T, refusal::TooManyParts>)
-          return std::to_string(v.parts) + ", " + std::to_string(v.limit);
-        else if constexpr (std::is_same_v<T, refusal::TookTooLong>) return std::to_string(v.millis);
-        else if constexpr (std::is_same_v<T, refusal::TextInDisplayForms>) return std::to_string(v.percent);
-        else return {};
-      },
-      r);
+  std::string out;
+  for (const RefusalField& field : refusal_fields(r)) {
+    if (!out.empty()) out.append(", ");
+    out.append(std::to_string(field.value));
+  }
+  return out;
 }
 
 std::string numbers_of(const NetworkRefusal& r) {

@@ -1,5 +1,6 @@
 #include "documents/report.h"
 
+#include "api/refusal_fields.h"
 #include "documents/core_version.h"
 #include "text/utf8.h"
 
@@ -31,31 +32,6 @@ std::string counts_line(const KindCounts& counts) {
   std::uint64_t total = 0;
   for (const auto& [name, count] : counts) total += count;
   return padded(std::to_string(total), kTotalWidth) + kind_counts_text(counts);
-}
-
-using Field = std::pair<std::string_view, std::uint32_t>;
-
-std::vector<Field> refusal_fields(const Refusal& refusal) {
-  return std::visit(
-      [](const auto& r) -> std::vector<Field> {
-        using T = std::decay_t<decltype(r)>;
-        if constexpr (std::is_same_v<T, refusal::ScannedPdfNoTextLayer>) return {{"pages", r.pages}};
-        else if constexpr (std::is_same_v<T, refusal::UnsupportedEncoding>)
-          return {{"page", r.page}, {"readable_percent", r.readable_percent}};
-        else if constexpr (std::is_same_v<T, refusal::UnreadableStructure>) return {{"page", r.page}};
-        else if constexpr (std::is_same_v<T, refusal::DocumentTooLarge>)
-          return {{"mib", r.mib}, {"limit_mib", r.limit_mib}};
-        else if constexpr (std::is_same_v<T, refusal::TooManyPages>)
-          return {{"pages", r.pages}, {"limit", r.limit}};
-        else if constexpr (std::is_same_v<T, refusal::TextTooLarge>) return {{"limit_mib", r.limit_mib}};
-        else if constexpr (std::is_same_v<T, refusal::CompressionBomb>) return {{"ratio", r.ratio}};
-        else if constexpr (std::is_same_v<T, refusal::TooManyParts>)
-          return {{"parts", r.parts}, {"limit", r.limit}};
-        else if constexpr (std::is_same_v<T, refusal::TookTooLong>) return {{"millis", r.millis}};
-        else if constexpr (std::is_same_v<T, refusal::TextInDisplayForms>) return {{"percent", r.percent}};
-        else return {};
-      },
-      refusal);
 }
 
 void add_imported_lines(std::string& out, const DocumentFacts& facts) {
@@ -128,7 +104,7 @@ std::string printed_refusal(const Refusal& refusal) {
   out += " { ";
   for (std::size_t i = 0; i < fields.size(); ++i) {
     if (i > 0) out += ", ";
-    out.append(fields[i].first).append(": ").append(std::to_string(fields[i].second));
+    out.append(fields[i].name).append(": ").append(std::to_string(fields[i].value));
   }
   out += " }";
   return out;
