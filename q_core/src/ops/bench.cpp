@@ -9,8 +9,6 @@ bool stands_in(const Protection& protection, std::string_view text) {
          is_char_boundary(text, protection.start) && is_char_boundary(text, protection.end);
 }
 
-bool holds_only_white_space(std::string_view text) { return is_blank(text); }
-
 Bench open_bench(std::uint32_t number, RandomSource& random) {
   Bench bench;
   bench.number = number;
@@ -20,7 +18,7 @@ Bench open_bench(std::uint32_t number, RandomSource& random) {
 
 std::string combined_text(const Bench& bench) {
   if (bench.text.empty()) return bench.request;
-  if (holds_only_white_space(bench.request)) return bench.text;
+  if (is_blank(bench.request)) return bench.text;
   std::string out;
   out.reserve(bench.text.size() + kRequestSeparator.size() + bench.request.size());
   out.append(bench.text).append(kRequestSeparator).append(bench.request);
@@ -29,7 +27,7 @@ std::string combined_text(const Bench& bench) {
 
 std::size_t request_offset_in_combined_text(const Bench& bench) {
   if (bench.text.empty()) return 0;
-  if (holds_only_white_space(bench.request)) return bench.text.size();
+  if (is_blank(bench.request)) return bench.text.size();
   return bench.text.size() + kRequestSeparator.size();
 }
 

@@ -66,9 +66,6 @@ inline constexpr std::string_view kRequestSeparator = "\n\n--- Request ---\n";
 // the text, on character boundaries at both ends.
 bool stands_in(const Protection& protection, std::string_view text);
 
-// True when the text has no character but Unicode white space.
-bool holds_only_white_space(std::string_view text);
-
 // A new document: a random namespace for its tokens, an empty table.
 Bench open_bench(std::uint32_t number, RandomSource& random);
 

@@ -1,6 +1,7 @@
 #include "tokens/payload.h"
 
 #include "platform/checked_math.h"
+#include "text/trim.h"
 #include "text/utf8.h"
 #include "tokens/payload_check.h"
 
@@ -126,7 +127,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
   append_with_page_edges(out, text.substr(cursor), page, units, payload.page_edges);
   std::replace(out.begin(), out.end(), '\f', '\n');
 
-  if (!holds_only_white_space(bench.sent_request)) {
+  if (!is_blank(bench.sent_request)) {
     out.append(kRequestSeparator).append(bench.sent_request).append("\n");
   }
   payload.text = std::move(out);

@@ -1,6 +1,7 @@
 #include "tokens/payload_check.h"
 
 #include "text/normalize.h"
+#include "text/trim.h"
 #include "tokens/token_text.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ Reference reference_of(const Bench& bench) {
   const std::string combined = combined_text(bench);
   std::vector<ByteSpan> places;
   if (!bench.text.empty()) add_protected_places(places, bench.protections, bench.text, 0);
-  if (bench.text.empty() || !holds_only_white_space(bench.request)) {
+  if (bench.text.empty() || !is_blank(bench.request)) {
     add_protected_places(places, bench.request_protections, bench.request,
                          request_offset_in_combined_text(bench));
   }
