@@ -1,23 +1,11 @@
 #include "documents/reading_frame.h"
 
-#include "text/utf8.h"
+#include "text/trim.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace quillet {
-namespace {
-
-bool only_white_space(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    const DecodedChar c = decode_at(text, at);
-    if (!is_white_space(c.cp)) return false;
-    at += c.length;
-  }
-  return true;
-}
-
-}  // namespace
 
 ReadBudget::ReadBudget(const Clock& clock, std::uint64_t size)
     : file_size(size), start(clock.monotonic_now()), clock_(clock) {}
@@ -55,7 +43,7 @@ void DocumentSink::append_text(std::string_view separator) {
 }
 
 Result<ReadDocument> finish_document(DocumentSink&& sink) {
-  if (only_white_space(sink.text_)) {
+  if (is_blank(sink.text_)) {
     return fail(document_refused(refusal::EmptyDocument{},
                                  "there is no text in this document to protect"));
   }
