@@ -19,11 +19,6 @@ bool is_presentation_form(char32_t c) {
   return (c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF);
 }
 
-bool is_arabic_block(char32_t c) {
-  return (c >= 0x0600 && c <= 0x06FF) || (c >= 0x0750 && c <= 0x077F) ||
-         (c >= 0x08A0 && c <= 0x08FF) || is_presentation_form(c);
-}
-
 Result<ReadDocument> read_by_kind(std::span<const std::byte> bytes, DocumentKind kind, ReadBudget& budget) {
   switch (kind) {
     case DocumentKind::Txt: return read_plain_text(bytes, budget);
@@ -76,7 +71,7 @@ DisplayFormShare display_form_share(std::string_view text) {
   for (std::size_t i = 0; i < text.size();) {
     const DecodedChar d = decode_at(text, i);
     if (d.length == 0) break;
-    if (is_arabic_block(d.cp)) {
+    if (is_arabic_script(d.cp)) {
       ++arabic;
       if (is_presentation_form(d.cp)) ++forms;
     }
