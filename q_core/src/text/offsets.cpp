@@ -8,8 +8,6 @@
 namespace quillet {
 namespace {
 
-std::size_t units_of(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
-
 ApiError inside_character(std::size_t units) {
   return bad_span("offset " + std::to_string(units) + " falls inside a character");
 }
@@ -31,7 +29,7 @@ Result<std::size_t> walk_units(std::string_view text, std::size_t byte, std::siz
     if (unit == target) return byte;
     if (unit > target) return fail(inside_character(target));
     const auto c = decode_at(text, byte);
-    unit += units_of(c.cp);
+    unit += utf16_units(c.cp);
     byte += c.length;
   }
   if (unit == target) return text.size();
@@ -47,7 +45,7 @@ Result<std::size_t> walk_bytes(std::string_view text, std::size_t byte, std::siz
     if (byte == target) return unit;
     if (byte > target) return fail(byte_inside_character(target));
     const auto c = decode_at(text, byte);
-    unit += units_of(c.cp);
+    unit += utf16_units(c.cp);
     byte += c.length;
   }
   if (byte == target) return unit;
@@ -85,7 +83,7 @@ OffsetIndex::OffsetIndex(std::string_view text) : text_(text) {
       next_mark = byte + kStride;
     }
     const auto c = decode_at(text, byte);
-    unit += units_of(c.cp);
+    unit += utf16_units(c.cp);
     byte += c.length;
   }
   total_units_ = unit;

@@ -1,6 +1,7 @@
 #include "tokens/payload.h"
 
 #include "platform/checked_math.h"
+#include "text/offsets.h"
 #include "text/trim.h"
 #include "text/utf8.h"
 #include "tokens/payload_check.h"
@@ -10,8 +11,6 @@
 
 namespace quillet {
 namespace {
-
-std::uint32_t utf16_units(char32_t cp) { return cp < 0x10000 ? 1 : 2; }
 
 std::uint32_t utf16_length(std::string_view text) {
   std::uint32_t units = 0;
