@@ -7,6 +7,11 @@
 
 namespace quillet {
 
+ApiError text_too_large() {
+  return document_refused(refusal::TextTooLarge{kTextLimitMib},
+                          "the text passed " + std::to_string(kTextLimitMib) + " MiB while being read");
+}
+
 ReadBudget::ReadBudget(const Clock& clock, std::uint64_t size)
     : file_size(size), start(clock.monotonic_now()), clock_(clock) {}
 
@@ -23,9 +28,7 @@ Result<void> DocumentSink::push_text_run(std::string_view piece, std::uint32_t p
   // After a separator was left out the text no longer shows where this piece
   // begins, so the piece is refused even when it would still fit.
   if (separator_dropped_ || piece.size() > kTextLimitBytes - text_.size()) {
-    return fail(document_refused(refusal::TextTooLarge{kTextLimitMib},
-                                 "the text passed " + std::to_string(kTextLimitMib) +
-                                     " MiB while being read"));
+    return fail(text_too_large());
   }
   const std::size_t start = text_.size();
   text_.append(piece);

@@ -24,6 +24,9 @@ inline constexpr std::size_t kTextLimitBytes = 4 * 1024 * 1024;
 inline constexpr std::uint32_t kTextLimitMib = 4;
 inline constexpr std::uint32_t kReadAllowanceMillis = 20'000;
 
+// The textTooLarge refusal of a text that passed kTextLimitMib.
+ApiError text_too_large();
+
 // One piece of text that came from the document: text[start, end).
 struct TextRun {
   std::size_t start = 0;

@@ -20,11 +20,6 @@ constexpr int kMaxFormDepth = 8;
 constexpr double kEpsilon = 2.220446049250313e-16;
 constexpr std::size_t kBytesPerTimeCheck = std::size_t{1} << 20;
 
-ApiError text_too_large() {
-  return document_refused(refusal::TextTooLarge{kTextLimitMib},
-                          "the text passed " + std::to_string(kTextLimitMib) + " MiB while being read");
-}
-
 bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-'; }
 
 std::optional<double> read_real(std::string_view run) {
