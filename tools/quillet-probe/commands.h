@@ -2,12 +2,16 @@
 // returns the process exit code.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace quillet::probe {
 
 using Arguments = std::vector<std::string>;
+
+// The whole file, or nothing when it cannot be opened.
+std::optional<std::string> read_file(const std::string& path);
 
 // read FILE: prints the document's text, or its refusal.
 int read_command(const Arguments& args);

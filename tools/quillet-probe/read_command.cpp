@@ -6,8 +6,6 @@
 #include "platform/clock.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 
 namespace quillet::probe {
 namespace {
@@ -35,13 +33,12 @@ int read_command(const Arguments& args) {
     std::fprintf(stderr, "usage: quillet-probe read FILE\n");
     return 64;
   }
-  std::ifstream in(args[0], std::ios::binary);
-  if (!in) {
+  const auto file = read_file(args[0]);
+  if (!file) {
     std::fprintf(stderr, "cannot open %s\n", args[0].c_str());
     return 66;
   }
-  const std::vector<char> chars((std::istreambuf_iterator<char>(in)), {});
-  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(chars.data()), chars.size());
+  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(file->data()), file->size());
 
   const auto doc = read_document(bytes, kind_of(args[0]), false);
   if (!doc) {

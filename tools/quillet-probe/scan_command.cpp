@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -54,12 +53,6 @@ std::optional<ScanOptions> parse_options(const Arguments& args) {
   }
   if (o.file.empty()) return std::nullopt;
   return o;
-}
-
-std::optional<std::string> read_file(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
 std::optional<Kind> kind_named(std::string_view name) {
