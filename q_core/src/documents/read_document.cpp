@@ -43,11 +43,7 @@ Result<ReadDocument> read_document(std::span<const std::byte> bytes, DocumentKin
   ReadBudget budget(clock, bytes.size());
   auto doc = read_by_kind(bytes, kind, budget);
   if (!doc) return doc;
-  if (doc->pages > kPageLimit) {
-    return fail(document_refused(refusal::TooManyPages{doc->pages, kPageLimit},
-                                 std::to_string(doc->pages) + " pages is past the limit of " +
-                                     std::to_string(kPageLimit)));
-  }
+  if (doc->pages > kPageLimit) return fail(too_many_pages(doc->pages));
   if (!allow_display_forms) {
     const DisplayFormShare share = display_form_share(doc->text);
     if (share.too_many) {

@@ -16,7 +16,6 @@ namespace quillet {
 
 inline constexpr std::uint64_t kDocumentLimitBytes = 25 * 1024 * 1024;
 inline constexpr std::uint32_t kDocumentLimitMib = 25;
-inline constexpr std::uint32_t kPageLimit = 2000;
 
 // Refuses files over 25 MiB, empty files, more than 2000 pages and, unless
 // allowed, Arabic text stored mostly in presentation forms.

@@ -12,6 +12,11 @@ ApiError text_too_large() {
                           "the text passed " + std::to_string(kTextLimitMib) + " MiB while being read");
 }
 
+ApiError too_many_pages(std::uint32_t pages) {
+  return document_refused(refusal::TooManyPages{pages, kPageLimit},
+                          std::to_string(pages) + " pages is past the limit of " + std::to_string(kPageLimit));
+}
+
 ReadBudget::ReadBudget(const Clock& clock, std::uint64_t size)
     : file_size(size), start(clock.monotonic_now()), clock_(clock) {}
 

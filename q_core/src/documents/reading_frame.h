@@ -23,9 +23,12 @@ namespace quillet {
 inline constexpr std::size_t kTextLimitBytes = 4 * 1024 * 1024;
 inline constexpr std::uint32_t kTextLimitMib = 4;
 inline constexpr std::uint32_t kReadAllowanceMillis = 20'000;
+inline constexpr std::uint32_t kPageLimit = 2000;
 
 // The textTooLarge refusal of a text that passed kTextLimitMib.
 ApiError text_too_large();
+// The tooManyPages refusal of a document of more than kPageLimit pages.
+ApiError too_many_pages(std::uint32_t pages);
 
 // One piece of text that came from the document: text[start, end).
 struct TextRun {

@@ -22,7 +22,6 @@ namespace {
 
 using namespace pdf;
 
-constexpr std::size_t kMaxPages = 2000;
 constexpr std::size_t kMaxPageContent = 8 * 1024 * 1024;
 constexpr std::uint32_t kMinReadablePercent = 80;
 
@@ -198,11 +197,7 @@ Result<ReadDocument> read_pdf_text(std::span<const std::byte> file, ReadBudget& 
   if (!pages) return fail(pages.error());
   if (pages->empty()) return fail(document_refused(refusal::MalformedDocument{}, "this PDF lists no pages"));
   const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(pages->size(), UINT32_MAX));
-  if (pages->size() > kMaxPages) {
-    return fail(document_refused(refusal::TooManyPages{count, static_cast<std::uint32_t>(kMaxPages)},
-                                 std::to_string(count) + " pages is past the limit of " +
-                                     std::to_string(kMaxPages)));
-  }
+  if (pages->size() > kPageLimit) return fail(too_many_pages(count));
   PdfTextReader reader(*objects, budget);
   for (std::uint32_t p = 1; p <= count; ++p) {
     if (auto done = reader.read_page((*pages)[p - 1], p); !done) return fail(done.error());
