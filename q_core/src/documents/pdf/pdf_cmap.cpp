@@ -172,13 +172,7 @@ std::optional<CmapToken> next_cmap_token(std::string_view text, std::size_t& at)
     if (c == '[') return CmapToken{CmapToken::Type::array_open, {}};
     if (c == ']') return CmapToken{CmapToken::Type::array_close, {}};
     if (c != '<') continue;
-    CmapToken token{CmapToken::Type::hex, {}};
-    while (at < text.size() && text[at] != '>') {
-      if (is_hex_digit(text[at])) token.hex.push_back(text[at]);
-      ++at;
-    }
-    if (at < text.size()) ++at;
-    return token;
+    return CmapToken{CmapToken::Type::hex, read_hex_string(text, at)};
   }
   return std::nullopt;
 }

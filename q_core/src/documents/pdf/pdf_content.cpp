@@ -80,17 +80,6 @@ std::string read_literal(std::string_view c, std::size_t& i) {
   return out;
 }
 
-// The hex digits of a hex string whose "<" stands before `i`.
-std::string read_hex(std::string_view c, std::size_t& i) {
-  std::string digits;
-  while (i < c.size() && c[i] != '>') {
-    if (is_hex_digit(c[i])) digits.push_back(c[i]);
-    ++i;
-  }
-  if (i < c.size()) ++i;
-  return digits;
-}
-
 std::size_t name_end(std::string_view c, std::size_t i) {
   while (i < c.size() && !is_pdf_space(c[i]) && !is_pdf_delimiter(c[i])) ++i;
   return i;
@@ -340,7 +329,7 @@ Result<void> Run::scan(std::string_view c) {
           continue;
         }
         ++i;
-        const std::string digits = read_hex(c, i);
+        const std::string digits = read_hex_string(c, i);
         if (in_text_) {
           if (auto ok = show_hex(digits); !ok) return ok;
         }

@@ -63,6 +63,16 @@ unsigned hex_value(char c) {
   return static_cast<unsigned>(c - 'a' + 10);
 }
 
+std::string read_hex_string(std::string_view text, std::size_t& at) {
+  std::string digits;
+  while (at < text.size() && text[at] != '>') {
+    if (is_hex_digit(text[at])) digits.push_back(text[at]);
+    ++at;
+  }
+  if (at < text.size()) ++at;
+  return digits;
+}
+
 std::optional<std::size_t> find_keyword(std::string_view bytes, std::size_t start,
                                         std::string_view keyword, bool delimiter_before) {
   std::size_t from = start;

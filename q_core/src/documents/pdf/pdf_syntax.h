@@ -19,6 +19,9 @@ bool is_pdf_delimiter(char c);
 bool is_hex_digit(char c);
 // The value of a hex digit (is_hex_digit holds).
 unsigned hex_value(char c);
+// The hex digits of a hex string whose "<" stands before `at`, other bytes
+// skipped; `at` ends after its ">" (or at the end of the text).
+std::string read_hex_string(std::string_view text, std::size_t& at);
 
 // The first match of `keyword` at or after `start` that stands alone: PDF
 // white space before it (or, when `delimiter_before`, a delimiter other than
