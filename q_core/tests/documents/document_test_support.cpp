@@ -2,6 +2,18 @@
 
 namespace quillet::test {
 
+std::string noise(std::size_t size) {
+  std::string out(size, '\0');
+  std::uint32_t state = 2463534242u;
+  for (char& c : out) {
+    state ^= state << 13;
+    state ^= state >> 17;
+    state ^= state << 5;
+    c = static_cast<char>(state);
+  }
+  return out;
+}
+
 std::vector<std::string> run_texts(const ReadDocument& doc) {
   std::vector<std::string> out;
   for (const TextRun& r : doc.runs) out.push_back(doc.text.substr(r.start, r.end - r.start));

@@ -18,6 +18,9 @@ inline std::span<const std::byte> as_bytes(std::string_view s) {
   return {reinterpret_cast<const std::byte*>(s.data()), s.size()};
 }
 
+// Bytes that deflate poorly, so that a large part keeps a small ratio.
+std::string noise(std::size_t size);
+
 // The run texts of a read document, in order.
 std::vector<std::string> run_texts(const ReadDocument& doc);
 

@@ -13,6 +13,7 @@ namespace {
 using test::as_bytes;
 using test::deflate_raw;
 using test::expect_refused;
+using test::noise;
 using test::ZipBuilder;
 
 constexpr std::string_view kWanted = "word/document.xml";
@@ -20,19 +21,6 @@ const std::string kQuoted = "«\u2068word/document.xml\u2069»";
 
 std::string as_string(const std::vector<std::byte>& bytes) {
   return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
-
-// Bytes that deflate poorly, so that a large part keeps a small ratio.
-std::string noise(std::size_t size) {
-  std::string out(size, '\0');
-  std::uint32_t state = 2463534242u;
-  for (char& c : out) {
-    state ^= state << 13;
-    state ^= state >> 17;
-    state ^= state << 5;
-    c = static_cast<char>(state);
-  }
-  return out;
 }
 
 ZipBuilder with_entries(std::size_t count) {

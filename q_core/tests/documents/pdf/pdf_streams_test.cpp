@@ -2,9 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <random>
-
 #include "documents/document_test_support.h"
 #include "documents/pdf/pdf_test_support.h"
 #include "documents/reading_frame.h"
@@ -13,17 +10,10 @@ namespace quillet::pdf {
 namespace {
 
 using test::expect_refused;
+using test::noise;
 using test::zlib_pack;
 
 constexpr std::uint64_t kMiB = 1024 * 1024;
-
-// Random-looking bytes that deflate barely shrinks.
-std::string noise(std::size_t size) {
-  std::mt19937 random(7);
-  std::string out(size, '\0');
-  std::generate(out.begin(), out.end(), [&] { return static_cast<char>(random()); });
-  return out;
-}
 
 // A stream of exactly `packed_size` bytes (padding after the zlib data is
 // ignored by the decompressor) that unpacks to `unpacked_size` zeros.
