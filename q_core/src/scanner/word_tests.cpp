@@ -1,5 +1,6 @@
 #include "scanner/word_tests.h"
 
+#include "scanner/general_rules/rule_text.h"
 #include "text/normalize.h"
 #include "text/utf8.h"
 
@@ -137,7 +138,7 @@ bool looks_like_number(std::string_view word) {
   const std::string_view t = trim_punctuation_and_dots(word);
   bool digit = false;
   for (char c : t) {
-    if (c >= '0' && c <= '9') {
+    if (is_ascii_digit(c)) {
       digit = true;
     } else if (std::string_view(" ()+-./").find(c) == std::string_view::npos) {
       return false;
@@ -154,16 +155,13 @@ void nfc_lower_into(std::string_view text, std::string& out) {
     return;
   }
   out.assign(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
+  for (char& c : out) c = ascii_lower(c);
 }
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   }
   return true;
 }
@@ -212,7 +210,7 @@ bool is_name_form(std::string_view trimmed, const PackWordSets& sets) {
   // An ASCII first character other than a capital stays first through
   // normalising, or composes into a character that is no capital either (no
   // capital decomposes to such a base): most words leave here, uncopied.
-  if (trimmed.empty() || (is_ascii(trimmed.front()) && !(trimmed.front() >= 'A' && trimmed.front() <= 'Z'))) {
+  if (trimmed.empty() || (is_ascii(trimmed.front()) && !is_ascii_capital(trimmed.front()))) {
     return false;
   }
   // Normalising leaves ASCII as it is; only other texts need the copy.

@@ -18,6 +18,8 @@ inline bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool is_ascii_small(char c) { return c >= 'a' && c <= 'z'; }
 inline bool is_ascii_letter(char c) { return is_ascii_capital(c) || is_ascii_small(c); }
 inline bool is_ascii_alnum(char c) { return is_ascii_letter(c) || is_ascii_digit(c); }
+// An ASCII capital as its small letter; every other byte as it is.
+inline char ascii_lower(char c) { return is_ascii_capital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 // Non-empty and nothing but 0-9.
 bool all_ascii_digits(std::string_view text);
 
