@@ -224,10 +224,6 @@ bool is_name_form(std::string_view trimmed, const PackWordSets& sets) {
   return (sets.any_case.lists_holding(form) & (kSalutations | kGreetings | kTitles | kTitleContinuations)) == 0;
 }
 
-bool is_name_word(std::string_view word, const LanguagePack& pack) {
-  return is_name_word(word, PackWordSets(pack));
-}
-
 bool is_shape_name_word(const PackWordSets& sets, std::string_view word) {
   const std::string_view a = trim_punctuation(word);
   const std::string_view b = trim_punctuation_and_dots(word);
@@ -239,18 +235,9 @@ bool is_shape_name_word(const PackWordSets& sets, std::string_view word) {
   return !sets.function_words.contains(b);
 }
 
-bool is_shape_name_word(const LanguagePack& pack, std::string_view word) {
-  return is_shape_name_word(PackWordSets(pack), word);
-}
-
 // The lists are written composed and in lower case; a text may be decomposed.
 bool word_in_list(const WordSet& lower_case_words, std::string_view word) {
   return lower_case_words.contains(without_trailing_separators(trim_punctuation(word)));
-}
-
-bool word_in_list(PackWords list, std::string_view word) {
-  const WordTable table(WordTable::Match::AfterLowerCasing, {{list, 1}});
-  return word_in_list(WordSet(table, 1), word);
 }
 
 bool has_surname_ending(std::string_view word, const PackWordSets& sets) {
@@ -269,10 +256,6 @@ bool has_surname_ending(std::string_view word, const PackWordSets& sets) {
   return false;
 }
 
-bool has_surname_ending(std::string_view word, const LanguagePack& pack) {
-  return has_surname_ending(word, PackWordSets(pack));
-}
-
 std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
                                        const PackWordSets& sets) {
   if (start >= words.size()) return std::nullopt;
@@ -287,11 +270,6 @@ std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::
     ++run.next;
   }
   return run;
-}
-
-std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
-                                       const LanguagePack& pack) {
-  return read_title_run(words, start, PackWordSets(pack));
 }
 
 std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
@@ -315,11 +293,6 @@ std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::si
     if (ends_with_any(next.text, kNameClosers)) break;
   }
   return run;
-}
-
-std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
-                                     const LanguagePack& pack, bool may_begin_on_new_line) {
-  return read_name_run(words, start, PackWordSets(pack), may_begin_on_new_line);
 }
 
 bool is_user_given_name(std::span<const ScanUserName> names, std::string_view word) {
