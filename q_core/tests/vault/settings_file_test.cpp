@@ -1,7 +1,7 @@
 #include "vault/settings_file.h"
 
 #include "faulty_files.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
