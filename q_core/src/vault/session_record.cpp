@@ -168,22 +168,11 @@ private:
     return t;
   }
 
-  // Reach and finder: index plus 1.
-  template <class E, std::uint8_t kCount>
-  E indexed(std::string_view what) {
-    const std::uint8_t code = u8();
-    if (!ok()) return E{};
-    if (code >= 1 && code <= kCount) return static_cast<E>(code - 1);
-    refuse("a saved document holds a " + std::string(what) + " (" + std::to_string(code) +
-           ") this build does not know");
-    return E{};
-  }
-
   DocumentKind document_kind() {
     const std::uint8_t code = u8();
     if (!ok()) return DocumentKind::Txt;
     if (auto k = document_kind_from_code(code)) return *k;
-    refuse("a saved document is of a kind (" + std::to_string(code) + ") this build does not know");
+    refuse_unknown("a saved document is of a kind", code);
     return DocumentKind::Txt;
   }
 
@@ -193,8 +182,8 @@ private:
     m.end = u32();
     m.token = text();
     m.kind = kind();
-    m.reach = indexed<Scope, 4>("reach");
-    m.finder = indexed<Source, 4>("finder");
+    m.reach = indexed_code<Scope>(4, "a saved document holds a reach");
+    m.finder = indexed_code<Source>(4, "a saved document holds a finder");
     m.rule = text();
     m.answered = flag();
     m.uncovered = flag();

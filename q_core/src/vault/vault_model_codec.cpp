@@ -275,21 +275,10 @@ public:
 
 private:
   bool since(std::uint16_t version) const { return version_ >= version; }
-  // Codes 1..`known` stand for the enumeration's values in their order.
-  template <class Enum>
-  Enum indexed_code(std::uint8_t known, std::string_view what) {
-    const std::uint8_t code = u8();
-    if (!ok()) return Enum{};
-    if (code < 1 || code > known) {
-      refuse(payload_refused("this vault holds " + std::string(what) + " (" +
-                             std::to_string(code) + ") this build does not know"));
-      return Enum{};
-    }
-    return static_cast<Enum>(code - 1);
+  EntityKind entity_kind() {
+    return indexed_code<EntityKind>(5, "this vault holds an identity kind");
   }
-
-  EntityKind entity_kind() { return indexed_code<EntityKind>(5, "an identity kind"); }
-  Policy policy() { return indexed_code<Policy>(3, "a policy"); }
+  Policy policy() { return indexed_code<Policy>(3, "this vault holds a policy"); }
 
   // A secret sealed under a sub-key of the master key, opened into wiping memory.
   SecretBytes sealed_secret(KeyPurpose purpose) {
@@ -482,9 +471,7 @@ private:
       case kReachProfile: return exemption_reach::Profile{text()};
       case kReachEverywhere: return exemption_reach::Everywhere{};
       default:
-        if (ok())
-          refuse(payload_refused("this vault holds an exemption reach (" + std::to_string(tag) +
-                                 ") this build does not know"));
+        refuse_unknown("this vault holds an exemption reach", tag);
         return exemption_reach::Everywhere{};
     }
   }
