@@ -6,6 +6,7 @@
 #include "scanner/scan_records.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -22,6 +23,8 @@ inline bool is_ascii_alnum(char c) { return is_ascii_letter(c) || is_ascii_digit
 inline char ascii_lower(char c) { return is_ascii_capital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 // Non-empty and nothing but 0-9.
 bool all_ascii_digits(std::string_view text);
+// The value of digits the caller has checked to be 0-9.
+std::uint64_t number_of(std::string_view digits);
 
 // True when a value may start at `pos`: the text's start, or a byte before it
 // that is not an ASCII letter or digit.
