@@ -2,6 +2,7 @@
 // so an overflow is a refusal and never a wrap-around.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -27,6 +28,11 @@ T saturating_add(T a, T b) {
   T out;
   if (__builtin_add_overflow(a, b, &out)) return static_cast<T>(~T{0});
   return out;
+}
+
+// A size as a 32-bit counter, standing at the counter's largest beyond it.
+inline std::uint32_t saturated_count(std::size_t n) {
+  return n > std::size_t{0xFFFFFFFF} ? std::uint32_t{0xFFFFFFFF} : static_cast<std::uint32_t>(n);
 }
 
 }  // namespace quillet

@@ -16,14 +16,22 @@ namespace quillet {
 #ifdef _WIN32
 
 namespace {
-constexpr HANDLE kNoHandle = INVALID_HANDLE_VALUE;
+// Not constexpr: the macro casts an integer to a pointer.
+const HANDLE kNoHandle = INVALID_HANDLE_VALUE;
 }
 
 std::optional<FileLock> FileLock::acquire(const std::filesystem::path& path) {
+  // A link or junction planted in the lock's place is opened as itself and
+  // refused rather than followed, so the lock never creates a file elsewhere.
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+                         OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    CloseHandle(h);
+    return std::nullopt;
+  }
   OVERLAPPED whole{};
   if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
     CloseHandle(h);

@@ -11,7 +11,7 @@ class FileLock {
 public:
   // Opens the file (created when missing, never truncated, default access)
   // and waits until the lock is granted. Nothing when the file cannot be
-  // opened or locked.
+  // opened or locked, or when a link stands in its place.
   static std::optional<FileLock> acquire(const std::filesystem::path& path);
 
   FileLock(FileLock&& other) noexcept;

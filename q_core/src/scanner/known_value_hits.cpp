@@ -17,8 +17,8 @@ constexpr std::string_view kKnownExplanation = "your vault knows this value";
 // The NFC form of the scanned text and the way back to the text's own offsets.
 class NfcView {
 public:
-  explicit NfcView(std::string_view text) : original_(text), nfc_(nfc_text(text)) {
-    if (nfc_ != original_) mapped_ = nfc_with_offsets(text);
+  explicit NfcView(std::string_view text) : nfc_(nfc_text(text)) {
+    if (nfc_ != text) mapped_ = nfc_with_offsets(text);
   }
 
   std::string_view text() const { return mapped_ ? std::string_view(mapped_->text) : std::string_view(nfc_); }
@@ -35,7 +35,6 @@ public:
   }
 
 private:
-  std::string_view original_;
   std::string nfc_;
   std::optional<NfcWithOffsets> mapped_;
 };

@@ -1,5 +1,6 @@
 #include "scanner/pack_word_sets.h"
 
+#include "scanner/general_rules/rule_text.h"
 #include "scanner/word_tests.h"
 #include "text/normalize.h"
 
@@ -8,8 +9,6 @@
 
 namespace quillet {
 namespace {
-
-char ascii_lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; }
 
 std::string ascii_lowered(std::string_view text) {
   std::string out(text);

@@ -1,5 +1,6 @@
 #include "scanner/registry.h"
 
+#include "platform/checked_math.h"
 #include "platform/embedded_asset.h"
 #include "scanner/label_catalogue.h"
 #include "scanner/name_library.h"
@@ -17,7 +18,6 @@
 #include "scanner/person_names.h"
 
 #include <algorithm>
-#include <limits>
 
 QUILLET_DECLARE_ASSET(scanner_languages_txt);
 
@@ -27,10 +27,6 @@ namespace {
 LanguagePack with_detectors(LanguagePack pack, std::span<const PackDetector> detectors) {
   pack.detectors = detectors;
   return pack;
-}
-
-std::uint32_t count32(std::size_t n) {
-  return static_cast<std::uint32_t>(std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
 }
 
 bool catalogue_has(const std::vector<LabelRuleSet>& sets, std::string_view code) {
@@ -95,8 +91,8 @@ PackRow pack_row(std::string_view code, std::string_view display_name) {
   for (const PackDetector& d : pack->detectors) row.detector_labels.emplace_back(d.label);
   row.attribution = pack->attribution;
   const NameLibrary& library = name_library(pack->locale, pack->name_bank);
-  row.given_names = count32(library.given_names.size());
-  row.family_names = count32(library.family_names.size());
+  row.given_names = saturated_count(library.given_names.size());
+  row.family_names = saturated_count(library.family_names.size());
   return row;
 }
 

@@ -1,5 +1,6 @@
 #include "scanner/spelling_index.h"
 
+#include "scanner/general_rules/rule_text.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -16,7 +17,7 @@ bool left_out(char32_t c) { return is_white_space(c) || is_hyphen_form(c); }
 
 void append_lower(std::string& out, char32_t c) {
   if (c < 0x80) {
-    out.push_back(static_cast<char>((c >= 'A' && c <= 'Z') ? c + 32 : c));
+    out.push_back(ascii_lower(static_cast<char>(c)));
     return;
   }
   for (const char32_t m : lower_mapping(c)) append_utf8(out, m);

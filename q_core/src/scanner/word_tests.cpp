@@ -1,5 +1,6 @@
 #include "scanner/word_tests.h"
 
+#include "scanner/general_rules/rule_text.h"
 #include "text/normalize.h"
 #include "text/utf8.h"
 
@@ -137,7 +138,7 @@ bool looks_like_number(std::string_view word) {
   const std::string_view t = trim_punctuation_and_dots(word);
   bool digit = false;
   for (char c : t) {
-    if (c >= '0' && c <= '9') {
+    if (is_ascii_digit(c)) {
       digit = true;
     } else if (std::string_view(" ()+-./").find(c) == std::string_view::npos) {
       return false;
@@ -154,16 +155,13 @@ void nfc_lower_into(std::string_view text, std::string& out) {
     return;
   }
   out.assign(text);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
-  }
+  for (char& c : out) c = ascii_lower(c);
 }
 
 bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
   for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lower(a[i]) != lower(b[i])) return false;
+    if (ascii_lower(a[i]) != ascii_lower(b[i])) return false;
   }
   return true;
 }
@@ -212,7 +210,7 @@ bool is_name_form(std::string_view trimmed, const PackWordSets& sets) {
   // An ASCII first character other than a capital stays first through
   // normalising, or composes into a character that is no capital either (no
   // capital decomposes to such a base): most words leave here, uncopied.
-  if (trimmed.empty() || (is_ascii(trimmed.front()) && !(trimmed.front() >= 'A' && trimmed.front() <= 'Z'))) {
+  if (trimmed.empty() || (is_ascii(trimmed.front()) && !is_ascii_capital(trimmed.front()))) {
     return false;
   }
   // Normalising leaves ASCII as it is; only other texts need the copy.
@@ -226,10 +224,6 @@ bool is_name_form(std::string_view trimmed, const PackWordSets& sets) {
   return (sets.any_case.lists_holding(form) & (kSalutations | kGreetings | kTitles | kTitleContinuations)) == 0;
 }
 
-bool is_name_word(std::string_view word, const LanguagePack& pack) {
-  return is_name_word(word, PackWordSets(pack));
-}
-
 bool is_shape_name_word(const PackWordSets& sets, std::string_view word) {
   const std::string_view a = trim_punctuation(word);
   const std::string_view b = trim_punctuation_and_dots(word);
@@ -241,18 +235,9 @@ bool is_shape_name_word(const PackWordSets& sets, std::string_view word) {
   return !sets.function_words.contains(b);
 }
 
-bool is_shape_name_word(const LanguagePack& pack, std::string_view word) {
-  return is_shape_name_word(PackWordSets(pack), word);
-}
-
 // The lists are written composed and in lower case; a text may be decomposed.
 bool word_in_list(const WordSet& lower_case_words, std::string_view word) {
   return lower_case_words.contains(without_trailing_separators(trim_punctuation(word)));
-}
-
-bool word_in_list(PackWords list, std::string_view word) {
-  const WordTable table(WordTable::Match::AfterLowerCasing, {{list, 1}});
-  return word_in_list(WordSet(table, 1), word);
 }
 
 bool has_surname_ending(std::string_view word, const PackWordSets& sets) {
@@ -271,10 +256,6 @@ bool has_surname_ending(std::string_view word, const PackWordSets& sets) {
   return false;
 }
 
-bool has_surname_ending(std::string_view word, const LanguagePack& pack) {
-  return has_surname_ending(word, PackWordSets(pack));
-}
-
 std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
                                        const PackWordSets& sets) {
   if (start >= words.size()) return std::nullopt;
@@ -289,11 +270,6 @@ std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::
     ++run.next;
   }
   return run;
-}
-
-std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
-                                       const LanguagePack& pack) {
-  return read_title_run(words, start, PackWordSets(pack));
 }
 
 std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
@@ -317,11 +293,6 @@ std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::si
     if (ends_with_any(next.text, kNameClosers)) break;
   }
   return run;
-}
-
-std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
-                                     const LanguagePack& pack, bool may_begin_on_new_line) {
-  return read_name_run(words, start, PackWordSets(pack), may_begin_on_new_line);
 }
 
 bool is_user_given_name(std::span<const ScanUserName> names, std::string_view word) {

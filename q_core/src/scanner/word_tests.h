@@ -30,20 +30,14 @@ std::string_view stripped_form(std::string_view word);
 std::uint64_t word_end(const WordSpan& word);
 
 bool looks_like_number(std::string_view word);
-// The tests that read a pack's lists take its word sets, built once per scan;
-// those taking the pack itself build the sets for the one question.
+// The tests that read a pack's lists take its word sets, built once per scan.
 bool is_name_word(std::string_view word, const PackWordSets& sets);
-bool is_name_word(std::string_view word, const LanguagePack& pack);
 // is_name_word of a word already put through trim_punctuation_and_dots.
 bool is_name_form(std::string_view trimmed, const PackWordSets& sets);
 bool is_shape_name_word(const PackWordSets& sets, std::string_view word);
-bool is_shape_name_word(const LanguagePack& pack, std::string_view word);
 // `lower_case_words` compares after lower-casing.
 bool word_in_list(const WordSet& lower_case_words, std::string_view word);
-// `list` holds lower-case words.
-bool word_in_list(PackWords list, std::string_view word);
 bool has_surname_ending(std::string_view word, const PackWordSets& sets);
-bool has_surname_ending(std::string_view word, const LanguagePack& pack);
 
 bool is_ascii_text(std::string_view text);
 // nfc_lower written into `out`, whose storage is reused from call to call:
@@ -67,8 +61,6 @@ struct TitleRun {
 };
 std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
                                        const PackWordSets& sets);
-std::optional<TitleRun> read_title_run(const std::vector<WordSpan>& words, std::size_t start,
-                                       const LanguagePack& pack);
 
 struct NameRun {
   std::size_t first = 0;
@@ -76,8 +68,6 @@ struct NameRun {
 };
 std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
                                      const PackWordSets& sets, bool may_begin_on_new_line);
-std::optional<NameRun> read_name_run(const std::vector<WordSpan>& words, std::size_t start,
-                                     const LanguagePack& pack, bool may_begin_on_new_line);
 
 bool is_user_given_name(std::span<const ScanUserName> names, std::string_view word);
 bool is_user_family_name(std::span<const ScanUserName> names, std::string_view word);

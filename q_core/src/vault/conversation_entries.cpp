@@ -1,6 +1,5 @@
 #include "vault/conversation_entries.h"
 
-#include "text/normalize.h"
 #include "vault/scan_inputs.h"
 
 #include <algorithm>
@@ -9,14 +8,6 @@
 namespace quillet {
 
 namespace {
-
-// The first exemption whose text is `text` after NFC; null when none is.
-template <class Model>
-auto first_exemption_with(Model& model, std::string_view text) -> decltype(&model.exemptions[0]) {
-  auto it = std::find_if(model.exemptions.begin(), model.exemptions.end(),
-                         [&](const Exemption& e) { return same_normalised_text(e.text, text); });
-  return it == model.exemptions.end() ? nullptr : &*it;
-}
 
 bool has_reach(const Exemption& e, const ExemptionReach& reach) {
   return std::find(e.reaches.begin(), e.reaches.end(), reach) != e.reaches.end();

@@ -1,18 +1,10 @@
 #include "vault/data_dir.h"
 
+#include "text/trim.h"
 #include "text/utf8.h"
 
 namespace quillet {
 namespace {
-
-bool is_blank(std::string_view text) {
-  for (std::size_t i = 0; i < text.size();) {
-    const DecodedChar c = decode_at(text, i);
-    if (!is_white_space(c.cp)) return false;
-    i += c.length;
-  }
-  return true;
-}
 
 // A variable counts only when it is set, valid UTF-8 and not blank; its value
 // is used untrimmed.

@@ -65,9 +65,13 @@ Kind LatchingReader::kind() {
   const std::uint8_t code = u8();
   if (!ok()) return Kind::Person;
   if (auto k = kind_from_stored_code(code)) return *k;
-  refuse(payload_refused("this vault holds a kind (" + std::to_string(code) +
-                         ") this build does not know"));
+  refuse_unknown("this vault holds a kind", code);
   return Kind::Person;
+}
+
+void LatchingReader::refuse_unknown(std::string_view what, std::uint8_t code) {
+  refuse(payload_refused(std::string(what) + " (" + std::to_string(code) +
+                         ") this build does not know"));
 }
 
 }  // namespace quillet

@@ -13,6 +13,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
@@ -45,6 +46,17 @@ public:
   std::vector<std::string> texts();
   // A stored kind code; an unknown one is refused naming it.
   Kind kind();
+  // Codes 1..`known` stand for the enumeration's values in their order;
+  // another is refused as "<what> (<code>) this build does not know".
+  template <class Enum>
+  Enum indexed_code(std::uint8_t known, std::string_view what) {
+    const std::uint8_t code = u8();
+    if (!ok()) return Enum{};
+    if (code >= 1 && code <= known) return static_cast<Enum>(code - 1);
+    refuse_unknown(what, code);
+    return Enum{};
+  }
+  void refuse_unknown(std::string_view what, std::uint8_t code);
 
   // Reads a list item by item; nothing is reserved from the stored count.
   template <class ReadItem>

@@ -6,16 +6,10 @@
 #include "vault/value_digest.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace quillet {
 
 namespace {
-
-std::uint32_t saturated_count(std::size_t n) {
-  return static_cast<std::uint32_t>(
-      std::min<std::size_t>(n, std::numeric_limits<std::uint32_t>::max()));
-}
 
 // The first token of the list whose tag is `tag`.
 const std::string* token_with_tag(std::span<const std::string> tokens, std::string_view tag) {

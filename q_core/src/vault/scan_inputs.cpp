@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 namespace quillet {
 
@@ -86,12 +87,20 @@ std::set<std::string> normalised_spelling_set(const std::vector<KnownValue>& val
   return out;
 }
 
+const Exemption* first_exemption_with(const VaultModel& model, std::string_view text) {
+  auto it = std::find_if(model.exemptions.begin(), model.exemptions.end(),
+                         [&](const Exemption& e) { return same_normalised_text(e.text, text); });
+  return it == model.exemptions.end() ? nullptr : &*it;
+}
+
+Exemption* first_exemption_with(VaultModel& model, std::string_view text) {
+  return const_cast<Exemption*>(first_exemption_with(std::as_const(model), text));
+}
+
 Result<bool> add_protected_word(VaultModel& model, Kind kind, std::string_view text,
                         std::string_view token, std::uint64_t now) {
   if (is_blank(text) || token.empty()) return false;
-  auto found = std::find_if(model.exemptions.begin(), model.exemptions.end(),
-                            [&](const Exemption& e) { return same_normalised_text(e.text, text); });
-  if (found != model.exemptions.end()) {
+  if (Exemption* found = first_exemption_with(model, text)) {
     const bool holds = std::find(found->tokens.begin(), found->tokens.end(), token) !=
                        found->tokens.end();
     if (holds && found->kind == kind) return false;

@@ -41,6 +41,10 @@ std::vector<std::string> spellings_of(const VaultValue& value);
 // The NFC forms of the spellings, each once, in byte order.
 std::set<std::string> normalised_spelling_set(const std::vector<KnownValue>& values);
 
+// The first exemption whose text is `text` after NFC; null when none is.
+const Exemption* first_exemption_with(const VaultModel& model, std::string_view text);
+Exemption* first_exemption_with(VaultModel& model, std::string_view text);
+
 // Remembers that `text` was protected as `token`; whether the model changed.
 // Refused only when the exemption numbers are used up.
 Result<bool> add_protected_word(VaultModel& model, Kind kind, std::string_view text,

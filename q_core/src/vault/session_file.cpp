@@ -25,8 +25,7 @@ Result<std::vector<std::byte>> write_session_file(FileSystem& fs,
                                                   const SecretKey& session_key,
                                                   const SessionRecord& record,
                                                   RandomSource& random) {
-  if (auto made = ensure_data_dir(fs, data_dir / kFolder, kLabel); !made)
-    return fail(std::move(made.error()));
+  // write_atomic makes the sessions folder when it is missing.
   const SecretBytes plain = encode_session_record(record);
   auto sealed = seal(derive_subkey(session_key, KeyPurpose::SessionSeal), plain, random);
   if (!sealed) return sealed;

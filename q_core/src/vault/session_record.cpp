@@ -45,16 +45,11 @@ std::uint8_t index_code(E e) {
   return static_cast<std::uint8_t>(static_cast<std::uint8_t>(e) + 1);
 }
 
-void write_texts(StoredWriter& w, const std::vector<std::string>& texts) {
-  w.u32(static_cast<std::uint32_t>(texts.size()));
-  for (const auto& t : texts) w.text(t);
-}
-
 void write_turn(StoredWriter& w, const Turn& t) {
   w.text(t.request);
   w.text(t.answer);
   w.u64(t.time);
-  write_texts(w, t.tokens);
+  w.texts(t.tokens);
   w.u8(static_cast<std::uint8_t>(t.via.index()));
   if (const auto* through = std::get_if<turn_via::Through>(&t.via)) {
     w.text(through->provider);
@@ -68,8 +63,7 @@ void write_turn(StoredWriter& w, const Turn& t) {
 }
 
 void write_marks(StoredWriter& w, const std::vector<KeptMark>& marks) {
-  w.u32(static_cast<std::uint32_t>(marks.size()));
-  for (const auto& m : marks) {
+  w.list(marks, [&](const KeptMark& m) {
     w.u32(m.start);
     w.u32(m.end);
     w.text(m.token);
@@ -79,7 +73,7 @@ void write_marks(StoredWriter& w, const std::vector<KeptMark>& marks) {
     w.text(m.rule);
     w.flag(m.answered);
     w.flag(m.uncovered);
-  }
+  });
 }
 
 void write_kept(StoredWriter& w, const KeptEntry& e) {
@@ -93,7 +87,7 @@ void write_kept(StoredWriter& w, const KeptEntry& e) {
   w.u32(e.size);
   w.u32(e.readable_percent);
   write_marks(w, e.marks);
-  write_texts(w, e.exceptions);
+  w.texts(e.exceptions);
   w.text(e.request);
   write_marks(w, e.request_marks);
 }
@@ -174,22 +168,11 @@ private:
     return t;
   }
 
-  // Reach and finder: index plus 1.
-  template <class E, std::uint8_t kCount>
-  E indexed(std::string_view what) {
-    const std::uint8_t code = u8();
-    if (!ok()) return E{};
-    if (code >= 1 && code <= kCount) return static_cast<E>(code - 1);
-    refuse("a saved document holds a " + std::string(what) + " (" + std::to_string(code) +
-           ") this build does not know");
-    return E{};
-  }
-
   DocumentKind document_kind() {
     const std::uint8_t code = u8();
     if (!ok()) return DocumentKind::Txt;
     if (auto k = document_kind_from_code(code)) return *k;
-    refuse("a saved document is of a kind (" + std::to_string(code) + ") this build does not know");
+    refuse_unknown("a saved document is of a kind", code);
     return DocumentKind::Txt;
   }
 
@@ -199,8 +182,8 @@ private:
     m.end = u32();
     m.token = text();
     m.kind = kind();
-    m.reach = indexed<Scope, 4>("reach");
-    m.finder = indexed<Source, 4>("finder");
+    m.reach = indexed_code<Scope>(4, "a saved document holds a reach");
+    m.finder = indexed_code<Source>(4, "a saved document holds a finder");
     m.rule = text();
     m.answered = flag();
     m.uncovered = flag();
@@ -239,12 +222,10 @@ private:
 SecretBytes encode_session_record(const SessionRecord& record) {
   StoredWriter w;
   w.u16(kSessionFormat);
-  w.u32(static_cast<std::uint32_t>(record.turns.size()));
-  for (const auto& t : record.turns) write_turn(w, t);
+  w.list(record.turns, [&](const Turn& t) { write_turn(w, t); });
   w.u32(record.next_kept_document);
   w.u32(record.next_kept_chat);
-  w.u32(static_cast<std::uint32_t>(record.kept.size()));
-  for (const auto& e : record.kept) write_kept(w, e);
+  w.list(record.kept, [&](const KeptEntry& e) { write_kept(w, e); });
   w.u32(record.current_chat);
   return w.take();
 }

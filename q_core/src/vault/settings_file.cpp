@@ -23,11 +23,10 @@ std::uint32_t clamp_pane(std::uint32_t percent) { return std::clamp(percent, kPa
 
 std::string_view bool_text(bool v) { return v ? "true" : "false"; }
 
-// An optional "+" and decimal digits that fit 32 bits.
+// An optional "+" and decimal digits that fit 32 bits. from_chars into an
+// unsigned type takes digits only, and the whole text must be read.
 std::optional<std::uint32_t> parse_percent(std::string_view v) {
   if (!v.empty() && v.front() == '+') v.remove_prefix(1);
-  if (v.empty() || !std::all_of(v.begin(), v.end(), [](char c) { return c >= '0' && c <= '9'; }))
-    return std::nullopt;
   std::uint32_t out = 0;
   auto [ptr, ec] = std::from_chars(v.data(), v.data() + v.size(), out);
   if (ec != std::errc{} || ptr != v.data() + v.size()) return std::nullopt;

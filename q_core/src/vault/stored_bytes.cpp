@@ -90,6 +90,9 @@ void StoredWriter::byte_string(std::span<const std::byte> b) {
   raw(b);
 }
 void StoredWriter::raw(std::span<const std::byte> b) { out_.insert(out_.end(), b.begin(), b.end()); }
+void StoredWriter::texts(const std::vector<std::string>& items) {
+  list(items, [&](const std::string& t) { text(t); });
+}
 
 void StoredWriter::wipe() {
   wipe_memory(out_.data(), out_.capacity());

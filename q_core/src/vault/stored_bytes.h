@@ -58,6 +58,13 @@ public:
   void optional_text(const std::optional<std::string>& s);
   void byte_string(std::span<const std::byte> b);
   void raw(std::span<const std::byte> b);
+  // A u32 count, then each item through `write_item`.
+  template <class Items, class WriteItem>
+  void list(const Items& items, WriteItem&& write_item) {
+    u32(static_cast<std::uint32_t>(items.size()));
+    for (const auto& item : items) write_item(item);
+  }
+  void texts(const std::vector<std::string>& items);
 
   // The buffer wipes every allocation it drops, also while it grows, because
   // what is encoded here is often secret (vault contents, session records).

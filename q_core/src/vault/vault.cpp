@@ -23,12 +23,9 @@ std::optional<std::chrono::steady_clock::duration> auto_lock_period(std::uint32_
 
 VaultCounts counts_of(const VaultModel& model) {
   VaultCounts counts;
-  counts.identities = static_cast<std::uint32_t>(
-      std::min<std::size_t>(model.identities.size(), std::numeric_limits<std::uint32_t>::max()));
+  counts.identities = saturated_count(model.identities.size());
   for (const auto& identity : model.identities)
-    counts.values = saturating_add<std::uint32_t>(
-        counts.values, static_cast<std::uint32_t>(std::min<std::size_t>(
-                           identity.values.size(), std::numeric_limits<std::uint32_t>::max())));
+    counts.values = saturating_add(counts.values, saturated_count(identity.values.size()));
   return counts;
 }
 

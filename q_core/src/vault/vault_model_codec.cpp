@@ -65,22 +65,22 @@ public:
     out_.u16(kVaultModelVersion);
     out_.u32(m.next_identity_number);
     out_.u32(m.next_value_number);
-    list(m.profiles, [&](const Profile& p) {
+    out_.list(m.profiles, [&](const Profile& p) {
       out_.text(p.id);
       out_.text(p.name);
     });
-    list(m.identities, [&](const Identity& i) { identity(i); });
+    out_.list(m.identities, [&](const Identity& i) { identity(i); });
     out_.u32(static_cast<std::uint32_t>(m.providers.size()));
     for (const auto& [id, entry] : m.providers)
       if (auto written = provider(id, entry); !written) return fail(written.error());
     settings(m.settings);
     out_.u32(m.next_exception_number);
-    list(m.exceptions, [&](const TaughtException& e) { taught_text(e); });
-    list(m.profiles, [&](const Profile& p) { texts(p.languages); });
+    out_.list(m.exceptions, [&](const TaughtException& e) { taught_text(e); });
+    out_.list(m.profiles, [&](const Profile& p) { out_.texts(p.languages); });
     out_.u32(m.next_label_rule_number);
-    list(m.label_rules, [&](const LabelRule& r) { taught_text(r); });
+    out_.list(m.label_rules, [&](const LabelRule& r) { taught_text(r); });
     user_names(m);
-    list(m.list_settings, [&](const ListSetting& s) {
+    out_.list(m.list_settings, [&](const ListSetting& s) {
       out_.text(s.list);
       out_.flag(s.enabled);
     });
@@ -91,32 +91,22 @@ public:
     for (const auto& s : m.sessions)
       if (auto written = session(s); !written) return fail(written.error());
     out_.u32(m.next_exemption_number);
-    list(m.exemptions, [&](const Exemption& e) { exemption(e); });
+    out_.list(m.exemptions, [&](const Exemption& e) { exemption(e); });
     return out_.take();
   }
 
 private:
-  template <class T, class Fn>
-  void list(const std::vector<T>& items, Fn&& write_item) {
-    out_.u32(static_cast<std::uint32_t>(items.size()));
-    for (const auto& item : items) write_item(item);
-  }
-
-  void texts(const std::vector<std::string>& items) {
-    list(items, [&](const std::string& t) { out_.text(t); });
-  }
-
   void identity(const Identity& i) {
     out_.u32(i.number);
     out_.u8(entity_kind_code(i.entity_kind));
     out_.text(i.name);
     out_.optional_text(i.profile);
-    list(i.values, [&](const VaultValue& v) {
+    out_.list(i.values, [&](const VaultValue& v) {
       out_.u32(v.number);
       out_.u8(kind_to_stored_code(v.kind));
       out_.u8(policy_code(v.policy));
       out_.text(v.text);
-      texts(v.aliases);
+      out_.texts(v.aliases);
       out_.u64(v.taught);
     });
   }
@@ -151,7 +141,7 @@ private:
 
   void user_names(const VaultModel& m) {
     out_.u32(m.next_user_name_number);
-    list(m.user_names, [&](const UserName& n) {
+    out_.list(m.user_names, [&](const UserName& n) {
       out_.u32(n.number);
       out_.flag(n.family);
       out_.optional_text(n.scope);
@@ -161,7 +151,7 @@ private:
     std::vector<const UserName*> sourced;
     for (const auto& n : m.user_names)
       if (n.source || n.licence) sourced.push_back(&n);
-    list(sourced, [&](const UserName* n) {
+    out_.list(sourced, [&](const UserName* n) {
       out_.u32(n->number);
       out_.optional_text(n->source);
       out_.optional_text(n->licence);
@@ -172,7 +162,7 @@ private:
     std::vector<const UserName*> listed;
     for (const auto& n : m.user_names)
       if (n.list != kDefaultNameList) listed.push_back(&n);
-    list(listed, [&](const UserName* n) {
+    out_.list(listed, [&](const UserName* n) {
       out_.u32(n->number);
       out_.text(n->list);
     });
@@ -183,7 +173,7 @@ private:
     for (const auto& i : m.identities)
       for (const auto& v : i.values)
         if (v.list) listed.push_back(&v);
-    list(listed, [&](const VaultValue* v) {
+    out_.list(listed, [&](const VaultValue* v) {
       out_.u32(v->number);
       out_.text(*v->list);
     });
@@ -207,8 +197,8 @@ private:
     out_.u8(kind_to_stored_code(e.kind));
     out_.text(e.text);
     out_.u64(e.taught);
-    texts(e.tokens);
-    list(e.reaches, [&](const ExemptionReach& reach) {
+    out_.texts(e.tokens);
+    out_.list(e.reaches, [&](const ExemptionReach& reach) {
       if (const auto* s = std::get_if<exemption_reach::Session>(&reach)) {
         out_.u8(kReachSession);
         out_.u32(s->number);
@@ -285,21 +275,10 @@ public:
 
 private:
   bool since(std::uint16_t version) const { return version_ >= version; }
-  // Codes 1..`known` stand for the enumeration's values in their order.
-  template <class Enum>
-  Enum indexed_code(std::uint8_t known, std::string_view what) {
-    const std::uint8_t code = u8();
-    if (!ok()) return Enum{};
-    if (code < 1 || code > known) {
-      refuse(payload_refused("this vault holds " + std::string(what) + " (" +
-                             std::to_string(code) + ") this build does not know"));
-      return Enum{};
-    }
-    return static_cast<Enum>(code - 1);
+  EntityKind entity_kind() {
+    return indexed_code<EntityKind>(5, "this vault holds an identity kind");
   }
-
-  EntityKind entity_kind() { return indexed_code<EntityKind>(5, "an identity kind"); }
-  Policy policy() { return indexed_code<Policy>(3, "a policy"); }
+  Policy policy() { return indexed_code<Policy>(3, "this vault holds a policy"); }
 
   // A secret sealed under a sub-key of the master key, opened into wiping memory.
   SecretBytes sealed_secret(KeyPurpose purpose) {
@@ -492,9 +471,7 @@ private:
       case kReachProfile: return exemption_reach::Profile{text()};
       case kReachEverywhere: return exemption_reach::Everywhere{};
       default:
-        if (ok())
-          refuse(payload_refused("this vault holds an exemption reach (" + std::to_string(tag) +
-                                 ") this build does not know"));
+        refuse_unknown("this vault holds an exemption reach", tag);
         return exemption_reach::Everywhere{};
     }
   }

@@ -1,7 +1,7 @@
 #include "platform/file_lock.h"
 
 #include "platform/lock_probe.h"
-#include "vault/temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

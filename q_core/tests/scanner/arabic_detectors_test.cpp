@@ -1,6 +1,6 @@
 #include "scanner/packs/ar/arabic_detectors.h"
 
-#include "scan_test_support.h"
+#include "scanner/hit_texts_support.h"
 #include "scanner/packs/ar/arabic_fold.h"
 #include "scanner/packs/ar/arabic_given_names.h"
 
@@ -12,7 +12,7 @@
 namespace quillet {
 namespace {
 
-using testing::Found;
+using Found = testing::HitText;
 
 using Detector = void (*)(const std::vector<WordSpan>&, std::vector<ScanHit>&);
 
@@ -20,7 +20,7 @@ std::vector<Found> run(Detector detect, const std::string& text) {
   std::vector<ScanHit> hits;
   detect(split_words(text), hits);
   for (const auto& h : hits) EXPECT_EQ(h.source, Source::LanguagePack);
-  return testing::found_in(text, hits);
+  return testing::hit_texts(text, hits);
 }
 
 TEST(ArabicFold, DropsMarksButNoLetters) {
@@ -77,13 +77,13 @@ TEST(ArabicSalutationNames, EdgeCases) {
   };
   const std::string rule = "ar:salutation";
   const Case cases[] = {
-      {"name after a salutation", kSayyid + " " + kAhmad + " " + kAli, {{kAhmad + " " + kAli, rule}}},
+      {"name after a salutation", kSayyid + " " + kAhmad + " " + kAli, {{rule, kAhmad + " " + kAli}}},
       {"salutation at a line end", kSayyid + "\n" + kAhmad, {}},
-      {"honorific skipped", kSayyid + " " + kKareem + " " + kAhmad, {{kAhmad, rule}}},
+      {"honorific skipped", kSayyid + " " + kKareem + " " + kAhmad, {{rule, kAhmad}}},
       {"at most four words", kSayyid + " " + kAhmad + " " + kAli + " " + kSaeed + " " + kHasan + " " + kOmar,
-       {{kAhmad + " " + kAli + " " + kSaeed + " " + kHasan, rule}}},
-      {"arabic comma closes the name", kSayyid + " " + kAhmad + "\u060c " + kAli, {{kAhmad, rule}}},
-      {"abbreviated title with its dot", "\u062f. " + kAhmad, {{kAhmad, rule}}},
+       {{rule, kAhmad + " " + kAli + " " + kSaeed + " " + kHasan}}},
+      {"arabic comma closes the name", kSayyid + " " + kAhmad + "\u060c " + kAli, {{rule, kAhmad}}},
+      {"abbreviated title with its dot", "\u062f. " + kAhmad, {{rule, kAhmad}}},
       {"bare letter is no title", "\u062f " + kAhmad, {}},
   };
   for (const auto& c : cases) {
@@ -102,12 +102,12 @@ TEST(ArabicLibraryNames, EdgeCases) {
   const std::string jameel = "\u062c\u0645\u064a\u0644";  // جميل
   const std::string shukr = "\u0627\u0644\u0634\u0643\u0631";  // الشكر
   const Case cases[] = {
-      {"bank name with harakat", "\u0623\u064e\u062d\u0652\u0645\u064e\u062f", {{"\u0623\u064e\u062d\u0652\u0645\u064e\u062f", rule}}},
-      {"name inside a salutation hit is examined too", kSayyid + " " + kAhmad, {{kAhmad, rule}}},
+      {"bank name with harakat", "\u0623\u064e\u062d\u0652\u0645\u064e\u062f", {{rule, "\u0623\u064e\u062d\u0652\u0645\u064e\u062f"}}},
+      {"name inside a salutation hit is examined too", kSayyid + " " + kAhmad, {{rule, kAhmad}}},
       {"closing phrase is no name", jameel + " " + shukr, {}},
-      {"same word before another word", jameel + " " + kAhmad, {{jameel, rule}, {kAhmad, rule}}},
-      {"phrase across a line break", jameel + "\n" + shukr, {{jameel, rule}}},
-      {"ends before the arabic comma", kAhmad + "\u060c", {{kAhmad, rule}}},
+      {"same word before another word", jameel + " " + kAhmad, {{rule, jameel}, {rule, kAhmad}}},
+      {"phrase across a line break", jameel + "\n" + shukr, {{rule, jameel}}},
+      {"ends before the arabic comma", kAhmad + "\u060c", {{rule, kAhmad}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -128,20 +128,20 @@ TEST(ArabicDigitNumbers, EdgeCases) {
     return s;
   };
   const Case cases[] = {
-      {"ten digits", "\u0647\u0627\u062a\u0641 " + digits(10) + ".", {{digits(10), rule}}},
+      {"ten digits", "\u0647\u0627\u062a\u0641 " + digits(10) + ".", {{rule, digits(10)}}},
       {"seven digits", digits(7), {}},
       {"sixteen digits", digits(16), {}},
       {"groups with hyphens over several words", digits(3) + " - " + digits(3) + "-" + digits(4),
-       {{digits(3) + " - " + digits(3) + "-" + digits(4), rule}}},
-      {"extended digits count", "\u06f1\u06f2\u06f3\u06f4\u06f5\u06f6\u06f7\u06f8", {{"\u06f1\u06f2\u06f3\u06f4\u06f5\u06f6\u06f7\u06f8", rule}}},
+       {{rule, digits(3) + " - " + digits(3) + "-" + digits(4)}}},
+      {"extended digits count", "\u06f1\u06f2\u06f3\u06f4\u06f5\u06f6\u06f7\u06f8", {{rule, "\u06f1\u06f2\u06f3\u06f4\u06f5\u06f6\u06f7\u06f8"}}},
       {"next line is not part of the run", digits(5) + "\n" + digits(5), {}},
       {"mixed with latin digits starts no run", digits(5) + "12345 " + digits(5), {}},
       {"mixed with letters starts no run", "\u0628" + digits(9), {}},
       {"run ends at a word of other characters", digits(4) + " " + digits(4) + " \u0628 " + digits(4),
-       {{digits(4) + " " + digits(4), rule}}},
+       {{rule, digits(4) + " " + digits(4)}}},
       // Punctuation alone is no part of a number: it does not glue two groups.
       {"a word of punctuation alone ends the run", digits(5) + " . " + digits(5), {}},
-      {"trailing punctuation word stays outside", digits(10) + " \u060c", {{digits(10), rule}}},
+      {"trailing punctuation word stays outside", digits(10) + " \u060c", {{rule, digits(10)}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -4,23 +4,18 @@
 #include "scanner/packs/en/english_pack.h"
 #include "scanner/packs/fr/french_pack.h"
 #include "scanner/packs/sv/swedish_pack.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace quillet {
 namespace {
 
 const std::string& fixture_bank() {
-  static const std::string bank = [] {
-    std::ifstream in(std::string(QUILLET_FIXTURES_DIR) + "/scanner/names.csv", std::ios::binary);
-    std::stringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }();
+  static const std::string bank =
+      testing::read_file(std::string(QUILLET_FIXTURES_DIR) + "/scanner/names.csv");
   return bank;
 }
 

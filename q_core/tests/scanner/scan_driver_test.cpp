@@ -1,6 +1,7 @@
 #include "scanner/scan_driver.h"
 
 #include "scan_test_support.h"
+#include "scanner/hit_texts_support.h"
 #include "tokens/token_text.h"
 #include "text/utf8.h"
 
@@ -13,9 +14,9 @@
 namespace quillet {
 namespace {
 
-using testing::Found;
+using Found = testing::HitText;
 using testing::known;
-constexpr auto found = testing::found_in;
+constexpr auto found = testing::hit_texts;
 
 TEST(ScanText, KnownValuesAndFilters) {
   struct Case {
@@ -28,21 +29,21 @@ TEST(ScanText, KnownValuesAndFilters) {
   const Case cases[] = {
       {"two holders conflict", "berg und berg",
        {known("Berg", "PERSON 1", Kind::Person), known("Berg", "COMPANY 2", Kind::Company)}, {},
-       {{"berg", "vault:conflict"}, {"berg", "vault:conflict"}}},
+       {{"vault:conflict", "berg"}, {"vault:conflict", "berg"}}},
       {"one holder twice", "Berg", {known("Berg", "PERSON 1", Kind::Person), known("Berg", "PERSON 1", Kind::Company)},
-       {}, {{"Berg", "vault:PERSON 1"}}},
+       {}, {{"vault:PERSON 1", "Berg"}}},
       {"manual single holder", "Berg", {known("Berg", "PERSON 1", Kind::Person, Policy::Manual)}, {}, {}},
       {"case ignored, whole words", "ANNA Annas", {known("Anna", "PERSON 1", Kind::Person)}, {},
-       {{"ANNA", "vault:PERSON 1"}}},
+       {{"vault:PERSON 1", "ANNA"}}},
       {"vault hit over two words stays whole", "Anna Berg", {known("Anna Berg", "PERSON 1", Kind::Person)}, {},
-       {{"Anna Berg", "vault:PERSON 1"}}},
+       {{"vault:PERSON 1", "Anna Berg"}}},
       {"exception drops its kind and exact spelling only", "Berg BERG",
-       {known("Berg", "PERSON 1", Kind::Person)}, {testing::exception("Berg", Kind::Person)}, {{"BERG", "vault:PERSON 1"}}},
+       {known("Berg", "PERSON 1", Kind::Person)}, {testing::exception("Berg", Kind::Person)}, {{"vault:PERSON 1", "BERG"}}},
       {"exception of another kind", "Berg", {known("Berg", "COMPANY 1", Kind::Company)}, {testing::exception("Berg", Kind::Person)},
-       {{"Berg", "vault:COMPANY 1"}}},
+       {{"vault:COMPANY 1", "Berg"}}},
       {"hit on a token goes, one touching it stays", "Anna__Q_AB12_PERSON_1A2B__ AB12",
        {known("Anna", "PERSON 1", Kind::Person), known("AB12", "CUSTOM 1", Kind::Custom)}, {},
-       {{"Anna", "vault:PERSON 1"}, {"AB12", "vault:CUSTOM 1"}}},
+       {{"vault:PERSON 1", "Anna"}, {"vault:CUSTOM 1", "AB12"}}},
       {"empty text", "", {known("Anna", "PERSON 1", Kind::Person)}, {}, {}},
   };
   for (const auto& c : cases) {
@@ -58,7 +59,7 @@ TEST(ScanText, LabelRulesOfTheLanguagesAndTaughtOnes) {
   const auto hits = scan_text(text, de, taught, {}, {}, {});
   // The German pack's own telephone detector stands first; the label rule and
   // the general rule's local form agree on the same place.
-  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"030 1234567", "de:local-phone"}, {"AZ-17/2024", "you:u3"}}));
+  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"de:local-phone", "030 1234567"}, {"you:u3", "AZ-17/2024"}}));
   EXPECT_EQ(hits[0].state, MarkState::Protected);
   EXPECT_EQ(hits[0].agreeing_rules, (std::vector<std::string>{"de:de-01", "phone-local"}));
   EXPECT_EQ(hits[1].source, Source::ByHand);
@@ -68,7 +69,7 @@ TEST(ScanText, PersonHitsSplitIntoWords) {
   const std::string text = "Sehr geehrter Herr Anna Berg, danke.";
   const std::vector<std::string> de = {"de"};
   const auto hits = scan_text(text, de, {}, {}, {}, {});
-  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"Anna", "de:salutation"}, {"Berg", "de:salutation"}}));
+  ASSERT_EQ(found(text, hits), (std::vector<Found>{{"de:salutation", "Anna"}, {"de:salutation", "Berg"}}));
   EXPECT_EQ(hits[0].explanation, hits[1].explanation);
 }
 

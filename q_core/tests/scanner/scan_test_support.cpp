@@ -8,14 +8,7 @@ std::vector<HitSpan> spans_of(const std::vector<ScanHit>& hits) {
   return out;
 }
 
-void PrintTo(const Found& f, std::ostream* os) { *os << "{\"" << f.text << "\", " << f.rule << "}"; }
 void PrintTo(const HitSpan& s, std::ostream* os) { *os << "[" << s.start << ", " << s.end << ")"; }
-
-std::vector<Found> found_in(const std::string& text, const std::vector<ScanHit>& hits) {
-  std::vector<Found> out;
-  for (const auto& h : hits) out.push_back({text.substr(h.start, h.end - h.start), h.rule});
-  return out;
-}
 
 KnownValue known(std::string spelling, std::string holder, Kind kind, Policy policy) {
   return KnownValue{std::move(spelling), std::move(holder), 1, policy, kind};

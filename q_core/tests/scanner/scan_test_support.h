@@ -19,17 +19,7 @@ struct HitSpan {
 
 std::vector<HitSpan> spans_of(const std::vector<ScanHit>& hits);
 
-// A hit as the text it covers and its rule.
-struct Found {
-  std::string text;
-  std::string rule;
-  bool operator==(const Found&) const = default;
-};
-
-void PrintTo(const Found& f, std::ostream* os);
 void PrintTo(const HitSpan& s, std::ostream* os);
-
-std::vector<Found> found_in(const std::string& text, const std::vector<ScanHit>& hits);
 
 KnownValue known(std::string spelling, std::string holder, Kind kind, Policy policy = Policy::Always);
 

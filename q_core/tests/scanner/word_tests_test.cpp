@@ -81,7 +81,7 @@ TEST(WordTests, LooksLikeNumber) {
 }
 
 TEST(WordTests, NameWords) {
-  const LanguagePack& de = german_pack();
+  const PackWordSets de(german_pack());
   struct Case {
     std::string_view word;
     bool name;
@@ -110,7 +110,7 @@ TEST(WordTests, NameWords) {
 }
 
 TEST(WordTests, ShapeNameWords) {
-  const LanguagePack& fr = french_pack();
+  const PackWordSets fr(french_pack());
   struct Case {
     std::string_view word;
     bool shape;
@@ -127,7 +127,7 @@ TEST(WordTests, ShapeNameWords) {
 }
 
 TEST(WordTests, WordInList) {
-  const LanguagePack& de = german_pack();
+  const PackWordSets de(german_pack());
   EXPECT_TRUE(word_in_list(de.roles, "Gesch\u00e4ftsf\u00fchrerin,"));
   EXPECT_TRUE(word_in_list(de.roles, "(Inhaber):"));
   EXPECT_TRUE(word_in_list(de.roles, "Gescha\u0308ftsfu\u0308hrerin"));  // decomposed
@@ -156,12 +156,12 @@ TEST(WordTests, SurnameEndings) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(has_surname_ending(c.word, c.pack), c.surname);
+    EXPECT_EQ(has_surname_ending(c.word, PackWordSets(c.pack)), c.surname);
   }
 }
 
 TEST(WordTests, TitleRun) {
-  const LanguagePack& de = german_pack();
+  const PackWordSets de(german_pack());
   const auto words = split_words("Dr. med. Anna Schmidt");
   const auto run = read_title_run(words, 0, de);
   ASSERT_TRUE(run);
@@ -174,7 +174,7 @@ TEST(WordTests, TitleRun) {
 }
 
 TEST(WordTests, NameRun) {
-  const LanguagePack& de = german_pack();
+  const PackWordSets de(german_pack());
   struct Case {
     const char* name;
     std::string_view text;

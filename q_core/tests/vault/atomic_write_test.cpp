@@ -1,8 +1,8 @@
 #include "vault/atomic_write.h"
 
 #include "vault/data_dir.h"
+#include "support/temp_dir.h"
 #include "vault/faulty_files.h"
-#include "vault/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

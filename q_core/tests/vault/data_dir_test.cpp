@@ -1,6 +1,6 @@
 #include "vault/data_dir.h"
 
-#include "vault/temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 #include <map>

@@ -1,7 +1,7 @@
 #include "vault/session_file.h"
 
 #include "faulty_files.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 #include "vault/stored_bytes.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "vault/settings_file.h"
 
 #include "faulty_files.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +63,8 @@ TEST(SettingsFile, ReaderTableOfGoodAndBadLines) {
       {"percent negative", "QCFG1\noriginal_pane_percent=-5\n", {}},
       {"percent not a number", "QCFG1\noriginal_pane_percent=abc\n", {}},
       {"percent plus alone", "QCFG1\noriginal_pane_percent=+\n", {}},
+      {"percent with two pluses", "QCFG1\noriginal_pane_percent=++60\n", {}},
+      {"percent with a sign after it", "QCFG1\noriginal_pane_percent=60%\n", {}},
       {"percent beyond 32 bits", "QCFG1\noriginal_pane_percent=4294967296\n", {}},
       {"percent at 32-bit max", "QCFG1\noriginal_pane_percent=4294967295\n",
        [](FileSettings& s) { s.original_pane_percent = 80; }},

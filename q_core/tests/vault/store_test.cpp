@@ -2,7 +2,7 @@
 
 #include "platform/clock.h"
 #include "platform/lock_probe.h"
-#include "temp_dir.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // costs and a clock the test moves.
 #pragma once
 
+#include "support/temp_dir.h"
 #include "vault/faulty_files.h"
-#include "vault/temp_dir.h"
 #include "vault/vault.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "vault/vault.h"
 
+#include "support/temp_dir.h"
 #include "vault/faulty_files.h"
-#include "vault/temp_dir.h"
 #include "vault/stored_bytes.h"
 #include "vault/vault_file.h"
 #include "vault/vault_model_codec.h"

@@ -11,6 +11,12 @@ bool all_ascii_digits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), is_ascii_digit);
 }
 
+std::uint64_t number_of(std::string_view digits) {
+  std::uint64_t value = 0;
+  for (char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
+  return value;
+}
+
 std::optional<SpacedRun> collect_spaced(std::string_view text, std::size_t pos, std::size_t count,
                                         bool (*wanted)(char),
                                         std::initializer_list<std::size_t> space_after) {

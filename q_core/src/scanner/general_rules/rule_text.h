@@ -6,6 +6,7 @@
 #include "scanner/scan_records.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
@@ -18,8 +19,12 @@ inline bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
 inline bool is_ascii_small(char c) { return c >= 'a' && c <= 'z'; }
 inline bool is_ascii_letter(char c) { return is_ascii_capital(c) || is_ascii_small(c); }
 inline bool is_ascii_alnum(char c) { return is_ascii_letter(c) || is_ascii_digit(c); }
+// An ASCII capital as its small letter; every other byte as it is.
+inline char ascii_lower(char c) { return is_ascii_capital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 // Non-empty and nothing but 0-9.
 bool all_ascii_digits(std::string_view text);
+// The value of digits the caller has checked to be 0-9.
+std::uint64_t number_of(std::string_view digits);
 
 // True when a value may start at `pos`: the text's start, or a byte before it
 // that is not an ASCII letter or digit.

@@ -78,13 +78,11 @@ void add_pieces(std::string_view core, TextFacts& text) {
 
 // Full lower-casing maps ASCII as ASCII; most cores need no more than that.
 void add_lowered(std::string_view core, std::string& out) {
-  const bool ascii = std::all_of(core.begin(), core.end(),
-                                 [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-  if (!ascii) {
+  if (!is_ascii_text(core)) {
     out += to_lower_full(core);
     return;
   }
-  for (char c : core) out.push_back(is_ascii_capital(c) ? static_cast<char>(c - 'A' + 'a') : c);
+  for (char c : core) out.push_back(ascii_lower(c));
 }
 
 // A candidate never crosses a line or page, and only its last word may close

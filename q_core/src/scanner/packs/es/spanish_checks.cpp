@@ -9,12 +9,6 @@ namespace {
 
 constexpr std::string_view kLetters = "TRWAGMYFPDXBNJZSQVHLCKE";  // mod-23 letter table
 
-std::uint64_t number_of(std::string_view digits) {
-  std::uint64_t value = 0;
-  for (char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  return value;
-}
-
 // Letters compare as written: a lower-case letter never matches.
 bool is_dni(std::string_view s) {
   return s.size() == 9 && all_ascii_digits(s.substr(0, 8)) &&

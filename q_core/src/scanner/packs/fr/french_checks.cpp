@@ -8,12 +8,6 @@
 namespace quillet {
 namespace {
 
-std::uint64_t number_of(std::string_view digits) {
-  std::uint64_t value = 0;
-  for (char c : digits) value = value * 10 + static_cast<std::uint64_t>(c - '0');
-  return value;
-}
-
 CheckHit hit(std::string description, std::string_view rule, MarkState state) {
   return CheckHit{std::move(description), std::string(rule), state, Kind::TaxId};
 }

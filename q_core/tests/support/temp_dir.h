@@ -1,4 +1,5 @@
-// A fresh directory for one test, removed with everything in it afterwards.
+// A fresh directory for one test, removed with everything in it afterwards,
+// and whole-file writes and reads for tests.
 #pragma once
 
 #include <cstdlib>
