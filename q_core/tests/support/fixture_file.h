@@ -1,10 +1,11 @@
 // Whole fixture files, named by their path below the fixtures folder.
 #pragma once
 
+#include "support/temp_dir.h"
+
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -12,10 +13,9 @@ namespace quillet::testing {
 
 // The bytes of the file; a missing one fails the calling test.
 inline std::string fixture_file(std::string_view relative_path) {
-  const std::string path = std::string(QUILLET_FIXTURES_DIR) + "/" + std::string(relative_path);
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << "missing fixture " << path;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const std::filesystem::path path = std::filesystem::path(QUILLET_FIXTURES_DIR) / relative_path;
+  EXPECT_TRUE(std::filesystem::is_regular_file(path)) << "missing fixture " << path;
+  return read_file(path);
 }
 
 }  // namespace quillet::testing
