@@ -18,6 +18,10 @@ inline std::span<const std::byte> as_bytes(std::string_view s) {
   return {reinterpret_cast<const std::byte*>(s.data()), s.size()};
 }
 
+inline std::string as_string(const std::vector<std::byte>& bytes) {
+  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
 // Bytes that deflate poorly, so that a large part keeps a small ratio.
 std::string noise(std::size_t size);
 

@@ -46,7 +46,7 @@ TEST(ZipFixtures, EachHostileZipGetsItsRefusal) {
     } else {
       ASSERT_TRUE(got) << got.error().describe();
       ASSERT_TRUE(got->has_value());
-      EXPECT_EQ(std::string(reinterpret_cast<const char*>((*got)->data()), (*got)->size()), "<w:document/>");
+      EXPECT_EQ(test::as_string(**got), "<w:document/>");
     }
   }
 }

@@ -11,6 +11,7 @@ namespace quillet {
 namespace {
 
 using test::as_bytes;
+using test::as_string;
 using test::deflate_raw;
 using test::expect_refused;
 using test::noise;
@@ -18,10 +19,6 @@ using test::ZipBuilder;
 
 constexpr std::string_view kWanted = "word/document.xml";
 const std::string kQuoted = "«\u2068word/document.xml\u2069»";
-
-std::string as_string(const std::vector<std::byte>& bytes) {
-  return std::string(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-}
 
 ZipBuilder with_entries(std::size_t count) {
   ZipBuilder zip;
