@@ -22,16 +22,12 @@ std::uint32_t utf16_length(std::string_view text) {
   return units;
 }
 
-std::uint32_t count_u32(std::size_t n) {
-  return n > UINT32_MAX ? UINT32_MAX : static_cast<std::uint32_t>(n);
-}
-
 void add_unless_listed(std::vector<std::string>& list, const std::string& token) {
   if (std::find(list.begin(), list.end(), token) == list.end()) list.push_back(token);
 }
 
 std::uint32_t waiting_findings(const Bench& bench) {
-  return count_u32(static_cast<std::size_t>(std::count_if(
+  return saturated_count(static_cast<std::size_t>(std::count_if(
       bench.findings.begin(), bench.findings.end(), [](const BenchFinding& f) { return f.open; })));
 }
 
@@ -116,7 +112,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
     append_with_page_edges(out, text.substr(cursor, p->start - cursor), page, units, payload.page_edges);
     const auto hidden = text.substr(p->start, p->end - p->start);
     // Pages inside a protected place still count, so later page numbers stay right.
-    page = saturating_add(page, count_u32(static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), '\f'))));
+    page = saturating_add(page, saturated_count(static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), '\f'))));
     out += p->token;
     units = saturating_add(units, utf16_length(p->token));
     add_unless_listed(payload.tokens, p->token);
@@ -148,7 +144,7 @@ Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
     if (text.find(token) != std::string::npos) present.push_back(token);
   }
   payload.kind_tallies = tally_kinds(bench.tokens, present);
-  payload.places = count_u32(present.size());
+  payload.places = saturated_count(present.size());
   add_answer_page_token(payload, bench);
   payload.text = std::move(text);
   payload.kept_ref = kept_ref;

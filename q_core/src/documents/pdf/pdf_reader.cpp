@@ -196,7 +196,7 @@ Result<ReadDocument> read_pdf_text(std::span<const std::byte> file, ReadBudget& 
   auto pages = list_pdf_pages(*objects, budget);
   if (!pages) return fail(pages.error());
   if (pages->empty()) return fail(document_refused(refusal::MalformedDocument{}, "this PDF lists no pages"));
-  const auto count = static_cast<std::uint32_t>(std::min<std::size_t>(pages->size(), UINT32_MAX));
+  const std::uint32_t count = saturated_count(pages->size());
   if (pages->size() > kPageLimit) return fail(too_many_pages(count));
   PdfTextReader reader(*objects, budget);
   for (std::uint32_t p = 1; p <= count; ++p) {
