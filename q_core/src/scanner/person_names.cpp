@@ -3,6 +3,7 @@
 #include "scanner/name_library.h"
 #include "scanner/word_tests.h"
 #include "text/normalize.h"
+#include "text/user_value.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -64,13 +65,6 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
   out += pattern.substr(at);
   return out;
 }
-
-// A user's value in a sentence keeps its own direction: first-strong isolate.
-std::string isolate(std::string_view value) {
-  return "\u2068" + std::string(value) + "\u2069";
-}
-
-std::string quoted(std::string_view value) { return "\u00AB" + isolate(value) + "\u00BB"; }
 
 // The pack's lists are written composed; a text may not be.
 std::string lower(std::string_view word) { return nfc_lower(word); }
@@ -230,10 +224,10 @@ void PersonNameFinder::salutations_and_greetings() {
     const std::string introducer = title ? std::string(t) + " " + title->text : std::string(t);
     if (salutation) {
       add_person("salutation", name->first, name->last, MarkState::Protected,
-                 fill(kSalutation, {quoted(introducer), pack_.english_name}));
+                 fill(kSalutation, {quoted_value(introducer), pack_.english_name}));
     } else {
       add_person("greeting", name->first, name->last, MarkState::Suggested,
-                 fill(kGreeting, {quoted(introducer), pack_.english_name}));
+                 fill(kGreeting, {quoted_value(introducer), pack_.english_name}));
     }
   }
 }
@@ -255,7 +249,7 @@ void PersonNameFinder::titles() {
     }
     if (const auto name = read_name_run(words_, title->next, sets_, false)) {
       add_person("title", name->first, name->last, MarkState::Protected,
-                 fill(kTitle, {isolate(title->text)}));
+                 fill(kTitle, {isolated(title->text)}));
     }
     k = std::max(title->next, k + 1);
   }
@@ -273,7 +267,7 @@ void PersonNameFinder::name_dictionary() {
     if (!function_word(a) && given(a) && (family(b) || has_surname_ending(text(i + 1), sets_))) {
       add_person("name-dictionary", i, i + 1, MarkState::Suggested,
                  fill(kNameDictionary,
-                      {isolate(a), std::to_string(library_.given_names.size()), isolate(b),
+                      {isolated(a), std::to_string(library_.given_names.size()), isolated(b),
                        std::to_string(library_.family_names.size()), pack_.english_name}));
       i += 2;
     } else {
@@ -345,10 +339,10 @@ bool PersonNameFinder::try_reversed_pair(std::size_t l) {
   }
   if (family(a) || has_surname_ending(a, sets_)) {
     add_person("name-reversed-pair", l, l + 1, MarkState::Suggested,
-               fill(kReversedKnownSurname, {isolate(std::string(a) + ", " + std::string(b))}));
+               fill(kReversedKnownSurname, {isolated(std::string(a) + ", " + std::string(b))}));
   } else {
     add_person("name-reversed-pair", l, l + 1, MarkState::Suggested,
-               fill(kReversedOther, {isolate(b), isolate(a)}));
+               fill(kReversedOther, {isolated(b), isolated(a)}));
   }
   return true;
 }
@@ -449,7 +443,7 @@ void PersonNameFinder::company_forms() {
       end = k + 3;
     }
     add("company-form", s, end, Kind::Company, MarkState::Suggested,
-        fill(kCompanyForm, {isolate(f), pack_.english_name}));
+        fill(kCompanyForm, {isolated(f), pack_.english_name}));
   }
 }
 

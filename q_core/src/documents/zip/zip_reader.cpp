@@ -2,6 +2,7 @@
 
 #include "documents/zip/inflate_part.h"
 #include "platform/checked_math.h"
+#include "text/user_value.h"
 
 #include <algorithm>
 #include <string>
@@ -43,9 +44,6 @@ private:
   std::span<const std::byte> bytes_;
 };
 
-std::string quoted_name(std::string_view name) {
-  return "«\u2068" + std::string(name) + "\u2069»";
-}
 
 ApiError ends_mid_field() { return malformed_refusal("the zip ends mid-field"); }
 
@@ -79,14 +77,14 @@ Result<std::vector<std::byte>> judge_entry(std::span<const std::byte> file, cons
                                            std::string_view name) {
   if (e.flags & 1u) {
     return fail(document_refused(refusal::EncryptedPdf{},
-                                 quoted_name(name) + " inside this file is password-protected"));
+                                 quoted_value(name) + " inside this file is password-protected"));
   }
   if (e.compressed == kZip64Marker || e.uncompressed == kZip64Marker) {
     return fail(malformed_refusal("this is a zip64 file, which this build does not read"));
   }
   if (e.uncompressed > kPartLimitBytes) {
     return fail(document_refused(refusal::TextTooLarge{kPartLimitMib},
-                                 quoted_name(name) + " would be " +
+                                 quoted_value(name) + " would be " +
                                      std::to_string(e.uncompressed / (1024 * 1024)) +
                                      " MiB once unpacked, past the " +
                                      std::to_string(kPartLimitMib) + " MiB limit"));
@@ -94,7 +92,7 @@ Result<std::vector<std::byte>> judge_entry(std::span<const std::byte> file, cons
   if (e.compressed != 0 && e.uncompressed / e.compressed > kPartRatioLimit) {
     const std::uint32_t ratio = e.uncompressed / e.compressed;
     return fail(document_refused(refusal::CompressionBomb{ratio},
-                                 quoted_name(name) + " claims to unpack " + std::to_string(ratio) +
+                                 quoted_value(name) + " claims to unpack " + std::to_string(ratio) +
                                      "× its size, which no document does"));
   }
   return read_zip_entry(file, e.local_offset, e.method, e.compressed);

@@ -1,13 +1,11 @@
 #include "scanner/rules/label_hit.h"
 
+#include "text/user_value.h"
+
 #include <string>
 
 namespace quillet {
 namespace {
-
-// A user's text in a sentence is isolated (U+2068 ... U+2069) so that
-// right-to-left labels cannot reorder the sentence around them.
-std::string isolated(std::string_view text) { return "\u2068" + std::string(text) + "\u2069"; }
 
 ScanHit label_hit(const LabelKeyword& keyword, std::string explanation, std::uint64_t start,
                   std::uint64_t end) {
