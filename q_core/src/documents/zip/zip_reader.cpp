@@ -44,7 +44,6 @@ private:
   std::span<const std::byte> bytes_;
 };
 
-
 ApiError ends_mid_field() { return malformed_refusal("the zip ends mid-field"); }
 
 // Where the end-of-central-directory record begins: within the last 22 bytes
