@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <limits>
 
 namespace quillet {
@@ -203,6 +205,30 @@ TEST(Vault, ChangeElsewhereIsRefusedUntilUnlockedAgain) {
   Instance reader(dir.path());
   ASSERT_TRUE(reader.vault.unlock_vault(kPassphrase));
   EXPECT_EQ(profile_ids(reader.vault), (std::vector<std::string>{"from-a", "from-b", "again-a"}));
+}
+
+// The same with a real second process, as when the app runs twice.
+TEST(Vault, ChangeInAnotherProcessIsRefusedUntilUnlockedAgain) {
+  TempDir dir;
+  Instance a(dir.path());
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Instance b(dir.path());
+    const bool ok = b.vault.unlock_vault(kPassphrase).has_value() && add_profile(b.vault, "from-child").has_value();
+    ::_exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  EXPECT_EQ(add_profile(a.vault, "from-parent").error(), ApiError(api_error::VaultChangedElsewhere{}));
+  ASSERT_TRUE(a.vault.unlock_vault(kPassphrase));
+  ASSERT_TRUE(add_profile(a.vault, "from-parent"));
+  Instance reader(dir.path());
+  ASSERT_TRUE(reader.vault.unlock_vault(kPassphrase));
+  EXPECT_EQ(profile_ids(reader.vault), (std::vector<std::string>{"from-child", "from-parent"}));
 }
 
 TEST(Vault, RemovedFileCountsAsChangedElsewhere) {
