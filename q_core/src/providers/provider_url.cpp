@@ -1,5 +1,7 @@
 #include "providers/provider_url.h"
 
+#include "text/ascii.h"
+
 #include <array>
 #include <charconv>
 #include <optional>
@@ -17,21 +19,16 @@ const ApiError& unreadable() {
   return e;
 }
 
-bool is_alpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
 std::string lowered(std::string_view s) {
   std::string out(s);
-  for (char& c : out) c = lower(c);
+  for (char& c : out) c = ascii_lower(c);
   return out;
 }
 
 bool is_scheme(std::string_view s) {
-  if (s.empty() || !is_alpha(s.front())) return false;
+  if (s.empty() || !is_ascii_letter(s.front())) return false;
   for (char c : s)
-    if (!is_alpha(c) && !is_digit(c) && c != '+' && c != '-' && c != '.') return false;
+    if (!is_ascii_alnum(c) && c != '+' && c != '-' && c != '.') return false;
   return true;
 }
 
@@ -95,7 +92,7 @@ Result<std::string> parse_provider_url(std::string_view address) {
   std::optional<std::uint16_t> port;
   if (!port_text.empty()) {
     for (char c : port_text)
-      if (!is_digit(c)) return fail(unreadable());
+      if (!is_ascii_digit(c)) return fail(unreadable());
     std::uint32_t value = 0;
     auto [end, ec] = std::from_chars(port_text.data(), port_text.data() + port_text.size(), value);
     if (ec != std::errc() || end != port_text.data() + port_text.size() || value > 65535)

@@ -1,15 +1,13 @@
 #include "tokens/token_text.h"
 
+#include "text/ascii.h"
+
 #include <algorithm>
 
 namespace quillet {
 namespace {
 
-bool is_ascii_alnum(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
-bool is_code_char(char c) { return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9'); }
+bool is_code_char(char c) { return is_ascii_capital(c) || is_ascii_digit(c); }
 
 bool all_of(std::string_view s, bool (*test)(char)) { return std::all_of(s.begin(), s.end(), test); }
 

@@ -1,5 +1,6 @@
 #include "documents/pdf/pdf_syntax.h"
 
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 namespace quillet::pdf {
@@ -22,8 +23,6 @@ std::size_t space_run_end(std::string_view text, std::size_t i, bool nul_too = f
   }
   return i;
 }
-
-bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
 
 std::optional<std::uint32_t> digits_value(std::string_view digits) {
   if (digits.empty()) return std::nullopt;

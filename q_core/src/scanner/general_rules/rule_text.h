@@ -4,6 +4,7 @@
 #pragma once
 
 #include "scanner/scan_records.h"
+#include "text/ascii.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -14,13 +15,6 @@
 
 namespace quillet {
 
-inline bool is_ascii_digit(char c) { return c >= '0' && c <= '9'; }
-inline bool is_ascii_capital(char c) { return c >= 'A' && c <= 'Z'; }
-inline bool is_ascii_small(char c) { return c >= 'a' && c <= 'z'; }
-inline bool is_ascii_letter(char c) { return is_ascii_capital(c) || is_ascii_small(c); }
-inline bool is_ascii_alnum(char c) { return is_ascii_letter(c) || is_ascii_digit(c); }
-// An ASCII capital as its small letter; every other byte as it is.
-inline char ascii_lower(char c) { return is_ascii_capital(c) ? static_cast<char>(c - 'A' + 'a') : c; }
 // Non-empty and nothing but 0-9.
 bool all_ascii_digits(std::string_view text);
 // The value of digits the caller has checked to be 0-9.
