@@ -1,6 +1,6 @@
 // The passphrase key at the costs of a new vault (felt on every unlock), and
 // sealing and opening a vault's contents.
-#include "vault/keys.h"
+#include "crypto/keys.h"
 
 #include <benchmark/benchmark.h>
 

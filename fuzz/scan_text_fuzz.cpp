@@ -3,7 +3,6 @@
 // boundaries whenever the text is valid UTF-8.
 #include "scanner/scan_driver.h"
 #include "text/utf8.h"
-#include "vault/vault_model.h"
 
 #include <cstdint>
 #include <cstdlib>
@@ -21,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       {"M\u00fcller", "PERSON 2", 2, Policy::Suggest, Kind::Person},
       {"m\u00fcller", "COMPANY 3", 3, Policy::Manual, Kind::Company},
       {"\u0623\u062d\u0645\u062f", "PERSON 4", 4, Policy::Always, Kind::Person}};
-  static const std::vector<TaughtException> exceptions = {{.kind = Kind::Person, .text = "Berg"}};
+  static const std::vector<ScanException> exceptions = {{.kind = Kind::Person, .text = "Berg"}};
   const bool valid = is_valid_utf8(text);
   std::uint64_t last_end = 0;
   for (const ScanHit& h : scan_text(text, codes, taught, known, exceptions, {})) {

@@ -2,6 +2,8 @@
 // returns the process exit code.
 #pragma once
 
+#include "documents/read_document.h"
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,10 +15,15 @@ using Arguments = std::vector<std::string>;
 // The whole file, or nothing when it cannot be opened.
 std::optional<std::string> read_file(const std::string& path);
 
+// The document in the file, read by the kind its name says (docx, pdf, else
+// text); on failure, says why on stderr and sets the exit status.
+std::optional<ReadDocument> read_document_file(const std::string& path, int& status);
+
 // read FILE: prints the document's text, or its refusal.
 int read_command(const Arguments& args);
 
-// scan FILE [--lang CODES] [--known FILE]: prints the scan's hits as JSON lines.
+// scan FILE [--lang CODES] [--known FILE]: prints the hits of the document's
+// text as JSON lines.
 int scan_command(const Arguments& args);
 
 }  // namespace quillet::probe

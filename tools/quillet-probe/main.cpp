@@ -16,7 +16,7 @@ struct Command {
 constexpr Command kCommands[] = {
     {"read", "read FILE   print the text of a txt, md, csv, docx or pdf file, or why it was refused",
      &quillet::probe::read_command},
-    {"scan", "scan FILE [--lang de,en] [--known VALUES.jsonl]   print the hits of a UTF-8 text as JSON lines",
+    {"scan", "scan FILE [--lang de,en] [--known VALUES.jsonl]   print the hits in the text of a txt, md, csv, docx or pdf file as JSON lines",
      &quillet::probe::scan_command},
 };
 

@@ -1,6 +1,6 @@
 #include "commands.h"
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 #include "scanner/scan_driver.h"
 
 #include <nlohmann/json.hpp>
@@ -103,25 +103,24 @@ std::optional<std::vector<KnownValue>> read_known_values(const std::string& path
 int scan_command(const Arguments& args) {
   const auto options = parse_options(args);
   if (!options) return scan_usage();
-  const auto text = read_file(options->file);
-  if (!text) {
-    std::fprintf(stderr, "cannot open %s\n", options->file.c_str());
-    return 66;
-  }
+  int status = 0;
+  const auto doc = read_document_file(options->file, status);
+  if (!doc) return status;
+  const std::string& text = doc->text;
   std::vector<KnownValue> known;
   if (!options->known_file.empty()) {
     auto values = read_known_values(options->known_file);
     if (!values) return 65;
     known = std::move(*values);
   }
-  for (const ScanHit& h : scan_text(*text, options->codes, {}, known, {}, {})) {
+  for (const ScanHit& h : scan_text(text, options->codes, {}, known, {}, {})) {
     const nlohmann::ordered_json line = {
         {"start", h.start},
         {"end", h.end},
         {"kind", kind_debug_name(h.kind)},
         {"rule", h.rule},
         {"state", h.state == MarkState::Protected ? "protected" : "suggested"},
-        {"text", text->substr(h.start, h.end - h.start)},
+        {"text", text.substr(h.start, h.end - h.start)},
     };
     std::cout << line.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   }

@@ -1,7 +1,7 @@
 // The reader of plain text: txt, md and csv files, and text pasted by the user.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "documents/reading_frame.h"
 
 #include <span>

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "api/api_error.h"
-#include "api/kinds.h"
+#include "types/api_error.h"
+#include "types/kinds.h"
 #include "documents/reading_frame.h"
 #include "platform/clock.h"
 

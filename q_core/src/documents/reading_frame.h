@@ -5,7 +5,7 @@
 // DocumentSink and either finishes the sink or refuses the whole document.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "platform/clock.h"
 
 #include <chrono>

@@ -1,6 +1,6 @@
 #include "documents/report.h"
 
-#include "api/refusal_fields.h"
+#include "types/refusal_fields.h"
 #include "documents/core_version.h"
 #include "text/utf8.h"
 

@@ -2,8 +2,8 @@
 // It names no file (only its extension) and no value (only counts by kind).
 #pragma once
 
-#include "api/api_error.h"
-#include "api/kinds.h"
+#include "types/api_error.h"
+#include "types/kinds.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // so far; the document operations give it the rest.
 #pragma once
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 #include "platform/random_source.h"
 #include "tokens/token_naming.h"
 #include "tokens/token_table.h"

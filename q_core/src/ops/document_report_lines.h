@@ -3,7 +3,7 @@
 
 #include "documents/report.h"
 #include "ops/bench.h"
-#include "vault/store.h"
+#include "ops/store.h"
 
 #include <cstdint>
 #include <optional>

@@ -1,7 +1,7 @@
 #include "ops/known_user_name.h"
 
 #include "scanner/word_tests.h"
-#include "vault/scan_inputs.h"
+#include "ops/scan_inputs.h"
 
 namespace quillet {
 

@@ -1,7 +1,7 @@
 // The origin of a provider address: the part a credential is bound to.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 
 #include <string>
 #include <string_view>

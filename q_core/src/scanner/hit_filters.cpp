@@ -3,7 +3,6 @@
 #include "scanner/rules/label_shapes.h"
 #include "text/normalize.h"
 #include "text/utf8.h"
-#include "vault/vault_model.h"
 
 #include <algorithm>
 #include <set>
@@ -11,7 +10,7 @@
 
 namespace quillet {
 
-bool same_kind_and_spelling(const TaughtException& exception, Kind kind, std::string_view text) {
+bool same_kind_and_spelling(const ScanException& exception, Kind kind, std::string_view text) {
   return exception.kind == kind && same_normalised_text(exception.text, text);
 }
 
@@ -55,12 +54,12 @@ void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywo
   });
 }
 
-void drop_taught_exceptions(std::string_view text, std::span<const TaughtException> exceptions,
+void drop_taught_exceptions(std::string_view text, std::span<const ScanException> exceptions,
                             std::vector<ScanHit>& hits) {
   if (exceptions.empty()) return;
   // Kind and NFC spelling of every exception, so each hit costs one lookup.
   std::set<std::pair<Kind, std::string>, std::less<>> taught;
-  for (const TaughtException& e : exceptions) taught.emplace(e.kind, nfc_text(e.text));
+  for (const ScanException& e : exceptions) taught.emplace(e.kind, nfc_text(e.text));
   std::erase_if(hits, [&](const ScanHit& h) {
     const auto spelled = hit_text(text, h);
     return spelled && taught.contains(std::pair<Kind, std::string>(h.kind, nfc_text(*spelled)));

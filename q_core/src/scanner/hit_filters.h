@@ -3,7 +3,7 @@
 // tokens already in the text go.
 #pragma once
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 #include "scanner/rules/label_keyword.h"
 #include "scanner/scan_records.h"
 #include "text/word_search.h"
@@ -16,13 +16,9 @@
 
 namespace quillet {
 
-// A spelling the user taught never to protect (the vault's record).
-struct TaughtText;
-using TaughtException = TaughtText;
-
 // The exception's kind is `kind` and its text equals `text` in NFC, byte for
 // byte (case counts).
-bool same_kind_and_spelling(const TaughtException& exception, Kind kind, std::string_view text);
+bool same_kind_and_spelling(const ScanException& exception, Kind kind, std::string_view text);
 
 // The text of a hit's span, or nothing when the span does not lie on
 // character boundaries inside the text.
@@ -36,7 +32,7 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits);
 // hits of the vault and taught by hand stay.
 void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits);
 
-void drop_taught_exceptions(std::string_view text, std::span<const TaughtException> exceptions,
+void drop_taught_exceptions(std::string_view text, std::span<const ScanException> exceptions,
                             std::vector<ScanHit>& hits);
 
 // `tokens`: the token texts of the text, in order and disjoint. A hit that

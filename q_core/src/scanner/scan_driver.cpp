@@ -20,7 +20,7 @@ void append(std::vector<ScanHit>& to, std::vector<ScanHit> from) {
 std::vector<ScanHit> scan_text(std::string_view text, std::span<const std::string> codes,
                                std::span<const LabelKeyword> taught_keywords,
                                std::span<const KnownValue> known_values,
-                               std::span<const TaughtException> exceptions,
+                               std::span<const ScanException> exceptions,
                                std::span<const ScanUserName> user_names) {
   std::vector<ScanHit> hits = scan_general_rules(text);
   if (!codes.empty()) {

@@ -20,7 +20,7 @@ namespace quillet {
 std::vector<ScanHit> scan_text(std::string_view text, std::span<const std::string> codes,
                                std::span<const LabelKeyword> taught_keywords,
                                std::span<const KnownValue> known_values,
-                               std::span<const TaughtException> exceptions,
+                               std::span<const ScanException> exceptions,
                                std::span<const ScanUserName> user_names);
 
 }  // namespace quillet

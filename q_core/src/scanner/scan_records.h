@@ -2,7 +2,7 @@
 // names the vault hands to a scan, and the words of a scanned text.
 #pragma once
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 
 #include <cstdint>
 #include <string>
@@ -29,6 +29,13 @@ struct ScanHit {
 // A hit as a detector creates it: no claimants, no agreeing rules yet.
 ScanHit detector_hit(std::string rule, std::string explanation, std::uint64_t start,
                      std::uint64_t end, MarkState state, Source source, Kind kind);
+
+// A spelling the user taught never to protect as a value of this kind.
+struct ScanException {
+  Kind kind = Kind::Custom;
+  std::string text;
+  bool operator==(const ScanException&) const = default;
+};
 
 // A spelling the vault knows.
 struct KnownValue {

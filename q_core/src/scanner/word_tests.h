@@ -3,7 +3,7 @@
 // lists, and the readers of a title or a name that follows a given word.
 #pragma once
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 #include "scanner/language_pack.h"
 #include "scanner/pack_word_sets.h"
 #include "scanner/scan_records.h"

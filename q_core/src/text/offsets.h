@@ -1,7 +1,7 @@
 // Offsets between the UI's UTF-16 code units and the core's UTF-8 bytes.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 
 #include <cstdint>
 #include <string_view>

@@ -1,7 +1,7 @@
 #include "tokens/mint_token.h"
 
 #include "tokens/token_text.h"
-#include "vault/value_digest.h"
+#include "crypto/value_digest.h"
 
 #include <cstdint>
 

@@ -2,7 +2,7 @@
 // first asks token_for_value, and inserts what this returns.
 #pragma once
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 #include "platform/random_source.h"
 #include "tokens/token_naming.h"
 #include "tokens/token_table.h"

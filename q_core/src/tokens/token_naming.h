@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/random_source.h"
-#include "vault/keys.h"
+#include "crypto/keys.h"
 
 #include <optional>
 #include <string>

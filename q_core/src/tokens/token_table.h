@@ -3,7 +3,7 @@
 // which entry a lookup finds first.
 #pragma once
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 
 #include <map>
 #include <optional>

@@ -3,7 +3,7 @@
 // "__Q_AB12_PERSON_1A2B3C4D__". It names the kind, never the value.
 #pragma once
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 #include "text/word_search.h"
 
 #include <optional>

@@ -2,7 +2,7 @@
 // mixture, with access for the owner alone.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "platform/file_system.h"
 
 #include <cstddef>

@@ -4,7 +4,7 @@
 // the user knows ("vault.qv", "settings.qcfg", ...).
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "platform/environment.h"
 #include "platform/file_system.h"
 

@@ -3,10 +3,10 @@
 // the conversation's session key can open it.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "platform/file_system.h"
 #include "platform/random_source.h"
-#include "vault/keys.h"
+#include "crypto/keys.h"
 #include "vault/session_record.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "vault/session_record.h"
 
-#include "vault/latching_reader.h"
-#include "vault/stored_bytes.h"
+#include "bytes/latching_reader.h"
+#include "bytes/stored_bytes.h"
 
 #include <optional>
 #include <string_view>

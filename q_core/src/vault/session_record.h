@@ -5,8 +5,8 @@
 // ever written and fills what an older one lacks with defaults.
 #pragma once
 
-#include "api/api_error.h"
-#include "api/kinds.h"
+#include "types/api_error.h"
+#include "types/kinds.h"
 #include "platform/secret_bytes.h"
 
 #include <cstdint>

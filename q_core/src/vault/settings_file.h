@@ -3,7 +3,7 @@
 // never anything that could name a person, a client or a file.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "platform/file_system.h"
 
 #include <cstdint>

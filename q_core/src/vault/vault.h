@@ -9,13 +9,13 @@
 // and installed only once it is on disk.
 #pragma once
 
-#include "api/api_error.h"
-#include "api/kinds.h"
+#include "types/api_error.h"
+#include "types/kinds.h"
 #include "platform/clock.h"
 #include "platform/file_system.h"
 #include "platform/random_source.h"
 #include "platform/secret_bytes.h"
-#include "vault/keys.h"
+#include "crypto/keys.h"
 #include "vault/vault_file.h"
 #include "vault/vault_model.h"
 

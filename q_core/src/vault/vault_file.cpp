@@ -1,6 +1,6 @@
 #include "vault/vault_file.h"
 
-#include "vault/stored_bytes.h"
+#include "bytes/stored_bytes.h"
 
 #include <algorithm>
 #include <string>

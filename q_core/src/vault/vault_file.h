@@ -8,10 +8,10 @@
 // (L1) | u32 L2 | sealed contents (L2), and nothing after.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "platform/random_source.h"
 #include "platform/secret_bytes.h"
-#include "vault/keys.h"
+#include "crypto/keys.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,10 +3,10 @@
 // vault_model_codec.h.
 #pragma once
 
-#include "api/api_error.h"
-#include "api/kinds.h"
+#include "types/api_error.h"
+#include "types/kinds.h"
 #include "platform/secret_bytes.h"
-#include "vault/keys.h"
+#include "crypto/keys.h"
 
 #include <array>
 #include <cstddef>
@@ -131,7 +131,7 @@ struct Exemption {
   bool operator==(const Exemption&) const = default;
 };
 
-struct VaultModel {
+struct VaultModelFields {
   std::uint32_t next_identity_number = 1;
   std::uint32_t next_value_number = 1;
   std::uint32_t next_exception_number = 1;
@@ -149,6 +149,19 @@ struct VaultModel {
   std::vector<ListSetting> list_settings;
   std::vector<SessionEntry> sessions;
   std::vector<Exemption> exemptions;
+  bool operator==(const VaultModelFields&) const = default;
+};
+
+// Everything in here is what the user taught, in clear: every copy wipes its
+// texts when it is released or overwritten, and a move wipes what it leaves
+// behind (short texts move by copying their inline bytes).
+struct VaultModel : VaultModelFields {
+  VaultModel() = default;
+  VaultModel(const VaultModel&) = default;
+  VaultModel(VaultModel&& other) noexcept;
+  VaultModel& operator=(const VaultModel& other);
+  VaultModel& operator=(VaultModel&& other) noexcept;
+  ~VaultModel();
   bool operator==(const VaultModel&) const = default;
 };
 

@@ -2,8 +2,8 @@
 
 #include "providers/provider_url.h"
 #include "text/utf8.h"
-#include "vault/latching_reader.h"
-#include "vault/stored_bytes.h"
+#include "bytes/latching_reader.h"
+#include "bytes/stored_bytes.h"
 
 #include <string>
 #include <unordered_map>

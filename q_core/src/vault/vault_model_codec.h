@@ -4,10 +4,10 @@
 // and session keys are sealed once more, one by one, inside it.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "platform/random_source.h"
 #include "platform/secret_bytes.h"
-#include "vault/keys.h"
+#include "crypto/keys.h"
 #include "vault/vault_model.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 // Helpers shared by the document reader tests.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "documents/reading_frame.h"
 
 #include <gtest/gtest.h>

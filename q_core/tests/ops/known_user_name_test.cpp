@@ -1,6 +1,6 @@
 #include "ops/known_user_name.h"
 
-#include "vault/unlocked_vault.h"
+#include "support/unlocked_vault.h"
 
 #include <gtest/gtest.h>
 

@@ -75,7 +75,7 @@ TEST(DropLabelWords, GeneralRuleAndPackHitsOnLabelsGo) {
 TEST(DropTaughtExceptions, KindAndExactSpelling) {
   const std::string text = "Berg BERG Berg Mu\u0308ller";
   using testing::exception;
-  const std::vector<TaughtException> taught = {exception("Berg", Kind::Person), exception("M\u00fcller", Kind::Person)};
+  const std::vector<ScanException> taught = {exception("Berg", Kind::Person), exception("M\u00fcller", Kind::Person)};
   std::vector<ScanHit> hits = {hit(0, 4, Kind::Person), hit(5, 9, Kind::Person), hit(10, 14, Kind::Company),
                                hit(15, 23, Kind::Person, Source::Vault), hit(16, 17, Kind::Person),
                                hit(2, 1, Kind::Person)};

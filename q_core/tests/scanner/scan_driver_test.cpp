@@ -23,7 +23,7 @@ TEST(ScanText, KnownValuesAndFilters) {
     const char* name;
     std::string text;
     std::vector<KnownValue> values;
-    std::vector<TaughtException> exceptions;
+    std::vector<ScanException> exceptions;
     std::vector<Found> found;
   };
   const Case cases[] = {

@@ -14,11 +14,6 @@ KnownValue known(std::string spelling, std::string holder, Kind kind, Policy pol
   return KnownValue{std::move(spelling), std::move(holder), 1, policy, kind};
 }
 
-TaughtException exception(std::string text, Kind kind) {
-  TaughtException e;
-  e.kind = kind;
-  e.text = std::move(text);
-  return e;
-}
+ScanException exception(std::string text, Kind kind) { return ScanException{kind, std::move(text)}; }
 
 }  // namespace quillet::testing

@@ -2,7 +2,6 @@
 #pragma once
 
 #include "scanner/scan_records.h"
-#include "vault/vault_model.h"
 
 #include <cstdint>
 #include <ostream>
@@ -23,6 +22,6 @@ void PrintTo(const HitSpan& s, std::ostream* os);
 
 KnownValue known(std::string spelling, std::string holder, Kind kind, Policy policy = Policy::Always);
 
-TaughtException exception(std::string text, Kind kind);
+ScanException exception(std::string text, Kind kind);
 
 }  // namespace quillet::testing

@@ -2,7 +2,7 @@
 
 #include "vault/data_dir.h"
 #include "support/temp_dir.h"
-#include "vault/faulty_files.h"
+#include "support/faulty_files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

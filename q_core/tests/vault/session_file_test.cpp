@@ -1,8 +1,8 @@
 #include "vault/session_file.h"
 
-#include "faulty_files.h"
+#include "support/faulty_files.h"
 #include "support/temp_dir.h"
-#include "vault/stored_bytes.h"
+#include "bytes/stored_bytes.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "vault/settings_file.h"
 
-#include "faulty_files.h"
+#include "support/faulty_files.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>

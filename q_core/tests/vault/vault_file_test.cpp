@@ -1,7 +1,7 @@
 #include "vault/vault_file.h"
 
 #include "support/scripted_random.h"
-#include "vault/stored_bytes.h"
+#include "bytes/stored_bytes.h"
 
 #include <gtest/gtest.h>
 

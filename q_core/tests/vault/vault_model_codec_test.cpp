@@ -1,7 +1,7 @@
 #include "vault/vault_model_codec.h"
 
 #include "vault/allocation_probe.h"
-#include "vault/stored_bytes.h"
+#include "bytes/stored_bytes.h"
 
 #include <gtest/gtest.h>
 

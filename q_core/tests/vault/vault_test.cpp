@@ -1,8 +1,8 @@
 #include "vault/vault.h"
 
 #include "support/temp_dir.h"
-#include "vault/faulty_files.h"
-#include "vault/stored_bytes.h"
+#include "support/faulty_files.h"
+#include "bytes/stored_bytes.h"
 #include "vault/vault_file.h"
 #include "vault/vault_model_codec.h"
 

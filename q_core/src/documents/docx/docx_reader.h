@@ -1,7 +1,7 @@
 // The reader of Word documents: the text of word/document.xml only.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "documents/reading_frame.h"
 
 #include <cstddef>

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 
 namespace quillet {
 class ReadBudget;

@@ -11,7 +11,7 @@
 #include <variant>
 #include <vector>
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "documents/pdf/pdf_fonts.h"
 #include "documents/pdf/pdf_objects.h"
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <unordered_map>
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "documents/pdf/pdf_cmap.h"
 #include "documents/pdf/pdf_objects.h"
 

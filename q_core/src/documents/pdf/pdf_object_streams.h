@@ -1,7 +1,7 @@
 // Objects packed inside object streams (/Type/ObjStm).
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "documents/pdf/pdf_objects.h"
 
 namespace quillet::pdf {

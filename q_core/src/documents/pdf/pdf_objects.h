@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 
 namespace quillet {
 class ReadBudget;

@@ -5,7 +5,7 @@
 #include <set>
 #include <vector>
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "documents/pdf/pdf_objects.h"
 
 namespace quillet::pdf {

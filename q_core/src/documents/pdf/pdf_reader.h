@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <span>
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 #include "documents/reading_frame.h"
 
 namespace quillet {

@@ -1,7 +1,7 @@
 // Unpacks one DEFLATE-packed zip part, bounded by the part limits.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 
 #include <cstddef>
 #include <cstdint>

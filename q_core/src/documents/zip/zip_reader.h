@@ -5,7 +5,7 @@
 // are judged before anything is unpacked; the real output is judged again.
 #pragma once
 
-#include "api/api_error.h"
+#include "types/api_error.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 // identifier of its type and how sure that is.
 #pragma once
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 #include "scanner/scan_records.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // label rules the user taught.
 #pragma once
 
-#include "api/kinds.h"
+#include "types/kinds.h"
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,161 @@
+#include "ops/conversation/payload.h"
+
+#include "platform/checked_math.h"
+#include "text/offsets.h"
+#include "text/trim.h"
+#include "text/utf8.h"
+#include "ops/conversation/payload_check.h"
+
+#include <algorithm>
+#include <array>
+
+namespace quillet {
+namespace {
+
+std::uint32_t utf16_length(std::string_view text) {
+  std::uint32_t units = 0;
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = decode_at(text, i);
+    units = saturating_add(units, utf16_units(c.cp));
+    i += c.length;
+  }
+  return units;
+}
+
+void add_unless_listed(std::vector<std::string>& list, const std::string& token) {
+  if (std::find(list.begin(), list.end(), token) == list.end()) list.push_back(token);
+}
+
+std::uint32_t waiting_findings(const Bench& bench) {
+  return saturated_count(static_cast<std::size_t>(std::count_if(
+      bench.findings.begin(), bench.findings.end(), [](const BenchFinding& f) { return f.open; })));
+}
+
+// A protection that can be put in place at the cursor: a real place that does
+// not overlap one already placed. Both ends on character boundaries keep the
+// cursor off the inside of a character.
+bool fits(const Protection& p, std::string_view text, std::size_t cursor) {
+  return p.start >= cursor && stands_in(p, text);
+}
+
+// The fields both builders fill alike.
+Payload payload_frame(const Bench& bench, std::uint32_t number, std::optional<PayloadSession> session) {
+  Payload payload;
+  payload.session = std::move(session);
+  payload.number = number;
+  payload.document_number = bench.number;
+  payload.document_revision = bench.revision;
+  payload.waiting = waiting_findings(bench);
+  return payload;
+}
+
+void add_answer_page_token(Payload& payload, const Bench& bench) {
+  if (!bench.answer_page_token) return;
+  add_unless_listed(payload.tokens, *bench.answer_page_token);
+  payload.answer_page_token = bench.answer_page_token;
+}
+
+Result<Payload> checked(Payload payload, const Bench& bench) {
+  if (auto ok = check_payload(payload, bench); !ok) return fail(ok.error());
+  return payload;
+}
+
+}  // namespace
+
+void append_with_page_edges(std::string& out, std::string_view piece, std::uint32_t& page,
+                            std::uint32_t& units, std::vector<PageEdge>& edges) {
+  for (std::size_t i = 0; i < piece.size();) {
+    const auto c = decode_at(piece, i);
+    if (c.cp == U'\f') {
+      page = saturating_add(page, std::uint32_t{1});
+      edges.push_back({units, page});
+    }
+    units = saturating_add(units, utf16_units(c.cp));
+    i += c.length;
+  }
+  out.append(piece);
+}
+
+std::vector<KindTally> tally_kinds(const TokenTable& table, const std::vector<std::string>& tokens) {
+  std::array<std::uint32_t, kKindCount> counts{};
+  for (const auto& token : tokens) {
+    const auto it = table.find(token);
+    if (it == table.end()) continue;
+    auto& count = counts[index_of(it->second.kind)];
+    count = saturating_add(count, std::uint32_t{1});
+  }
+  std::vector<KindTally> tallies;
+  for (Kind kind : kAllKinds) {
+    if (counts[index_of(kind)] > 0) tallies.push_back({kind, counts[index_of(kind)]});
+  }
+  std::sort(tallies.begin(), tallies.end(), [](const KindTally& a, const KindTally& b) {
+    return kind_to_stored_code(a.kind) < kind_to_stored_code(b.kind);
+  });
+  return tallies;
+}
+
+Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
+                             std::optional<PayloadSession> session) {
+  Payload payload = payload_frame(bench, number, std::move(session));
+  std::vector<const Protection*> order;
+  for (const auto& p : bench.protections) order.push_back(&p);
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Protection* a, const Protection* b) { return a->start < b->start; });
+
+  const std::string_view text = bench.text;
+  std::string out;
+  std::size_t cursor = 0;
+  std::uint32_t page = 1;
+  std::uint32_t units = 0;
+  for (const Protection* p : order) {
+    if (!fits(*p, text, cursor)) continue;
+    append_with_page_edges(out, text.substr(cursor, p->start - cursor), page, units, payload.page_edges);
+    const auto hidden = text.substr(p->start, p->end - p->start);
+    // Pages inside a protected place still count, so later page numbers stay right.
+    page = saturating_add(page, saturated_count(static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), '\f'))));
+    out += p->token;
+    units = saturating_add(units, utf16_length(p->token));
+    add_unless_listed(payload.tokens, p->token);
+    payload.places = saturating_add(payload.places, std::uint32_t{1});
+    cursor = p->end;
+  }
+  append_with_page_edges(out, text.substr(cursor), page, units, payload.page_edges);
+  std::replace(out.begin(), out.end(), '\f', '\n');
+
+  if (!is_blank(bench.sent_request)) {
+    out.append(kRequestSeparator).append(bench.sent_request).append("\n");
+  }
+  payload.text = std::move(out);
+  for (const auto& token : bench.sent_request_tokens) add_unless_listed(payload.tokens, token);
+  payload.kind_tallies = tally_kinds(bench.tokens, payload.tokens);
+  add_answer_page_token(payload, bench);
+  payload.kept_ref = bench.kept;
+  payload.origin = payload_origin::kDocument;
+  return checked(std::move(payload), bench);
+}
+
+Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
+                             std::optional<PayloadSession> session, std::string text,
+                             std::vector<std::string> tokens, KeptRef kept_ref, std::uint8_t origin) {
+  Payload payload = payload_frame(bench, number, std::move(session));
+  for (auto& token : tokens) add_unless_listed(payload.tokens, token);
+  std::vector<std::string> present;
+  for (const auto& token : payload.tokens) {
+    if (text.find(token) != std::string::npos) present.push_back(token);
+  }
+  payload.kind_tallies = tally_kinds(bench.tokens, present);
+  payload.places = saturated_count(present.size());
+  add_answer_page_token(payload, bench);
+  payload.text = std::move(text);
+  payload.kept_ref = kept_ref;
+  payload.origin = origin;
+  return checked(std::move(payload), bench);
+}
+
+PayloadView payload_view_of(const Payload& payload) {
+  return PayloadView{payload.text,         payload.places,  payload.waiting,
+                     payload.page_edges,   payload.kind_tallies, payload.session,
+                     payload.answer_page_token};
+}
+
+}  // namespace quillet

@@ -1,0 +1,120 @@
+#include "ops/conversation/payload_check.h"
+
+#include "text/normalize.h"
+#include "text/trim.h"
+#include "tokens/token_text.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace quillet {
+namespace {
+
+// Sorted, disjoint spans that a match overlaps exactly when it overlaps one of
+// the given ones. An empty span stays: a match that strictly contains it
+// overlaps it.
+std::vector<ByteSpan> merged(std::vector<ByteSpan> spans) {
+  std::erase_if(spans, [](const ByteSpan& s) { return s.end < s.start; });
+  std::sort(spans.begin(), spans.end(), [](const ByteSpan& a, const ByteSpan& b) { return a.start < b.start; });
+  std::vector<ByteSpan> out;
+  for (const auto& s : spans) {
+    if (!out.empty() && s.start <= out.back().end) {
+      out.back().end = std::max(out.back().end, s.end);
+    } else {
+      out.push_back(s);
+    }
+  }
+  return out;
+}
+
+bool overlaps_any(const std::vector<ByteSpan>& disjoint, std::size_t start, std::size_t end) {
+  // The first span that ends after the match starts is the only candidate.
+  const auto it = std::upper_bound(disjoint.begin(), disjoint.end(), start,
+                                   [](std::size_t pos, const ByteSpan& s) { return pos < s.end; });
+  return it != disjoint.end() && it->start < end;
+}
+
+// A protected place of the original text as a span of its NFC form. A place
+// that begins or ends inside a normalisation segment hides part of it, so the
+// whole segment counts as hidden: a doubtful place never widens what the
+// payload may hold.
+std::optional<ByteSpan> span_in_nfc(const NfcWithOffsets& nfc, std::size_t start, std::size_t end) {
+  const auto& map = nfc.to_original;
+  // The segment that holds `start` begins at the last segment start not after it.
+  const auto after_start = std::upper_bound(map.begin(), map.end(), start);
+  const std::size_t segment = after_start == map.begin() ? 0 : *std::prev(after_start);
+  const std::size_t from = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), segment) - map.begin());
+  const std::size_t to = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), end) - map.begin());
+  if (to <= from) return std::nullopt;
+  return ByteSpan{from, to};
+}
+
+// Protections that stand on real places of their text.
+void add_protected_places(std::vector<ByteSpan>& places, const std::vector<Protection>& protections,
+                          std::string_view text, std::size_t offset) {
+  for (const auto& p : protections) {
+    if (stands_in(p, text)) places.push_back({p.start + offset, p.end + offset});
+  }
+}
+
+// The document as the check compares against it: the NFC form of its
+// combined text, and the spans where nothing may be counted: tokens already in
+// it and the protected places of the text and of the request, each in its own
+// part.
+struct Reference {
+  std::string text;
+  std::vector<ByteSpan> excluded;
+};
+
+Reference reference_of(const Bench& bench) {
+  const std::string combined = combined_text(bench);
+  std::vector<ByteSpan> places;
+  if (!bench.text.empty()) add_protected_places(places, bench.protections, bench.text, 0);
+  if (bench.text.empty() || !is_blank(bench.request)) {
+    add_protected_places(places, bench.request_protections, bench.request,
+                         request_offset_in_combined_text(bench));
+  }
+  const NfcWithOffsets nfc = nfc_with_offsets(combined);
+  Reference ref{nfc.text, find_tokens(nfc.text)};
+  for (const auto& place : places) {
+    if (auto span = span_in_nfc(nfc, place.start, place.end)) ref.excluded.push_back(*span);
+  }
+  return ref;
+}
+
+std::size_t count_outside_disjoint(std::string_view text, std::string_view search,
+                                  const std::vector<ByteSpan>& disjoint) {
+  if (search.empty()) return 0;
+  std::size_t count = 0;
+  for (std::size_t at = text.find(search); at != std::string_view::npos;
+       at = text.find(search, at + search.size())) {
+    if (!overlaps_any(disjoint, at, at + search.size())) ++count;
+  }
+  return count;
+}
+
+}  // namespace
+
+std::size_t count_outside(std::string_view text, std::string_view search, std::vector<ByteSpan> spans) {
+  return count_outside_disjoint(text, search, merged(std::move(spans)));
+}
+
+Result<void> check_payload(const Payload& payload, const Bench& bench) {
+  const Reference ref = reference_of(bench);
+  const std::vector<ByteSpan> excluded = merged(ref.excluded);
+  const std::string sent = nfc_text(payload.text);
+  const std::vector<ByteSpan> sent_tokens = merged(find_tokens(sent));
+  for (const std::string& spelling : protected_spellings(bench.tokens)) {
+    if (spelling.empty()) continue;
+    const std::string s = nfc_text(spelling);
+    const std::size_t allowed = count_outside_disjoint(ref.text, s, excluded);
+    const std::size_t found = count_outside_disjoint(sent, s, sent_tokens);
+    if (found > allowed) {
+      return fail(payload_refused("a protected value still stands " + std::to_string(found) +
+                                  " time(s) where at most " + std::to_string(allowed) + " was expected"));
+    }
+  }
+  return {};
+}
+
+}  // namespace quillet

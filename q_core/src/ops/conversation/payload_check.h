@@ -1,0 +1,27 @@
+// The last test before a payload may leave: no protected spelling may stand in
+// it in clear more often than the document and its request hold it outside
+// their protected places.
+#pragma once
+
+#include "types/api_error.h"
+#include "ops/bench.h"
+#include "text/word_search.h"
+#include "ops/conversation/payload.h"
+
+#include <cstddef>
+#include <string_view>
+#include <vector>
+
+namespace quillet {
+
+// Non-overlapping matches of `search` in `text`, byte for byte, leaving out
+// every match that overlaps one of the spans. An empty search counts 0.
+std::size_t count_outside(std::string_view text, std::string_view search,
+                          std::vector<ByteSpan> spans);
+
+// payloadRefused "a protected value still stands {found} time(s) where at most
+// {allowed} was expected" for the first spelling, in table order, that stands
+// too often.
+Result<void> check_payload(const Payload& payload, const Bench& bench);
+
+}  // namespace quillet

@@ -1,0 +1,62 @@
+#include "ops/store.h"
+
+#include "platform/checked_math.h"
+#include "ops/writing_lock.h"
+
+namespace quillet {
+
+Store new_store() {
+  Store s;
+  s.file_settings.settings = default_file_settings();
+  s.run_vault_settings = default_vault_settings();
+  return s;
+}
+
+StoreSlot::StoreSlot(std::function<Store()> build, FileSystem& fs)
+    : build_(std::move(build)), fs_(fs) {}
+
+StoreSlot::Step::Step(StoreSlot& slot)
+    : slot_(slot), unwinding_at_start_(std::uncaught_exceptions()) {
+  std::call_once(slot_.built_, [&] { slot_.store_.emplace(slot_.build_()); });
+  lock_ = std::unique_lock(slot_.mutex_);
+  // The lock of the directory current now, also when the step moves it.
+  writer_ = lock_writer(slot_.fs_, slot_.store_->vault.data_dir());
+}
+
+StoreSlot::Step::~Step() {
+  writer_.reset();
+  if (std::uncaught_exceptions() > unwinding_at_start_) slot_.poisoned_ = true;
+}
+
+bool StoreSlot::poisoned() const {
+  std::lock_guard guard(mutex_);
+  return poisoned_;
+}
+
+StoreSlot& process_store() {
+  // Never destroyed: a worker may still run a step while the process exits.
+  static StoreSlot* const slot = new StoreSlot;
+  return *slot;
+}
+
+std::uint32_t store_revision(StoreSlot& slot) {
+  return slot.run([](Store& s) { return s.revision; });
+}
+
+void bump_revision(StoreSlot& slot) {
+  slot.run([](Store& s) { s.revision = saturating_add<std::uint32_t>(s.revision, 1); });
+}
+
+VaultState vault_state(StoreSlot& slot) {
+  return slot.run([](Store& s) { return s.vault.vault_state_of(); });
+}
+
+void set_last_error(Store& store, std::optional<ApiError> outcome) {
+  // ApiError compares deeply: texts byte for byte, refusals by variant and
+  // every field, as refusal_equals and network_refusal_equals do.
+  if (store.last_error == outcome) return;
+  store.last_error = std::move(outcome);
+  store.revision = saturating_add<std::uint32_t>(store.revision, 1);
+}
+
+}  // namespace quillet

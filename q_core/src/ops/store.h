@@ -1,0 +1,118 @@
+// The core's one state record and the locks every operation runs under.
+//
+// Lock order, always: the store lock, then writing.lock of the data directory
+// current when the step began, then (inside scans) the name-library cache
+// lock. Nothing takes the store lock while holding either of the others, and
+// the store lock is not reentrant: code inside a step works on the Store it
+// was given and never calls store_revision or bump_revision.
+#pragma once
+
+#include "types/api_error.h"
+#include "ops/bench.h"
+#include "platform/file_lock.h"
+#include "platform/file_system.h"
+#include "vault/session_record.h"
+#include "vault/settings_file.h"
+#include "vault/vault.h"
+#include "vault/vault_model.h"
+
+#include <cstdint>
+#include <exception>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillet {
+
+struct Store {
+  // settings.qcfg as last read or saved, and the folder it was read from
+  SettingsPlace file_settings;
+  // the vault settings that hold while no vault is unlocked
+  VaultSettings run_vault_settings;
+  // stored conversations already checked once in this run
+  std::vector<std::uint32_t> checked_conversations;
+  // the data directory, vault.qv, its key and its unlocked contents
+  Vault vault;
+  std::optional<std::uint32_t> open_conversation;
+  // the open conversation when the vault was locked; re-entered after unlock
+  std::optional<std::uint32_t> conversation_to_resume;
+  // outcome of the last attempt to keep an open document in its conversation
+  std::optional<ApiError> last_error;
+  // every open document by its number (the bridge's session id)
+  std::map<std::uint32_t, Bench> open_documents;
+  // provider entries of this run only, never written to the vault
+  std::map<std::string, ProviderEntry> run_providers;
+  // conversations read from their session files in this run
+  std::map<std::uint32_t, SessionRecord> session_cache;
+  std::uint32_t next_document_number = 1;
+  // change counter of everything snapshots show; starts at 1, saturates
+  std::uint32_t revision = 1;
+};
+
+// Reads no file and touches no directory.
+Store new_store();
+
+// The lazily built store behind its lock. The process has one
+// (process_store()); tests make their own.
+class StoreSlot {
+public:
+  explicit StoreSlot(std::function<Store()> build = new_store, FileSystem& fs = system_files());
+  StoreSlot(const StoreSlot&) = delete;
+  StoreSlot& operator=(const StoreSlot&) = delete;
+
+  // Runs one locked step: builds the store on the very first call (other
+  // callers wait for it), takes the store lock and then writing.lock, runs
+  // the body and releases both, also when the body throws.
+  template <class Body>
+  decltype(auto) run(Body&& body) {
+    Step step(*this);
+    return std::forward<Body>(body)(step.store());
+  }
+
+  // Set when a failure unwound out of a step; it is never consulted, so later
+  // steps go on with the store as the failed one left it.
+  bool poisoned() const;
+
+private:
+  class Step {
+  public:
+    explicit Step(StoreSlot& slot);
+    Step(const Step&) = delete;
+    Step& operator=(const Step&) = delete;
+    ~Step();
+    Store& store() { return *slot_.store_; }
+
+  private:
+    StoreSlot& slot_;
+    std::unique_lock<std::mutex> lock_;
+    std::optional<FileLock> writer_;
+    int unwinding_at_start_;
+  };
+
+  std::function<Store()> build_;
+  FileSystem& fs_;
+  std::once_flag built_;
+  mutable std::mutex mutex_;
+  std::optional<Store> store_;
+  bool poisoned_ = false;
+};
+
+// The one store of the process, built on first use and never dropped.
+StoreSlot& process_store();
+
+// Each runs as a locked step of its own.
+std::uint32_t store_revision(StoreSlot& slot = process_store());
+void bump_revision(StoreSlot& slot = process_store());
+// Absent, locked or unlocked; locks an idle vault first. Never fails.
+VaultState vault_state(StoreSlot& slot = process_store());
+
+// Records the outcome of keeping an open document in its conversation, and
+// raises the revision when it differs from the one recorded before (another
+// variant, other fields, or absent against present). Inside a locked step.
+void set_last_error(Store& store, std::optional<ApiError> outcome);
+
+}  // namespace quillet

@@ -1,0 +1,294 @@
+#include "ops/store.h"
+
+#include "platform/clock.h"
+#include "platform/lock_probe.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cstdlib>
+#include <fstream>
+#include <latch>
+#include <stdexcept>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace quillet {
+namespace {
+
+using testing::locked_elsewhere;
+
+void move_to(StoreSlot& slot, const std::filesystem::path& dir) {
+  auto moved = slot.run([&](Store& s) { return s.vault.move_vault_to_data_dir(dir); });
+  if (!moved) FAIL() << moved.error().describe();
+}
+
+TEST(Store, NewStoreStartsEmptyAtRevisionOne) {
+  const Store s = new_store();
+  EXPECT_EQ(s.revision, 1u);
+  EXPECT_EQ(s.next_document_number, 1u);
+  EXPECT_EQ(s.file_settings.settings, default_file_settings());
+  EXPECT_FALSE(s.file_settings.folder.has_value());
+  EXPECT_EQ(s.run_vault_settings, default_vault_settings());
+  EXPECT_FALSE(s.vault.data_dir().has_value());
+  EXPECT_FALSE(s.open_conversation || s.conversation_to_resume || s.last_error);
+  EXPECT_TRUE(s.open_documents.empty() && s.run_providers.empty() && s.session_cache.empty() &&
+              s.checked_conversations.empty());
+}
+
+TEST(Store, RevisionStartsAtOneAndSaturates) {
+  StoreSlot slot;
+  EXPECT_EQ(store_revision(slot), 1u);
+  bump_revision(slot);
+  EXPECT_EQ(store_revision(slot), 2u);
+  slot.run([](Store& s) { s.revision = 4294967294u; });
+  bump_revision(slot);
+  EXPECT_EQ(store_revision(slot), 4294967295u);
+  bump_revision(slot);
+  EXPECT_EQ(store_revision(slot), 4294967295u);
+}
+
+TEST(Store, SixteenFirstCallsBuildTheStoreOnce) {
+  constexpr int kThreads = 16;
+  std::atomic<int> builds = 0;
+  StoreSlot slot([&] {
+    ++builds;
+    return new_store();
+  });
+  std::latch start(kThreads);
+  std::vector<std::uint32_t> seen(kThreads);
+  std::vector<std::jthread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      start.arrive_and_wait();
+      seen[static_cast<std::size_t>(i)] = store_revision(slot);
+    });
+  threads.clear();
+  EXPECT_EQ(builds.load(), 1);
+  EXPECT_TRUE(std::all_of(seen.begin(), seen.end(), [](std::uint32_t r) { return r == 1; }));
+}
+
+TEST(Store, StepsOfManyThreadsAreSerialised) {
+  constexpr int kThreads = 16, kBumps = 200;
+  StoreSlot slot;
+  std::latch start(kThreads);
+  std::vector<std::jthread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&] {
+      start.arrive_and_wait();
+      for (int n = 0; n < kBumps; ++n) bump_revision(slot);
+    });
+  threads.clear();
+  EXPECT_EQ(store_revision(slot), 1u + kThreads * kBumps);
+}
+
+TEST(Store, WritingLockIsTakenOnlyWithADataDirectory) {
+  testing::TempDir dir;
+  const auto data = dir / "nested" / "Quillet";
+  StoreSlot slot;
+  slot.run([&](Store&) {});  // no directory: nothing to create
+  EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
+
+  move_to(slot, data);
+  slot.run([&](Store&) { EXPECT_TRUE(locked_elsewhere(data / "writing.lock")); });
+  EXPECT_TRUE(std::filesystem::is_regular_file(data / "writing.lock"));
+  EXPECT_FALSE(locked_elsewhere(data / "writing.lock"));
+}
+
+TEST(Store, StepKeepsTheLockOfTheDirectoryItBeganIn) {
+  testing::TempDir dir;
+  StoreSlot slot;
+  move_to(slot, dir / "a");
+  slot.run([&](Store& s) {
+    ASSERT_TRUE(s.vault.move_vault_to_data_dir(dir / "b").has_value());
+    EXPECT_TRUE(locked_elsewhere(dir / "a" / "writing.lock"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "b" / "writing.lock"));
+  });
+  slot.run([&](Store&) { EXPECT_TRUE(locked_elsewhere(dir / "b" / "writing.lock")); });
+  EXPECT_FALSE(locked_elsewhere(dir / "a" / "writing.lock"));
+}
+
+TEST(Store, StepsRunWithoutTheFileLockWhenItCannotBeHad) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const std::filesystem::path& data);
+  };
+  const Case cases[] = {
+      {"a file where the folder was",
+       [](const std::filesystem::path& data) {
+         std::filesystem::remove_all(data);
+         testing::write_file(data, "x");
+       }},
+      {"a folder in place of the lock file",
+       [](const std::filesystem::path& data) {
+         std::filesystem::create_directory(data / "writing.lock");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    StoreSlot slot;
+    move_to(slot, dir / "Quillet");
+    c.spoil(dir / "Quillet");
+    bump_revision(slot);
+    EXPECT_EQ(store_revision(slot), 2u);
+  }
+}
+
+TEST(Store, VaultStateIsALockedStepOfItsOwn) {
+  testing::TempDir dir;
+  StoreSlot slot;
+  EXPECT_EQ(vault_state(slot), VaultState::Absent);
+  move_to(slot, dir / "Quillet");
+  EXPECT_EQ(vault_state(slot), VaultState::Absent);
+  testing::write_file(dir / "Quillet" / "vault.qv", "x");  // unreadable counts as locked
+  slot.run([](Store& s) { s.vault.lock_vault(); });
+  EXPECT_EQ(vault_state(slot), VaultState::Locked);
+}
+
+TEST(Store, LastErrorRaisesTheRevisionOnlyWhenItChanges) {
+  const ApiError pages = document_refused(refusal::TooManyPages{2500, 2000}, "too many pages");
+  struct Case {
+    const char* name;
+    std::optional<ApiError> outcome;
+    std::uint32_t revision;
+  };
+  const Case cases[] = {
+      {"absent to absent", std::nullopt, 1},
+      {"absent to present", pages, 2},
+      {"the same again", pages, 2},
+      {"other limit", document_refused(refusal::TooManyPages{2500, 2001}, "too many pages"), 3},
+      {"other detail", document_refused(refusal::TooManyPages{2500, 2001}, "too many"), 4},
+      {"network refusal", network_refused(network_refusal::Timeout{20000}, "slow"), 5},
+      {"same number, other variant", network_refused(network_refusal::BadStatus{20000}, "slow"), 6},
+      {"fieldless variant", ApiError(api_error::VaultLocked{}), 7},
+      {"fieldless again", ApiError(api_error::VaultLocked{}), 7},
+      {"present to absent", std::nullopt, 8},
+  };
+  Store s = new_store();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    set_last_error(s, c.outcome);
+    EXPECT_EQ(s.last_error, c.outcome);
+    EXPECT_EQ(s.revision, c.revision);
+  }
+  s.revision = 4294967295u;
+  set_last_error(s, pages);
+  EXPECT_EQ(s.revision, 4294967295u);
+}
+
+TEST(Store, StepAfterAFailedStepGoesOn) {
+  testing::TempDir dir;
+  StoreSlot slot;
+  move_to(slot, dir.path());
+  EXPECT_THROW(slot.run([](Store& s) {
+    s.next_document_number = 7;
+    throw std::runtime_error("defect");
+  }),
+               std::runtime_error);
+  EXPECT_TRUE(slot.poisoned());
+  EXPECT_FALSE(locked_elsewhere(dir / "writing.lock"));
+  EXPECT_EQ(slot.run([](Store& s) { return s.next_document_number; }), 7u);
+}
+
+// Worker threads may still run a step while the process exits, so the
+// process's store must outlive the destruction of statics.
+TEST(Store, ProcessStoreIsNeverDropped) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        // Registered before the store is built, so it runs after static
+        // destruction would have dropped it.
+        std::atexit([] {
+          process_store().run([](Store& s) {
+            std::_Exit(s.session_cache.begin()->first == 7 ? 0 : 2);
+          });
+        });
+        process_store().run([](Store& s) { s.session_cache[7]; });
+        std::exit(0);
+      },
+      ::testing::ExitedWithCode(0), "");
+}
+
+// One process's locked steps: each reads a shared counter file and writes it
+// back one higher, and logs when it began and ended.
+struct Interval {
+  std::int64_t begin, end;
+  int process;
+};
+
+std::int64_t now_ns() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(
+             system_clock().monotonic_now().time_since_epoch())
+      .count();
+}
+
+void run_steps(const std::filesystem::path& data, int steps, const std::filesystem::path& log) {
+  StoreSlot slot;
+  move_to(slot, data);
+  std::vector<std::pair<std::int64_t, std::int64_t>> times;
+  for (int i = 0; i < steps; ++i)
+    slot.run([&](Store&) {
+      const std::int64_t begin = now_ns();
+      long count = 0;
+      std::ifstream(data / "counter") >> count;
+      std::ofstream(data / "counter", std::ios::trunc) << count + 1;
+      times.emplace_back(begin, now_ns());
+    });
+  std::ofstream out(log);
+  for (auto [b, e] : times) out << b << ' ' << e << '\n';
+}
+
+std::vector<Interval> read_log(const std::filesystem::path& log, int process) {
+  std::vector<Interval> out;
+  std::ifstream in(log);
+  Interval i{0, 0, process};
+  while (in >> i.begin >> i.end) out.push_back(i);
+  return out;
+}
+
+TEST(StoreAcrossProcesses, TwoProcessesNeverRunStepsAtTheSameTime) {
+  constexpr int kSteps = 150;
+  testing::TempDir dir;
+  const auto data = dir / "Quillet";
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(gate[0]);
+    char go = 1;
+    if (::write(gate[1], &go, 1) != 1) ::_exit(2);
+    run_steps(data, kSteps, dir / "child.log");
+    ::_exit(0);
+  }
+  ::close(gate[1]);
+  char go = 0;
+  ASSERT_EQ(::read(gate[0], &go, 1), 1);
+  ::close(gate[0]);
+  run_steps(data, kSteps, dir / "parent.log");
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+
+  long count = 0;
+  std::ifstream(data / "counter") >> count;
+  EXPECT_EQ(count, 2 * kSteps);  // no step lost another's write
+
+  auto all = read_log(dir / "parent.log", 0);
+  auto theirs = read_log(dir / "child.log", 1);
+  ASSERT_EQ(all.size(), static_cast<std::size_t>(kSteps));
+  ASSERT_EQ(theirs.size(), static_cast<std::size_t>(kSteps));
+  all.insert(all.end(), theirs.begin(), theirs.end());
+  std::sort(all.begin(), all.end(), [](auto& a, auto& b) { return a.begin < b.begin; });
+  for (std::size_t i = 1; i < all.size(); ++i)
+    ASSERT_LE(all[i - 1].end, all[i].begin)
+        << "a step of process " << all[i].process << " began inside one of process "
+        << all[i - 1].process;
+}
+
+}  // namespace
+}  // namespace quillet

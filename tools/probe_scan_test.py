@@ -1,0 +1,35 @@
+#!/usr/bin/env python3
+"""quillet-probe scan reads a document first: a DOCX or PDF gives the same hits
+as its text saved as a .txt file.
+    probe_scan_test.py PROBE FIXTURES_DIR
+"""
+import pathlib
+import subprocess
+import sys
+import tempfile
+
+
+def run(*args: str) -> bytes:
+    return subprocess.run(args, check=True, capture_output=True).stdout
+
+
+def main() -> int:
+    probe, fixtures = sys.argv[1], pathlib.Path(sys.argv[2])
+    failures = 0
+    for document in ["documents/docx/pandoc.docx", "pdf/cairo.pdf"]:
+        path = fixtures / document
+        text = run(probe, "read", str(path))
+        assert text.endswith(b"\n")
+        with tempfile.TemporaryDirectory() as scratch:
+            plain = pathlib.Path(scratch) / "same.txt"
+            plain.write_bytes(text[:-1])
+            from_document = run(probe, "scan", str(path))
+            from_text = run(probe, "scan", str(plain))
+        if not from_document or from_document != from_text:
+            print(f"{document}: hits differ from its text's\n{from_document!r}\n{from_text!r}")
+            failures += 1
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
