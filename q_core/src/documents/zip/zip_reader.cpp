@@ -1,7 +1,7 @@
 #include "documents/zip/zip_reader.h"
 
+#include "bytes/little_endian.h"
 #include "documents/zip/inflate_part.h"
-#include "platform/checked_math.h"
 #include "text/user_value.h"
 
 #include <algorithm>
@@ -21,27 +21,21 @@ constexpr std::uint32_t kZip64Marker = 0xFFFFFFFF;
 constexpr std::uint16_t kStored = 0;
 constexpr std::uint16_t kDeflated = 8;
 
-// Little-endian fields of a file, read only when they lie wholly inside it.
+// Fields are read where holds() has vouched for them; outside the file they
+// read as zero, which no signature or length here takes for real.
 class Fields {
 public:
-  explicit Fields(std::span<const std::byte> bytes) : bytes_(bytes) {}
+  explicit Fields(std::span<const std::byte> bytes) : view_(bytes) {}
 
-  bool holds(std::uint64_t at, std::uint64_t length) const {
-    const auto end = checked_add<std::uint64_t>(at, length);
-    return end && *end <= bytes_.size();
-  }
-  // Callers check holds() first.
-  std::uint16_t u16(std::uint64_t at) const { return static_cast<std::uint16_t>(byte(at) | byte(at + 1) << 8); }
-  std::uint32_t u32(std::uint64_t at) const {
-    return static_cast<std::uint32_t>(u16(at)) | static_cast<std::uint32_t>(u16(at + 2)) << 16;
-  }
+  bool holds(std::uint64_t at, std::uint64_t length) const { return view_.holds(at, length); }
+  std::uint16_t u16(std::uint64_t at) const { return view_.u16(at).value_or(0); }
+  std::uint32_t u32(std::uint64_t at) const { return view_.u32(at).value_or(0); }
   std::span<const std::byte> slice(std::uint64_t at, std::uint64_t length) const {
-    return bytes_.subspan(static_cast<std::size_t>(at), static_cast<std::size_t>(length));
+    return view_.slice(at, length).value_or(std::span<const std::byte>{});
   }
 
 private:
-  unsigned byte(std::uint64_t at) const { return std::to_integer<unsigned>(bytes_[static_cast<std::size_t>(at)]); }
-  std::span<const std::byte> bytes_;
+  LittleEndianView view_;
 };
 
 ApiError ends_mid_field() { return malformed_refusal("the zip ends mid-field"); }
