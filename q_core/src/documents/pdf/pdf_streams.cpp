@@ -1,10 +1,9 @@
 #include "documents/pdf/pdf_streams.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <string>
 
+#include "documents/bounded_inflate.h"
 #include "documents/reading_frame.h"
 #include "platform/checked_math.h"
 
@@ -17,7 +16,6 @@ constexpr std::uint64_t kStreamLimit = 8 * kMiB;
 constexpr std::uint64_t kDocumentFloor = 16 * kMiB;
 constexpr std::uint64_t kRatioLimit = 200;
 constexpr std::uint64_t kFileFactor = 32;
-constexpr std::size_t kInputChunk = 32 * 1024;
 
 std::uint64_t saturating_mul(std::uint64_t a, std::uint64_t b) {
   return checked_mul(a, b).value_or(UINT64_MAX);
@@ -33,58 +31,11 @@ std::uint64_t document_allowance(std::uint64_t file_size) {
   return std::max(kDocumentFloor, saturating_mul(kFileFactor, file_size));
 }
 
-struct Inflated {
-  std::string out;
-  bool failed = false;
-};
-
-// Inflates a zlib stream, stopping once `limit` bytes are out.
-Inflated inflate_bounded(std::string_view packed, std::uint64_t limit) {
-  Inflated result;
-  z_stream z{};
-  if (inflateInit(&z) != Z_OK) {
-    result.failed = true;
-    return result;
-  }
-  std::size_t fed = 0;
-  int ret = Z_OK;
-  std::size_t capacity = static_cast<std::size_t>(std::min<std::uint64_t>(
-      limit, std::max<std::uint64_t>(4096, saturating_mul(packed.size(), 4))));
-  result.out.resize(capacity);
-  std::size_t produced = 0;
-  while (true) {
-    if (z.avail_in == 0 && fed < packed.size()) {
-      const std::size_t take = std::min(kInputChunk, packed.size() - fed);
-      z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data() + fed));
-      z.avail_in = static_cast<uInt>(take);
-      fed += take;
-    }
-    if (produced == result.out.size()) {
-      if (produced >= limit) break;
-      const std::size_t grown = static_cast<std::size_t>(
-          std::min<std::uint64_t>(limit, saturating_mul(result.out.size(), 2)));
-      result.out.resize(grown);
-    }
-    const std::size_t room = result.out.size() - produced;
-    z.next_out = reinterpret_cast<Bytef*>(result.out.data() + produced);
-    z.avail_out = static_cast<uInt>(std::min<std::size_t>(room, 1u << 30));
-    const uInt before = z.avail_out;
-    ret = inflate(&z, Z_NO_FLUSH);
-    produced += before - z.avail_out;
-    if (ret == Z_STREAM_END) break;
-    if (ret != Z_OK && ret != Z_BUF_ERROR) {
-      result.failed = true;
-      break;
-    }
-    // No input left and the stream not ended: the data ends early.
-    if (z.avail_in == 0 && fed == packed.size() && z.avail_out != 0) {
-      result.failed = true;
-      break;
-    }
-  }
-  inflateEnd(&z);
-  result.out.resize(produced);
-  return result;
+// Unpacks a zlib stream into at most `limit` bytes; a stream that is broken or
+// ends early reads as nothing, as a reader tolerant of damaged files does.
+Inflated inflate_stream(std::string_view packed, std::uint64_t limit) {
+  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(packed.data()), packed.size());
+  return inflate_bounded(bytes, DeflateFraming::Zlib, static_cast<std::size_t>(limit));
 }
 
 ApiError size_refusal(StreamKind kind, std::uint64_t out, std::uint64_t packed_length,
@@ -136,9 +87,9 @@ Result<StreamData> inflate_limited(std::string_view packed, std::uint32_t number
     remaining = allowance > budget.unpacked_so_far ? allowance - budget.unpacked_so_far : 0;
   }
   const std::uint64_t cap = std::min({per_stream, remaining, kStreamLimit});
-  Inflated inflated = inflate_bounded(packed, cap + 1);
+  Inflated inflated = inflate_stream(packed, cap + 1);
   if (inflated.out.size() > cap) return fail(size_refusal(kind, inflated.out.size(), packed.size(), budget));
-  if (inflated.failed || inflated.out.empty()) return StreamData{};
+  if (inflated.end != Inflated::End::Complete || inflated.out.empty()) return StreamData{};
   if (!counted) {
     budget.counted_streams.insert(number);
     budget.unpacked_so_far = saturating_add<std::uint64_t>(budget.unpacked_so_far, inflated.out.size());
