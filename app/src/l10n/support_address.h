@@ -1,0 +1,9 @@
+// The support e-mail address: the one value that the translation notice of the
+// settings panel and its contact card both show.
+#pragma once
+
+namespace quillet::l10n {
+
+inline constexpr char16_t supportAddress[] = u"support@marrowby.example";
+
+}  // namespace quillet::l10n

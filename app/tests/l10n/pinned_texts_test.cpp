@@ -1,0 +1,149 @@
+// Texts pinned exactly as the product gives them, key by key and language by
+// language: blanks at either end, apostrophes, dashes, guillemets and plural
+// forms included. Each translation adds the texts it was given to this table.
+#include "lookup_app_localizations.h"
+
+#include <QTest>
+
+namespace quillet {
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+struct Pinned {
+  const char* language;
+  const char* call;
+  QString (*read)(const AppLocalizations&);
+  const char16_t* expected;
+};
+
+#define PIN(language, call, expected) \
+  Pinned { language, #call, [](const AppLocalizations& l) { return l.call; }, expected }
+
+const Pinned pinnedTexts[] = {
+    // Blanks at the ends belong to the text.
+    PIN("en", andBetweenNames(), u" and "),
+    PIN("en", providerKeyThisRunOnly(), u"  (key kept for this run only)"),
+    // Plurals: 0 takes the other form, the one form writes 1 or one itself.
+    PIN("en", allLinesHeld(0), u"All 0 lines"),
+    PIN("en", allLinesHeld(1), u"All 1 line"),
+    PIN("en", allLinesHeld(2), u"All 2 lines"),
+    PIN("en", thingsWaitingForYourWord(1), u"One thing is waiting for your word."),
+    PIN("en", thingsWaitingForYourWord(5), u"5 things are waiting for your word."),
+    PIN("en", valuesStandBehindTokens(1), u"1 value stands behind a token in this session."),
+    PIN("en", valuesStandBehindTokens(4), u"4 values stand behind a token in this session."),
+    PIN("en", placesInsideWaitingWords(1, u"Anna · Berg"_s),
+        u"One place is inside words that still wait for your word: Anna · Berg. Protect leaves those to the review."),
+    PIN("en", placesInsideWaitingWords(2, u"Anna · Berg"_s),
+        u"2 places are inside words that still wait for your word: Anna · Berg. Protect leaves those to the review."),
+    PIN("en", identitiesCount(0), u"0 identities"),
+    PIN("en", identitiesCount(1), u"1 identity"),
+    PIN("en", valuesEachWithItsOwnPolicy(1), u"1 value, each with its own spellings and its own policy."),
+    PIN("en", valuesEachWithItsOwnPolicy(2), u"2 values, each with its own spellings and its own policy."),
+    PIN("en", pagesCountShort(0), u"0 pages"),
+    PIN("en", pagesCountShort(1), u"1 page"),
+    PIN("en", moveNamesFromTo(1, u"Deutsch"_s), u"Move one name from Deutsch to…"),
+    PIN("en", moveNamesFromTo(3, u"Deutsch"_s), u"Move 3 names from Deutsch to…"),
+    PIN("en", begunAndNamesMovedIn(2), u"Begun, and 2 names on this document moved into it."),
+    PIN("en", namesBelongToAnotherSession(1, u"Berg, Lind"_s),
+        u"One name in this exchange belongs to another session and could not be restored: Berg, Lind."),
+    PIN("en", namesBelongToAnotherSession(2, u"Berg, Lind"_s),
+        u"2 names in this exchange belong to another session and could not be restored: Berg, Lind."),
+    PIN("en", identitiesLeftHoldingNothing(1), u"1 identity left holding nothing"),
+    PIN("en", identitiesLeftHoldingNothing(2), u"2 identities left holding nothing"),
+    PIN("en", valuesOfTheseKinds(0, l.noKindsAtAll()), u"0 values (none)"),
+    // Families chosen by the caller, not plurals.
+    PIN("en", importValuesCount(1), u"1 values"),
+    PIN("en", namesAndValuesInAList(u"1"_s, 1), u"1 · 1 values"),
+    PIN("en", unlockedWithIdentities(1), u"Unlocked · 1 identities"),
+    PIN("en", exchangesCount(0), u"0 exchanges"),
+    PIN("en", oneExchange(), u"1 exchange"),
+    PIN("en", exchangesCarriedIntoTheNext(0), u"0 exchanges, carried into the next question."),
+    PIN("en", pagesCount(12), u"12 pages"),
+    // Arguments in place.
+    PIN("en", protectedAutomaticallyNeedYourWord(3, 0, 41), u"3 protected automatically · 0 need your word · 41 normal"),
+    PIN("en", lastScanNote(l.afterTheVaultOpened()), u"Last scan: after the vault opened"),
+    PIN("en", pageNumber(12), u"Page 12"),
+    PIN("en", nextOfWaitingCount(3, 7), u"Next 3/7"),
+    PIN("en", pageAndParagraph(2, 5), u"Page 2 · ¶5"),
+    PIN("en", revealedForSeconds(9), u"Revealed · 9s"),
+    PIN("en", tookBackTokens(u"⟦A⟧"_s), u"Took back ⟦A⟧."),
+    PIN("en", notInThisDocument(u"Berg"_s), u"«Berg» is not in this document"),
+    PIN("en", sessionNumberNamed(4, u"Audit"_s), u"Session 4 «Audit»"),
+    PIN("en", valuesReplacedCharacters(4, 1200), u"4 values replaced · 1200 characters would leave this device."),
+    PIN("en", thereAreAlready200Files(u"Report"_s, u"/home/a/Documents"_s),
+        u"There are already 200 files called Report in /home/a/Documents."),
+    PIN("en", alreadyProtectedBy(u"⟦X⟧"_s, l.sourcePack().toLower()), u"Already protected as ⟦X⟧, by pack."),
+    PIN("en", hideNamed(l.passphrase()), u"Hide Passphrase"),
+    PIN("en", deleteNamed(u"Audit"_s), u"Delete «Audit»?"),
+    PIN("en", theCorrectionSubject(u"FR"_s), u"Translation (FR)"),
+    PIN("en", actNeedsTheVault(l.addAName(), l.needsAVault()), u"Add a name · Needs a vault"),
+    PIN("en", carriesNamesFromElsewhereWithNoCount(l.carriesFirst(), l.aSessionThisVaultDoesNotHold(),
+                                                   u"Audit"_s, l.theKeyThatMadeThemIs()),
+        u"This document carries names from a session this vault does not hold (Audit). "
+        u"Nothing here can put them back: the keys that made them are not in this vault."),
+    // The protected PDF's own texts.
+    PIN("en", qPdfProtectedCopy(), u"q-pdf · protected copy"),
+    PIN("en", qPdfAnswerLine(u"ok"_s), u"Q-pdf : ok"),
+    PIN("en", sha256OfTheProtectedText(u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s),
+        u"sha256 of the protected text e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"),
+    PIN("en", qPdfReadBack(), u"q-pdf — read a protected document back"),
+    // Typography: ’, “ ”, …, —.
+    PIN("en", noLanguageAndNoSession(),
+        u"Nothing was read. A text is read with one language’s habits, and none was chosen — so nothing was "
+        u"read and no session was made. Try again and choose one."),
+    PIN("en", connectingNow(), u"Connecting…"),
+    PIN("en", plainHttpOnlyLoopback(),
+        u"Plain http is accepted only for a literal loopback address — 127.0.0.1 or ::1. A name like «localhost» "
+        u"is refused, because then a hosts file would be deciding whether plain text is safe."),
+    PIN("en", byMarrowby(), u"by Marrowby"),
+    PIN("en", thisLanguageName(), u"English"),
+    // The seven promises.
+    PIN("en", noAccount(), u"No account."),
+    PIN("en", noAds(), u"No ads."),
+    PIN("en", noAnalytics(), u"No analytics."),
+    PIN("en", noQuilletServer(), u"No Quillet server."),
+    PIN("en", originalDataStaysHere(), u"Your original data stays on this device unless you explicitly copy restored content."),
+    PIN("en", onlyTheProtectedVersionIsSent(), u"Only the protected version is sent to AI through Quillet."),
+    PIN("en", theseRulesWillBeEnabled(), u"The English privacy rules will be enabled."),
+    // Labels with keys of their own.
+    PIN("en", suggestPolicyTitle(), u"Suggest"),
+    PIN("en", keepTheIdentity(), u"Keep it"),
+    PIN("en", leaveVaultScreen(), u"Back"),
+    PIN("en", teachARuleButton(), u"Teach a rule"),
+    PIN("en", unlockExistingVault(), u"Unlock"),
+    PIN("en", whatItIsCaption(), u"What it is"),
+    PIN("en", cancelDialog(), u"Cancel"),
+    PIN("en", renameEntry(), u"Rename"),
+    PIN("en", vaultButton(), u"Vault"),
+    PIN("en", decidedByYou(), u"You"),
+};
+
+#undef PIN
+
+}  // namespace
+
+class PinnedTextsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void pinned_data() {
+    QTest::addColumn<int>("row");
+    for (int i = 0; i < static_cast<int>(std::size(pinnedTexts)); ++i) {
+      QTest::addRow("%s %s", pinnedTexts[i].language, pinnedTexts[i].call) << i;
+    }
+  }
+  void pinned() {
+    QFETCH(int, row);
+    const Pinned& p = pinnedTexts[row];
+    auto catalogue = lookupAppLocalizations(QLocale(QString::fromLatin1(p.language)));
+    QVERIFY(catalogue.has_value());
+    QCOMPARE(p.read(*catalogue), QString::fromUtf16(p.expected));
+  }
+};
+
+}  // namespace quillet
+
+QTEST_GUILESS_MAIN(quillet::PinnedTextsTest)
+#include "pinned_texts_test.moc"
