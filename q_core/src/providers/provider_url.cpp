@@ -1,7 +1,9 @@
 #include "providers/provider_url.h"
 
+#include "platform/ip_address.h"
 #include "text/ascii.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <optional>
@@ -10,13 +12,12 @@
 namespace quillet {
 namespace {
 
+constexpr std::string_view kMustBeHttps =
+    "an address must be https \u2014 plain http only for a literal loopback address such as "
+    "http://127.0.0.1:11434";
+
 ApiError refused(std::string_view detail) {
   return network_refused(network_refusal::InsecureUrl{}, std::string(detail));
-}
-
-const ApiError& unreadable() {
-  static const ApiError e = refused("that address cannot be read as a URL");
-  return e;
 }
 
 std::string lowered(std::string_view s) {
@@ -27,82 +28,151 @@ std::string lowered(std::string_view s) {
 
 bool is_scheme(std::string_view s) {
   if (s.empty() || !is_ascii_letter(s.front())) return false;
-  for (char c : s)
-    if (!is_ascii_alnum(c) && c != '+' && c != '-' && c != '.') return false;
-  return true;
+  return std::ranges::all_of(s, [](char c) { return is_ascii_alnum(c) || c == '+' || c == '-' || c == '.'; });
 }
 
-// Control characters, spaces and the characters no host or port may hold.
+bool is_digits(std::string_view s) { return std::ranges::all_of(s, is_ascii_digit); }
+
+// What an authority may hold: unreserved and sub-delimiter characters, and the
+// delimiters of user information, port and IPv6 literals.
 bool fits_authority(std::string_view s) {
-  for (unsigned char c : s)
-    if (c <= 0x20 || c == 0x7F || c == '\\' || c == '<' || c == '>' || c == '"' || c == '^' ||
-        c == '`' || c == '{' || c == '}' || c == '|')
-      return false;
-  return true;
+  constexpr std::string_view kMarks = "-._~!$&'()*+,;=:@[]%";
+  return std::ranges::all_of(
+      s, [&](char c) { return is_ascii_alnum(c) || kMarks.find(c) != std::string_view::npos; });
+}
+
+// A path or query may hold no control character or space.
+bool fits_path(std::string_view s) {
+  return std::ranges::none_of(s, [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b <= 0x20 || b == 0x7F;
+  });
+}
+
+std::optional<std::uint16_t> port_number(std::string_view digits) {
+  std::uint32_t value = 0;
+  const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (ec != std::errc() || end != digits.data() + digits.size() || value > 65535) return std::nullopt;
+  return static_cast<std::uint16_t>(value);
+}
+
+// An address split as read; empty views where a part is missing.
+struct AddressParts {
+  std::string_view scheme;
+  std::string_view host;
+  std::string_view port;  // digits, possibly none
+  std::string_view path_and_query;
+};
+
+// The authority after "scheme://" and what follows it; nullopt when it cannot
+// be read.
+std::optional<AddressParts> split_authority(std::string_view scheme, std::string_view rest) {
+  AddressParts parts{.scheme = scheme};
+  std::string_view authority = rest.substr(0, rest.find_first_of("/?#"));
+  const std::string_view after = rest.substr(authority.size());
+  parts.path_and_query = after.substr(0, after.find('#'));
+  if (!fits_authority(authority) || !fits_path(parts.path_and_query)) return std::nullopt;
+  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
+    authority = authority.substr(at + 1);
+
+  if (authority.starts_with('[')) {
+    const std::size_t close = authority.find(']');
+    if (close == std::string_view::npos) return std::nullopt;
+    parts.host = authority.substr(0, close + 1);
+    const std::string_view tail = authority.substr(close + 1);
+    if (!tail.empty()) {
+      if (tail.front() != ':') return std::nullopt;
+      parts.port = tail.substr(1);
+    }
+    if (parts.host == "[]") parts.host = {};
+  } else {
+    parts.host = authority;
+    if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
+      parts.host = authority.substr(0, colon);
+      parts.port = authority.substr(colon + 1);
+    }
+    if (parts.host.find_first_of(":[]") != std::string_view::npos) return std::nullopt;
+  }
+  if (!parts.port.empty() && !port_number(parts.port)) return std::nullopt;
+  return parts;
+}
+
+// Reads the three shapes an address may have: an absolute address
+// ("https://host:port/path"), an authority alone ("host:8080") or a path
+// alone. Only the first names a scheme and a host.
+std::optional<AddressParts> split_address(std::string_view address) {
+  if (address.empty()) return std::nullopt;
+  const std::size_t stop = address.find_first_of(":/?#");
+  if (stop == std::string_view::npos || address[stop] != ':') return AddressParts{};
+  const std::string_view prefix = address.substr(0, stop);
+  const std::string_view rest = address.substr(stop + 1);
+  if (rest.starts_with("//")) {
+    if (prefix.empty()) return AddressParts{};
+    if (!is_scheme(prefix)) return std::nullopt;
+    return split_authority(prefix, rest.substr(2));
+  }
+  // "localhost:8080" is a host and port without a scheme; "mailto:x" is a
+  // scheme without a host.
+  const std::string_view port = rest.substr(0, rest.find_first_of("/?#"));
+  if (!prefix.empty() && !port.empty() && is_digits(port)) return AddressParts{};
+  if (is_scheme(prefix)) return AddressParts{.scheme = prefix};
+  return AddressParts{};
 }
 
 std::optional<std::uint16_t> default_port(std::string_view scheme) {
-  static constexpr std::array<std::pair<std::string_view, std::uint16_t>, 5> kPorts = {{
-      {"http", 80}, {"https", 443}, {"ws", 80}, {"wss", 443}, {"ftp", 21}}};
-  for (const auto& [name, port] : kPorts)
-    if (name == scheme) return port;
+  if (scheme == "http") return 80;
+  if (scheme == "https") return 443;
   return std::nullopt;
+}
+
+bool is_loopback_host(std::string_view host) {
+  if (host.size() >= 2 && host.front() == '[' && host.back() == ']')
+    host = host.substr(1, host.size() - 2);
+  const std::optional<IpAddress> ip = parse_ip_address(host);
+  if (!ip) return false;
+  if (!ip->is_v6) return ip->bytes[0] == 127;
+  constexpr std::array<std::uint8_t, 16> kV6Loopback = {0, 0, 0, 0, 0, 0, 0, 0,
+                                                        0, 0, 0, 0, 0, 0, 0, 1};
+  return ip->bytes == kV6Loopback;
 }
 
 }  // namespace
 
+ApiError unreadable_address() { return refused("that address cannot be read as a URL"); }
+
+Result<ProviderUrl> read_provider_url(std::string_view address) {
+  const std::optional<AddressParts> parts = split_address(address);
+  if (!parts) return fail(unreadable_address());
+  if (parts->scheme.empty()) return fail(refused("that address has no scheme"));
+  if (parts->host.empty()) return fail(refused("that address has no host"));
+
+  ProviderUrl url{.scheme = lowered(parts->scheme), .host = lowered(parts->host),
+                  .path_and_query = std::string(parts->path_and_query)};
+  const std::optional<std::uint16_t> port =
+      parts->port.empty() ? default_port(url.scheme) : port_number(parts->port);
+  if (!port) return fail(refused("that address has no known default port"));
+  url.port = *port;
+  return url;
+}
+
 Result<std::string> parse_provider_url(std::string_view address) {
-  const std::size_t sep = address.find("://");
-  if (sep == std::string_view::npos) {
-    // "mailto:x" names a scheme but no host; "example.com" names neither.
-    const std::size_t colon = address.find(':');
-    if (colon != std::string_view::npos && is_scheme(address.substr(0, colon)))
-      return fail(refused("that address has no host"));
-    return fail(refused("that address has no scheme"));
-  }
-  const std::string_view scheme_text = address.substr(0, sep);
-  if (scheme_text.empty()) return fail(refused("that address has no scheme"));
-  if (!is_scheme(scheme_text)) return fail(unreadable());
+  auto url = read_provider_url(address);
+  if (!url) return fail(std::move(url.error()));
+  return url->scheme + "://" + url->host + ":" + std::to_string(url->port);
+}
 
-  std::string_view authority = address.substr(sep + 3);
-  authority = authority.substr(0, authority.find_first_of("/?#"));
-  if (const std::size_t at = authority.rfind('@'); at != std::string_view::npos)
-    authority = authority.substr(at + 1);
-  if (!fits_authority(authority)) return fail(unreadable());
+bool is_loopback_address(std::string_view address) {
+  const std::optional<AddressParts> parts = split_address(address);
+  return parts && !parts->host.empty() && is_loopback_host(parts->host);
+}
 
-  std::string_view host = authority;
-  std::string_view port_text;
-  if (authority.starts_with('[')) {
-    const std::size_t close = authority.find(']');
-    if (close == std::string_view::npos) return fail(unreadable());
-    host = authority.substr(0, close + 1);
-    const std::string_view rest = authority.substr(close + 1);
-    if (!rest.empty()) {
-      if (rest.front() != ':') return fail(unreadable());
-      port_text = rest.substr(1);
-    }
-  } else if (const std::size_t colon = authority.rfind(':'); colon != std::string_view::npos) {
-    host = authority.substr(0, colon);
-    port_text = authority.substr(colon + 1);
-    if (host.find(':') != std::string_view::npos) return fail(unreadable());
-  }
-  if (host.empty() || host == "[]") return fail(refused("that address has no host"));
-
-  const std::string scheme = lowered(scheme_text);
-  std::optional<std::uint16_t> port;
-  if (!port_text.empty()) {
-    for (char c : port_text)
-      if (!is_ascii_digit(c)) return fail(unreadable());
-    std::uint32_t value = 0;
-    auto [end, ec] = std::from_chars(port_text.data(), port_text.data() + port_text.size(), value);
-    if (ec != std::errc() || end != port_text.data() + port_text.size() || value > 65535)
-      return fail(unreadable());
-    port = static_cast<std::uint16_t>(value);
-  } else {
-    port = default_port(scheme);
-    if (!port) return fail(refused("that address has no known default port"));
-  }
-  return scheme + "://" + lowered(host) + ":" + std::to_string(*port);
+Result<void> check_provider_url(std::string_view address) {
+  const std::optional<AddressParts> parts = split_address(address);
+  if (!parts) return fail(unreadable_address());
+  const std::string scheme = lowered(parts->scheme);
+  if (scheme == "https") return {};
+  if (scheme == "http" && !parts->host.empty() && is_loopback_host(parts->host)) return {};
+  return fail(refused(kMustBeHttps));
 }
 
 }  // namespace quillet
