@@ -14,7 +14,7 @@
 namespace quillet {
 
 std::string_view core_version() {
-  return "q_bridge " QUILLET_VERSION " \u00B7 " QUILLET_BUILD_DATE " \u00B7 " QUILLET_COMMIT;
+  return "q_core " QUILLET_VERSION " \u00B7 " QUILLET_BUILD_DATE " \u00B7 " QUILLET_COMMIT;
 }
 
 }  // namespace quillet

@@ -1,4 +1,5 @@
-// The core's build stamp: "q_bridge <version> · <build date> · <short commit>".
+// The core's build stamp: "q_core <version> · <build date> · <commit>", the
+// commit as its first seven hex digits (37 bytes while the version has five).
 #pragma once
 
 #include <string_view>

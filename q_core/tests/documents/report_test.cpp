@@ -33,11 +33,12 @@ TEST(CoreVersion, IsNameVersionDateAndCommit) {
   const std::string_view name_version = stamp.substr(0, first);
   const std::string_view date = stamp.substr(first + dot.size(), second - first - dot.size());
   const std::string_view commit = stamp.substr(second + dot.size());
-  ASSERT_TRUE(name_version.starts_with("q_bridge "));
-  EXPECT_TRUE(all_of(name_version.substr(9), "0123456789."));
+  ASSERT_TRUE(name_version.starts_with("q_core "));
+  EXPECT_TRUE(all_of(name_version.substr(7), "0123456789."));
   ASSERT_EQ(date.size(), 10u);
   EXPECT_TRUE(all_of(date.substr(0, 4), "0123456789") && date[4] == '-' && date[7] == '-');
   EXPECT_TRUE(all_of(commit, "0123456789abcdef") || commit == "unknown");
+  EXPECT_EQ(commit.size(), 7u);
 }
 
 TEST(ImportReport, ReportsAnOpenDocumentByteForByte) {
