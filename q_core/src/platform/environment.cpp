@@ -1,6 +1,8 @@
 #include "platform/environment.h"
 
 #include <cstdlib>
+#include <mutex>
+#include <shared_mutex>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -10,6 +12,12 @@
 
 namespace quillet {
 namespace {
+
+// The C library's environment is not safe to read while it changes.
+std::shared_mutex& environment_lock() {
+  static std::shared_mutex lock;
+  return lock;
+}
 
 #ifdef _WIN32
 std::optional<std::string> read_variable(const char* name) {
@@ -38,7 +46,10 @@ std::optional<std::string> read_variable(const char* name) {
 
 class ProcessEnvironment final : public Environment {
 public:
-  std::optional<std::string> get(const char* name) const override { return read_variable(name); }
+  std::optional<std::string> get(const char* name) const override {
+    std::shared_lock lock(environment_lock());
+    return read_variable(name);
+  }
 };
 
 }  // namespace
@@ -46,6 +57,18 @@ public:
 const Environment& system_environment() {
   static const ProcessEnvironment env;
   return env;
+}
+
+bool set_environment_variable_if_unset(const char* name, const char* value) {
+  std::unique_lock lock(environment_lock());
+#ifdef _WIN32
+  SetLastError(ERROR_SUCCESS);
+  if (GetEnvironmentVariableA(name, nullptr, 0) != 0 || GetLastError() != ERROR_ENVVAR_NOT_FOUND)
+    return false;
+  return SetEnvironmentVariableA(name, value) != 0;
+#else
+  return std::getenv(name) == nullptr && setenv(name, value, 0) == 0;
+#endif
 }
 
 }  // namespace quillet

@@ -16,7 +16,12 @@ public:
   virtual std::optional<std::string> get(const char* name) const = 0;
 };
 
-// The process's environment. Thread-safe as long as nothing sets variables.
+// The process's environment. Reads through it never overlap a change made by
+// set_environment_variable_if_unset.
 const Environment& system_environment();
+
+// Sets the process's variable to `value` unless it exists, whatever its
+// value; true when it was set.
+bool set_environment_variable_if_unset(const char* name, const char* value);
 
 }  // namespace quillet
