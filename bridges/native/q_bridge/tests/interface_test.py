@@ -1,0 +1,139 @@
+#!/usr/bin/env python3
+"""The interface description and what is generated from it: the ids, the
+content hash and the decode steps of the operation table."""
+
+import os
+import sys
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "interface"))
+
+import generate_bridge as g  # noqa: E402
+
+DESCRIPTION = os.path.join(HERE, "..", "interface", "bridge.api")
+
+SAMPLE = """
+# a small interface of its own
+enum Scope { once, conversation, profile, always }
+record Span { start: u32, end: u32 }
+sealed TurnVia { typed, asked, pasted(provider: String, model: String) }
+operation 1 answer(session: u32, names: list<String>, filter: optional<String>, span: Span) -> list<Span>
+operation 2 hello() -> String sync no_error
+operation 3 later
+"""
+
+
+class TheDescription(unittest.TestCase):
+    def test_numbers_the_125_names_in_their_byte_order(self):
+        with open(DESCRIPTION, encoding="utf-8") as f:
+            interface = g.parse(f.read())
+        names = [op.name for op in interface.operations]
+        self.assertEqual(len(names), 125)
+        self.assertEqual(names, sorted(names, key=str.encode))
+        by_name = {op.name: op for op in interface.operations}
+        for op_id, name in [(1, "add_alias"), (24, "core_version"), (54, "init_app"),
+                            (68, "open_session"), (125, "workspace_snapshot")]:
+            self.assertEqual(by_name[name].id, op_id, name)
+        self.assertTrue(by_name["core_version"].sync and by_name["core_version"].no_error)
+        self.assertFalse(by_name["init_app"].sync)
+        self.assertTrue(by_name["init_app"].no_error)
+
+
+class TheContentHash(unittest.TestCase):
+    def hash_of(self, text):
+        return g.content_hash(g.parse(text))
+
+    def test_changes_with_every_change_of_the_interface(self):
+        base = self.hash_of(SAMPLE)
+        changes = {
+            "an argument type": ("filter: optional<String>", "filter: optional<u32>"),
+            "an argument name": ("names: list<String>", "labels: list<String>"),
+            "the order of fields": ("start: u32, end: u32", "end: u32, start: u32"),
+            "an enum value": ("profile, always }", "profile, always, never }"),
+            "a variant's fields": ("pasted(provider: String, model: String)",
+                                   "pasted(provider: String)"),
+            "a result type": ("-> list<Span>", "-> Span"),
+            "an attribute": ("-> String sync no_error", "-> String no_error"),
+            "an operation put on the wire": ("operation 3 later", "operation 3 later() -> unit"),
+        }
+        for what, (old, new) in changes.items():
+            with self.subTest(what):
+                self.assertIn(old, SAMPLE)
+                self.assertNotEqual(self.hash_of(SAMPLE.replace(old, new)), base)
+
+    def test_ignores_comments_spacing_and_the_order_of_declarations(self):
+        base = self.hash_of(SAMPLE)
+        respaced = SAMPLE.replace("# a small interface of its own", "# another comment") \
+                         .replace("record Span { start: u32, end: u32 }",
+                                  "record Span {\n  start: u32,  # first\n  end: u32\n}")
+        moved = SAMPLE.replace("enum Scope { once, conversation, profile, always }\n", "") + \
+            "enum Scope { once, conversation, profile, always }\n"
+        self.assertEqual(self.hash_of(respaced), base)
+        self.assertEqual(self.hash_of(moved), base)
+
+    def test_is_a_signed_32_bit_number(self):
+        value = self.hash_of(SAMPLE)
+        self.assertTrue(-2**31 <= value < 2**31)
+
+
+class FaultsInTheDescription(unittest.TestCase):
+    def test_are_refused_with_their_line(self):
+        cases = {
+            "an id out of name order": ("operation 1 b\noperation 2 a\n", "line 1"),
+            "a gap in the ids": ("operation 1 a\noperation 3 b\n", "without gaps"),
+            "a name given twice": ("operation 1 a\noperation 2 a\n", "declared twice"),
+            "a type nobody declared": ("operation 1 a(x: Thing) -> unit\n", "Thing is not declared"),
+            "a record holding itself": ("record R { r: R }\n", "contains itself"),
+            "unit as an argument": ("operation 1 a(x: unit) -> unit\n", "unit is only a result"),
+            "an unknown attribute": ("operation 1 a() -> unit fast\n", "expected a declaration"),
+            "a description cut short": ("record R { a: u32\n", "ends early"),
+            "a stray character": ("operation 1 a() -> unit;\n", "unexpected character"),
+        }
+        for what, (text, says) in cases.items():
+            with self.subTest(what):
+                with self.assertRaises(g.DescriptionError) as caught:
+                    g.parse(text)
+                self.assertIn(says, str(caught.exception))
+
+    def test_a_record_may_hold_itself_through_a_list(self):
+        g.parse("record Tree { children: list<Tree> }\n")
+
+
+class TheGeneratedTable(unittest.TestCase):
+    def test_decodes_the_arguments_in_wire_order_and_encodes_the_result(self):
+        cpp = g.operation_table_cpp(g.parse(SAMPLE), "sample.api")
+        expected_in_order = [
+            "CallTask decode_answer(",
+            "auto arg_session = in.read_u32();",
+            "auto arg_names = in.read_list(4, [&in] { return in.read_string(); });",
+            "auto arg_filter = in.read_optional([&in] { return in.read_string(); });",
+            "auto arg_span = decode_span(in);",
+            "auto result = api::answer(std::move(arg_session), std::move(arg_names), "
+            "std::move(arg_filter), std::move(arg_span));",
+            "encode_api_error(reply.out(), result.error());",
+            "out.put_list((*result), [&out](const auto& item0) { encode_span(out, item0); });",
+            "CallTask decode_hello(",
+            "const auto value = bridge_ops::hello();",
+            "out.put_string(value);",
+            '{1, "answer", CallMode::async, &decode_answer},',
+            '{2, "hello", CallMode::sync, &decode_hello},',
+            '{3, "later", CallMode::unwired, nullptr},',
+        ]
+        at = 0
+        for line in expected_in_order:
+            found = cpp.find(line, at)
+            self.assertGreaterEqual(found, 0, f"missing or out of order: {line}\n{cpp}")
+            at = found + len(line)
+        self.assertIn('#include "wire_types.h"', cpp)
+        self.assertIn('#include "api/api.h"', cpp)
+
+    def test_the_hash_header_carries_the_hash(self):
+        interface = g.parse(SAMPLE)
+        header = g.content_hash_h(interface, "sample.api")
+        self.assertIn(f"#define Q_BRIDGE_CONTENT_HASH ((int32_t){g.content_hash(interface)})",
+                      header)
+
+
+if __name__ == "__main__":
+    unittest.main()
