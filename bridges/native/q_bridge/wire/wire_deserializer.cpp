@@ -2,21 +2,12 @@
 
 #include "wire_utf8.h"
 
+#include "bytes/little_endian.h"
+
 #include <bit>
 #include <utility>
 
 namespace quillet {
-namespace {
-
-template <class T>
-T from_little_endian(std::span<const std::byte> bytes) {
-  std::uint64_t value = 0;
-  for (std::size_t i = 0; i < bytes.size(); ++i)
-    value |= std::to_integer<std::uint64_t>(bytes[i]) << (8 * i);
-  return static_cast<T>(value);
-}
-
-}  // namespace
 
 void WireDeserializer::fail(WireFault fault, std::string message) {
   if (!error_) error_ = WireError{fault, std::move(message)};
@@ -24,16 +15,16 @@ void WireDeserializer::fail(WireFault fault, std::string message) {
 
 std::span<const std::byte> WireDeserializer::take(std::size_t width) {
   if (failed()) return {};
-  if (width > remaining()) {
+  const auto bytes = LittleEndianView(buffer_).slice(pos_, width);
+  if (!bytes) {
     fail(WireFault::bytes_missing, "the data ended before the value was complete: " +
                                        std::to_string(width) + " bytes needed at position " +
                                        std::to_string(pos_) + ", " + std::to_string(remaining()) +
                                        " left");
     return {};
   }
-  const auto out = buffer_.subspan(pos_, width);
   pos_ += width;
-  return out;
+  return *bytes;
 }
 
 bool WireDeserializer::read_bool() { return read_byte() != 0; }
@@ -47,12 +38,12 @@ std::int32_t WireDeserializer::read_i32() { return std::bit_cast<std::int32_t>(r
 
 std::uint32_t WireDeserializer::read_u32() {
   const auto bytes = take(4);
-  return bytes.empty() ? 0 : from_little_endian<std::uint32_t>(bytes);
+  return bytes.empty() ? 0 : *LittleEndianView(bytes).u32(0);
 }
 
 std::uint64_t WireDeserializer::read_u64() {
   const auto bytes = take(8);
-  return bytes.empty() ? 0 : from_little_endian<std::uint64_t>(bytes);
+  return bytes.empty() ? 0 : *LittleEndianView(bytes).u64(0);
 }
 
 std::size_t WireDeserializer::read_count(std::size_t min_item_size) {
