@@ -118,6 +118,7 @@ const Pinned pinnedTexts[] = {
     PIN("en", renameEntry(), u"Rename"),
     PIN("en", vaultButton(), u"Vault"),
     PIN("en", decidedByYou(), u"You"),
+#include "pinned_texts_ar.h"
 };
 
 #undef PIN
