@@ -281,4 +281,4 @@ PIN("ar", theOneYouAreIn(u"2024-05-01 10:00"_s, l.oneExchange()), u"2024-05-01 1
 PIN("ar", theseNamesAreThisSessions(l.sessionNumberNamed(4, u"Audit"_s)), u"جلسة 4 «Audit» · هذه الأسماء تخصّ هذه الجلسة"),
 PIN("ar", identityAndItsValuesAreRemoved(u"Nordstern"_s, l.valuesCount(2)),
     u"تُزال الهويّة «Nordstern» من الخزنة ومعها قيمتان. الوثائق المحميّة من قبل تحتفظ برموزها؛ "
-    u"ولن تتعرّف الوثيقة التالية على هذه القيم بعد الآن."),
+    u"ولن يُتعرَّف على هذه القيم في الوثيقة التالية بعد الآن."),
