@@ -119,6 +119,7 @@ const Pinned pinnedTexts[] = {
     PIN("en", vaultButton(), u"Vault"),
     PIN("en", decidedByYou(), u"You"),
 #include "pinned_texts_ar.h"
+#include "pinned_texts_de.h"
 };
 
 #undef PIN
