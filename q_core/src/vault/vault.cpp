@@ -12,8 +12,8 @@ constexpr std::string_view kTemporaryExtension = "qv.new";
 
 // In the clock's own unit, so that comparing it with an idle time converts
 // nothing; a stored period beyond the clock's range stands at its largest.
-std::optional<std::chrono::steady_clock::duration> auto_lock_period(std::uint32_t minutes) {
-  using Duration = std::chrono::steady_clock::duration;
+std::optional<BootClock::duration> auto_lock_period(std::uint32_t minutes) {
+  using Duration = BootClock::duration;
   if (minutes == 0) return std::nullopt;
   const std::chrono::minutes period(minutes);
   constexpr auto kLongest = std::chrono::duration_cast<std::chrono::minutes>(Duration::max());
@@ -117,7 +117,7 @@ void Vault::lock_vault() {
 }
 
 bool Vault::check_activity(bool stamp) {
-  const auto now = clock_.monotonic_now();
+  const auto now = clock_.boot_now();
   if (model_ && last_activity_ && auto_lock_period_ && now - *last_activity_ > *auto_lock_period_)
     lock_vault();
   if (model_ && stamp) last_activity_ = now;
@@ -126,7 +126,7 @@ bool Vault::check_activity(bool stamp) {
 
 void Vault::set_auto_lock_minutes(std::uint32_t minutes) {
   auto_lock_period_ = auto_lock_period(minutes);
-  last_activity_ = clock_.monotonic_now();
+  last_activity_ = clock_.boot_now();
 }
 
 Result<void> Vault::move_vault_to_data_dir(const std::filesystem::path& dir) {
@@ -146,7 +146,7 @@ void Vault::install_unlocked(VaultFile file, SecretKey key, VaultModel model,
   auto_lock_period_ = auto_lock_period(model.settings.auto_lock_minutes);
   model_ = std::move(model);
   reveal_.reset();
-  last_activity_ = clock_.monotonic_now();
+  last_activity_ = clock_.boot_now();
 }
 
 Result<VaultCounts> Vault::create_vault(const SecretText& passphrase) {

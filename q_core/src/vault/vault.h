@@ -135,8 +135,9 @@ private:
   std::optional<VaultModel> model_;
   std::optional<Reveal> reveal_;
   std::optional<ApiError> load_error_;
-  std::optional<std::chrono::steady_clock::time_point> last_activity_;
-  std::optional<std::chrono::steady_clock::duration> auto_lock_period_;
+  // On the clock that counts sleep: a suspended machine is an idle one.
+  std::optional<BootClock::time_point> last_activity_;
+  std::optional<BootClock::duration> auto_lock_period_;
   std::uint64_t lock_count_ = 0;
   std::optional<SecretKey> master_key_;
 };

@@ -274,6 +274,7 @@ public:
     now_ += step_;
     return now_;
   }
+  BootClock::time_point boot_now() const override { return {}; }
   std::uint64_t unix_now() const override { return 0; }
   int readings() const { return readings_; }
 

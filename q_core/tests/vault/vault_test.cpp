@@ -98,15 +98,20 @@ TEST(Vault, LocksItselfOnlyAfterTheAutoLockPeriod) {
     const char* name;
     std::uint32_t minutes;
     std::chrono::seconds idle;
+    bool asleep;  // the machine was suspended for the idle time
     bool still_unlocked;
   };
   const Case cases[] = {
-      {"60 s of 1 minute", 1, 60s, true},
-      {"61 s of 1 minute", 1, 61s, false},
-      {"auto-lock 0 never locks", 0, std::chrono::hours(24 * 365), true},
+      {"60 s of 1 minute", 1, 60s, false, true},
+      {"61 s of 1 minute", 1, 61s, false, false},
+      {"60 s asleep of 1 minute", 1, 60s, true, true},
+      // A laptop closed overnight with the vault unlocked opens locked.
+      {"61 s asleep of 1 minute", 1, 61s, true, false},
+      {"a night asleep of 15 minutes", 15, std::chrono::hours(10), true, false},
+      {"auto-lock 0 never locks", 0, std::chrono::hours(24 * 365), false, true},
       // A period longer than the clock's range must not overflow into "now".
       {"largest stored minutes", std::numeric_limits<std::uint32_t>::max(),
-       std::chrono::hours(24 * 365), true},
+       std::chrono::hours(24 * 365), false, true},
   };
   TempDir dir;
   Instance a(dir.path());
@@ -117,7 +122,11 @@ TEST(Vault, LocksItselfOnlyAfterTheAutoLockPeriod) {
       ASSERT_TRUE(a.vault.unlock_vault(kPassphrase));
     }
     a.vault.set_auto_lock_minutes(c.minutes);
-    a.clock.advance(c.idle);
+    if (c.asleep) {
+      a.clock.suspend_for(c.idle);
+    } else {
+      a.clock.advance(c.idle);
+    }
     if (c.still_unlocked) {
       EXPECT_TRUE(add_profile(a.vault, c.name));
       EXPECT_EQ(a.vault.vault_state_of(), VaultState::Unlocked);

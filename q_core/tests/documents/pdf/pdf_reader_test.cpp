@@ -38,6 +38,7 @@ std::string page_frame(std::uint32_t page, std::string_view reason) {
 class SteppingClock final : public Clock {
 public:
   std::chrono::steady_clock::time_point monotonic_now() const override { return now_ += 1s; }
+  BootClock::time_point boot_now() const override { return {}; }
   std::uint64_t unix_now() const override { return 0; }
 
 private:
