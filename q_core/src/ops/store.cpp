@@ -1,7 +1,6 @@
 #include "ops/store.h"
 
 #include "platform/checked_math.h"
-#include "ops/writing_lock.h"
 
 namespace quillet {
 
@@ -21,10 +20,12 @@ StoreSlot::Step::Step(StoreSlot& slot)
   lock_ = std::unique_lock(slot_.mutex_);
   // The lock of the directory current now, also when the step moves it.
   writer_ = lock_writer(slot_.fs_, slot_.store_->vault.data_dir());
+  slot_.store_->vault.set_write_permit(writer_.permit);
 }
 
 StoreSlot::Step::~Step() {
-  writer_.reset();
+  slot_.store_->vault.set_write_permit(WritePermit{});
+  writer_.file.reset();
   if (std::uncaught_exceptions() > unwinding_at_start_) slot_.poisoned_ = true;
 }
 

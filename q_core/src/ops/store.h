@@ -9,7 +9,7 @@
 
 #include "types/api_error.h"
 #include "ops/bench.h"
-#include "platform/file_lock.h"
+#include "ops/writing_lock.h"
 #include "platform/file_system.h"
 #include "vault/session_record.h"
 #include "vault/settings_file.h"
@@ -66,7 +66,9 @@ public:
 
   // Runs one locked step: builds the store on the very first call (other
   // callers wait for it), takes the store lock and then writing.lock, runs
-  // the body and releases both, also when the body throws.
+  // the body and releases both, also when the body throws. The body may write
+  // the core's files only while writing.lock is held: the vault's write
+  // permit says so, and goes back to "none" when the step ends.
   template <class Body>
   decltype(auto) run(Body&& body) {
     Step step(*this);
@@ -89,7 +91,7 @@ private:
   private:
     StoreSlot& slot_;
     std::unique_lock<std::mutex> lock_;
-    std::optional<FileLock> writer_;
+    WriterLock writer_;
     int unwinding_at_start_;
   };
 

@@ -1,14 +1,17 @@
 #include "ops/writing_lock.h"
 
-#include "vault/data_dir.h"
+#include <string>
 
 namespace quillet {
 
-std::optional<FileLock> lock_writer(FileSystem& fs,
-                                    const std::optional<std::filesystem::path>& data_dir) {
-  if (!data_dir) return std::nullopt;
-  if (!ensure_data_dir(fs, *data_dir, "writing.lock")) return std::nullopt;
-  return FileLock::acquire(*data_dir / "writing.lock");
+WriterLock lock_writer(FileSystem& fs, const std::optional<std::filesystem::path>& data_dir) {
+  if (!data_dir) return {std::nullopt, WritePermit::refused("no data directory is set")};
+  if (auto made = fs.make_dirs(*data_dir); !made)
+    return {std::nullopt, WritePermit::refused("the data directory could not be created: " +
+                                               made.error().message)};
+  auto file = FileLock::acquire(*data_dir / "writing.lock");
+  if (!file) return {std::nullopt, WritePermit::refused(std::move(file.error().message))};
+  return {std::move(*file), WritePermit::granted(*data_dir)};
 }
 
 }  // namespace quillet

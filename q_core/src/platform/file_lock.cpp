@@ -1,5 +1,6 @@
 #include "platform/file_lock.h"
 
+#include <system_error>
 #include <utility>
 
 #ifdef _WIN32
@@ -12,30 +13,56 @@
 #endif
 
 namespace quillet {
+namespace {
+
+std::unexpected<SystemError> refusal(std::string message) {
+  return std::unexpected(SystemError{SystemError::Cause::Other, std::move(message)});
+}
+
+}  // namespace
 
 #ifdef _WIN32
 
 namespace {
+
 // Not constexpr: the macro casts an integer to a pointer.
 const HANDLE kNoHandle = INVALID_HANDLE_VALUE;
+
+std::unexpected<SystemError> failure(DWORD err) {
+  return refusal(std::system_category().message(static_cast<int>(err)));
 }
 
-std::optional<FileLock> FileLock::acquire(const std::filesystem::path& path) {
+}  // namespace
+
+SystemResult<FileLock> FileLock::acquire(const std::filesystem::path& path) {
   // A link or junction planted in the lock's place is opened as itself and
   // refused rather than followed, so the lock never creates a file elsewhere.
   HANDLE h = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE,
                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                          OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return std::nullopt;
+  if (h == INVALID_HANDLE_VALUE) {
+    const DWORD err = GetLastError();
+    // A directory is not opened without backup semantics: say what stands there.
+    const DWORD attrs = GetFileAttributesW(path.c_str());
+    if (attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0)
+      return refusal(std::string(kDirectoryInPlaceOfFile));
+    return failure(err);
+  }
   BY_HANDLE_FILE_INFORMATION info{};
-  if (!GetFileInformationByHandle(h, &info) || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+  if (!GetFileInformationByHandle(h, &info)) {
+    const DWORD err = GetLastError();
     CloseHandle(h);
-    return std::nullopt;
+    return failure(err);
+  }
+  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    CloseHandle(h);
+    return refusal(std::string(kLinkInPlaceOfFile));
   }
   OVERLAPPED whole{};
   if (!LockFileEx(h, LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole)) {
+    const DWORD err = GetLastError();
     CloseHandle(h);
-    return std::nullopt;
+    return failure(err);
   }
   return FileLock(h);
 }
@@ -48,24 +75,35 @@ void FileLock::close() {
 #else
 
 namespace {
+
 constexpr int kNoHandle = -1;
+
+std::unexpected<SystemError> failure(int err) {
+  return refusal(std::generic_category().message(err));
 }
 
-std::optional<FileLock> FileLock::acquire(const std::filesystem::path& path) {
+}  // namespace
+
+SystemResult<FileLock> FileLock::acquire(const std::filesystem::path& path) {
   // A link planted in the lock's place is refused rather than followed, so the
   // lock never creates a file somewhere else.
   int fd;
   do {
     fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
   } while (fd < 0 && errno == EINTR);
-  if (fd < 0) return std::nullopt;
+  if (fd < 0) {
+    if (errno == EISDIR) return refusal(std::string(kDirectoryInPlaceOfFile));
+    if (errno == ELOOP) return refusal(std::string(kLinkInPlaceOfFile));
+    return failure(errno);
+  }
   int rc;
   do {
     rc = ::flock(fd, LOCK_EX);
   } while (rc != 0 && errno == EINTR);
   if (rc != 0) {
+    const int err = errno;
     ::close(fd);
-    return std::nullopt;
+    return failure(err);
   }
   return FileLock(fd);
 }

@@ -2,17 +2,18 @@
 // life of the object; it serialises instances that share a data directory.
 #pragma once
 
+#include "platform/file_system.h"
+
 #include <filesystem>
-#include <optional>
 
 namespace quillet {
 
 class FileLock {
 public:
   // Opens the file (created when missing, never truncated, default access)
-  // and waits until the lock is granted. Nothing when the file cannot be
-  // opened or locked, or when a link stands in its place.
-  static std::optional<FileLock> acquire(const std::filesystem::path& path);
+  // and waits until the lock is granted. Fails when the file cannot be opened
+  // or locked, naming a directory or link that stands in its place.
+  static SystemResult<FileLock> acquire(const std::filesystem::path& path);
 
   FileLock(FileLock&& other) noexcept;
   FileLock& operator=(FileLock&& other) noexcept;

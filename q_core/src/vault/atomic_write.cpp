@@ -44,17 +44,21 @@ std::filesystem::path temporary_path(const std::filesystem::path& target,
   return temp;
 }
 
-Result<void> write_atomic(FileSystem& fs, const std::filesystem::path& target,
+Result<void> write_atomic(FileSystem& fs, const WritePermit& permit,
+                          const std::filesystem::path& target,
                           std::string_view temporary_extension,
                           std::span<const std::byte> content, std::string_view label) {
   const std::filesystem::path parent = target.parent_path();
   if (parent.empty() || !target.has_filename())
     return fail(storage_refused(storage_reason(label, "the file has no parent directory")));
+  if (auto permitted = permit.check(target, label); !permitted) return permitted;
   if (auto made = ensure_data_dir(fs, parent, label); !made) return made;
 
   const std::filesystem::path temp = temporary_path(target, temporary_extension);
   // A temporary file left by a crash would otherwise block every later write;
-  // a link or directory planted there is still refused.
+  // a link or directory planted there is still refused. Only the holder of
+  // writing.lock gets here, so the file is no other instance's write in
+  // progress.
   if (auto cleared = fs.remove_stale_file(temp); !cleared)
     return fail(temporary_file_refused(label, cleared.error()));
   auto created = fs.create_owner_only(temp);

@@ -4,6 +4,7 @@
 
 #include "types/api_error.h"
 #include "platform/file_system.h"
+#include "vault/write_permit.h"
 
 #include <cstddef>
 #include <filesystem>
@@ -14,10 +15,12 @@ namespace quillet {
 
 // Writes `content` as the complete new content of `target` through a
 // temporary file beside it: the target's name with its extension replaced by
-// `temporary_extension` ("qv.new" for "vault.qv"). Failures are storage
-// failures labelled with `label`; the target keeps its previous content on
-// every failure and no temporary file is left behind.
-Result<void> write_atomic(FileSystem& fs, const std::filesystem::path& target,
+// `temporary_extension` ("qv.new" for "vault.qv"). Without a permit for the
+// target nothing is touched. Failures are storage failures labelled with
+// `label`; the target keeps its previous content on every failure and no
+// temporary file is left behind.
+Result<void> write_atomic(FileSystem& fs, const WritePermit& permit,
+                          const std::filesystem::path& target,
                           std::string_view temporary_extension,
                           std::span<const std::byte> content, std::string_view label);
 

@@ -19,7 +19,7 @@ std::filesystem::path session_file_path(const std::filesystem::path& data_dir,
   return data_dir / kFolder / (std::to_string(number) + ".qs");
 }
 
-Result<std::vector<std::byte>> write_session_file(FileSystem& fs,
+Result<std::vector<std::byte>> write_session_file(FileSystem& fs, const WritePermit& permit,
                                                   const std::filesystem::path& data_dir,
                                                   std::uint32_t number,
                                                   const SecretKey& session_key,
@@ -30,7 +30,8 @@ Result<std::vector<std::byte>> write_session_file(FileSystem& fs,
   auto sealed = seal(derive_subkey(session_key, KeyPurpose::SessionSeal), plain, random);
   if (!sealed) return sealed;
   if (auto written =
-          write_atomic(fs, session_file_path(data_dir, number), kTemporaryExtension, *sealed, kLabel);
+          write_atomic(fs, permit, session_file_path(data_dir, number), kTemporaryExtension,
+                       *sealed, kLabel);
       !written)
     return fail(std::move(written.error()));
   return sealed;
@@ -51,9 +52,11 @@ Result<std::optional<SessionFileContent>> read_session_file(FileSystem& fs,
   return SessionFileContent{std::move(*record), std::move(**sealed)};
 }
 
-Result<void> delete_session_file(FileSystem& fs, const std::filesystem::path& data_dir,
-                                 std::uint32_t number) {
-  auto removed = fs.remove_stale_file(session_file_path(data_dir, number));
+Result<void> delete_session_file(FileSystem& fs, const WritePermit& permit,
+                                 const std::filesystem::path& data_dir, std::uint32_t number) {
+  const std::filesystem::path path = session_file_path(data_dir, number);
+  if (auto permitted = permit.check(path, kLabel); !permitted) return permitted;
+  auto removed = fs.remove_stale_file(path);
   if (removed) return {};
   const std::string why = removed.error().cause == SystemError::Cause::AlreadyExists
                               ? "something other than a file stands in its place"

@@ -8,6 +8,7 @@
 #include "platform/random_source.h"
 #include "crypto/keys.h"
 #include "vault/session_record.h"
+#include "vault/write_permit.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,7 +24,7 @@ std::filesystem::path session_file_path(const std::filesystem::path& data_dir,
 // Seals the record under the session key's session-seal sub-key and replaces
 // the file atomically. Returns the sealed bytes written: the caller keeps them
 // to notice a change by another instance. Every write draws a fresh nonce.
-Result<std::vector<std::byte>> write_session_file(FileSystem& fs,
+Result<std::vector<std::byte>> write_session_file(FileSystem& fs, const WritePermit& permit,
                                                   const std::filesystem::path& data_dir,
                                                   std::uint32_t number,
                                                   const SecretKey& session_key,
@@ -41,8 +42,10 @@ Result<std::optional<SessionFileContent>> read_session_file(FileSystem& fs,
                                                             std::uint32_t number,
                                                             const SecretKey& session_key);
 
-// A file that does not exist counts as deleted.
-Result<void> delete_session_file(FileSystem& fs, const std::filesystem::path& data_dir,
+// A file that does not exist counts as deleted. Without a permit for it
+// nothing is removed.
+Result<void> delete_session_file(FileSystem& fs, const WritePermit& permit,
+                                 const std::filesystem::path& data_dir,
                                  std::uint32_t number);
 
 }  // namespace quillet

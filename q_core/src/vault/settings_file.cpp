@@ -117,7 +117,8 @@ Result<void> read_settings_file(FileSystem& fs, SettingsPlace& place,
   return {};
 }
 
-Result<FileSettings> write_settings_file(FileSystem& fs, SettingsPlace& place,
+Result<FileSettings> write_settings_file(FileSystem& fs, const WritePermit& permit,
+                                         SettingsPlace& place,
                                          const FileSettings& settings) {
   constexpr std::string_view kNotPlain =
       " may only be a short plain tag; nothing that could name a person, a client or a file is "
@@ -128,7 +129,7 @@ Result<FileSettings> write_settings_file(FileSystem& fs, SettingsPlace& place,
     return fail(input_refused("default_privacy_pack" + std::string(kNotPlain)));
   if (place.folder) {
     const std::string text = settings_file_text(settings);
-    auto written = write_atomic(fs, *place.folder / kFileName, kTemporaryExtension,
+    auto written = write_atomic(fs, permit, *place.folder / kFileName, kTemporaryExtension,
                                 std::as_bytes(std::span(text.data(), text.size())), kLabel);
     if (!written) return fail(std::move(written.error()));
   }

@@ -5,6 +5,7 @@
 
 #include "types/api_error.h"
 #include "platform/file_system.h"
+#include "vault/write_permit.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -51,9 +52,10 @@ Result<void> read_settings_file(FileSystem& fs, SettingsPlace& place,
                                 const std::optional<std::filesystem::path>& dir);
 
 // Refuses tags that are not plain; writes the file when there is a settings
-// folder. On success the given settings (percent as given, unclamped) become
-// the store's; on failure nothing changes.
-Result<FileSettings> write_settings_file(FileSystem& fs, SettingsPlace& place,
+// folder (and the permit covers it). On success the given settings (percent
+// as given, unclamped) become the store's; on failure nothing changes.
+Result<FileSettings> write_settings_file(FileSystem& fs, const WritePermit& permit,
+                                         SettingsPlace& place,
                                          const FileSettings& settings);
 
 }  // namespace quillet

@@ -98,7 +98,8 @@ Result<void> Vault::check_vault_unchanged() {
 Result<void> Vault::save_vault_file(VaultFile file) {
   if (auto path = vault_path()) {
     std::vector<std::byte> bytes = encode_vault_file(file);
-    if (auto written = write_atomic(files_, *path, kTemporaryExtension, bytes, kVaultFileName);
+    if (auto written =
+            write_atomic(files_, write_permit_, *path, kTemporaryExtension, bytes, kVaultFileName);
         !written)
       return written;
     known_content_ = std::move(bytes);
@@ -157,6 +158,9 @@ Result<VaultCounts> Vault::create_vault(const SecretText& passphrase) {
         kVaultFileName, "no data directory is set, so the new vault could not be saved")));
   load_vault_file();
   if (loaded_) return fail(api_error::VaultAlreadyExists{});
+  // Before the costly key derivation, whose result could not be saved.
+  if (auto permitted = write_permit_.check(*vault_path(), kVaultFileName); !permitted)
+    return fail(permitted.error());
 
   VaultModel model = empty_vault_model();
   auto made = new_vault_file(passphrase, {}, random_, new_vault_costs_);
@@ -172,7 +176,8 @@ Result<VaultCounts> Vault::create_vault(const SecretText& passphrase) {
   if (!existing) return fail(existing.error());
   if (*existing && !(*existing)->empty()) return fail(api_error::VaultAlreadyExists{});
   std::vector<std::byte> bytes = encode_vault_file(made->file);
-  if (auto written = write_atomic(files_, *vault_path(), kTemporaryExtension, bytes, kVaultFileName);
+  if (auto written = write_atomic(files_, write_permit_, *vault_path(), kTemporaryExtension,
+                                  bytes, kVaultFileName);
       !written)
     return fail(written.error());
 

@@ -18,6 +18,7 @@
 #include "crypto/keys.h"
 #include "vault/vault_file.h"
 #include "vault/vault_model.h"
+#include "vault/write_permit.h"
 
 #include <chrono>
 #include <cstddef>
@@ -57,6 +58,10 @@ public:
   // ---- Files and state ----
 
   const std::optional<std::filesystem::path>& data_dir() const { return data_dir_; }
+  // Whether the running operation holds writing.lock; every write of
+  // vault.qv asks it first. The store sets it for each locked step.
+  const WritePermit& write_permit() const { return write_permit_; }
+  void set_write_permit(WritePermit permit) { write_permit_ = std::move(permit); }
   // Makes the directory, makes it current, locks the vault and reads its
   // vault file afresh.
   Result<void> move_vault_to_data_dir(const std::filesystem::path& dir);
@@ -130,6 +135,7 @@ private:
   KdfCosts new_vault_costs_;
 
   std::optional<std::filesystem::path> data_dir_;
+  WritePermit write_permit_;
   std::optional<VaultFile> loaded_;
   std::optional<std::vector<std::byte>> known_content_;
   std::optional<VaultModel> model_;

@@ -3,6 +3,8 @@
 #include "platform/clock.h"
 #include "platform/lock_probe.h"
 #include "support/temp_dir.h"
+#include "vault/session_file.h"
+#include "vault/settings_file.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +12,9 @@
 #include <atomic>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <latch>
+#include <set>
 #include <stdexcept>
 #include <sys/wait.h>
 #include <thread>
@@ -20,10 +24,33 @@ namespace quillet {
 namespace {
 
 using testing::locked_elsewhere;
+using testing::read_file;
+
+const SecretText kPassphrase("passphrase");
+
+// The start of every write refused for want of writing.lock, after the label.
+const std::string kNotTaken =
+    ": nothing was written, because writing.lock, which keeps other instances from writing at "
+    "the same time, could not be taken: ";
 
 void move_to(StoreSlot& slot, const std::filesystem::path& dir) {
   auto moved = slot.run([&](Store& s) { return s.vault.move_vault_to_data_dir(dir); });
   if (!moved) FAIL() << moved.error().describe();
+}
+
+// A vault with cheap passphrase costs in `data`, made alone in the directory.
+void create_vault_in(const std::filesystem::path& data) {
+  Vault maker(system_files(), system_clock(), system_random(), KdfCosts{8, 1, 1});
+  maker.set_write_permit(WritePermit::granted(data));
+  ASSERT_TRUE(maker.move_vault_to_data_dir(data));
+  ASSERT_TRUE(maker.create_vault(kPassphrase));
+}
+
+Result<void> add_profile(Store& s, const std::string& id) {
+  return s.vault.update([&](VaultModel& m) -> Result<void> {
+    m.profiles.push_back({id, "Profile " + id, {}});
+    return {};
+  });
 }
 
 TEST(Store, NewStoreStartsEmptyAtRevisionOne) {
@@ -106,6 +133,12 @@ TEST(Store, StepKeepsTheLockOfTheDirectoryItBeganIn) {
     ASSERT_TRUE(s.vault.move_vault_to_data_dir(dir / "b").has_value());
     EXPECT_TRUE(locked_elsewhere(dir / "a" / "writing.lock"));
     EXPECT_FALSE(std::filesystem::exists(dir / "b" / "writing.lock"));
+    // So the new directory is not written until a step holds its lock.
+    SettingsPlace place{dir / "b", default_file_settings()};
+    EXPECT_EQ(write_settings_file(system_files(), s.vault.write_permit(), place, place.settings)
+                  .error(),
+              storage_refused("settings.qcfg" + kNotTaken +
+                              "the operation holds that of another data directory"));
   });
   slot.run([&](Store&) { EXPECT_TRUE(locked_elsewhere(dir / "b" / "writing.lock")); });
   EXPECT_FALSE(locked_elsewhere(dir / "a" / "writing.lock"));
@@ -135,6 +168,67 @@ TEST(Store, StepsRunWithoutTheFileLockWhenItCannotBeHad) {
     c.spoil(dir / "Quillet");
     bump_revision(slot);
     EXPECT_EQ(store_revision(slot), 2u);
+  }
+}
+
+// Without writing.lock a step still reads, but every write is refused: another
+// instance could be writing the same files at the same moment, and a leftover
+// temporary file could be its write in progress.
+TEST(Store, StepWithoutTheWritingLockReadsButWritesNothing) {
+  struct Case {
+    const char* name;
+    void (*spoil)(const std::filesystem::path& lock);
+    std::string_view why;
+  };
+  const Case cases[] = {
+      {"a folder in place of writing.lock",
+       [](const std::filesystem::path& lock) {
+         std::filesystem::remove(lock);
+         std::filesystem::create_directory(lock);
+       },
+       kDirectoryInPlaceOfFile},
+      {"a link in place of writing.lock",
+       [](const std::filesystem::path& lock) {
+         std::filesystem::remove(lock);
+         std::filesystem::create_symlink(lock.parent_path() / "elsewhere", lock);
+       },
+       kLinkInPlaceOfFile},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const auto data = dir / "Quillet";
+    create_vault_in(data);
+    StoreSlot slot;
+    move_to(slot, data);
+    c.spoil(data / "writing.lock");
+    testing::write_file(data / "vault.qv.new", "another instance's write in progress");
+    const std::string before = read_file(data / "vault.qv");
+    const std::string not_taken = kNotTaken + std::string(c.why);
+
+    auto unlocked = slot.run([](Store& s) { return s.vault.unlock_vault(kPassphrase); });
+    ASSERT_TRUE(unlocked) << unlocked.error().describe();
+    auto changed = slot.run([](Store& s) { return add_profile(s, "lost"); });
+    ASSERT_FALSE(changed);
+    EXPECT_EQ(changed.error(), storage_refused("vault.qv" + not_taken));
+    slot.run([&](Store& s) {
+      ASSERT_TRUE(read_settings_file(system_files(), s.file_settings, data));
+      FileSettings next = s.file_settings.settings;
+      next.first_run_completed = true;
+      EXPECT_EQ(write_settings_file(system_files(), s.vault.write_permit(), s.file_settings, next)
+                    .error(),
+                storage_refused("settings.qcfg" + not_taken));
+      EXPECT_EQ(write_session_file(system_files(), s.vault.write_permit(), data, 1,
+                                   SecretKey::random(system_random()), SessionRecord{})
+                    .error(),
+                storage_refused("session" + not_taken));
+    });
+
+    EXPECT_EQ(read_file(data / "vault.qv"), before);
+    EXPECT_EQ(read_file(data / "vault.qv.new"), "another instance's write in progress");
+    EXPECT_FALSE(std::filesystem::exists(data / "settings.qcfg"));
+    EXPECT_FALSE(std::filesystem::exists(data / "sessions"));
+    EXPECT_FALSE(std::filesystem::exists(data / "elsewhere"));
   }
 }
 
@@ -250,10 +344,9 @@ std::vector<Interval> read_log(const std::filesystem::path& log, int process) {
   return out;
 }
 
-TEST(StoreAcrossProcesses, TwoProcessesNeverRunStepsAtTheSameTime) {
-  constexpr int kSteps = 150;
-  testing::TempDir dir;
-  const auto data = dir / "Quillet";
+// Runs `work` in a forked child and in this process at about the same time;
+// `work` is told whether it runs in the child.
+void in_two_processes(const std::function<void(bool in_child)>& work) {
   int gate[2];
   ASSERT_EQ(::pipe(gate), 0);
   const pid_t child = ::fork();
@@ -262,17 +355,26 @@ TEST(StoreAcrossProcesses, TwoProcessesNeverRunStepsAtTheSameTime) {
     ::close(gate[0]);
     char go = 1;
     if (::write(gate[1], &go, 1) != 1) ::_exit(2);
-    run_steps(data, kSteps, dir / "child.log");
+    work(true);
     ::_exit(0);
   }
   ::close(gate[1]);
   char go = 0;
   ASSERT_EQ(::read(gate[0], &go, 1), 1);
   ::close(gate[0]);
-  run_steps(data, kSteps, dir / "parent.log");
+  work(false);
   int status = 0;
   ASSERT_EQ(::waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(StoreAcrossProcesses, TwoProcessesNeverRunStepsAtTheSameTime) {
+  constexpr int kSteps = 150;
+  testing::TempDir dir;
+  const auto data = dir / "Quillet";
+  ASSERT_NO_FATAL_FAILURE(in_two_processes([&](bool in_child) {
+    run_steps(data, kSteps, dir / (in_child ? "child.log" : "parent.log"));
+  }));
 
   long count = 0;
   std::ifstream(data / "counter") >> count;
@@ -288,6 +390,87 @@ TEST(StoreAcrossProcesses, TwoProcessesNeverRunStepsAtTheSameTime) {
     ASSERT_LE(all[i - 1].end, all[i].begin)
         << "a step of process " << all[i].process << " began inside one of process "
         << all[i - 1].process;
+}
+
+// One process's changes to a shared vault: each adds a profile named after the
+// process and its number, and the log says whether it was reported saved. A
+// change refused because the other process wrote first locks the vault, and
+// the next change unlocks it again, as the user would.
+void make_changes(const std::filesystem::path& data, char who, int count,
+                  const std::filesystem::path& log) {
+  StoreSlot slot;
+  move_to(slot, data);
+  std::ofstream out(log);
+  for (int i = 0; i < count; ++i) {
+    const std::string id = who + std::to_string(i);
+    const bool saved = slot.run([&](Store& s) {
+      if (s.vault.vault_state_of() != VaultState::Unlocked && !s.vault.unlock_vault(kPassphrase))
+        return false;
+      auto added = add_profile(s, id);
+      if (!added && added.error().is<api_error::VaultChangedElsewhere>()) s.vault.lock_vault();
+      return added.has_value();
+    });
+    out << id << ' ' << saved << '\n';
+  }
+}
+
+std::set<std::string> saved_in_log(const std::filesystem::path& log, std::size_t& lines) {
+  std::set<std::string> saved;
+  std::ifstream in(log);
+  std::string id;
+  bool ok = false;
+  while (in >> id >> ok) {
+    ++lines;
+    if (ok) saved.insert(id);
+  }
+  return saved;
+}
+
+std::set<std::string> profiles_on_disk(const std::filesystem::path& data) {
+  Vault reader;
+  EXPECT_TRUE(reader.move_vault_to_data_dir(data));
+  auto unlocked = reader.unlock_vault(kPassphrase);
+  EXPECT_TRUE(unlocked) << unlocked.error().describe();
+  std::set<std::string> ids;
+  if (reader.model())
+    for (const auto& p : reader.model()->profiles) ids.insert(p.id);
+  return ids;
+}
+
+// Two processes change one vault at the same time. Whether or not writing.lock
+// can be taken, every change reported saved is on disk and every change
+// reported failed is not.
+TEST(StoreAcrossProcesses, EveryChangeReportedSavedIsOnDiskAndNoOther) {
+  constexpr int kChanges = 150;
+  struct Case {
+    const char* name;
+    bool folder_in_place_of_lock;
+  };
+  const Case cases[] = {{"writing.lock works", false}, {"a folder in place of writing.lock", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const auto data = dir / "Quillet";
+    create_vault_in(data);
+    if (c.folder_in_place_of_lock) std::filesystem::create_directory(data / "writing.lock");
+
+    ASSERT_NO_FATAL_FAILURE(in_two_processes([&](bool in_child) {
+      make_changes(data, in_child ? 'c' : 'p', kChanges,
+                   dir / (in_child ? "child.log" : "parent.log"));
+    }));
+
+    std::size_t lines = 0;
+    std::set<std::string> saved = saved_in_log(dir / "parent.log", lines);
+    saved.merge(saved_in_log(dir / "child.log", lines));
+    ASSERT_EQ(lines, 2u * kChanges);
+    EXPECT_EQ(profiles_on_disk(data), saved);
+    if (c.folder_in_place_of_lock) {
+      EXPECT_TRUE(saved.empty());
+    } else {
+      // A refused change is followed by one that unlocks again and succeeds.
+      EXPECT_GE(saved.size(), static_cast<std::size_t>(kChanges));
+    }
+  }
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ TEST(FileLock, HoldsTheWholeFileUntilDestroyed) {
     ASSERT_TRUE(lock.has_value());
     EXPECT_TRUE(locked_elsewhere(path));
     FileLock moved = std::move(*lock);
-    lock.reset();
+    lock = std::unexpected(SystemError{});  // drops the moved-from lock
     EXPECT_TRUE(locked_elsewhere(path));
   }
   EXPECT_FALSE(locked_elsewhere(path));
@@ -31,22 +31,27 @@ TEST(FileLock, NeverTruncatesAnExistingFile) {
   EXPECT_EQ(testing::read_file(dir / "writing.lock"), "kept");
 }
 
-TEST(FileLock, GivesNothingWhenTheFileCannotBeOpened) {
+// The failure says what stands in the lock's place, for the sentence that
+// refuses every write of the operation.
+TEST(FileLock, FailsWhenTheFileCannotBeOpenedAndSaysWhy) {
   testing::TempDir dir;
   std::filesystem::create_directory(dir / "folder");
   std::filesystem::create_symlink(dir / "elsewhere", dir / "link");
   struct Case {
     const char* name;
     std::filesystem::path path;
+    std::string_view message;
   };
   const Case cases[] = {
-      {"missing directory", dir / "missing" / "writing.lock"},
-      {"a directory in its place", dir / "folder"},
-      {"a link in its place", dir / "link"},
+      {"missing directory", dir / "missing" / "writing.lock", "No such file or directory"},
+      {"a directory in its place", dir / "folder", kDirectoryInPlaceOfFile},
+      {"a link in its place", dir / "link", kLinkInPlaceOfFile},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_FALSE(FileLock::acquire(c.path).has_value());
+    auto lock = FileLock::acquire(c.path);
+    ASSERT_FALSE(lock.has_value());
+    EXPECT_EQ(lock.error().message, c.message);
   }
   EXPECT_FALSE(std::filesystem::exists(dir / "elsewhere"));
 }

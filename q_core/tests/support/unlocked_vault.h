@@ -12,6 +12,8 @@ namespace quillet::testing {
 
 struct UnlockedVault {
   UnlockedVault() : vault(files, clock, system_random(), KdfCosts{8, 1, 1}) {
+    // One instance alone in its directory: as if each step held writing.lock.
+    vault.set_write_permit(WritePermit::granted(dir.path()));
     EXPECT_TRUE(vault.move_vault_to_data_dir(dir.path()).has_value());
     EXPECT_TRUE(vault.create_vault(SecretText("passphrase")).has_value());
   }

@@ -18,6 +18,9 @@ using testing::write_file;
 
 std::span<const std::byte> bytes_of(std::string_view s) { return std::as_bytes(std::span(s)); }
 
+// As an operation holding writing.lock of the directory would write.
+WritePermit held(const TempDir& dir) { return WritePermit::granted(dir.path()); }
+
 std::string reason_of(const ApiError& e) {
   if (auto* s = e.get_if<api_error::StorageRefused>()) return s->reason;
   if (auto* p = e.get_if<api_error::StoragePermissionsKept>()) return p->reason;
@@ -33,7 +36,8 @@ mode_t mode_of(const std::filesystem::path& p) {
 TEST(WriteAtomic, CreatesOwnerOnlyFileAndMissingParents) {
   TempDir dir;
   const auto target = dir / "a" / "b" / "vault.qv";
-  ASSERT_TRUE(write_atomic(system_files(), target, "qv.new", bytes_of("first"), "vault.qv"));
+  ASSERT_TRUE(
+      write_atomic(system_files(), held(dir), target, "qv.new", bytes_of("first"), "vault.qv"));
   EXPECT_EQ(read_file(target), "first");
   EXPECT_EQ(mode_of(target), 0600u);
   EXPECT_EQ(mode_of(dir / "a"), 0700u);
@@ -46,7 +50,8 @@ TEST(WriteAtomic, ReplacesTargetWholeAndNeverAppends) {
   const auto target = dir / "settings.qcfg";
   write_file(target, "a much longer old content");
   ::chmod(target.c_str(), 0644);
-  ASSERT_TRUE(write_atomic(system_files(), target, "qcfg.new", bytes_of("new"), "settings.qcfg"));
+  ASSERT_TRUE(write_atomic(system_files(), held(dir), target, "qcfg.new", bytes_of("new"),
+                           "settings.qcfg"));
   EXPECT_EQ(read_file(target), "new");
   EXPECT_EQ(mode_of(target), 0600u);
 }
@@ -57,7 +62,8 @@ TEST(WriteAtomic, TemporaryNameAppendsNew) {
 }
 
 TEST(WriteAtomic, RefusesTargetWithoutParent) {
-  auto r = write_atomic(system_files(), "vault.qv", "qv.new", bytes_of("x"), "vault.qv");
+  auto r =
+      write_atomic(system_files(), WritePermit{}, "vault.qv", "qv.new", bytes_of("x"), "vault.qv");
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), storage_refused("vault.qv: the file has no parent directory"));
 }
@@ -103,7 +109,8 @@ TEST(WriteAtomic, InterruptedWriteLeavesOldContentAndNextWriteSucceeds) {
     FaultyFiles files;
     files.fail_at(c.step, c.cause);
 
-    auto r = write_atomic(files, target, "qv.new", bytes_of("the new content"), "vault.qv");
+    auto r =
+        write_atomic(files, held(dir), target, "qv.new", bytes_of("the new content"), "vault.qv");
     if (c.succeeds) {
       EXPECT_TRUE(r);
       EXPECT_EQ(read_file(target), "the new content");
@@ -117,7 +124,7 @@ TEST(WriteAtomic, InterruptedWriteLeavesOldContentAndNextWriteSucceeds) {
     EXPECT_FALSE(std::filesystem::exists(temp));
 
     files.clear();
-    ASSERT_TRUE(write_atomic(files, target, "qv.new", bytes_of("next"), "vault.qv"));
+    ASSERT_TRUE(write_atomic(files, held(dir), target, "qv.new", bytes_of("next"), "vault.qv"));
     EXPECT_EQ(read_file(target), "next");
   }
 }
@@ -126,9 +133,47 @@ TEST(WriteAtomic, LeftoverTemporaryFileIsReplaced) {
   TempDir dir;
   write_file(dir / "vault.qv", "old");
   write_file(dir / "vault.qv.new", "torn rem");
-  ASSERT_TRUE(write_atomic(system_files(), dir / "vault.qv", "qv.new", bytes_of("new"), "vault.qv"));
+  ASSERT_TRUE(write_atomic(system_files(), held(dir), dir / "vault.qv", "qv.new", bytes_of("new"),
+                           "vault.qv"));
   EXPECT_EQ(read_file(dir / "vault.qv"), "new");
   EXPECT_FALSE(std::filesystem::exists(dir / "vault.qv.new"));
+}
+
+// Without writing.lock another instance may be writing the same file, and the
+// "leftover" temporary file may be its write in progress: nothing is touched.
+TEST(WriteAtomic, WithoutAPermitNothingIsTouched) {
+  const std::string not_taken =
+      "vault.qv: nothing was written, because writing.lock, which keeps other instances from "
+      "writing at the same time, could not be taken: ";
+  TempDir dir;
+  TempDir other;
+  struct Case {
+    const char* name;
+    WritePermit permit;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"outside any operation", WritePermit{}, not_taken + "no operation holds it"},
+      {"a directory in the lock's place",
+       WritePermit::refused(std::string(kDirectoryInPlaceOfFile)),
+       not_taken + "the path is a directory, not a file"},
+      {"the lock of another directory", held(other),
+       not_taken + "the operation holds that of another data directory"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(dir / "vault.qv", "old");
+    write_file(dir / "vault.qv.new", "another instance's write in progress");
+    auto r =
+        write_atomic(system_files(), c.permit, dir / "vault.qv", "qv.new", bytes_of("new"), "vault.qv");
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), storage_refused(c.reason));
+    EXPECT_EQ(read_file(dir / "vault.qv"), "old");
+    EXPECT_EQ(read_file(dir / "vault.qv.new"), "another instance's write in progress");
+  }
+  // A target in a folder below the locked directory is covered.
+  ASSERT_TRUE(write_atomic(system_files(), held(dir), dir / "sessions" / "1.qs", "qs.new",
+                           bytes_of("new"), "session"));
 }
 
 // A link, directory or other non-regular object planted at the temporary
@@ -154,7 +199,8 @@ TEST(WriteAtomic, PlantedObjectAtTemporaryNameIsRefused) {
     TempDir dir;
     write_file(dir / "vault.qv", "old");
     c.plant(dir);
-    auto r = write_atomic(system_files(), dir / "vault.qv", "qv.new", bytes_of("new"), "vault.qv");
+    auto r = write_atomic(system_files(), held(dir), dir / "vault.qv", "qv.new", bytes_of("new"),
+                          "vault.qv");
     ASSERT_FALSE(r);
     EXPECT_EQ(r.error(), storage_refused("vault.qv: the temporary file already exists"));
     EXPECT_EQ(read_file(dir / "vault.qv"), "old");

@@ -50,6 +50,7 @@ protected:
 
   testing::TempDir dir_;
   testing::FaultyFiles files_;
+  WritePermit permit_ = WritePermit::granted(dir_.path());
   SecretKey key_ = key_of(7);
 };
 
@@ -63,11 +64,11 @@ TEST_F(SessionFile, NeverWrittenReadsAsAbsentAndDeletesFine) {
   auto read = read_session_file(files_, dir_.path(), 3, key_);
   ASSERT_TRUE(read.has_value()) << read.error().describe();
   EXPECT_FALSE(read->has_value());
-  EXPECT_TRUE(delete_session_file(files_, dir_.path(), 3).has_value());
+  EXPECT_TRUE(delete_session_file(files_, permit_, dir_.path(), 3).has_value());
 }
 
 TEST_F(SessionFile, EveryWriteSealsAfreshAndReadsBack) {
-  auto first = write_session_file(files_, dir_.path(), 12, key_, sample_record());
+  auto first = write_session_file(files_, permit_, dir_.path(), 12, key_, sample_record());
   ASSERT_TRUE(first.has_value()) << first.error().describe();
   EXPECT_EQ(first->size(), encode_session_record(sample_record()).size() + kSealOverhead);
   auto read = read_session_file(files_, dir_.path(), 12, key_);
@@ -75,7 +76,7 @@ TEST_F(SessionFile, EveryWriteSealsAfreshAndReadsBack) {
   EXPECT_EQ((*read)->record, sample_record());
   EXPECT_EQ((*read)->sealed, *first);
 
-  auto second = write_session_file(files_, dir_.path(), 12, key_, sample_record());
+  auto second = write_session_file(files_, permit_, dir_.path(), 12, key_, sample_record());
   ASSERT_TRUE(second.has_value());
   EXPECT_NE(*first, *second);
   read = read_session_file(files_, dir_.path(), 12, key_);
@@ -86,8 +87,9 @@ TEST_F(SessionFile, EveryWriteSealsAfreshAndReadsBack) {
 }
 
 TEST_F(SessionFile, DeletedFileReadsAsAbsent) {
-  ASSERT_TRUE(write_session_file(files_, dir_.path(), 5, key_, sample_record()).has_value());
-  ASSERT_TRUE(delete_session_file(files_, dir_.path(), 5).has_value());
+  ASSERT_TRUE(
+      write_session_file(files_, permit_, dir_.path(), 5, key_, sample_record()).has_value());
+  ASSERT_TRUE(delete_session_file(files_, permit_, dir_.path(), 5).has_value());
   EXPECT_FALSE(std::filesystem::exists(session_file_path(dir_.path(), 5)));
   auto read = read_session_file(files_, dir_.path(), 5, key_);
   ASSERT_TRUE(read.has_value());
@@ -95,7 +97,7 @@ TEST_F(SessionFile, DeletedFileReadsAsAbsent) {
 }
 
 TEST_F(SessionFile, DamagedFilesAreRefused) {
-  ASSERT_TRUE(write_session_file(files_, dir_.path(), 1, key_, sample_record()).has_value());
+  ASSERT_TRUE(write_session_file(files_, permit_, dir_.path(), 1, key_, sample_record()).has_value());
   const auto good = bytes_of(file_text(1));
   const ApiError auth_failed = api_error::VaultAuthenticationFailed{};
   const ApiError truncated = payload_refused("this vault file is truncated");
@@ -144,7 +146,7 @@ TEST_F(SessionFile, UnreadableFileIsAStorageFailure) {
 }
 
 TEST_F(SessionFile, FailedWriteLeavesThePreviousFile) {
-  ASSERT_TRUE(write_session_file(files_, dir_.path(), 9, key_, sample_record()).has_value());
+  ASSERT_TRUE(write_session_file(files_, permit_, dir_.path(), 9, key_, sample_record()).has_value());
   const std::string before = file_text(9);
   for (auto step : {testing::FileStep::MakeDirs, testing::FileStep::Write,
                     testing::FileStep::Rename}) {
@@ -152,7 +154,7 @@ TEST_F(SessionFile, FailedWriteLeavesThePreviousFile) {
     files_.fail_at(step);
     SessionRecord changed = sample_record();
     changed.current_chat = 3;
-    auto written = write_session_file(files_, dir_.path(), 9, key_, changed);
+    auto written = write_session_file(files_, permit_, dir_.path(), 9, key_, changed);
     ASSERT_FALSE(written.has_value());
     ASSERT_TRUE(written.error().is<api_error::StorageRefused>()) << written.error().describe();
     EXPECT_TRUE(written.error().get_if<api_error::StorageRefused>()->reason.starts_with("session: "));
@@ -161,9 +163,28 @@ TEST_F(SessionFile, FailedWriteLeavesThePreviousFile) {
   }
 }
 
+TEST_F(SessionFile, WithoutTheWritingLockNothingIsWrittenOrDeleted) {
+  ASSERT_TRUE(write_session_file(files_, permit_, dir_.path(), 6, key_, sample_record()));
+  const std::string before = file_text(6);
+  const WritePermit none = WritePermit::refused(std::string(kDirectoryInPlaceOfFile));
+  const ApiError refused = storage_refused(
+      "session: nothing was written, because writing.lock, which keeps other instances from "
+      "writing at the same time, could not be taken: the path is a directory, not a file");
+
+  SessionRecord changed = sample_record();
+  changed.current_chat = 3;
+  auto written = write_session_file(files_, none, dir_.path(), 6, key_, changed);
+  ASSERT_FALSE(written.has_value());
+  EXPECT_EQ(written.error(), refused);
+  auto deleted = delete_session_file(files_, none, dir_.path(), 6);
+  ASSERT_FALSE(deleted.has_value());
+  EXPECT_EQ(deleted.error(), refused);
+  EXPECT_EQ(file_text(6), before);
+}
+
 TEST_F(SessionFile, DeletionThatFailsSaysWhich) {
   std::filesystem::create_directories(session_file_path(dir_.path(), 4));
-  auto deleted = delete_session_file(files_, dir_.path(), 4);
+  auto deleted = delete_session_file(files_, permit_, dir_.path(), 4);
   ASSERT_FALSE(deleted.has_value());
   EXPECT_EQ(deleted.error(),
             payload_refused("session 4 could not be deleted: something other than a file stands "

@@ -130,6 +130,7 @@ protected:
   }
   testing::TempDir dir_;
   testing::FaultyFiles files_;
+  WritePermit permit_ = WritePermit::granted(dir_.path());
   SettingsPlace place_;
 };
 
@@ -138,10 +139,10 @@ TEST_F(SettingsFileOnDisk, WritesTheFileAndReadsItBack) {
   EXPECT_EQ(place_.folder, dir_.path());
   EXPECT_EQ(place_.settings, default_file_settings());  // no file yet
 
-  ASSERT_EQ(write_settings_file(files_, place_, default_file_settings()), default_file_settings());
+  ASSERT_EQ(write_settings_file(files_, permit_, place_, default_file_settings()), default_file_settings());
   EXPECT_EQ(testing::read_file(dir_ / "settings.qcfg"), settings_file_text(default_file_settings()));
 
-  ASSERT_TRUE(write_settings_file(files_, place_, custom()).has_value());
+  ASSERT_TRUE(write_settings_file(files_, permit_, place_, custom()).has_value());
   place_.settings = default_file_settings();
   ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
   EXPECT_EQ(place_.settings, custom());
@@ -151,7 +152,7 @@ TEST_F(SettingsFileOnDisk, ClampedPercentIsSeenOnlyAfterTheNextRead) {
   ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
   FileSettings wide;
   wide.original_pane_percent = 95;
-  auto saved = write_settings_file(files_, place_, wide);
+  auto saved = write_settings_file(files_, permit_, place_, wide);
   ASSERT_TRUE(saved.has_value());
   EXPECT_EQ(saved->original_pane_percent, 95u);
   EXPECT_EQ(place_.settings.original_pane_percent, 95u);
@@ -183,7 +184,7 @@ TEST_F(SettingsFileOnDisk, RefusedTagChangesNothing) {
     SCOPED_TRACE(c.name);
     FileSettings bad = custom();
     c.spoil(bad);
-    auto saved = write_settings_file(files_, place_, bad);
+    auto saved = write_settings_file(files_, permit_, place_, bad);
     ASSERT_FALSE(saved.has_value());
     EXPECT_EQ(saved.error(), input_refused(c.reason));
     EXPECT_EQ(place_.settings, default_file_settings());
@@ -197,9 +198,22 @@ TEST_F(SettingsFileOnDisk, WithoutFolderNothingIsWritten) {
   EXPECT_FALSE(place_.folder.has_value());
   EXPECT_EQ(place_.settings, default_file_settings());
 
-  ASSERT_TRUE(write_settings_file(files_, place_, custom()).has_value());
+  ASSERT_TRUE(write_settings_file(files_, permit_, place_, custom()).has_value());
   EXPECT_EQ(place_.settings, custom());
   EXPECT_TRUE(std::filesystem::is_empty(dir_.path()));
+}
+
+TEST_F(SettingsFileOnDisk, WithoutTheWritingLockNothingIsWritten) {
+  ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
+  auto saved = write_settings_file(
+      files_, WritePermit::refused(std::string(kDirectoryInPlaceOfFile)), place_, custom());
+  ASSERT_FALSE(saved.has_value());
+  EXPECT_EQ(saved.error(),
+            storage_refused("settings.qcfg: nothing was written, because writing.lock, which keeps "
+                            "other instances from writing at the same time, could not be taken: "
+                            "the path is a directory, not a file"));
+  EXPECT_EQ(place_.settings, default_file_settings());
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "settings.qcfg"));
 }
 
 TEST_F(SettingsFileOnDisk, FailedReadKeepsSettingsButTakesTheFolder) {
@@ -215,9 +229,9 @@ TEST_F(SettingsFileOnDisk, FailedReadKeepsSettingsButTakesTheFolder) {
 
 TEST_F(SettingsFileOnDisk, FailedWriteKeepsFileAndSettings) {
   ASSERT_TRUE(read_settings_file(files_, place_, dir_.path()).has_value());
-  ASSERT_TRUE(write_settings_file(files_, place_, default_file_settings()).has_value());
+  ASSERT_TRUE(write_settings_file(files_, permit_, place_, default_file_settings()).has_value());
   files_.fail_at(testing::FileStep::Rename);
-  auto saved = write_settings_file(files_, place_, custom());
+  auto saved = write_settings_file(files_, permit_, place_, custom());
   ASSERT_FALSE(saved.has_value());
   EXPECT_TRUE(saved.error().is<api_error::StorageRefused>());
   EXPECT_EQ(place_.settings, default_file_settings());

@@ -27,6 +27,8 @@ const SecretText kPassphrase("correct horse battery");
 struct Instance {
   explicit Instance(const std::filesystem::path& dir)
       : vault(files, clock, system_random(), KdfCosts{8, 1, 1}) {
+    // Instances here take turns, as steps holding writing.lock would.
+    vault.set_write_permit(WritePermit::granted(dir));
     EXPECT_TRUE(vault.move_vault_to_data_dir(dir));
   }
   FaultyFiles files;
@@ -305,6 +307,36 @@ TEST(Vault, FailedUnlockKeepsTheFileItHadOpened) {
     EXPECT_EQ(add_profile(a.vault, "mine").error(), ApiError(api_error::VaultChangedElsewhere{}));
     EXPECT_EQ(bytes_on_disk(dir / "vault.qv"), on_disk);
   }
+}
+
+// Without writing.lock another instance could write vault.qv at the same
+// moment: the vault is still read and unlocked, but nothing is written.
+TEST(Vault, WithoutTheWritingLockNothingIsWritten) {
+  const ApiError refused = storage_refused(
+      "vault.qv: nothing was written, because writing.lock, which keeps other instances from "
+      "writing at the same time, could not be taken: the path is a directory, not a file");
+  const WritePermit none = WritePermit::refused(std::string(kDirectoryInPlaceOfFile));
+  TempDir dir;
+  Instance a(dir.path());
+  a.vault.set_write_permit(none);
+  EXPECT_EQ(a.vault.create_vault(kPassphrase).error(), refused);
+  EXPECT_FALSE(std::filesystem::exists(dir / "vault.qv"));
+  EXPECT_EQ(a.vault.vault_state_of(), VaultState::Absent);
+
+  a.vault.set_write_permit(WritePermit::granted(dir.path()));
+  ASSERT_TRUE(a.vault.create_vault(kPassphrase));
+  ASSERT_TRUE(add_profile(a.vault, "kept"));
+  a.vault.set_write_permit(none);
+  const auto before = bytes_on_disk(dir / "vault.qv");
+  EXPECT_EQ(add_profile(a.vault, "lost").error(), refused);
+  EXPECT_EQ(profile_ids(a.vault), std::vector<std::string>{"kept"});
+  EXPECT_EQ(a.vault.change_passphrase(kPassphrase, SecretText("new one")).error(), refused);
+  EXPECT_EQ(bytes_on_disk(dir / "vault.qv"), before);
+
+  a.vault.lock_vault();
+  EXPECT_EQ(a.vault.vault_state_of(), VaultState::Locked);
+  ASSERT_TRUE(a.vault.unlock_vault(kPassphrase));
+  EXPECT_EQ(profile_ids(a.vault), std::vector<std::string>{"kept"});
 }
 
 TEST(Vault, CreateNeedsADataDirectory) {
