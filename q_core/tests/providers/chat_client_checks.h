@@ -1,0 +1,86 @@
+// Checks both chat clients' tests make: what a refusal says and that it never
+// holds the credential, and that nothing the fake received asks to stream.
+#pragma once
+
+#include "providers/provider.h"
+#include "support/fake_provider/fake_chat_api.h"
+#include "support/fake_provider/fake_provider.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace quillet::testing {
+
+// Sent with every request that may carry one, so that a sentence that
+// repeated it would show.
+inline constexpr std::string_view kCredential = "sk-quillet-test-credential-7f3a9c";
+
+// The pattern with every "{base}" replaced by the fake's address.
+inline std::string at_base(std::string_view pattern, std::string_view base) {
+  std::string out(pattern);
+  for (std::size_t at = out.find("{base}"); at != std::string::npos; at = out.find("{base}", at + base.size()))
+    out.replace(at, 6, base);
+  return out;
+}
+
+inline void expect_answer(const SendOutcome& outcome, const ChatAnswer& answer) {
+  ASSERT_TRUE(outcome.result) << outcome.result.error().describe();
+  EXPECT_EQ(*outcome.result, answer);
+  EXPECT_TRUE(outcome.may_have_arrived);
+}
+
+inline void expect_refused(const SendOutcome& outcome, const NetworkRefusal& reason,
+                           std::string_view detail, bool may_have_arrived) {
+  ASSERT_FALSE(outcome.result) << "answered: " << outcome.result->text;
+  EXPECT_EQ(outcome.result.error(), network_refused(reason, std::string(detail)));
+  EXPECT_EQ(outcome.may_have_arrived, may_have_arrived);
+  EXPECT_EQ(outcome.result.error().describe().find(kCredential), std::string::npos);
+}
+
+// Where a request to an address went: to the fake, at the path of `url`,
+// or nowhere, refused before it left.
+inline void expect_sent_to(const FakeProvider& fake, const SendOutcome& outcome, std::string_view url,
+                           bool reaches_the_fake) {
+  if (!reaches_the_fake) {
+    ASSERT_FALSE(outcome.result);
+    EXPECT_TRUE(outcome.result.error().get_if<api_error::NetworkRefused>());
+    EXPECT_FALSE(outcome.may_have_arrived);
+    EXPECT_TRUE(fake.requests().empty());
+    return;
+  }
+  expect_answer(outcome, {.text = "hi", .request_tokens = 1, .answer_tokens = 1});
+  ASSERT_EQ(fake.requests().size(), 1u);
+  EXPECT_EQ(fake.requests()[0].target, url.substr(fake.url().size()));
+}
+
+// A request with or without a credential: sent with the credential header
+// as given (none when empty), or refused before anything left.
+inline void expect_credential_sent(const FakeProvider& fake, std::size_t requests_before,
+                                   const SendOutcome& outcome, bool sent, std::string_view header,
+                                   const std::optional<std::string>& value) {
+  if (!sent) {
+    expect_refused(outcome, network_refusal::NotConnected{}, "this provider has no credential in this run", false);
+    EXPECT_EQ(fake.requests().size(), requests_before);
+    return;
+  }
+  expect_answer(outcome, {.text = "hi", .request_tokens = 1, .answer_tokens = 1});
+  ASSERT_EQ(fake.requests().size(), requests_before + 1);
+  EXPECT_EQ(fake.requests().back().header(header), value);
+}
+
+// A 200 answer body with the given "usage" member ("" for none).
+inline std::string with_usage(std::string_view answer_members, std::string_view usage) {
+  std::string body = "{" + std::string(answer_members);
+  if (!usage.empty()) body += R"(,"usage":)" + std::string(usage);
+  return body + "}";
+}
+
+inline void expect_no_stream_asked(const FakeProvider& fake) {
+  for (const FakeRequest& request : fake.requests())
+    EXPECT_FALSE(asks_to_stream(request.body)) << request.body;
+}
+
+}  // namespace quillet::testing
