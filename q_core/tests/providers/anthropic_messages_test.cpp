@@ -102,6 +102,7 @@ TEST(AnthropicMessages, AddressIsTrimmedAndBecomesTheUrlOfTheEndpoint) {
 
     const SendOutcome outcome = anthropic_messages(kCredential, address, "m", "hi", "");
     expect_sent_to(fake, outcome, url, c.reaches_the_fake);
+    expect_no_stream_asked(fake);
   }
 }
 
@@ -222,6 +223,11 @@ TEST(AnthropicMessages, CredentialGoesAsApiKeyAndAnEmptyOneOnlyToLoopback) {
     }
   }
   expect_no_stream_asked(fake);
+}
+
+TEST(AnthropicMessages, RefusalsOfTheExchangeComeBackAsTheyAre) {
+  testing::expect_transport_refusals_passed_on(
+      [](std::string_view address) { return anthropic_messages(kCredential, address, "m", "hi", ""); });
 }
 
 // Were a request ever to ask for a stream, its answer would not be read as

@@ -2,6 +2,8 @@
 
 #include "providers/chat_client_checks.h"
 #include "providers/provider_url.h"
+#include "support/fake_provider/fake_provider_process.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -179,6 +181,42 @@ TEST(Catalogue, EachPresetSendsByItsProtocol) {
     EXPECT_NE(request.body.find("\"model\":\"" + std::string(preset->default_model()) + "\""), std::string::npos);
   }
   testing::expect_no_stream_asked(fake);
+}
+
+// The fake as a program of its own speaks both APIs too: it echoes, logs
+// what it received, and answers a scripted status with that service's error.
+TEST(Catalogue, FakeProgramSpeaksBothChatApis) {
+  const testing::TempDir dir;
+  const std::filesystem::path log = dir / "received";
+  {
+    const testing::FakeProviderProcess program({"--chat", "--log", log.string()});
+    ASSERT_GT(program.port(), 0);
+    for (const std::string_view id : {"openai", "anthropic"}) {
+      SCOPED_TRACE(id);
+      const SendOutcome outcome = (*find_preset(id))->send("", program.url(), "m", "hi", "");
+      ASSERT_TRUE(outcome.result) << outcome.result.error().describe();
+      EXPECT_EQ(*outcome.result, (ChatAnswer{.text = "hi", .request_tokens = 1, .answer_tokens = 1}));
+    }
+  }
+  const std::string received = testing::read_file(log);
+  EXPECT_NE(received.find(R"({"messages":[{"content":"hi","role":"user"}],"model":"m","stream":false})"),
+            std::string::npos);
+  EXPECT_NE(received.find(R"({"max_tokens":4096,"messages":[{"content":"hi","role":"user"}],"model":"m"})"),
+            std::string::npos);
+
+  const testing::FakeProviderProcess limiting({"--chat", "--status", "429"});
+  ASSERT_GT(limiting.port(), 0);
+  struct Case {
+    std::string_view id;
+    std::string_view detail;
+  };
+  const Case cases[] = {{"openai", "the provider is rate-limiting; try again shortly"},
+                        {"anthropic", "the provider is rate-limiting this key"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.id);
+    testing::expect_refused((*find_preset(c.id))->send(testing::kCredential, limiting.url(), "m", "hi", ""),
+                            network_refusal::BadStatus{429}, c.detail, true);
+  }
 }
 
 }  // namespace

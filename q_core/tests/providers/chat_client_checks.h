@@ -48,6 +48,7 @@ inline void expect_sent_to(const FakeProvider& fake, const SendOutcome& outcome,
     ASSERT_FALSE(outcome.result);
     EXPECT_TRUE(outcome.result.error().get_if<api_error::NetworkRefused>());
     EXPECT_FALSE(outcome.may_have_arrived);
+    EXPECT_EQ(outcome.result.error().describe().find(kCredential), std::string::npos);
     EXPECT_TRUE(fake.requests().empty());
     return;
   }
@@ -81,6 +82,38 @@ inline std::string with_usage(std::string_view answer_members, std::string_view 
 inline void expect_no_stream_asked(const FakeProvider& fake) {
   for (const FakeRequest& request : fake.requests())
     EXPECT_FALSE(asks_to_stream(request.body)) << request.body;
+}
+
+// What post_json refuses comes back from a client as it is, with its flag:
+// `send` sends "hi" with the credential to the address it is given.
+template <typename Send>
+void expect_transport_refusals_passed_on(const Send& send) {
+  struct Case {
+    const char* name;
+    FakeReply reply;
+    NetworkRefusal reason;
+    std::string_view detail;
+    bool may_have_arrived;
+  };
+  const Case cases[] = {
+      {"a redirect", {.status = 301, .headers = {{"Location", "https://elsewhere.invalid/"}}},
+       network_refusal::Redirected{301}, "the host answered with a redirect (301); we do not follow one", true},
+      {"closed before answering", FakeReply::dropped(), network_refusal::Unreadable{},
+       "the answer could not be read", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProvider fake;
+    fake.answer(c.reply);
+    expect_refused(send(fake.url()), c.reason, c.detail, c.may_have_arrived);
+    EXPECT_EQ(fake.requests().size(), 1u);
+    expect_no_stream_asked(fake);
+  }
+  // The address rule refuses before anything leaves.
+  expect_refused(send("http://192.0.2.1:11434"), network_refusal::InsecureUrl{},
+                 "an address must be https \u2014 plain http only for a literal loopback address such as "
+                 "http://127.0.0.1:11434",
+                 false);
 }
 
 }  // namespace quillet::testing

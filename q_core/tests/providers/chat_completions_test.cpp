@@ -107,6 +107,7 @@ TEST(ChatCompletions, AddressBecomesTheUrlOfTheEndpoint) {
 
     const SendOutcome outcome = chat_completions(openai(), kCredential, address, "m", "hi", "");
     expect_sent_to(fake, outcome, url, c.reaches_the_fake);
+    expect_no_stream_asked(fake);
   }
 }
 
@@ -233,6 +234,11 @@ TEST(ChatCompletions, CredentialGoesAsBearerAndAnEmptyOneOnlyToLoopback) {
     expect_credential_sent(fake, before, outcome, c.sent, "authorization", c.authorization);
   }
   expect_no_stream_asked(fake);
+}
+
+TEST(ChatCompletions, RefusalsOfTheExchangeComeBackAsTheyAre) {
+  testing::expect_transport_refusals_passed_on(
+      [](std::string_view address) { return chat_completions(openai(), kCredential, address, "m", "hi", ""); });
 }
 
 // Were a request ever to ask for a stream, its answer would not be read as
