@@ -12,11 +12,6 @@ namespace {
 constexpr std::string_view kEndpoint = "/v1/messages";
 constexpr std::uint32_t kMaxTokens = 4096;
 
-ApiError malformed() {
-  return network_refused(network_refusal::Unreadable{},
-                         "the provider's answer was not in a shape this build reads");
-}
-
 // The "text" of every block of type "text", joined; nothing when there is none.
 std::optional<std::string> messages_answer_text(const nlohmann::json& reply) {
   if (!reply.is_object()) return std::nullopt;
@@ -80,15 +75,12 @@ std::string messages_status_text(std::uint32_t status) {
 }
 
 Result<ChatAnswer> read_messages_answer(const HttpReply& reply) {
-  if (reply.status != 200)
-    return fail(network_refused(network_refusal::BadStatus{reply.status},
-                                messages_status_text(reply.status)));
-  const nlohmann::json parsed = nlohmann::json::parse(reply.body, nullptr, false);
-  std::optional<std::string> text = messages_answer_text(parsed);
-  if (!text) return fail(malformed());
-  return ChatAnswer{.text = std::move(*text),
-                    .request_tokens = usage_count(parsed, "input_tokens"),
-                    .answer_tokens = usage_count(parsed, "output_tokens")};
+  static constexpr AnswerShape kShape{.status_text = messages_status_text,
+                                      .answer_text = messages_answer_text,
+                                      .malformed_detail = "the provider's answer was not in a shape this build reads",
+                                      .request_tokens_key = "input_tokens",
+                                      .answer_tokens_key = "output_tokens"};
+  return read_chat_answer(reply, kShape);
 }
 
 SendOutcome anthropic_messages(std::string_view credential, std::string_view address,

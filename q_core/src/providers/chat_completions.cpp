@@ -10,11 +10,6 @@ namespace {
 
 constexpr std::string_view kEndpoint = "/chat/completions";
 
-ApiError malformed() {
-  return network_refused(network_refusal::Unreadable{},
-                         "the provider's answer was not the shape it promises");
-}
-
 // choices[0].message.content: a string, even an empty one, or parts whose
 // "text" strings are joined.
 std::optional<std::string> answer_text(const nlohmann::json& reply) {
@@ -78,15 +73,12 @@ std::string chat_completions_status_text(std::uint32_t status) {
 }
 
 Result<ChatAnswer> read_chat_completions_answer(const HttpReply& reply) {
-  if (reply.status != 200)
-    return fail(network_refused(network_refusal::BadStatus{reply.status},
-                                chat_completions_status_text(reply.status)));
-  const nlohmann::json parsed = nlohmann::json::parse(reply.body, nullptr, false);
-  std::optional<std::string> text = answer_text(parsed);
-  if (!text) return fail(malformed());
-  return ChatAnswer{.text = std::move(*text),
-                    .request_tokens = usage_count(parsed, "prompt_tokens"),
-                    .answer_tokens = usage_count(parsed, "completion_tokens")};
+  static constexpr AnswerShape kShape{.status_text = chat_completions_status_text,
+                                      .answer_text = answer_text,
+                                      .malformed_detail = "the provider's answer was not the shape it promises",
+                                      .request_tokens_key = "prompt_tokens",
+                                      .answer_tokens_key = "completion_tokens"};
+  return read_chat_answer(reply, kShape);
 }
 
 SendOutcome chat_completions(const Provider& preset, std::string_view credential,

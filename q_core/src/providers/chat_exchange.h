@@ -7,6 +7,11 @@
 #include "providers/post_json.h"
 #include "providers/provider.h"
 
+#include <nlohmann/json_fwd.hpp>
+
+#include <cstdint>
+#include <optional>
+#include <string>
 #include <string_view>
 
 namespace quillet {
@@ -15,6 +20,21 @@ namespace quillet {
 SendOutcome without_credential();
 
 using AnswerReader = Result<ChatAnswer> (*)(const HttpReply& reply);
+
+// Where one API keeps its answer in a reply, and what its client says when
+// it does not.
+struct AnswerShape {
+  std::string (*status_text)(std::uint32_t status);
+  // The answer text of a parsed 200 reply; nothing when it is malformed.
+  std::optional<std::string> (*answer_text)(const nlohmann::json& reply);
+  std::string_view malformed_detail;
+  std::string_view request_tokens_key;  // the two members of "usage"
+  std::string_view answer_tokens_key;
+};
+
+// badStatus for anything but 200, unreadable for a malformed answer, else
+// the answer with its usage.
+Result<ChatAnswer> read_chat_answer(const HttpReply& reply, const AnswerShape& shape);
 
 // Posts the body and reads a reply with `read`; a refusal of post_json comes
 // back as it is, with its may_have_arrived.

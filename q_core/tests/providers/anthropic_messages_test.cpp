@@ -107,11 +107,7 @@ TEST(AnthropicMessages, AddressIsTrimmedAndBecomesTheUrlOfTheEndpoint) {
 }
 
 TEST(AnthropicMessages, StatusOtherThan200IsRefusedWithItsSentence) {
-  struct Case {
-    int status;
-    std::string_view detail;
-  };
-  const Case cases[] = {
+  const testing::StatusCase cases[] = {
       {201, "the provider answered 201"},
       {400, "the provider refused the request (400)"},
       {401, "the provider refused the credential"},
@@ -125,26 +121,13 @@ TEST(AnthropicMessages, StatusOtherThan200IsRefusedWithItsSentence) {
       {599, "the provider had an error of its own (599)"},
       {600, "the provider answered 600"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.status);
-    FakeProvider fake;
-    serve_chat_apis(fake, {.status = c.status});
-    expect_refused(send_to(fake, kCredential, "hi"),
-                   network_refusal::BadStatus{static_cast<std::uint32_t>(c.status)}, c.detail, true);
-    ASSERT_EQ(fake.requests().size(), 1u);
-    EXPECT_EQ(fake.requests()[0].header("x-api-key"), std::string(kCredential));
-    expect_no_stream_asked(fake);
-  }
+  testing::expect_status_sentences(cases, "x-api-key", kCredential,
+                                   [](const FakeProvider& fake) { return send_to(fake, kCredential, "hi"); });
 }
 
 TEST(AnthropicMessages, AnswerIsTheTextOfTheTextBlocks) {
   constexpr std::string_view kMalformed = "the provider's answer was not in a shape this build reads";
-  struct Case {
-    const char* name;
-    std::string_view body;
-    std::optional<std::string_view> answer;  // none: refused as malformed
-  };
-  const Case cases[] = {
+  const testing::AnswerCase cases[] = {
       {"one text block", R"({"content":[{"type":"text","text":"ok"}]})", "ok"},
       {"blocks a and b after another type",
        R"({"content":[{"type":"thinking","thinking":"x"},{"type":"text","text":"a"},{"type":"text","text":"b"}]})", "ab"},
@@ -158,15 +141,8 @@ TEST(AnthropicMessages, AnswerIsTheTextOfTheTextBlocks) {
       {"an array at the top", R"([{"type":"text","text":"ok"}])", std::nullopt},
       {"no JSON", "ok", std::nullopt},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeProvider fake;
-    fake.answer(FakeReply::json(200, std::string(c.body)));
-    const SendOutcome outcome = send_to(fake, kCredential, "hi");
-    if (c.answer) expect_answer(outcome, {.text = std::string(*c.answer)});
-    else expect_refused(outcome, network_refusal::Unreadable{}, kMalformed, true);
-    expect_no_stream_asked(fake);
-  }
+  testing::expect_answers_read(cases, kMalformed,
+                               [](const FakeProvider& fake) { return send_to(fake, kCredential, "hi"); });
 }
 
 TEST(AnthropicMessages, UsageCountsOnlyWholeNumbersAndStopsAtTheLargestU32) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,49 @@ inline std::string with_usage(std::string_view answer_members, std::string_view 
 inline void expect_no_stream_asked(const FakeProvider& fake) {
   for (const FakeRequest& request : fake.requests())
     EXPECT_FALSE(asks_to_stream(request.body)) << request.body;
+}
+
+// A status other than 200, answered with the fake's error body for it:
+// refused with the client's sentence, the credential sent in `header` as
+// `value`. `send` sends "hi" with the credential to the fake.
+struct StatusCase {
+  int status;
+  std::string_view detail;
+};
+
+template <typename Send>
+void expect_status_sentences(std::span<const StatusCase> cases, std::string_view header, std::string_view value,
+                             const Send& send) {
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.status);
+    FakeProvider fake;
+    serve_chat_apis(fake, {.status = c.status});
+    expect_refused(send(fake), network_refusal::BadStatus{static_cast<std::uint32_t>(c.status)}, c.detail, true);
+    ASSERT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(fake.requests()[0].header(header), std::string(value));
+    expect_no_stream_asked(fake);
+  }
+}
+
+// A 200 reply with this body: read as `answer`, or refused as malformed
+// with `malformed` when there is none.
+struct AnswerCase {
+  const char* name;
+  std::string_view body;
+  std::optional<std::string_view> answer;
+};
+
+template <typename Send>
+void expect_answers_read(std::span<const AnswerCase> cases, std::string_view malformed, const Send& send) {
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProvider fake;
+    fake.answer(FakeReply::json(200, std::string(c.body)));
+    const SendOutcome outcome = send(fake);
+    if (c.answer) expect_answer(outcome, {.text = std::string(*c.answer)});
+    else expect_refused(outcome, network_refusal::Unreadable{}, malformed, true);
+    expect_no_stream_asked(fake);
+  }
 }
 
 // What post_json refuses comes back from a client as it is, with its flag:

@@ -112,11 +112,7 @@ TEST(ChatCompletions, AddressBecomesTheUrlOfTheEndpoint) {
 }
 
 TEST(ChatCompletions, StatusOtherThan200IsRefusedWithItsSentence) {
-  struct Case {
-    int status;
-    std::string_view detail;
-  };
-  const Case cases[] = {
+  const testing::StatusCase cases[] = {
       {201, "the provider answered 201"},
       {400, "the provider did not accept the request"},
       {401, "the provider refused the credential"},
@@ -129,26 +125,13 @@ TEST(ChatCompletions, StatusOtherThan200IsRefusedWithItsSentence) {
       {599, "the provider had an error of its own (599)"},
       {600, "the provider answered 600"},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.status);
-    FakeProvider fake;
-    serve_chat_apis(fake, {.status = c.status});
-    expect_refused(send_to(fake, kCredential, "hi"),
-                   network_refusal::BadStatus{static_cast<std::uint32_t>(c.status)}, c.detail, true);
-    ASSERT_EQ(fake.requests().size(), 1u);
-    EXPECT_EQ(fake.requests()[0].header("authorization"), "Bearer " + std::string(kCredential));
-    expect_no_stream_asked(fake);
-  }
+  testing::expect_status_sentences(cases, "authorization", "Bearer " + std::string(kCredential),
+                                   [](const FakeProvider& fake) { return send_to(fake, kCredential, "hi"); });
 }
 
 TEST(ChatCompletions, AnswerIsReadFromTheContentOfTheFirstChoice) {
   constexpr std::string_view kMalformed = "the provider's answer was not the shape it promises";
-  struct Case {
-    const char* name;
-    std::string_view body;
-    std::optional<std::string_view> answer;  // none: refused as malformed
-  };
-  const Case cases[] = {
+  const testing::AnswerCase cases[] = {
       {"a string", R"({"choices":[{"message":{"content":"ok"}}]})", "ok"},
       {"an empty string is an answer", R"({"choices":[{"message":{"content":""}}]})", ""},
       {"only the first choice counts", R"({"choices":[{"message":{"content":"1"}},{"message":{"content":"2"}}]})", "1"},
@@ -169,15 +152,8 @@ TEST(ChatCompletions, AnswerIsReadFromTheContentOfTheFirstChoice) {
       {"no JSON", "ok", std::nullopt},
       {"an empty body", "", std::nullopt},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeProvider fake;
-    fake.answer(FakeReply::json(200, std::string(c.body)));
-    const SendOutcome outcome = send_to(fake, kCredential, "hi");
-    if (c.answer) expect_answer(outcome, {.text = std::string(*c.answer)});
-    else expect_refused(outcome, network_refusal::Unreadable{}, kMalformed, true);
-    expect_no_stream_asked(fake);
-  }
+  testing::expect_answers_read(cases, kMalformed,
+                               [](const FakeProvider& fake) { return send_to(fake, kCredential, "hi"); });
 }
 
 TEST(ChatCompletions, UsageCountsOnlyWholeNumbersAndStopsAtTheLargestU32) {
