@@ -10,16 +10,12 @@
 namespace quillet {
 namespace {
 
-using testing::at_base;
 using testing::expect_answer;
 using testing::expect_credential_sent;
 using testing::expect_no_stream_asked;
-using testing::expect_refused;
-using testing::expect_sent_to;
 using testing::FakeProvider;
 using testing::FakeReply;
 using testing::kCredential;
-using testing::with_usage;
 
 SendOutcome send_to(const FakeProvider& fake, std::string_view credential, std::string_view request,
                     std::string_view system = "") {
@@ -70,13 +66,7 @@ TEST(AnthropicMessages, SystemTextGoesBesideTheMessagesOnlyWhenThereIsOne) {
 }
 
 TEST(AnthropicMessages, AddressIsTrimmedAndBecomesTheUrlOfTheEndpoint) {
-  struct Case {
-    const char* name;
-    std::string_view address;  // "{base}" is the fake's address
-    std::string_view url;
-    bool reaches_the_fake;
-  };
-  const Case cases[] = {
+  const testing::UrlCase cases[] = {
       {"no path", "{base}", "{base}/v1/messages", true},
       {"trailing slashes", "{base}//", "{base}/v1/messages", true},
       {"/v1", "{base}/v1", "{base}/v1/messages", true},
@@ -91,19 +81,7 @@ TEST(AnthropicMessages, AddressIsTrimmedAndBecomesTheUrlOfTheEndpoint) {
       {"empty", "", "/v1/messages", false},
       {"white space alone", "  ", "/v1/messages", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeProvider fake;
-    serve_chat_apis(fake);
-    const std::string base = fake.url();
-    const std::string address = at_base(c.address, base);
-    const std::string url = at_base(c.url, base);
-    EXPECT_EQ(messages_url(address), url);
-
-    const SendOutcome outcome = anthropic_messages(kCredential, address, "m", "hi", "");
-    expect_sent_to(fake, outcome, url, c.reaches_the_fake);
-    expect_no_stream_asked(fake);
-  }
+  testing::expect_urls(cases, messages_url, [](std::string_view address) { return anthropic_messages(kCredential, address, "m", "hi", ""); });
 }
 
 TEST(AnthropicMessages, StatusOtherThan200IsRefusedWithItsSentence) {
@@ -146,13 +124,7 @@ TEST(AnthropicMessages, AnswerIsTheTextOfTheTextBlocks) {
 }
 
 TEST(AnthropicMessages, UsageCountsOnlyWholeNumbersAndStopsAtTheLargestU32) {
-  struct Case {
-    const char* name;
-    std::string_view usage;  // the reply's "usage" member, or "" for none
-    std::uint32_t request_tokens;
-    std::uint32_t answer_tokens;
-  };
-  const Case cases[] = {
+  const testing::UsageCase cases[] = {
       {"no usage", "", 0, 0},
       {"both", R"({"input_tokens":12,"output_tokens":34})", 12, 34},
       {"5000000000", R"({"input_tokens":5000000000,"output_tokens":1})", 4294967295, 1},
@@ -161,13 +133,8 @@ TEST(AnthropicMessages, UsageCountsOnlyWholeNumbersAndStopsAtTheLargestU32) {
       {"negative and fractional", R"({"input_tokens":-1,"output_tokens":3.5})", 0, 0},
       {"the OpenAI names", R"({"prompt_tokens":12,"completion_tokens":34})", 0, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeProvider fake;
-    fake.answer(FakeReply::json(200, with_usage(R"("content":[{"type":"text","text":"ok"}])", c.usage)));
-    expect_answer(send_to(fake, kCredential, "hi"),
-                  {.text = "ok", .request_tokens = c.request_tokens, .answer_tokens = c.answer_tokens});
-  }
+  testing::expect_usage_read(cases, R"("content":[{"type":"text","text":"ok"}])",
+                             [](const FakeProvider& fake) { return send_to(fake, kCredential, "hi"); });
 }
 
 TEST(AnthropicMessages, CredentialGoesAsApiKeyAndAnEmptyOneOnlyToLoopback) {

@@ -73,6 +73,12 @@ inline void expect_credential_sent(const FakeProvider& fake, std::size_t request
   EXPECT_EQ(fake.requests().back().header(header), value);
 }
 
+
+inline void expect_no_stream_asked(const FakeProvider& fake) {
+  for (const FakeRequest& request : fake.requests())
+    EXPECT_FALSE(asks_to_stream(request.body)) << request.body;
+}
+
 // A 200 answer body with the given "usage" member ("" for none).
 inline std::string with_usage(std::string_view answer_members, std::string_view usage) {
   std::string body = "{" + std::string(answer_members);
@@ -80,9 +86,49 @@ inline std::string with_usage(std::string_view answer_members, std::string_view 
   return body + "}";
 }
 
-inline void expect_no_stream_asked(const FakeProvider& fake) {
-  for (const FakeRequest& request : fake.requests())
-    EXPECT_FALSE(asks_to_stream(request.body)) << request.body;
+// An address and the URL a client makes of it ("{base}" is the fake's
+// address); a request there reaches the fake at that URL, or is refused
+// before anything leaves. `url_of` builds the URL, `send` sends "hi" with
+// the credential.
+struct UrlCase {
+  const char* name;
+  std::string_view address;
+  std::string_view url;
+  bool reaches_the_fake;
+};
+
+template <typename UrlOf, typename Send>
+void expect_urls(std::span<const UrlCase> cases, const UrlOf& url_of, const Send& send) {
+  for (const UrlCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProvider fake;
+    serve_chat_apis(fake);
+    const std::string base = fake.url();
+    const std::string address = at_base(c.address, base);
+    const std::string url = at_base(c.url, base);
+    EXPECT_EQ(url_of(address), url);
+    expect_sent_to(fake, send(address), url, c.reaches_the_fake);
+    expect_no_stream_asked(fake);
+  }
+}
+
+// A 200 answer "ok" whose "usage" member is `usage` ("" for none) gives
+// these counts.
+struct UsageCase {
+  const char* name;
+  std::string_view usage;
+  std::uint32_t request_tokens;
+  std::uint32_t answer_tokens;
+};
+
+template <typename Send>
+void expect_usage_read(std::span<const UsageCase> cases, std::string_view answer_members, const Send& send) {
+  for (const UsageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeProvider fake;
+    fake.answer(FakeReply::json(200, with_usage(answer_members, c.usage)));
+    expect_answer(send(fake), {.text = "ok", .request_tokens = c.request_tokens, .answer_tokens = c.answer_tokens});
+  }
 }
 
 // A status other than 200, answered with the fake's error body for it:

@@ -11,17 +11,11 @@
 namespace quillet {
 namespace {
 
-using testing::at_base;
-using testing::ChatApiScript;
 using testing::expect_answer;
 using testing::expect_credential_sent;
 using testing::expect_no_stream_asked;
-using testing::expect_refused;
-using testing::expect_sent_to;
 using testing::FakeProvider;
-using testing::FakeReply;
 using testing::kCredential;
-using testing::with_usage;
 
 const Provider& openai() { return **find_preset("openai"); }
 
@@ -74,13 +68,7 @@ TEST(ChatCompletions, SystemTextIsAMessageOfItsOwnOnlyWhenThereIsOne) {
 }
 
 TEST(ChatCompletions, AddressBecomesTheUrlOfTheEndpoint) {
-  struct Case {
-    const char* name;
-    std::string_view address;  // "{base}" is the fake's address
-    std::string_view url;
-    bool reaches_the_fake;
-  };
-  const Case cases[] = {
+  const testing::UrlCase cases[] = {
       {"no path", "{base}", "{base}/v1/chat/completions", true},
       {"trailing slashes", "{base}///", "{base}/v1/chat/completions", true},
       {"/v1", "{base}/v1", "{base}/v1/chat/completions", true},
@@ -96,19 +84,7 @@ TEST(ChatCompletions, AddressBecomesTheUrlOfTheEndpoint) {
       {"empty", "", "/v1/chat/completions", false},
       {"slashes alone", "//", "/v1/chat/completions", false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeProvider fake;
-    serve_chat_apis(fake);
-    const std::string base = fake.url();
-    const std::string address = at_base(c.address, base);
-    const std::string url = at_base(c.url, base);
-    EXPECT_EQ(chat_completions_url(address), url);
-
-    const SendOutcome outcome = chat_completions(openai(), kCredential, address, "m", "hi", "");
-    expect_sent_to(fake, outcome, url, c.reaches_the_fake);
-    expect_no_stream_asked(fake);
-  }
+  testing::expect_urls(cases, chat_completions_url, [](std::string_view address) { return chat_completions(openai(), kCredential, address, "m", "hi", ""); });
 }
 
 TEST(ChatCompletions, StatusOtherThan200IsRefusedWithItsSentence) {
@@ -157,13 +133,7 @@ TEST(ChatCompletions, AnswerIsReadFromTheContentOfTheFirstChoice) {
 }
 
 TEST(ChatCompletions, UsageCountsOnlyWholeNumbersAndStopsAtTheLargestU32) {
-  struct Case {
-    const char* name;
-    std::string_view usage;  // the reply's "usage" member, or "" for none
-    std::uint32_t request_tokens;
-    std::uint32_t answer_tokens;
-  };
-  const Case cases[] = {
+  const testing::UsageCase cases[] = {
       {"no usage", "", 0, 0},
       {"both", R"({"prompt_tokens":12,"completion_tokens":34})", 12, 34},
       {"one missing", R"({"completion_tokens":34})", 0, 34},
@@ -177,13 +147,8 @@ TEST(ChatCompletions, UsageCountsOnlyWholeNumbersAndStopsAtTheLargestU32) {
       {"no numbers", R"({"prompt_tokens":"7","completion_tokens":null})", 0, 0},
       {"usage no object", R"([12,34])", 0, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakeProvider fake;
-    fake.answer(FakeReply::json(200, with_usage(R"("choices":[{"message":{"content":"ok"}}])", c.usage)));
-    expect_answer(send_to(fake, kCredential, "hi"),
-                  {.text = "ok", .request_tokens = c.request_tokens, .answer_tokens = c.answer_tokens});
-  }
+  testing::expect_usage_read(cases, R"("choices":[{"message":{"content":"ok"}}])",
+                             [](const FakeProvider& fake) { return send_to(fake, kCredential, "hi"); });
 }
 
 TEST(ChatCompletions, CredentialGoesAsBearerAndAnEmptyOneOnlyToLoopback) {
