@@ -5,11 +5,16 @@
 //
 //   quillet-fake-provider [--log FILE] [--tls ROOT_FILE] [--status N]
 //                         [--header "Name: value"]... [--body TEXT] [--pause-ms N]
+//                         [--chat [--answer TEXT]]
 //
 // Every request gets the same answer: the status (200 by default), the
 // headers and the body, after a pause of N milliseconds when asked. --tls
 // serves TLS with certificates made at start and writes the root to trust
-// into ROOT_FILE.
+// into ROOT_FILE. --chat answers ".../chat/completions" and ".../v1/messages"
+// as those services do instead: the request's user content back, or TEXT,
+// or for a status other than 2xx that service's error body; a request that
+// asks to stream gets server-sent events.
+#include "support/fake_provider/fake_chat_api.h"
 #include "support/fake_provider/fake_provider.h"
 
 #include <unistd.h>
@@ -18,16 +23,19 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <optional>
 
 namespace {
 
+using quillet::testing::ChatApiScript;
 using quillet::testing::FakePause;
 using quillet::testing::FakeProvider;
 using quillet::testing::FakeReply;
 
 int usage() {
   std::cerr << "usage: quillet-fake-provider [--log FILE] [--tls ROOT_FILE] [--status N]\n"
-               "                             [--header \"Name: value\"]... [--body TEXT] [--pause-ms N]\n";
+               "                             [--header \"Name: value\"]... [--body TEXT] [--pause-ms N]\n"
+               "                             [--chat [--answer TEXT]]\n";
   return 2;
 }
 
@@ -37,8 +45,14 @@ int main(int argc, char** argv) {
   FakeProvider::Options options;
   FakeReply reply;
   std::string root_file;
+  bool chat = false;
+  std::optional<std::string> answer;
   for (int i = 1; i < argc; ++i) {
     const std::string_view flag = argv[i];
+    if (flag == "--chat") {
+      chat = true;
+      continue;
+    }
     if (i + 1 >= argc) return usage();
     const std::string value = argv[++i];
     if (flag == "--log") {
@@ -55,6 +69,8 @@ int main(int argc, char** argv) {
                                  start == std::string::npos ? "" : value.substr(start));
     } else if (flag == "--body") {
       reply.body = value;
+    } else if (flag == "--answer") {
+      answer = value;
     } else if (flag == "--pause-ms") {
       reply.pause = FakePause{.length = std::chrono::milliseconds(std::atoi(value.c_str()))};
     } else {
@@ -68,6 +84,7 @@ int main(int argc, char** argv) {
 
   FakeProvider fake(options);
   fake.answer(reply);
+  if (chat) serve_chat_apis(fake, ChatApiScript{.status = reply.status, .answer = answer, .pause = reply.pause});
   std::cout << fake.port() << std::endl;
   char buffer[256];
   while (::read(STDIN_FILENO, buffer, sizeof buffer) > 0) {
