@@ -34,6 +34,7 @@ TEST(Bench, CombinesTextAndTypedRequest) {
       {"white-space request", "Vertrag", " \n\u3000", "Vertrag", 7},
       {"text and request", "Vertrag", " Wer? ", "Vertrag\n\n--- Request ---\n Wer? ", 25},
       {"request alone, untrimmed", "", " Wer? ", " Wer? ", 0},
+      {"blank request alone", "", "  ", "  ", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
