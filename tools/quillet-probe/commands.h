@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet::probe {
@@ -14,6 +15,9 @@ using Arguments = std::vector<std::string>;
 
 // The whole file, or nothing when it cannot be opened.
 std::optional<std::string> read_file(const std::string& path);
+
+// The kind a file's name says: docx, pdf, else text.
+DocumentKind kind_of(std::string_view path);
 
 // The document in the file, read by the kind its name says (docx, pdf, else
 // text); on failure, says why on stderr and sets the exit status.
@@ -25,5 +29,9 @@ int read_command(const Arguments& args);
 // scan FILE [--lang CODES] [--known FILE]: prints the hits of the document's
 // text as JSON lines.
 int scan_command(const Arguments& args);
+
+// protect FILE [--lang CODE] [--profile ID] [--data-dir DIR]: imports the
+// file into an open document and prints what would leave as one JSON object.
+int protect_command(const Arguments& args);
 
 }  // namespace quillet::probe
