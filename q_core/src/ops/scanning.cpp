@@ -6,10 +6,10 @@
 #include "text/offsets.h"
 #include "text/utf8.h"
 #include "scanner/scan_driver.h"
-#include "scanner/spelling_index.h"
 #include "ops/open_documents.h"
 #include "ops/protections.h"
 #include "ops/scan_inputs.h"
+#include "ops/spelling_places.h"
 
 #include <algorithm>
 #include <array>
@@ -74,21 +74,28 @@ private:
   std::vector<std::uint64_t> reaches_;  // the furthest end of the items up to each
 };
 
-// Every whole-word place of a spelling, searched once per spelling over an
-// index of the text built on first need.
+// Every whole-word place of the text of each sure hit, all searched together
+// and each kept once found.
 class Occurrences {
 public:
-  explicit Occurrences(std::string_view text) : text_(text) {}
+  Occurrences(std::string_view text, const std::vector<ScanHit>& hits)
+      : places_(text, sure_spellings(text, hits)) {}
   const std::vector<ByteSpan>& of(const std::string& spelling) {
     auto it = found_.find(spelling);
-    if (it != found_.end()) return it->second;
-    if (!index_) index_.emplace(text_);
-    return found_.emplace(spelling, index_->find(spelling)).first->second;
+    if (it == found_.end()) it = found_.emplace(spelling, places_.find(spelling)).first;
+    return it->second;
   }
 
 private:
-  std::string_view text_;
-  std::optional<SpellingIndex> index_;
+  static std::vector<std::string> sure_spellings(std::string_view text, const std::vector<ScanHit>& hits) {
+    std::vector<std::string> spellings;
+    for (const auto& h : hits)
+      if (h.state == MarkState::Protected && stands_in(text, h.start, h.end))
+        spellings.emplace_back(text.substr(h.start, h.end - h.start));
+    return spellings;
+  }
+
+  SpellingPlaces places_;
   std::unordered_map<std::string, std::vector<ByteSpan>> found_;
 };
 
@@ -155,7 +162,7 @@ bool protect_everywhere(Bench& bench, ProtectionBatch& batch, const HitKinds& ki
 void merge_hits(Bench& bench, const std::vector<ScanHit>& hits, std::uint32_t act) {
   const DismissedTexts dismissed(bench);
   const HitKinds kinds(hits);
-  Occurrences occurrences(bench.text);
+  Occurrences occurrences(bench.text, hits);
   std::set<std::pair<std::string, Kind>> swept;
   DisjointSpans finding_places;
   for (const auto& f : bench.findings)
