@@ -4,6 +4,8 @@
 
 #include "documents/read_document.h"
 
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,16 @@
 namespace quillet::probe {
 
 using Arguments = std::vector<std::string>;
+
+// FILE and "--name value" options, each name one of the given ones; a later
+// value of a name replaces an earlier one. Nothing for any other word, a
+// missing value or a missing FILE.
+struct FileOptions {
+  std::string file;
+  std::map<std::string, std::string, std::less<>> values;
+};
+std::optional<FileOptions> parse_file_options(const Arguments& args,
+                                              std::initializer_list<std::string_view> names);
 
 // The whole file, or nothing when it cannot be opened.
 std::optional<std::string> read_file(const std::string& path);

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <map>
 #include <optional>
 
 namespace quillet::probe {
@@ -29,24 +30,17 @@ int protect_usage() {
   return 64;
 }
 
+std::optional<std::string> value_of(const FileOptions& options, std::string_view name) {
+  const auto it = options.values.find(name);
+  if (it == options.values.end()) return std::nullopt;
+  return it->second;
+}
+
 std::optional<ProtectOptions> parse_options(const Arguments& args) {
-  ProtectOptions o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const bool has_value = i + 1 < args.size();
-    if (args[i] == "--lang" && has_value) {
-      o.pack = args[++i];
-    } else if (args[i] == "--profile" && has_value) {
-      o.profile = args[++i];
-    } else if (args[i] == "--data-dir" && has_value) {
-      o.data_dir = args[++i];
-    } else if (o.file.empty() && !args[i].starts_with("--")) {
-      o.file = args[i];
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (o.file.empty()) return std::nullopt;
-  return o;
+  auto parsed = parse_file_options(args, {"--lang", "--profile", "--data-dir"});
+  if (!parsed) return std::nullopt;
+  return ProtectOptions{parsed->file, value_of(*parsed, "--lang"), value_of(*parsed, "--profile"),
+                        value_of(*parsed, "--data-dir")};
 }
 
 // The sentence an error carries: a refusal's detail, a reason, or its name.
@@ -83,19 +77,20 @@ std::string_view source_name(Source source) {
 // Every token the payload carries with its value and its places in the text,
 // and every finding still waiting for the user's word.
 nlohmann::ordered_json tokens_and_waiting(const Bench& bench, const Payload& payload) {
+  std::map<std::string_view, nlohmann::ordered_json> places;
+  for (const auto& p : bench.protections) places[p.token].push_back({{"start", p.start}, {"end", p.end}});
   nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
   for (const auto& token : payload.tokens) {
     const auto entry = bench.tokens.find(token);
     if (entry == bench.tokens.end()) continue;
-    nlohmann::ordered_json places = nlohmann::ordered_json::array();
-    for (const auto& p : bench.protections)
-      if (p.token == token) places.push_back({{"start", p.start}, {"end", p.end}});
+    auto& at = places[token];
+    if (at.is_null()) at = nlohmann::ordered_json::array();
     tokens.push_back({{"token", token},
                       {"kind", kind_debug_name(entry->second.kind)},
                       {"value", entry->second.value},
                       {"source", source_name(entry->second.source)},
                       {"reason", entry->second.detail},
-                      {"places", places}});
+                      {"places", at}});
   }
   nlohmann::ordered_json waiting = nlohmann::ordered_json::array();
   for (const auto& f : bench.findings) {
