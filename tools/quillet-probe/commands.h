@@ -4,16 +4,32 @@
 
 #include "documents/read_document.h"
 
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet::probe {
 
 using Arguments = std::vector<std::string>;
 
+// FILE and "--name value" options, each name one of the given ones; a later
+// value of a name replaces an earlier one. Nothing for any other word, a
+// missing value or a missing FILE.
+struct FileOptions {
+  std::string file;
+  std::map<std::string, std::string, std::less<>> values;
+};
+std::optional<FileOptions> parse_file_options(const Arguments& args,
+                                              std::initializer_list<std::string_view> names);
+
 // The whole file, or nothing when it cannot be opened.
 std::optional<std::string> read_file(const std::string& path);
+
+// The kind a file's name says: docx, pdf, else text.
+DocumentKind kind_of(std::string_view path);
 
 // The document in the file, read by the kind its name says (docx, pdf, else
 // text); on failure, says why on stderr and sets the exit status.
@@ -25,5 +41,9 @@ int read_command(const Arguments& args);
 // scan FILE [--lang CODES] [--known FILE]: prints the hits of the document's
 // text as JSON lines.
 int scan_command(const Arguments& args);
+
+// protect FILE [--lang CODE] [--profile ID] [--data-dir DIR]: imports the
+// file into an open document and prints what would leave as one JSON object.
+int protect_command(const Arguments& args);
 
 }  // namespace quillet::probe

@@ -19,12 +19,6 @@ bool ends_with_ignoring_case(std::string_view name, std::string_view suffix) {
   return true;
 }
 
-DocumentKind kind_of(std::string_view path) {
-  if (ends_with_ignoring_case(path, ".docx")) return DocumentKind::Docx;
-  if (ends_with_ignoring_case(path, ".pdf")) return DocumentKind::Pdf;
-  return DocumentKind::Txt;
-}
-
 void print_failure(const ApiError& error) {
   const auto* refused = error.get_if<api_error::DocumentRefused>();
   if (refused == nullptr) {
@@ -37,6 +31,12 @@ void print_failure(const ApiError& error) {
 }
 
 }  // namespace
+
+DocumentKind kind_of(std::string_view path) {
+  if (ends_with_ignoring_case(path, ".docx")) return DocumentKind::Docx;
+  if (ends_with_ignoring_case(path, ".pdf")) return DocumentKind::Pdf;
+  return DocumentKind::Txt;
+}
 
 std::optional<ReadDocument> read_document_file(const std::string& path, int& status) {
   const auto file = read_file(path);

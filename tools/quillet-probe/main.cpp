@@ -18,6 +18,8 @@ constexpr Command kCommands[] = {
      &quillet::probe::read_command},
     {"scan", "scan FILE [--lang de,en] [--known VALUES.jsonl]   print the hits in the text of a txt, md, csv, docx or pdf file as JSON lines",
      &quillet::probe::scan_command},
+    {"protect", "protect FILE [--lang CODE] [--profile ID] [--data-dir DIR]   print, as one JSON object, the payload a txt, md, csv, docx or pdf file would leave as, its tokens and the findings still waiting",
+     &quillet::probe::protect_command},
 };
 
 int usage() {

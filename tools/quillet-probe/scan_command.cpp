@@ -38,20 +38,12 @@ std::vector<std::string> split_codes(const std::string& list) {
 }
 
 std::optional<ScanOptions> parse_options(const Arguments& args) {
+  auto parsed = parse_file_options(args, {"--lang", "--known"});
+  if (!parsed) return std::nullopt;
   ScanOptions o;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const bool has_value = i + 1 < args.size();
-    if (args[i] == "--lang" && has_value) {
-      o.codes = split_codes(args[++i]);
-    } else if (args[i] == "--known" && has_value) {
-      o.known_file = args[++i];
-    } else if (o.file.empty() && !args[i].starts_with("--")) {
-      o.file = args[i];
-    } else {
-      return std::nullopt;
-    }
-  }
-  if (o.file.empty()) return std::nullopt;
+  o.file = std::move(parsed->file);
+  if (auto lang = parsed->values.find("--lang"); lang != parsed->values.end()) o.codes = split_codes(lang->second);
+  if (auto known = parsed->values.find("--known"); known != parsed->values.end()) o.known_file = known->second;
   return o;
 }
 

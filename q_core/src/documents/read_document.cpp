@@ -45,20 +45,23 @@ Result<ReadDocument> read_document(std::span<const std::byte> bytes, DocumentKin
   if (!doc) return doc;
   if (doc->pages > kPageLimit) return fail(too_many_pages(doc->pages));
   if (!allow_display_forms) {
-    const DisplayFormShare share = display_form_share(doc->text);
-    if (share.too_many) {
-      return fail(document_refused(
-          refusal::TextInDisplayForms{share.percent},
-          std::to_string(share.percent) +
-              "% of this text's Arabic is written in the display forms a layout engine draws, so "
-              "what was read is in the order it was drawn and not the order it was written \u2014 "
-              "the words and the digits come out reversed. It is refused rather than half-read: a "
-              "name read backwards cannot be protected, and protecting the reversal would be worse "
-              "than refusing it. A Word file or a plain-text file is read in the order it was "
-              "written"));
-    }
+    if (auto in_order = refuse_display_forms(doc->text); !in_order) return fail(in_order.error());
   }
   return doc;
+}
+
+Result<void> refuse_display_forms(std::string_view text) {
+  const DisplayFormShare share = display_form_share(text);
+  if (!share.too_many) return {};
+  return fail(document_refused(
+      refusal::TextInDisplayForms{share.percent},
+      std::to_string(share.percent) +
+          "% of this text's Arabic is written in the display forms a layout engine draws, so "
+          "what was read is in the order it was drawn and not the order it was written \u2014 "
+          "the words and the digits come out reversed. It is refused rather than half-read: a "
+          "name read backwards cannot be protected, and protecting the reversal would be worse "
+          "than refusing it. A Word file or a plain-text file is read in the order it was "
+          "written"));
 }
 
 DisplayFormShare display_form_share(std::string_view text) {

@@ -30,4 +30,7 @@ struct DisplayFormShare {
 // Arabic in presentation forms was read in drawing order, not writing order.
 DisplayFormShare display_form_share(std::string_view text);
 
+// The textInDisplayForms refusal of a text with too many display forms.
+Result<void> refuse_display_forms(std::string_view text);
+
 }  // namespace quillet

@@ -1,73 +1,140 @@
-// One open document. Only what payloads and the document report read is here
-// so far; the document operations give it the rest.
+// One open document (a bench): its text and where it came from, what scans
+// found in it, which places are protected under which token, the question
+// that goes with it, and the counters that number its findings, acts,
+// payloads and answers. The store keeps every open document by its number.
 #pragma once
 
 #include "types/kinds.h"
 #include "platform/random_source.h"
+#include "documents/reading_frame.h"
 #include "tokens/token_naming.h"
 #include "tokens/token_table.h"
+#include "ops/conversation/payload.h"
+#include "ops/kept_place.h"
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
 
-// A protected place of the document's text or of its request.
+// How the document's findings came about.
+enum class ScanOrigin : std::uint8_t { NotScanned, OnImport, Rescan };
+
+// A protected place of the document's text or of its request. The places of
+// one list never overlap and stand sorted by start; each token has its entry
+// in the document's token table.
 struct Protection {
   std::string token;
   std::size_t start = 0;  // byte offsets in the text the protection belongs to
   std::size_t end = 0;
-};
-
-struct BenchFinding {
+  std::string reason;     // the rule id of the finding behind it, or the caller's text
+  std::uint32_t act = 0;  // the act that made it; undo takes back the highest
+  bool decided_by_you = false;
+  bool missed_by_last_scan = false;  // the last scan found nothing exactly here
+  Scope scope = Scope::Conversation;
+  Source source = Source::GeneralRule;
   Kind kind = Kind::Person;
-  MarkState state = MarkState::Suggested;
-  bool open = false;  // still waiting for the user's answer
+  bool operator==(const Protection&) const = default;
 };
 
-// Where the document is kept in a conversation.
-struct KeptRef {
-  static constexpr std::uint8_t kDocument = 0;
-  static constexpr std::uint8_t kChat = 1;
-  static constexpr std::uint8_t kNotKept = 2;
-  std::uint32_t session = 0;
-  std::uint32_t entry = 0;
-  std::uint8_t kind = kNotKept;
-  bool operator==(const KeptRef&) const = default;
+// A place a scan found, kept until the next scan unless the user answered it.
+struct BenchFinding {
+  std::string rule;
+  std::string explanation;
+  std::vector<std::string> claimants;  // holders of a vault spelling
+  std::vector<std::string> more;       // further rules that agree with the hit
+  std::size_t start = 0;               // byte offsets in the document's text
+  std::size_t end = 0;
+  std::uint32_t number = 0;            // unique within the document
+  MarkState state = MarkState::Suggested;
+  bool decided_by_you = false;
+  Source source = Source::GeneralRule;
+  Kind kind = Kind::Person;
+  bool operator==(const BenchFinding&) const = default;
 };
+
+// Still waiting for the user's word.
+inline bool is_waiting(const BenchFinding& finding) { return finding.state == MarkState::Suggested; }
+
+// A token shown in clear in the workspace until `until`; void once the vault
+// has been locked since (its lock count moved on).
+struct TokenReveal {
+  std::uint64_t lock_count = 0;
+  std::chrono::steady_clock::time_point until;
+  bool operator==(const TokenReveal&) const = default;
+};
+
+// A model's answer to one of the document's payloads, exactly as it came.
+struct BenchAnswer {
+  std::string text;
+  std::optional<PayloadSession> conversation;  // open when it was taken in
+  std::uint32_t number = 0;
+  std::uint32_t document = 0;
+  std::uint32_t payload = 0;
+  bool operator==(const BenchAnswer&) const = default;
+};
+
+inline constexpr std::size_t kKeptPayloads = 16;
 
 struct Bench {
   std::uint32_t number = 0;
-  std::uint32_t revision = 0;
-  std::string name;
+  std::string pack;                    // the language pack it is read with
+  std::optional<std::string> profile;  // the client profile it is read for
+  std::string text;                    // every offset below is a byte offset into it
+  std::string name;                    // the imported file's name
   DocumentKind kind = DocumentKind::Txt;
+  std::vector<TextRun> runs;
   std::uint32_t pages = 1;
   std::uint32_t file_size = 0;  // 4294967295 when larger
   std::uint32_t readable_percent = 100;
-  std::string text;
+  std::vector<Protection> protections;  // of the text
+  std::vector<BenchFinding> findings;
+  std::vector<std::string> not_sensitive_texts;
   TokenNaming naming;
   TokenTable tokens;
-  std::vector<Protection> protections;          // of the text
-  std::vector<Protection> request_protections;  // of the request as typed
-  std::vector<BenchFinding> findings;
-  std::string request;                      // as the user typed it
-  std::string sent_request;                 // its protected places replaced by tokens
-  std::vector<std::string> sent_request_tokens;
+  std::string request;                          // as the user typed it
+  std::string sent_request;                     // its protected places replaced by tokens
+  std::vector<std::string> sent_request_tokens;  // each once
+  std::vector<Protection> request_protections;  // offsets into the request as typed
   std::optional<std::string> answer_page_token;
+  std::map<std::uint32_t, Payload> payloads;    // at most kKeptPayloads
+  std::map<std::uint32_t, BenchAnswer> answers;
+  std::map<std::string, TokenReveal, std::less<>> reveals;
   KeptRef kept;
+  std::uint32_t revision = 1;      // raised by every change of text, protections or findings
+  std::uint32_t normal_words = 0;  // words no hit of the last scan touched
+  std::uint32_t next_finding = 1;
+  std::uint32_t next_payload = 1;
+  std::uint32_t next_answer = 1;
+  std::uint32_t next_act = 1;
+  ScanOrigin scan_origin = ScanOrigin::NotScanned;
 };
 
 inline constexpr std::string_view kRequestSeparator = "\n\n--- Request ---\n";
 
-// True when the protection covers a real place of its text: not empty, inside
-// the text, on character boundaries at both ends.
+// True when [start, end) is a real place of the text: not empty, inside the
+// text, on character boundaries at both ends.
+bool stands_in(std::string_view text, std::size_t start, std::size_t end);
+// The same for the place of a protection in its text.
 bool stands_in(const Protection& protection, std::string_view text);
 
-// A new document: a random namespace for its tokens, an empty table.
-Bench open_bench(std::uint32_t number, RandomSource& random);
+// A new document read with `pack` for `profile` (neither is checked): a random
+// namespace for its tokens, everything else empty.
+Bench open_bench(std::uint32_t number, RandomSource& random, std::string pack = {},
+                 std::optional<std::string> profile = std::nullopt);
+
+// The current value of the counter, which then moves on by one and stays at
+// its largest value once there.
+std::uint32_t take_number(std::uint32_t& counter);
+
+// After each change of the document's text, protections or findings.
+void raise_revision(Bench& bench);
 
 // The document's text, then the separator and the request as typed when the
 // request is more than white space; the request alone when there is no text.

@@ -52,10 +52,10 @@ TEST(ImportReport, ReportsAnOpenDocumentByteForByte) {
   bench.pages = 3;
   bench.text = "Anna Berg\fschreibt an\fa@b.de und Berta\n";
   bench.protections = {{"t1", 0, 4}, {"t2", 5, 9}, {"t3", 24, 30}};
-  bench.findings = {{Kind::Person, MarkState::Protected, false},
-                    {Kind::Email, MarkState::Protected, false},
-                    {Kind::Person, MarkState::Protected, false},
-                    {Kind::Person, MarkState::Suggested, true}};
+  bench.findings = {{.state = MarkState::Protected, .kind = Kind::Person},
+                    {.state = MarkState::Protected, .kind = Kind::Email},
+                    {.state = MarkState::Protected, .kind = Kind::Person},
+                    {.state = MarkState::Suggested, .kind = Kind::Person}};
   const auto report = import_report(ImportedSubject{5}, only(5, document_report_lines(bench)));
   ASSERT_TRUE(report.has_value());
   EXPECT_EQ(*report, kHead +

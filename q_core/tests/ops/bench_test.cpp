@@ -34,6 +34,7 @@ TEST(Bench, CombinesTextAndTypedRequest) {
       {"white-space request", "Vertrag", " \n\u3000", "Vertrag", 7},
       {"text and request", "Vertrag", " Wer? ", "Vertrag\n\n--- Request ---\n Wer? ", 25},
       {"request alone, untrimmed", "", " Wer? ", " Wer? ", 0},
+      {"blank request alone", "", "  ", "  ", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -50,9 +51,9 @@ TEST(DocumentReportLines, CountsWordsCharactersAndFindingsByState) {
   bench.name = "a.txt";
   bench.text = "  Stra\xC3\x9F" "e\u00A0 12\n\n\xF0\x9F\x98\x80 ";
   bench.protections = {{"t", 2, 9}};
-  bench.findings = {{Kind::Address, MarkState::Protected, false},
-                    {Kind::TaxId, MarkState::Suggested, true},
-                    {Kind::TaxId, MarkState::Suggested, true}};
+  bench.findings = {{.state = MarkState::Protected, .kind = Kind::Address},
+                    {.state = MarkState::Suggested, .kind = Kind::TaxId},
+                    {.state = MarkState::Suggested, .kind = Kind::TaxId}};
   const DocumentFacts facts = document_report_lines(bench);
   EXPECT_EQ(facts.words, 3u);        // no-break space and line feeds separate words
   EXPECT_EQ(facts.characters, 16u);  // scalar values, not bytes

@@ -88,7 +88,8 @@ TEST(PayloadText, CarriesTheRequestTokensAndTalliesKindsByStoredCode) {
   const std::string berta = protect_request(bench, "Berta", Kind::Person);
   bench.answer_page_token = "__Q_0A0B_CUSTOM_FFFF__";
   insert_token(bench.tokens, *bench.answer_page_token, TokenEntry{.value = "Quillet-svara", .kind = Kind::Custom});
-  bench.findings = {{Kind::Person, MarkState::Suggested, true}, {Kind::Email, MarkState::Protected, false}};
+  bench.findings = {{.state = MarkState::Suggested, .kind = Kind::Person},
+                    {.state = MarkState::Protected, .kind = Kind::Email}};
   bench.kept = {4, 2, KeptRef::kDocument};
 
   const Payload payload = built(bench);

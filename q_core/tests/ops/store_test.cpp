@@ -260,7 +260,10 @@ TEST(Store, LastErrorRaisesTheRevisionOnlyWhenItChanges) {
       {"same number, other variant", network_refused(network_refusal::BadStatus{20000}, "slow"), 6},
       {"fieldless variant", ApiError(api_error::VaultLocked{}), 7},
       {"fieldless again", ApiError(api_error::VaultLocked{}), 7},
-      {"present to absent", std::nullopt, 8},
+      {"a reason", bad_span("nothing is protected there"), 8},
+      {"the same reason", bad_span("nothing is protected there"), 8},
+      {"another reason", bad_span("byte offset 3 is past the end"), 9},
+      {"present to absent", std::nullopt, 10},
   };
   Store s = new_store();
   for (const auto& c : cases) {

@@ -4,6 +4,7 @@
 #include "text/offsets.h"
 #include "text/trim.h"
 #include "text/utf8.h"
+#include "ops/bench.h"
 #include "ops/conversation/payload_check.h"
 
 #include <algorithm>
@@ -28,7 +29,7 @@ void add_unless_listed(std::vector<std::string>& list, const std::string& token)
 
 std::uint32_t waiting_findings(const Bench& bench) {
   return saturated_count(static_cast<std::size_t>(std::count_if(
-      bench.findings.begin(), bench.findings.end(), [](const BenchFinding& f) { return f.open; })));
+      bench.findings.begin(), bench.findings.end(), is_waiting)));
 }
 
 // A protection that can be put in place at the cursor: a real place that does

@@ -5,7 +5,7 @@
 
 #include "types/api_error.h"
 #include "types/kinds.h"
-#include "ops/bench.h"
+#include "ops/kept_place.h"
 #include "tokens/token_table.h"
 
 #include <cstdint>
@@ -15,6 +15,8 @@
 #include <vector>
 
 namespace quillet {
+
+struct Bench;
 
 // Where a new page begins: the UTF-16 offset of the line feed that stands for
 // the form feed ending the page before.

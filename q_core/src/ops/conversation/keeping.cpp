@@ -1,0 +1,127 @@
+#include "ops/conversation/keeping.h"
+
+#include "platform/checked_math.h"
+#include "text/trim.h"
+#include "ops/conversation/sessions.h"
+#include "ops/open_documents.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+KeptMark kept_mark(const Protection& p) {
+  KeptMark m;
+  m.start = saturated_count(p.start);
+  m.end = saturated_count(p.end);
+  m.token = p.token;
+  m.kind = p.kind;
+  m.reach = p.scope;
+  m.finder = p.source;
+  m.rule = p.reason;
+  m.answered = p.decided_by_you;
+  m.uncovered = p.missed_by_last_scan;
+  return m;
+}
+
+std::vector<KeptMark> kept_marks(const std::vector<Protection>& protections) {
+  std::vector<KeptMark> marks;
+  for (const auto& p : protections) marks.push_back(kept_mark(p));
+  return marks;
+}
+
+bool worth_keeping(const Bench& bench) {
+  return !is_blank(bench.text) ||
+         std::any_of(bench.request_protections.begin(), bench.request_protections.end(),
+                     [](const Protection& p) { return p.source == Source::ByHand; });
+}
+
+bool has_entry(const Vault& vault, std::uint32_t conversation) {
+  const VaultModel* model = vault.model();
+  return model && std::any_of(model->sessions.begin(), model->sessions.end(),
+                              [&](const SessionEntry& s) { return s.number == conversation; });
+}
+
+// The open conversation, or a new one; none when no vault can hold one.
+Result<std::optional<std::uint32_t>> chosen_conversation(Store& store, std::uint32_t document) {
+  const bool unlocked = store.vault.vault_state_of() == VaultState::Unlocked;
+  if (unlocked && store.open_conversation && has_entry(store.vault, *store.open_conversation))
+    return store.open_conversation;
+  if (unlocked) store.open_conversation.reset();
+  auto begun = begin_default_session(store, document);
+  if (begun) return *begun;
+  if (begun.error().is<api_error::VaultLocked>()) return std::nullopt;
+  return fail(begun.error());
+}
+
+// Failures are ignored: the entry then stays where it was.
+void drop_kept_entry(Store& store, const KeptRef& kept) {
+  auto record = load_session(store, kept.session);
+  if (!record || !*record) return;
+  const bool chat = kept.kind == KeptRef::kChat;
+  const auto removed = std::erase_if((*record)->kept, [&](const KeptEntry& e) {
+    return e.number == kept.entry && e.is_chat == chat;
+  });
+  if (removed > 0) (void)store_session(store, kept.session, **record);
+}
+
+}  // namespace
+
+KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time) {
+  KeptEntry e;
+  e.number = number;
+  e.is_chat = is_chat;
+  e.name = bench.name;
+  e.text = bench.text;
+  e.time = time;
+  e.document_kind = bench.kind;
+  e.pages = bench.pages;
+  e.size = bench.file_size;
+  e.readable_percent = bench.readable_percent;
+  e.marks = kept_marks(bench.protections);
+  e.exceptions = bench.not_sensitive_texts;
+  e.request = bench.request;
+  e.request_marks = kept_marks(bench.request_protections);
+  return e;
+}
+
+Result<void> keep_in_session(Store& store, std::uint32_t document) {
+  Bench* bench = find_bench(store, document);
+  if (!bench || !worth_keeping(*bench)) return {};
+  auto chosen = chosen_conversation(store, document);
+  if (!chosen) return fail(chosen.error());
+  if (!*chosen) return {};
+  const std::uint32_t conversation = **chosen;
+
+  if (bench->kept.kind != KeptRef::kNotKept && bench->kept.session != conversation) {
+    drop_kept_entry(store, bench->kept);
+    bench->kept = KeptRef{};
+  }
+  const bool was_kept = bench->kept.kind != KeptRef::kNotKept;
+  const bool is_chat = was_kept ? bench->kept.kind == KeptRef::kChat : bench->name.empty();
+
+  auto loaded = load_session(store, conversation);
+  if (!loaded) return fail(loaded.error());
+  SessionRecord record = loaded->value_or(SessionRecord{});
+  const std::uint32_t number =
+      was_kept ? bench->kept.entry : take_number(is_chat ? record.next_kept_chat : record.next_kept_document);
+  KeptEntry entry = kept_entry_of(*bench, number, is_chat, store.vault.clock().unix_now());
+  const auto same = std::find_if(record.kept.begin(), record.kept.end(), [&](const KeptEntry& e) {
+    return e.number == number && e.is_chat == is_chat;
+  });
+  if (same != record.kept.end()) {
+    entry.time = same->time;
+    *same = std::move(entry);
+  } else {
+    record.kept.push_back(std::move(entry));
+  }
+  if (auto stored = store_session(store, conversation, record); !stored) return fail(stored.error());
+  bench->kept = KeptRef{conversation, number, is_chat ? KeptRef::kChat : KeptRef::kDocument};
+  return {};
+}
+
+Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document) {
+  return slot.run([&](Store& store) { return keep_in_session(store, document); });
+}
+
+}  // namespace quillet

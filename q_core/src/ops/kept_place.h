@@ -1,0 +1,20 @@
+// Where an open document is kept in a conversation: the conversation's
+// number, the kept entry's number and whether it is kept as a document or a
+// chat. Payloads carry it too, so an answer finds its way back to the entry.
+#pragma once
+
+#include <cstdint>
+
+namespace quillet {
+
+struct KeptRef {
+  static constexpr std::uint8_t kDocument = 0;
+  static constexpr std::uint8_t kChat = 1;
+  static constexpr std::uint8_t kNotKept = 2;
+  std::uint32_t session = 0;
+  std::uint32_t entry = 0;
+  std::uint8_t kind = kNotKept;
+  bool operator==(const KeptRef&) const = default;
+};
+
+}  // namespace quillet

@@ -1,0 +1,97 @@
+#include "ops/protections.h"
+
+#include "tokens/mint_token.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+Protection protection_of(std::string token, std::size_t start, std::size_t end, const ProtectAs& as) {
+  Protection p;
+  p.token = std::move(token);
+  p.start = start;
+  p.end = end;
+  p.reason = as.reason;
+  p.act = as.act;
+  p.decided_by_you = as.decided_by_you;
+  p.scope = as.scope;
+  p.source = as.source;
+  p.kind = as.kind;
+  return p;
+}
+
+// A new entry keeps the place's text exactly as it stands; an entry found for
+// the value keeps its own kind, label, scope, source and flag.
+std::string mint_for(Bench& bench, std::string_view value, const ProtectAs& as) {
+  std::string token = mint_token(bench.naming, as.kind, value, bench.tokens);
+  TokenEntry entry;
+  entry.value = std::string(value);
+  entry.detail = as.reason;
+  entry.decided_by_you = as.decided_by_you;
+  entry.scope = as.scope;
+  entry.source = as.source;
+  entry.kind = as.kind;
+  insert_token(bench.tokens, token, std::move(entry));
+  return token;
+}
+
+bool by_start(const Protection& a, const Protection& b) { return a.start < b.start; }
+
+}  // namespace
+
+bool overlaps_protection(const std::vector<Protection>& sorted, std::size_t start, std::size_t end) {
+  // Sorted places that never overlap have sorted ends too: only the last one
+  // starting before `end` can reach past `start`.
+  const auto after = std::lower_bound(sorted.begin(), sorted.end(), end,
+                                      [](const Protection& p, std::size_t at) { return p.start < at; });
+  return after != sorted.begin() && std::prev(after)->end > start;
+}
+
+std::optional<std::string> protect_span(Bench& bench, std::size_t start, std::size_t end,
+                                        const ProtectAs& as) {
+  if (!stands_in(bench.text, start, end)) return std::nullopt;
+  if (overlaps_protection(bench.protections, start, end)) return std::nullopt;
+  const std::string_view value = std::string_view(bench.text).substr(start, end - start);
+  std::string token;
+  if (auto known = token_for_value(bench.tokens, value)) {
+    token = std::move(*known);
+  } else {
+    token = mint_for(bench, value, as);
+  }
+  Protection p = protection_of(token, start, end, as);
+  const auto at = std::upper_bound(bench.protections.begin(), bench.protections.end(), p, by_start);
+  bench.protections.insert(at, std::move(p));
+  return token;
+}
+
+ProtectionBatch::ProtectionBatch(Bench& bench) : bench_(bench), tokens_(bench.tokens) {
+  for (const auto& p : bench.protections)
+    if (p.start < p.end) places_.add(p.start, p.end);
+}
+
+ProtectionBatch::~ProtectionBatch() {
+  std::stable_sort(bench_.protections.begin(), bench_.protections.end(), by_start);
+}
+
+bool ProtectionBatch::overlaps(std::size_t start, std::size_t end) const {
+  return places_.overlaps(start, end);
+}
+
+std::optional<std::string> ProtectionBatch::protect_span(std::size_t start, std::size_t end,
+                                                         const ProtectAs& as) {
+  if (!stands_in(bench_.text, start, end) || overlaps(start, end)) return std::nullopt;
+  const std::string_view value = std::string_view(bench_.text).substr(start, end - start);
+  std::string token;
+  if (auto known = tokens_.find(value)) {
+    token = std::move(*known);
+  } else {
+    token = mint_for(bench_, value, as);
+    tokens_.add(value, token);
+  }
+  bench_.protections.push_back(protection_of(token, start, end, as));
+  places_.add(start, end);
+  return token;
+}
+
+}  // namespace quillet

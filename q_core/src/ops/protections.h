@@ -1,0 +1,62 @@
+// Turning a place of an open document's text into a protected place: one
+// value, one token in the document; the protection joins the sorted list and
+// a value seen for the first time gets its token entry. A place that cannot
+// be protected yields no token and changes nothing; the caller decides what
+// that means, raises the document's revision once per act and persists it.
+#pragma once
+
+#include "types/kinds.h"
+#include "text/disjoint_spans.h"
+#include "tokens/token_index.h"
+#include "ops/bench.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillet {
+
+// How the place is protected, as the caller's act decides it.
+struct ProtectAs {
+  Kind kind = Kind::Person;
+  Scope scope = Scope::Conversation;
+  Source source = Source::GeneralRule;
+  std::string reason;
+  std::uint32_t act = 0;
+  bool decided_by_you = false;
+};
+
+// Whether a place of [start, end) of a list sorted by start whose places never
+// overlap touches one of them; places that merely meet do not overlap.
+bool overlaps_protection(const std::vector<Protection>& sorted, std::size_t start, std::size_t end);
+
+// The token of the value at [start, end) of the text, reused or newly minted;
+// nothing when the place is empty, outside the text, cuts a character or
+// overlaps a protection. An empty place never becomes a protection: it would
+// hide nothing yet break the list's order and the overlap tests.
+std::optional<std::string> protect_span(Bench& bench, std::size_t start, std::size_t end,
+                                        const ProtectAs& as);
+
+// Many places in one act: overlaps are looked up in an index and tokens in a
+// normalised table index, and the list is sorted once when the batch ends.
+// While a batch lives, its document's protections change only through it.
+class ProtectionBatch {
+public:
+  explicit ProtectionBatch(Bench& bench);
+  ProtectionBatch(const ProtectionBatch&) = delete;
+  ProtectionBatch& operator=(const ProtectionBatch&) = delete;
+  ~ProtectionBatch();
+
+  // As protect_span above.
+  std::optional<std::string> protect_span(std::size_t start, std::size_t end, const ProtectAs& as);
+  bool overlaps(std::size_t start, std::size_t end) const;
+
+private:
+  Bench& bench_;
+  DisjointSpans places_;  // of every protection
+  TokenIndex tokens_;
+};
+
+}  // namespace quillet

@@ -1,0 +1,35 @@
+// Every whole-word place, found without regard to case, of many spellings in
+// one long text: the places of a document's protected values during a scan.
+// One pass over the text's skeleton (lower case, white space and hyphens left
+// out) finds where each spelling can begin, so thousands of spellings that
+// begin alike (phone numbers of one city, addresses of one street) cost no
+// more than thousands that do not.
+#pragma once
+
+#include "text/word_search.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace quillet {
+
+class SpellingPlaces {
+public:
+  // `text` is borrowed and must outlive this.
+  SpellingPlaces(std::string_view text, const std::vector<std::string>& spellings);
+
+  // Exactly find_ignoring_case(text, spelling); a spelling not given to the
+  // constructor is searched on its own.
+  std::vector<ByteSpan> find(const std::string& spelling) const;
+
+private:
+  std::string_view text_;
+  // For each skeleton of a given spelling, the text offsets where it stands
+  // in the text's skeleton, ascending.
+  std::unordered_map<std::string, std::vector<std::size_t>> starts_;
+};
+
+}  // namespace quillet

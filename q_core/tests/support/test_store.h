@@ -1,0 +1,51 @@
+// A store for operation tests: its vault takes cheap passphrase costs, a
+// clock the test moves, and a fresh data directory once the test asks for
+// one.
+#pragma once
+
+#include "support/temp_dir.h"
+#include "ops/store.h"
+#include "vault/vault.h"
+
+#include <gtest/gtest.h>
+
+namespace quillet::testing {
+
+struct TestStore {
+  TestStore()
+      : slot([this] {
+          return Store{.file_settings = {std::nullopt, default_file_settings()},
+                       .run_vault_settings = default_vault_settings(),
+                       .vault = Vault(system_files(), clock, system_random(), KdfCosts{8, 1, 1})};
+        }) {}
+
+  void use_data_dir() {
+    auto moved = slot.run([&](Store& s) { return s.vault.move_vault_to_data_dir(dir.path()); });
+    ASSERT_TRUE(moved.has_value()) << moved.error().describe();
+  }
+  // A new vault in the data directory, unlocked.
+  void create_vault() {
+    use_data_dir();
+    auto made = slot.run([&](Store& s) { return s.vault.create_vault(SecretText("passphrase")); });
+    ASSERT_TRUE(made.has_value()) << made.error().describe();
+  }
+  void lock_vault() {
+    slot.run([](Store& s) { s.vault.lock_vault(); });
+  }
+  template <class Fill>
+  void teach(Fill&& fill) {
+    auto done = slot.run([&](Store& s) {
+      return s.vault.update([&](VaultModel& m) -> Result<void> {
+        fill(m);
+        return {};
+      });
+    });
+    ASSERT_TRUE(done.has_value()) << done.error().describe();
+  }
+
+  TempDir dir;
+  ManualClock clock;
+  StoreSlot slot;
+};
+
+}  // namespace quillet::testing

@@ -1,0 +1,145 @@
+#include "commands.h"
+
+#include "ops/conversation/kept_payloads.h"
+#include "ops/import.h"
+#include "ops/open_documents.h"
+#include "ops/store.h"
+#include "types/kinds.h"
+
+#include <nlohmann/json.hpp>
+
+#include <concepts>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <optional>
+
+namespace quillet::probe {
+namespace {
+
+struct ProtectOptions {
+  std::string file;
+  std::optional<std::string> pack;
+  std::optional<std::string> profile;
+  std::optional<std::string> data_dir;
+};
+
+int protect_usage() {
+  std::fprintf(stderr, "usage: quillet-probe protect FILE [--lang CODE] [--profile ID] [--data-dir DIR]\n");
+  return 64;
+}
+
+std::optional<std::string> value_of(const FileOptions& options, std::string_view name) {
+  const auto it = options.values.find(name);
+  if (it == options.values.end()) return std::nullopt;
+  return it->second;
+}
+
+std::optional<ProtectOptions> parse_options(const Arguments& args) {
+  auto parsed = parse_file_options(args, {"--lang", "--profile", "--data-dir"});
+  if (!parsed) return std::nullopt;
+  return ProtectOptions{parsed->file, value_of(*parsed, "--lang"), value_of(*parsed, "--profile"),
+                        value_of(*parsed, "--data-dir")};
+}
+
+// The sentence an error carries: a refusal's detail, a reason, or its name.
+std::string sentence_of(const ApiError& error) {
+  return std::visit(
+      [&](const auto& v) -> std::string {
+        if constexpr (requires { v.detail; }) {
+          return v.detail;
+        } else if constexpr (requires { { v.reason } -> std::convertible_to<std::string>; }) {
+          return v.reason;
+        } else {
+          return std::string(error.variant_name());
+        }
+      },
+      error.value());
+}
+
+int refuse(const ApiError& error) {
+  const nlohmann::ordered_json out = {{"refusal", sentence_of(error)}};
+  std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  return 2;
+}
+
+std::string_view source_name(Source source) {
+  switch (source) {
+    case Source::GeneralRule: return "generalRule";
+    case Source::LanguagePack: return "languagePack";
+    case Source::Vault: return "vault";
+    case Source::ByHand: break;
+  }
+  return "hand";
+}
+
+// Every token the payload carries with its value and its places in the text,
+// and every finding still waiting for the user's word.
+nlohmann::ordered_json tokens_and_waiting(const Bench& bench, const Payload& payload) {
+  std::map<std::string_view, nlohmann::ordered_json> places;
+  for (const auto& p : bench.protections) places[p.token].push_back({{"start", p.start}, {"end", p.end}});
+  nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
+  for (const auto& token : payload.tokens) {
+    const auto entry = bench.tokens.find(token);
+    if (entry == bench.tokens.end()) continue;
+    auto& at = places[token];
+    if (at.is_null()) at = nlohmann::ordered_json::array();
+    tokens.push_back({{"token", token},
+                      {"kind", kind_debug_name(entry->second.kind)},
+                      {"value", entry->second.value},
+                      {"source", source_name(entry->second.source)},
+                      {"reason", entry->second.detail},
+                      {"places", at}});
+  }
+  nlohmann::ordered_json waiting = nlohmann::ordered_json::array();
+  for (const auto& f : bench.findings) {
+    if (!is_waiting(f)) continue;
+    waiting.push_back({{"start", f.start},
+                       {"end", f.end},
+                       {"kind", kind_debug_name(f.kind)},
+                       {"rule", f.rule},
+                       {"text", bench.text.substr(f.start, f.end - f.start)}});
+  }
+  return {{"payload", payload.text}, {"tokens", tokens}, {"waiting", waiting}};
+}
+
+}  // namespace
+
+int protect_command(const Arguments& args) {
+  const auto options = parse_options(args);
+  if (!options) return protect_usage();
+  const auto file = read_file(options->file);
+  if (!file) {
+    std::fprintf(stderr, "cannot open %s\n", options->file.c_str());
+    return 66;
+  }
+
+  StoreSlot slot;
+  if (options->data_dir) {
+    auto moved = slot.run([&](Store& s) -> Result<void> {
+      if (auto m = s.vault.move_vault_to_data_dir(*options->data_dir); !m) return m;
+      return read_settings_file(system_files(), s.file_settings, *options->data_dir);
+    });
+    if (!moved) return refuse(moved.error());
+  }
+  const std::string pack = options->pack.value_or(
+      slot.run([](Store& s) { return s.file_settings.settings.default_privacy_pack; }));
+  const std::uint32_t n = open_session(slot, options->profile, pack);
+
+  const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(file->data()), file->size());
+  const std::string name = std::filesystem::path(options->file).filename().string();
+  if (auto view = import_document(slot, n, name, bytes, kind_of(options->file)); !view)
+    return refuse(view.error());
+  const auto handle = build_payload(slot, n);
+  if (!handle) return refuse(handle.error());
+
+  const nlohmann::ordered_json out = slot.run([&](Store& s) {
+    const Bench& bench = s.open_documents.at(n);
+    return tokens_and_waiting(bench, bench.payloads.at(handle->payload));
+  });
+  std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  return 0;
+}
+
+}  // namespace quillet::probe
