@@ -32,7 +32,7 @@
     PIN("de", theSelection(), u"Die Auswahl"),
     PIN("de", thatCell(), u"Diese Zelle"),
     PIN("de", thatPlace(), u"Diese Stelle"),
-    PIN("de", alreadyProtectedBy(u"⟦X⟧"_s, l.sourcePack().toLower()), u"Bereits als ⟦X⟧ geschützt, durch sprachpaket."),
+    PIN("de", alreadyProtectedBy(u"⟦X⟧"_s, l.sourcePack().toLower()), u"Bereits als ⟦X⟧ geschützt, Quelle: sprachpaket."),
     PIN("de", pressCutsIntoProtectedTextMany(l.theSelection(), 3),
         u"Die Auswahl schneidet in geschützten Text, daher hat sich nichts geändert. Ganz genommen wären es 3 Elemente."),
     PIN("de", troubleStorageRefused(l.theReasonWasNotReported()),
