@@ -84,6 +84,32 @@ PIN("es", alreadyProtectedAsFrom(QString(QChar(u'\0')), l.sourceVault(), QString
 PIN("es", alreadyProtectedAsTokens(QString(QChar(u'\0'))).split(QChar(u'\0')).first(), u"Ya está protegido como "),
 PIN("es", alreadyProtectedAsTokens(QString(QChar(u'\0'))).split(QChar(u'\0')).last(), u"."),
 
+// The app core: plurals whose one form leaves the count out, and the counts that are no plurals.
+PIN("es", begunAndNamesMovedIn(1), u"Iniciada, y un nombre de este documento pasó a ella."),
+PIN("es", begunAndNamesMovedIn(2), u"Iniciada, y 2 nombres de este documento pasaron a ella."),
+PIN("es", columnsNotUsedSaid(1, u"Ciudad"_s), u"No se usó una columna: Ciudad — indique su tipo, o se queda fuera."),
+PIN("es", columnsNotUsedSaid(2, u"Ciudad, Nota"_s),
+    u"No se usaron 2 columnas: Ciudad, Nota — indique el tipo de cada una, o se quedan fuera."),
+PIN("es", forgotProfileAndItsNames(u"es"_s, 1), u"Se olvidó «es» y 1 nombre."),
+PIN("es", forgotProfileAndItsNames(u"es"_s, 0), u"Se olvidó «es» y 0 nombres."),
+PIN("es", forgotProfileAndItsNames(u"es"_s, 2), u"Se olvidó «es» y 2 nombres."),
+PIN("es", movedNamesToLanguage(1, u"SV"_s), u"Se movió un nombre a SV."),
+PIN("es", movedNamesToLanguage(3, u"SV"_s), u"Se movieron 3 nombres a SV."),
+PIN("es", theseRulesWillBeEnabled(), u"Se activarán las reglas de privacidad en español."),
+PIN("es", importAddedCount(1), u"añadidos: 1"),
+PIN("es", importValuesCount(1), u"valores: 1"),
+PIN("es", theCorrectionSubject(u"FR"_s), u"Translation (FR)"),
+PIN("es", actNeedsTheVault(l.addAName(), l.needsAVault()), u"Añadir un nombre · Requiere una bóveda"),
+PIN("es", actNeedsTheVault(l.placesCount(3), l.pagesCountShort(1)), u"3 lugares · 1 página"),
+
+// First run.
+PIN("es", thisLanguageName(), u"Español"),
+PIN("es", languageWord(), u"Idioma"),
+PIN("es", chooseALanguage(), u"Elija un idioma para continuar."),
+PIN("es", byMarrowby(), u"por Marrowby"),
+PIN("es", onlyTheseKindsAreRead(u"\u2068notas.odt\u2069"_s),
+    u"Esta versión lee archivos PDF, Word y de texto. «\u2068notas.odt\u2069» no es ninguno de ellos."),
+
 // Vault screen: plurals, the eye buttons, fixed numbers, examples.
 PIN("es", identitiesCount(0), u"0 identidades"),
 PIN("es", identitiesCount(1), u"1 identidad"),
@@ -130,6 +156,29 @@ PIN("es", cancelDialog(), u"Cancelar"),
 PIN("es", cancelForm(), u"Cancelar"),
 PIN("es", decidedByYou(), u"Usted"),
 
+// Name review: the one forms say one in words; the CSV words stay as the format writes them.
+PIN("es", moveNamesFromTo(1, u"Español"_s), u"Mover un nombre de Español a…"),
+PIN("es", moveNamesFromTo(3, u"Español"_s), u"Mover 3 nombres de Español a…"),
+PIN("es", namesGoWithItCount(1), u"Un nombre se va con ella. No se toca nada más."),
+PIN("es", namesGoWithItCount(0), u"0 nombres se van con ella. No se toca nada más."),
+PIN("es", namesToLookAtCount(1), u"1 nombre que revisar"),
+PIN("es", namesToLookAtCount(11), u"11 nombres que revisar"),
+PIN("es", pagesCountShort(0), u"0 páginas"),
+PIN("es", pagesCountShort(1), u"1 página"),
+PIN("es", placesCount(1), u"1 lugar"),
+PIN("es", placesCount(2), u"2 lugares"),
+PIN("es", aListIsACsv(),
+    u"Una lista es un CSV con una columna «name» y una columna «type»: given, family, person o company."),
+PIN("es", forgetNamedShort(u"Lindqvist"_s), u"Olvidar «Lindqvist»"),
+PIN("es", removeNamedList(u"Español"_s), u"¿Quitar «Español»?"),
+PIN("es", protectThemForClient(u"Nordstern"_s), u"Protegerlos para Nordstern"),
+PIN("es", namesAndValuesInAList(u"1"_s, 1), u"1 · 1 valores"),
+PIN("es", namesAndValuesInAList(u"40"_s, 3), u"40 · 3 valores"),
+PIN("es", exampleSurname(), u"Lindqvist"),
+PIN("es", aWholePersonIsAValue(),
+    u"Una persona o empresa completa es un valor, no una palabra de diccionario, así que no está en ninguna lista "
+    u"de idioma. La Bóveda Q es donde se gestiona cada una."),
+
 // Chat and send sheet.
 PIN("es", namesBelongToAnotherSession(1, u"Berg, Lind"_s),
     u"Un nombre de este intercambio pertenece a otra sesión y no se pudo restaurar: Berg, Lind."),
@@ -169,3 +218,32 @@ PIN("es", sha256OfTheProtectedText(u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649
 PIN("es", qPdfAnswerLine(u"ok"_s), u"Q-pdf : ok"),
 PIN("es", thereAreAlready200Files(u"Informe"_s, u"/home/a/Documentos"_s),
     u"Ya hay 200 archivos llamados Informe en /home/a/Documentos."),
+
+// Settings: the count families and the texts that keep names as they are.
+PIN("es", exchangesCount(0), u"0 intercambios"),
+PIN("es", exchangesCount(2), u"2 intercambios"),
+PIN("es", exchangesCount(12345), u"12345 intercambios"),
+PIN("es", oneExchange(), u"1 intercambio"),
+PIN("es", protectedPlacesCount(0), u"0 lugares protegidos"),
+PIN("es", protectedPlacesCount(2), u"2 lugares protegidos"),
+PIN("es", protectedPlacesCount(12345), u"12345 lugares protegidos"),
+PIN("es", oneProtectedPlace(), u"1 lugar protegido"),
+PIN("es", unlockedWithIdentities(1), u"Desbloqueada · identidades: 1"),
+PIN("es", minutesUnusedZeroIsNever(), u"minutos sin uso · 0 = nunca"),
+PIN("es", theInterfaceIsEnglishUntilTranslated(u"Svenska"_s),
+    u"Svenska: el paquete de idioma de detección es Svenska; la interfaz está en inglés hasta que se traduzcan "
+    u"sus frases."),
+PIN("es", thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"ES"_s)),
+    u"Esta traducción se ha hecho con IA. Para señalar un error, escriba a support@marrowby.example "
+    u"con el asunto «Translation (ES)»."),
+PIN("es", theOneYouAreIn(u"3 mar 2026, 10:15"_s, l.oneExchange()),
+    u"3 mar 2026, 10:15 · 1 intercambio · la sesión en la que trabaja"),
+PIN("es", deleteNamed(u"Audit"_s), u"¿Eliminar «Audit»?"),
+PIN("es", qPdfReadBack(), u"q-pdf — restituir un documento protegido"),
+PIN("es", plainHttpOnlyLoopback(),
+    u"Solo se acepta http sin cifrar para una dirección de loopback literal — 127.0.0.1 o ::1. Un nombre como "
+    u"«localhost» se rechaza, porque entonces sería un archivo hosts el que decidiera si el texto sin cifrar es seguro."),
+PIN("es", localAiWhat(),
+    u"Funciona con un servicio de IA de este equipo — llama.cpp, Ollama, LM Studio, cualquiera que responda con el "
+    u"mismo formato. Sin clave, sin cuenta, y la solicitud nunca sale de este equipo. Solo se acepta http sin cifrar "
+    u"para una dirección de loopback literal."),
