@@ -121,6 +121,7 @@ const Pinned pinnedTexts[] = {
 #include "pinned_texts_ar.h"
 #include "pinned_texts_de.h"
 #include "pinned_texts_es.h"
+#include "pinned_texts_fr.h"
 };
 
 #undef PIN
