@@ -120,6 +120,7 @@ const Pinned pinnedTexts[] = {
     PIN("en", decidedByYou(), u"You"),
 #include "pinned_texts_ar.h"
 #include "pinned_texts_de.h"
+#include "pinned_texts_sv.h"
 };
 
 #undef PIN
