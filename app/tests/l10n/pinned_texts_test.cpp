@@ -122,6 +122,7 @@ const Pinned pinnedTexts[] = {
 #include "pinned_texts_de.h"
 #include "pinned_texts_es.h"
 #include "pinned_texts_fr.h"
+#include "pinned_texts_sv.h"
 };
 
 #undef PIN
