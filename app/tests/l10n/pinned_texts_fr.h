@@ -171,8 +171,8 @@
     PIN("fr", qVault(), u"Coffre Q"),
     PIN("fr", nothingMatchesQuery(u"Berg"_s), u"Rien sur cet appareil ne correspond à «\u00a0Berg\u00a0»."),
     PIN("fr", identityAndItsValuesAreRemoved(u"Client Nordstern"_s, l.valuesCount(1)),
-        u"«\u00a0Client Nordstern\u00a0» est retirée du coffre, avec son contenu\u00a0: 1 valeur. Les documents déjà "
-        u"protégés gardent leurs jetons\u00a0; le prochain document ne reconnaîtra plus ces valeurs."),
+        u"L’identité «\u00a0Client Nordstern\u00a0» est retirée du coffre, avec son contenu\u00a0: 1 valeur. Les "
+        u"documents déjà protégés gardent leurs jetons\u00a0; ce contenu ne sera plus reconnu dans les documents suivants."),
     PIN("fr", doNotProtectAsKindScopeTaughtOn(l.kindPerson(), l.profileNamed(u"Nordstern"_s), l.taughtOnUnknown()),
         u"Ne pas protéger en tant que Personne · Profil\u00a0: Nordstern · Enseignée\u00a0: date inconnue"),
     // The further labels, and the keyed texts they read as.
