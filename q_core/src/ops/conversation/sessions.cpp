@@ -45,7 +45,8 @@ Result<void> store_session(Store& store, std::uint32_t conversation, const Sessi
   if (!dir) return fail(payload_refused("there is no data directory to keep a session in"));
   const SessionEntry* entry = entry_of(store.vault, conversation);
   if (!entry) return fail(api_error::VaultLocked{});
-  auto written = write_session_file(system_files(), *dir, conversation, entry->key, record,
+  auto written = write_session_file(system_files(), store.vault.write_permit(), *dir, conversation,
+                                    entry->key, record,
                                     store.vault.random());
   if (!written) return fail(written.error());
   store.session_cache.insert_or_assign(conversation, record);
