@@ -1,0 +1,39 @@
+#include "ops/token_rows.h"
+
+#include "text/trim.h"
+#include "ops/open_documents.h"
+
+#include <set>
+#include <string_view>
+
+namespace quillet {
+std::vector<std::string> distinct_tokens(const std::vector<Protection>& protections) {
+  std::vector<std::string> kept;
+  std::set<std::string, std::less<>> seen;
+  for (const auto& p : protections)
+    if (seen.insert(p.token).second) kept.push_back(p.token);
+  return kept;
+}
+
+std::vector<TokenRow> token_rows(const Bench& bench) {
+  std::set<std::string, std::less<>> wanted;
+  for (const auto& p : bench.protections) wanted.insert(p.token);
+  if (bench.text.empty() && !is_blank(bench.sent_request))
+    wanted.insert(bench.sent_request_tokens.begin(), bench.sent_request_tokens.end());
+  std::vector<TokenRow> rows;
+  for (const auto& [token, entry] : bench.tokens) {
+    if (!wanted.contains(std::string_view(token))) continue;
+    rows.push_back({token, entry.kind, entry.scope, entry.source, entry.decided_by_you, entry.detail});
+  }
+  return rows;
+}
+
+Result<std::vector<TokenRow>> list_tokens(StoreSlot& slot, std::uint32_t number) {
+  return slot.run([&](Store& store) -> Result<std::vector<TokenRow>> {
+    const Bench* bench = find_bench(store, number);
+    if (!bench) return fail(invalid_session());
+    return token_rows(*bench);
+  });
+}
+
+}  // namespace quillet
