@@ -11,9 +11,10 @@
 
 namespace {
 
-// Areas whose texts are finished in every language: a text missing there is a
-// fault. A translation adds its areas here when it lands.
-constexpr std::array<std::string_view, 0> completeAreas{};
+// Every area is finished in every language, so any text missing is a fault: a
+// new key cannot land without its texts.
+constexpr std::array<std::string_view, 10> completeAreas{
+    "core", "firstRun", "workspace", "acts", "names", "chat", "why", "vault", "settings", "errors"};
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 // The support e-mail address: the one value that the translation notice of the
-// settings panel and its contact card both show.
+// settings panel and its contact card both show. It stays on a reserved domain
+// until the maker's own mailbox exists: a guessed real domain could carry a
+// user's report to a stranger.
 #pragma once
 
 namespace quillet::l10n {
