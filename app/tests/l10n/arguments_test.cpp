@@ -64,6 +64,17 @@ class ArgumentsTest : public QObject {
     QCOMPARE(pieces, (QStringList{u"Already protected as "_s, u", from Vault."_s}));
   }
 
+  // Every language places the selection's words once, so the cut gives two pieces.
+  void selectionsWordsStandOnceInEveryLanguage() {
+    const QString marker(QChar(u'\0'));
+    for (const QString& language : supportedLanguages()) {
+      AppLocalizations l = builtIn(language);
+      const QString texts[] = {l.alreadyProtectedAsFrom(marker, l.sourceVault(), QString()),
+                               l.alreadyProtectedAsTokens(marker)};
+      for (const QString& text : texts) QVERIFY2(text.count(marker) == 1, qPrintable(language + u": "_s + text));
+    }
+  }
+
   void argumentPlacedTwice() {
     QCOMPARE(builtIn(u"en"_s).theInterfaceIsEnglishUntilTranslated(u"Svenska"_s),
              u"Svenska: the detection pack is Svenska; the interface is English until its sentences are translated."_s);
@@ -79,6 +90,17 @@ class ArgumentsTest : public QObject {
     QCOMPARE(builtIn(u"en"_s).thisTranslationWasMadeWithAi(u"Translation (FR)"_s),
              u"This translation was made with AI. To report a mistake, write to "_s +
                  QString::fromUtf16(l10n::supportAddress) + u" with the subject “Translation (FR)”."_s);
+  }
+
+  // One address, the same under every language, and the subject the same too.
+  void supportAddressTheSameInEveryLanguage() {
+    const QString address = QString::fromUtf16(l10n::supportAddress);
+    for (const QString& language : supportedLanguages()) {
+      AppLocalizations l = builtIn(language);
+      QCOMPARE(l.theCorrectionSubject(u"FR"_s), u"Translation (FR)"_s);
+      const QString text = l.thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"FR"_s));
+      QVERIFY2(text.count(address) == 1 && text.contains(u"Translation (FR)"_s), qPrintable(language + u": "_s + text));
+    }
   }
 
   // The count chooses the form; the one form names the single item instead.

@@ -218,6 +218,7 @@
     PIN("de", exchangesCount(12345), u"12345 Fragen und Antworten"),
     PIN("de", oneExchange(), u"1 Austausch"),
     PIN("de", protectedPlacesCount(0), u"0 geschützte Stellen"),
+    PIN("de", protectedPlacesCount(2), u"2 geschützte Stellen"),
     PIN("de", protectedPlacesCount(12345), u"12345 geschützte Stellen"),
     PIN("de", oneProtectedPlace(), u"1 geschützte Stelle"),
     PIN("de", unlockedWithIdentities(1), u"Geöffnet · 1 Identitäten"),

@@ -1,9 +1,16 @@
 // Texts pinned exactly as the product gives them, key by key and language by
 // language: blanks at either end, apostrophes, dashes, guillemets and plural
 // forms included. Each translation adds the texts it was given to this table.
+// Beside it, what must hold in all six languages at once: a sentence for every
+// error the core can report, the promises translated, the labels that read as
+// another key, and the composed sentence that ends as its counted sibling.
 #include "lookup_app_localizations.h"
+#include "message_keys.h"
 
+#include <QSet>
 #include <QTest>
+
+#include <span>
 
 namespace quillet {
 
@@ -55,11 +62,20 @@ const Pinned pinnedTexts[] = {
     PIN("en", valuesOfTheseKinds(0, l.noKindsAtAll()), u"0 values (none)"),
     // Families chosen by the caller, not plurals.
     PIN("en", importValuesCount(1), u"1 values"),
+    PIN("en", importAddedCount(1), u"1 added"),
+    PIN("en", importAlreadyKnownCount(1), u"1 already known"),
+    PIN("en", importRefusedCount(1), u"1 refused"),
     PIN("en", namesAndValuesInAList(u"1"_s, 1), u"1 · 1 values"),
     PIN("en", unlockedWithIdentities(1), u"Unlocked · 1 identities"),
     PIN("en", exchangesCount(0), u"0 exchanges"),
+    PIN("en", exchangesCount(2), u"2 exchanges"),
     PIN("en", oneExchange(), u"1 exchange"),
+    PIN("en", protectedPlacesCount(0), u"0 protected places"),
+    PIN("en", protectedPlacesCount(2), u"2 protected places"),
+    PIN("en", protectedPlacesCount(12345), u"12345 protected places"),
+    PIN("en", oneProtectedPlace(), u"1 protected place"),
     PIN("en", exchangesCarriedIntoTheNext(0), u"0 exchanges, carried into the next question."),
+    PIN("en", exchangesCarriedIntoTheNext(2), u"2 exchanges, carried into the next question."),
     PIN("en", pagesCount(12), u"12 pages"),
     // Arguments in place.
     PIN("en", protectedAutomaticallyNeedYourWord(3, 0, 41), u"3 protected automatically · 0 need your word · 41 normal"),
@@ -83,6 +99,9 @@ const Pinned pinnedTexts[] = {
                                                    u"Audit"_s, l.theKeyThatMadeThemIs()),
         u"This document carries names from a session this vault does not hold (Audit). "
         u"Nothing here can put them back: the keys that made them are not in this vault."),
+    PIN("en", carriesNamesFromSessionsElsewhere(l.carriesFirst(), 2, u"Audit, Lind"_s),
+        u"This document carries 2 names from sessions this vault does not hold (Audit, Lind). "
+        u"Nothing here can put them back: the keys that made them are not in this vault."),
     // The protected PDF's own texts.
     PIN("en", qPdfProtectedCopy(), u"q-pdf · protected copy"),
     PIN("en", qPdfAnswerLine(u"ok"_s), u"Q-pdf : ok"),
@@ -98,6 +117,12 @@ const Pinned pinnedTexts[] = {
         u"Plain http is accepted only for a literal loopback address — 127.0.0.1 or ::1. A name like «localhost» "
         u"is refused, because then a hosts file would be deciding whether plain text is safe."),
     PIN("en", byMarrowby(), u"by Marrowby"),
+    PIN("en", onlyTheseKindsAreRead(u"\u2068notes.odt\u2069"_s),
+        u"This build reads PDF, Word and text files. «\u2068notes.odt\u2069» is none of those."),
+    PIN("en", localAiWhat(),
+        u"Runs through an AI service on this computer — llama.cpp, Ollama, LM Studio, anything that answers the same "
+        u"shape. No key, no account, and the request never leaves this computer. Plain http is accepted only for a "
+        u"literal loopback address."),
     PIN("en", thisLanguageName(), u"English"),
     // The seven promises.
     PIN("en", noAccount(), u"No account."),
@@ -127,6 +152,135 @@ const Pinned pinnedTexts[] = {
 
 #undef PIN
 
+using Read = QString (*)(const AppLocalizations&);
+#define READ(call) [](const AppLocalizations& l) { return l.call; }
+
+AppLocalizations catalogueOf(const QString& language) { return *lookupAppLocalizations(QLocale(language)); }
+
+// Every variant of the core's three error vocabularies, by its wire name, with
+// the sentence the UI shows for it. A variant without one shows the core's own
+// reason, or the sentence of the refusal it carries.
+struct VariantSentence {
+  const char* variant;
+  const char* key;
+  Read read;
+};
+
+#define SENTENCE(variant, call) VariantSentence{variant, #call, READ(call)}
+#define NO_SENTENCE(variant) VariantSentence{variant, "", nullptr}
+
+const VariantSentence apiErrorSentences[] = {
+    SENTENCE("notImplemented", troubleNotImplemented()),
+    SENTENCE("invalidSession", troubleInvalidSession()),
+    SENTENCE("invalidHandle", troubleInvalidHandle()),
+    SENTENCE("stalePayload", troubleStalePayload()),
+    SENTENCE("vaultLocked", troubleVaultLocked()),
+    SENTENCE("providerUnavailable", troubleProviderUnavailable()),
+    SENTENCE("openSuggestions", oneWordWaits()),
+    SENTENCE("openSuggestions", wordsWait(3)),
+    NO_SENTENCE("inputRefused"),  // the core's reason, as it gave it
+    NO_SENTENCE("notFound"),
+    SENTENCE("vaultAbsent", troubleVaultAbsent()),
+    SENTENCE("vaultAlreadyExists", troubleVaultAlreadyExists()),
+    SENTENCE("storageRefused", troubleStorageRefused(u"reason"_s)),
+    SENTENCE("vaultChangedElsewhere", troubleVaultChangedElsewhere()),
+    SENTENCE("sessionChangedElsewhere", troubleSessionChangedElsewhere()),
+    SENTENCE("storagePermissionsKept", troubleStoragePermissionsKept(u"reason"_s)),
+    NO_SENTENCE("documentRefused"),  // the sentence of its Refusal
+    SENTENCE("badSpan", troubleBadSpan()),
+    SENTENCE("unknownToken", troubleUnknownToken()),
+    SENTENCE("nothingToSend", troubleNothingToSend()),
+    NO_SENTENCE("payloadRefused"),
+    SENTENCE("sessionWithoutItsDocument", troubleSessionWithoutItsDocument()),
+    NO_SENTENCE("networkRefused"),  // the sentence of its NetworkRefusal
+    SENTENCE("unsupportedKdfParameters", troubleUnsupportedKdfParameters()),
+    SENTENCE("trailingVaultData", troubleTrailingVaultData()),
+    SENTENCE("vaultAuthenticationFailed", troubleVaultAuthenticationFailed()),
+    SENTENCE("payloadAlreadySent", troublePayloadAlreadySent()),
+    SENTENCE("vaultRequired", troubleVaultRequired()),
+    SENTENCE("betweenColumns", troubleBetweenColumns()),
+};
+
+const VariantSentence refusalSentences[] = {
+    SENTENCE("scannedPdfNoTextLayer", refusalScannedOnePage()),
+    SENTENCE("scannedPdfNoTextLayer", refusalScannedPages(3)),
+    SENTENCE("encryptedPdf", refusalEncryptedPdf()),
+    SENTENCE("unsupportedEncoding", refusalUnsupportedEncoding(40, 3)),
+    SENTENCE("unreadableStructure", refusalUnreadableStructure(3)),
+    SENTENCE("malformedDocument", refusalMalformedDocument()),
+    SENTENCE("documentTooLarge", refusalDocumentTooLarge(120, 100)),
+    SENTENCE("tooManyPages", refusalTooManyPages(5000, 2000)),
+    SENTENCE("textTooLarge", refusalTextTooLarge(64)),
+    SENTENCE("compressionBomb", refusalCompressionBomb(100)),
+    SENTENCE("tooManyParts", refusalTooManyParts(90000, 10000)),
+    SENTENCE("tookTooLong", refusalTookTooLong(30)),
+    SENTENCE("emptyDocument", refusalEmptyDocument()),
+    SENTENCE("textInDisplayForms", refusalTextInDisplayForms(80)),
+};
+
+const VariantSentence networkRefusalSentences[] = {
+    SENTENCE("notConnected", networkNotConnected()),
+    SENTENCE("vaultLocked", theKeyIsBehindTheLockedVault()),
+    SENTENCE("insecureUrl", networkInsecureUrl()),
+    SENTENCE("redirected", networkRedirected()),
+    SENTENCE("badStatus", networkBadStatus(503)),
+    SENTENCE("timeout", networkTimeout()),
+    SENTENCE("responseTooLarge", networkResponseTooLarge(2048)),
+    SENTENCE("payloadTooLarge", networkPayloadTooLarge(900, 512)),
+    SENTENCE("unreadable", networkUnreadable()),
+    SENTENCE("unreachable", networkUnreachable()),
+};
+
+#undef SENTENCE
+#undef NO_SENTENCE
+
+struct VariantFamily {
+  const char* name;
+  std::span<const VariantSentence> sentences;
+  int variants;  // as many as the core's vocabulary has
+};
+
+const VariantFamily variantFamilies[] = {
+    {"ApiError", apiErrorSentences, 28},
+    {"Refusal", refusalSentences, 13},
+    {"NetworkRefusal", networkRefusalSentences, 10},
+};
+
+// What the first-run screen compares with English to tell a translated language.
+const Read promises[] = {
+    READ(noAccount()),
+    READ(noAds()),
+    READ(noAnalytics()),
+    READ(noQuilletServer()),
+    READ(originalDataStaysHere()),
+    READ(onlyTheProtectedVersionIsSent()),
+    READ(theseRulesWillBeEnabled()),
+};
+
+// Labels the UI reads by keys of their own, and the key each one reads as.
+struct Twin {
+  const char* label;
+  Read read;
+  Read key;
+};
+
+#define TWIN(label, key) Twin{#label, READ(label()), READ(key())}
+
+const Twin twins[] = {
+    TWIN(suggestPolicyTitle, pickSuggest),
+    TWIN(keepTheIdentity, keepIt),
+    TWIN(teachARuleButton, teachARuleHead),
+    TWIN(unlockExistingVault, unlock),
+    TWIN(whatItIsCaption, whatItIsRow),
+    TWIN(cancelDialog, cancelForm),
+    TWIN(renameEntry, renameIt2),
+    TWIN(vaultButton, sourceVault),
+    TWIN(decidedByYou, sourceYou),
+};
+
+#undef TWIN
+#undef READ
+
 }  // namespace
 
 class PinnedTextsTest : public QObject {
@@ -145,6 +299,83 @@ class PinnedTextsTest : public QObject {
     auto catalogue = lookupAppLocalizations(QLocale(QString::fromLatin1(p.language)));
     QVERIFY(catalogue.has_value());
     QCOMPARE(p.read(*catalogue), QString::fromUtf16(p.expected));
+  }
+
+  void everyVariantIsListed() {
+    for (const VariantFamily& family : variantFamilies) {
+      QSet<QByteArray> variants;
+      for (const VariantSentence& s : family.sentences) variants.insert(s.variant);
+      QVERIFY2(variants.size() == family.variants, family.name);
+    }
+  }
+
+  // Each language words the error itself: a text missing there would read as
+  // the English one.
+  void everyVariantHasItsSentence_data() {
+    QTest::addColumn<int>("family");
+    QTest::addColumn<int>("row");
+    for (int f = 0; f < static_cast<int>(std::size(variantFamilies)); ++f) {
+      const VariantFamily& family = variantFamilies[f];
+      for (int i = 0; i < static_cast<int>(family.sentences.size()); ++i) {
+        const VariantSentence& s = family.sentences[i];
+        if (s.read) QTest::addRow("%s.%s %s", family.name, s.variant, s.key) << f << i;
+      }
+    }
+  }
+  void everyVariantHasItsSentence() {
+    QFETCH(int, family);
+    QFETCH(int, row);
+    const VariantSentence& sentence = variantFamilies[family].sentences[row];
+    const QString english = sentence.read(catalogueOf(u"en"_s));
+    QVERIFY(!english.isEmpty());
+    for (const QString& language : supportedLanguages()) {
+      if (language == u"en"_s) continue;
+      const QString text = sentence.read(catalogueOf(language));
+      QVERIFY2(!text.isEmpty() && text != english, qPrintable(language + u": "_s + text));
+    }
+  }
+
+  void sevenPromisesDifferFromEnglish() {
+    int flagged = 0;
+    for (const auto& key : l10n::messageKeys()) flagged += key.promise ? 1 : 0;
+    QCOMPARE(flagged, static_cast<int>(std::size(promises)));
+    const AppLocalizations english = catalogueOf(u"en"_s);
+    for (const QString& language : supportedLanguages()) {
+      if (language == u"en"_s) continue;
+      const AppLocalizations catalogue = catalogueOf(language);
+      for (Read promise : promises) {
+        QVERIFY2(promise(catalogue) != promise(english), qPrintable(language + u": "_s + promise(catalogue)));
+      }
+    }
+  }
+
+  void twinsReadAsTheirKey() {
+    int flagged = 0;
+    for (const auto& key : l10n::messageKeys()) flagged += key.twin.empty() ? 0 : 1;
+    QCOMPARE(flagged, static_cast<int>(std::size(twins)));
+    for (const QString& language : supportedLanguages()) {
+      const AppLocalizations catalogue = catalogueOf(language);
+      for (const Twin& twin : twins) {
+        QVERIFY2(twin.read(catalogue) == twin.key(catalogue),
+                 qPrintable(language + u" "_s + QString::fromLatin1(twin.label)));
+      }
+    }
+  }
+
+  // Filled with the opening, one session and the keys' words, the sentence
+  // without a count ends as the one that counts names from sessions.
+  void composedSentenceEndsAsTheCountedOne() {
+    const QString sessions = u"Audit"_s;
+    const QString after = u"(Audit)"_s;
+    for (const QString& language : supportedLanguages()) {
+      const AppLocalizations l = catalogueOf(language);
+      const QString composed = l.carriesNamesFromElsewhereWithNoCount(
+          l.carriesFirst(), l.aSessionThisVaultDoesNotHold(), sessions, l.theKeyThatMadeThemIs());
+      const QString counted = l.carriesNamesFromSessionsElsewhere(l.carriesFirst(), 2, sessions);
+      const QString tail = composed.section(after, 1);
+      QVERIFY2(composed.startsWith(l.carriesFirst()) && !tail.isEmpty(), qPrintable(language + u": "_s + composed));
+      QCOMPARE(tail, counted.section(after, 1));
+    }
   }
 };
 
