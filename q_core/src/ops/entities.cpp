@@ -14,32 +14,12 @@
 namespace quillet {
 namespace {
 
-const Identity* find_identity(const VaultModel& model, std::uint32_t number) {
-  auto it = std::find_if(model.identities.begin(), model.identities.end(),
-                         [&](const Identity& i) { return i.number == number; });
-  return it == model.identities.end() ? nullptr : &*it;
-}
-
-Identity* find_identity(VaultModel& model, std::uint32_t number) {
-  return const_cast<Identity*>(find_identity(std::as_const(model), number));
-}
-
-const VaultValue* find_value(const Identity& identity, std::uint32_t number) {
-  auto it = std::find_if(identity.values.begin(), identity.values.end(),
-                         [&](const VaultValue& v) { return v.number == number; });
-  return it == identity.values.end() ? nullptr : &*it;
-}
-
-VaultValue* find_value(Identity& identity, std::uint32_t number) {
-  return const_cast<VaultValue*>(find_value(std::as_const(identity), number));
-}
-
 // The identity and its value, or unknownToken when either is missing.
 Result<std::pair<Identity*, VaultValue*>> identity_and_value(VaultModel& model,
                                                              std::uint32_t identity,
                                                              std::uint32_t value) {
-  Identity* i = find_identity(model, identity);
-  VaultValue* v = i ? find_value(*i, value) : nullptr;
+  Identity* i = find_record(model.identities, identity);
+  VaultValue* v = i ? find_record(i->values, value) : nullptr;
   if (!v) return fail(api_error::UnknownToken{});
   return std::pair{i, v};
 }
@@ -159,7 +139,7 @@ Result<std::uint32_t> create_entity_in_vault(Vault& vault, EntityKind kind, std:
 
 Result<void> rename_entity_in_vault(Vault& vault, std::uint32_t identity, std::string name) {
   return vault.update([&](VaultModel& m) -> Result<void> {
-    Identity* i = find_identity(m, identity);
+    Identity* i = find_record(m.identities, identity);
     if (!i) return fail(api_error::UnknownToken{});
     i->name = std::move(name);
     return {};
@@ -170,7 +150,7 @@ Result<void> move_entity_in_vault(Vault& vault, std::uint32_t identity,
                                   std::optional<std::string> profile) {
   return vault.update([&](VaultModel& m) -> Result<void> {
     if (auto known = require_known_profile(m, profile); !known) return known;
-    Identity* i = find_identity(m, identity);
+    Identity* i = find_record(m.identities, identity);
     if (!i) return fail(api_error::UnknownToken{});
     i->profile = std::move(profile);
     return {};
@@ -179,7 +159,7 @@ Result<void> move_entity_in_vault(Vault& vault, std::uint32_t identity,
 
 Result<void> delete_entity_in_vault(Vault& vault, std::uint32_t identity) {
   return vault.update([&](VaultModel& m) -> Result<void> {
-    Identity* i = find_identity(m, identity);
+    Identity* i = find_record(m.identities, identity);
     if (!i) return fail(api_error::UnknownToken{});
     const ExemptionReach reach = release_reach_of(i->profile);
     std::vector<std::string> spellings;
@@ -196,10 +176,10 @@ Result<std::uint32_t> set_value_in_vault(Vault& vault, std::uint32_t identity,
                                          std::string text, Policy policy) {
   const std::uint64_t now = vault.clock().unix_now();
   return vault.update([&](VaultModel& m) -> Result<std::uint32_t> {
-    Identity* i = find_identity(m, identity);
+    Identity* i = find_record(m.identities, identity);
     if (!i) return fail(api_error::UnknownToken{});
     if (!value) return append_value(m, *i, kind, std::move(text), policy, now);
-    VaultValue* v = find_value(*i, *value);
+    VaultValue* v = find_record(i->values, *value);
     if (!v) return fail(api_error::UnknownToken{});
     v->text = std::move(text);
     v->kind = kind;
@@ -269,8 +249,8 @@ Result<RevealedValue> reveal_value_in_vault(Vault& vault, std::uint32_t identity
                                             std::uint32_t value, std::uint32_t milliseconds) {
   auto model = vault_read(vault);
   if (!model) return fail(std::move(model.error()));
-  const Identity* i = find_identity(**model, identity);
-  const VaultValue* v = i ? find_value(*i, value) : nullptr;
+  const Identity* i = find_record((*model)->identities, identity);
+  const VaultValue* v = i ? find_record(i->values, value) : nullptr;
   if (!v) return fail(api_error::UnknownToken{});
   vault.reveal() = Reveal{vault.clock().monotonic_now() + std::chrono::milliseconds(milliseconds),
                           identity, value};

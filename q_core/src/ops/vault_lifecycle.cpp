@@ -2,7 +2,6 @@
 
 #include "text/utf8.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -40,9 +39,7 @@ void reopen_conversation(StoreSlot& slot, std::uint32_t conversation) {
   slot.run([&](Store& s) {
     const VaultModel* model = s.vault.model();
     if (!model) return;
-    const bool held = std::any_of(model->sessions.begin(), model->sessions.end(),
-                                  [&](const SessionEntry& e) { return e.number == conversation; });
-    if (held) s.open_conversation = conversation;
+    if (find_record(model->sessions, conversation)) s.open_conversation = conversation;
   });
 }
 

@@ -148,6 +148,28 @@ TEST(VaultLifecycle, UnlockedVaultIsRekeyedInPlace) {
             (VaultUnlockOutcome{2, 0}));
 }
 
+// An unlock while unlocked reads vault.qv again: what another process wrote
+// since becomes this one's model; a wrong passphrase leaves it unlocked.
+TEST(VaultLifecycle, UnlockingAgainReadsTheFileAgain) {
+  TempDir dir;
+  TestStore a;
+  create_in(a, dir.path());
+  {
+    TestStore b;
+    enter_dir(b, dir.path());
+    ASSERT_TRUE(vault_unlock_with_passphrase(kPassphrase, b.slot));
+    ASSERT_TRUE(create_entity(EntityKind::Client, "Acme", std::nullopt, b.slot));
+  }
+  EXPECT_EQ(create_entity(EntityKind::Client, "Beta", std::nullopt, a.slot).error(),
+            ApiError(api_error::VaultChangedElsewhere{}));
+  EXPECT_EQ(vault_unlock_with_passphrase(SecretText("wrong passphrase"), a.slot).error(),
+            ApiError(api_error::VaultAuthenticationFailed{}));
+  EXPECT_EQ(vault_state(a.slot), VaultState::Unlocked);
+  EXPECT_EQ(vault_unlock_with_passphrase(kPassphrase, a.slot), (VaultUnlockOutcome{1, 0}));
+  ASSERT_TRUE(create_entity(EntityKind::Client, "Beta", std::nullopt, a.slot));
+  EXPECT_EQ(identity_names(a), (std::vector<std::string>{"Acme", "Beta"}));
+}
+
 TEST(VaultLifecycle, UnlockReentersTheConversationOpenAtTheLock) {
   TempDir dir;
   TestStore t;
