@@ -1,6 +1,7 @@
 #include "ops/vault_lifecycle.h"
 
 #include "text/utf8.h"
+#include "ops/conversation/sessions.h"
 
 #include <filesystem>
 #include <string>
@@ -35,14 +36,6 @@ Result<void> check_new_passphrase(const SecretText& passphrase) {
   return {};
 }
 
-void reopen_conversation(StoreSlot& slot, std::uint32_t conversation) {
-  slot.run([&](Store& s) {
-    const VaultModel* model = s.vault.model();
-    if (!model) return;
-    if (find_record(model->sessions, conversation)) s.open_conversation = conversation;
-  });
-}
-
 Result<VaultUnlockOutcome> vault_create_with_passphrase(const SecretText& passphrase,
                                                         StoreSlot& slot) {
   if (auto ok = check_new_passphrase(passphrase); !ok) return fail(ok.error());
@@ -53,14 +46,13 @@ Result<VaultUnlockOutcome> vault_create_with_passphrase(const SecretText& passph
 }
 
 Result<VaultUnlockOutcome> vault_unlock_with_passphrase(const SecretText& passphrase,
-                                                        StoreSlot& slot,
-                                                        const EnterConversation& enter) {
+                                                        StoreSlot& slot) {
   auto unlocked = slot.run([&](Store& s) { return s.vault.unlock_vault(passphrase); });
   if (!unlocked) return unlocked;
   bump_revision(slot);
   const auto resume =
       slot.run([](Store& s) { return std::exchange(s.conversation_to_resume, std::nullopt); });
-  if (resume) enter(slot, *resume);
+  if (resume) slot.run([&](Store& s) { (void)conversation_enter(s, *resume, std::nullopt); });
   return unlocked;
 }
 

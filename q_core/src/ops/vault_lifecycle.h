@@ -9,7 +9,6 @@
 #include "vault/vault.h"
 
 #include <cstdint>
-#include <functional>
 #include <string_view>
 
 namespace quillet {
@@ -24,24 +23,15 @@ inline constexpr std::string_view kShortPassphrase =
 // Refuses fewer than eight characters (not bytes, nothing trimmed).
 Result<void> check_new_passphrase(const SecretText& passphrase);
 
-// Enters a stored conversation again once the vault is unlocked; what it
-// answers is not looked at. It runs its own locked steps.
-using EnterConversation = std::function<void(StoreSlot&, std::uint32_t conversation)>;
-
-// The entry the unlock uses until the conversation operations supply theirs:
-// the conversation becomes the open one when the vault still holds its entry.
-void reopen_conversation(StoreSlot& slot, std::uint32_t conversation);
-
 // A new empty vault in the data directory, unlocked; raises the revision.
 Result<VaultUnlockOutcome> vault_create_with_passphrase(const SecretText& passphrase,
                                                         StoreSlot& slot = process_store());
 
 // Reads vault.qv again and opens it (any passphrase is tried); on success
 // raises the revision and enters the conversation that was open when the
-// user locked the vault.
-Result<VaultUnlockOutcome> vault_unlock_with_passphrase(
-    const SecretText& passphrase, StoreSlot& slot = process_store(),
-    const EnterConversation& enter = reopen_conversation);
+// user locked the vault. Failing to enter it does not undo the unlock.
+Result<VaultUnlockOutcome> vault_unlock_with_passphrase(const SecretText& passphrase,
+                                                        StoreSlot& slot = process_store());
 
 // Wraps the same master key under a new passphrase; the vault stays locked or
 // unlocked as it was.

@@ -4,7 +4,10 @@
 #include "support/test_store.h"
 #include "ops/conversation_entries.h"
 #include "ops/entities.h"
+#include "ops/import.h"
+#include "ops/open_documents.h"
 #include "ops/vault_access.h"
+#include "vault/session_file.h"
 #include "vault/settings_file.h"
 
 #include <gtest/gtest.h>
@@ -200,10 +203,7 @@ TEST(VaultLifecycle, UnlockReentersTheConversationOpenAtTheLock) {
     EXPECT_EQ(s.open_conversation, *conversation);
     EXPECT_EQ(s.conversation_to_resume, std::nullopt);
   });
-  std::vector<std::uint32_t> entered;
-  auto record = [&](StoreSlot&, std::uint32_t n) { entered.push_back(n); };
-  ASSERT_TRUE(vault_unlock_with_passphrase(kPassphrase, t.slot, record));
-  EXPECT_TRUE(entered.empty());
+  ASSERT_TRUE(vault_unlock_with_passphrase(kPassphrase, t.slot));
   t.step([&](Store& s) { EXPECT_EQ(s.open_conversation, *conversation); });
 
   // A lock with nothing open clears an earlier conversation to resume.
@@ -377,28 +377,23 @@ TEST(VaultLifecycle, SetDataDirLeavesEveryConversation) {
   TempDir dir;
   TestStore t;
   create_in(t, dir / "first");
-  auto conversation = t.step([](Store& s) {
-    return begin_session_entry(s.vault, "Vertrag", std::nullopt, std::nullopt);
-  });
-  ASSERT_TRUE(conversation.has_value());
+  const auto document = open_session(t.slot, std::nullopt, "en");
+  ASSERT_TRUE(import_text(t.slot, document, "Mail to anna@example.org").has_value());
   t.step([&](Store& s) {
-    Bench bench = open_bench(1, system_random());
-    bench.naming = *session_naming(s.vault, *conversation);
-    bench.kept = KeptRef{*conversation, 1, KeptRef::kDocument};
-    s.open_documents.emplace(1, std::move(bench));
-    s.open_conversation = *conversation;
-    s.conversation_to_resume = *conversation;
-    s.session_cache[*conversation] = SessionRecord{};
-    s.checked_conversations = {*conversation};
+    ASSERT_EQ(s.open_conversation, 1u);
+    ASSERT_EQ(s.open_documents.at(document).kept.session, 1u);
+    s.conversation_to_resume = 1;
+    s.checked_conversations = {1};
   });
   {
-    TestStore other;  // a vault with a conversation of the same number
+    TestStore other;  // a vault whose first conversation is number 1 too
     create_in(other, dir / "second");
-    auto same = other.step([](Store& s) {
-      return begin_session_entry(s.vault, "Brief", std::nullopt, std::nullopt);
-    });
-    ASSERT_EQ(same, conversation);
+    const auto theirs = open_session(other.slot, std::nullopt, "en");
+    ASSERT_TRUE(import_text(other.slot, theirs, "Letter to bo@example.org").has_value());
+    other.step([](Store& s) { ASSERT_EQ(s.open_conversation, 1u); });
   }
+  const auto their_file = session_file_path(dir / "second", 1);
+  const std::string before = testing::read_file(their_file);
 
   enter_dir(t, dir / "second");
   ASSERT_TRUE(vault_unlock_with_passphrase(kPassphrase, t.slot));
@@ -407,10 +402,17 @@ TEST(VaultLifecycle, SetDataDirLeavesEveryConversation) {
     EXPECT_EQ(s.conversation_to_resume, std::nullopt);
     EXPECT_TRUE(s.session_cache.empty());
     EXPECT_TRUE(s.checked_conversations.empty());
-    const Bench& bench = s.open_documents.at(1);
+    const Bench& bench = s.open_documents.at(document);
     EXPECT_EQ(bench.kept, KeptRef{});
     EXPECT_FALSE(bench.naming.value_key.has_value());
-    EXPECT_EQ(bench.naming.name_space.size(), 4u);
+  });
+
+  ASSERT_TRUE(import_text(t.slot, document, "Mail to anna@example.org again").has_value());
+  EXPECT_EQ(testing::read_file(their_file), before);
+  t.step([&](Store& s) {
+    EXPECT_EQ(s.open_conversation, 2u);
+    EXPECT_EQ(s.open_documents.at(document).kept.session, 2u);
+    EXPECT_FALSE(s.last_error.has_value()) << s.last_error->describe();
   });
 }
 
