@@ -54,6 +54,12 @@ std::optional<std::size_t> first_invalid_utf8_byte(std::string_view text) {
   return std::nullopt;
 }
 
+std::size_t character_count(std::string_view text) {
+  std::size_t n = 0;
+  for (std::size_t i = 0; i < text.size(); i += decode_at(text, i).length) ++n;
+  return n;
+}
+
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

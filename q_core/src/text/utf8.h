@@ -26,6 +26,9 @@ bool is_valid_utf8(std::string_view text);
 // The offset of the first byte that starts no valid sequence.
 std::optional<std::size_t> first_invalid_utf8_byte(std::string_view text);
 void append_utf8(std::string& out, char32_t cp);
+// Characters (scalar values), not bytes; a byte that starts no valid sequence
+// counts as one.
+std::size_t character_count(std::string_view text);
 
 // Character classes.
 bool is_white_space(char32_t c);        // Unicode White_Space

@@ -109,6 +109,7 @@ public:
   std::uint64_t lock_count() const { return lock_count_; }
   const Clock& clock() const { return clock_; }
   RandomSource& random() { return random_; }
+  FileSystem& files() { return files_; }
 
 private:
   struct ReadOutcome {

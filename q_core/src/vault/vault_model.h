@@ -182,6 +182,14 @@ bool largest_number_taken(const std::vector<Record>& records) {
   return false;
 }
 
+// The first record of `records` with that number; null when none has it.
+template <class Records>
+auto* find_record(Records& records, std::uint32_t number) {
+  for (auto& r : records)
+    if (r.number == number) return &r;
+  return static_cast<decltype(&*records.begin())>(nullptr);
+}
+
 // take_record_number for a list of records with a `number` field.
 template <class Record>
 Result<std::uint32_t> take_record_number(std::uint32_t& counter,

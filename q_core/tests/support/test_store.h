@@ -1,13 +1,16 @@
-// A store for operation tests: its vault takes cheap passphrase costs, a
-// clock the test moves, and a fresh data directory once the test asks for
-// one.
+// A store of its own for one test, as the app's one store but with a vault of
+// cheap passphrase costs, a file system the test can make fail, a clock the
+// test moves, and a fresh data directory once the test asks for one.
 #pragma once
 
+#include "support/faulty_files.h"
 #include "support/temp_dir.h"
 #include "ops/store.h"
 #include "vault/vault.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace quillet::testing {
 
@@ -16,7 +19,7 @@ struct TestStore {
       : slot([this] {
           return Store{.file_settings = {std::nullopt, default_file_settings()},
                        .run_vault_settings = default_vault_settings(),
-                       .vault = Vault(system_files(), clock, system_random(), KdfCosts{8, 1, 1})};
+                       .vault = Vault(files, clock, system_random(), KdfCosts{8, 1, 1})};
         }) {}
 
   void use_data_dir() {
@@ -42,8 +45,14 @@ struct TestStore {
     });
     ASSERT_TRUE(done.has_value()) << done.error().describe();
   }
+  // Runs `body` (Store& -> T) as one locked step.
+  template <class Body>
+  decltype(auto) step(Body&& body) {
+    return slot.run(std::forward<Body>(body));
+  }
 
   TempDir dir;
+  FaultyFiles files;
   ManualClock clock;
   StoreSlot slot;
 };

@@ -38,10 +38,4 @@ std::string_view trim_arabic_punctuation(std::string_view word) {
 
 std::string folded_word(std::string_view word) { return arabic_fold(trim_arabic_punctuation(word)); }
 
-std::size_t character_count(std::string_view text) {
-  std::size_t n = 0;
-  for (std::size_t i = 0; i < text.size(); i += decode_at(text, i).length) ++n;
-  return n;
-}
-
 }  // namespace quillet

@@ -18,7 +18,4 @@ std::string_view trim_arabic_punctuation(std::string_view word);
 // arabic_fold of trim_arabic_punctuation: what a word is compared by.
 std::string folded_word(std::string_view word);
 
-// Characters (scalar values), which the Arabic length tests count.
-std::size_t character_count(std::string_view text);
-
 }  // namespace quillet

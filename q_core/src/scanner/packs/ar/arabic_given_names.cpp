@@ -3,6 +3,7 @@
 #include "scanner/name_library.h"
 #include "scanner/packs/ar/arabic_fold.h"
 #include "scanner/packs/ar/arabic_pack.h"
+#include "text/utf8.h"
 
 namespace quillet {
 ArabicNameSet build_arabic_given_names(std::string_view bank) {
