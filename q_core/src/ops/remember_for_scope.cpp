@@ -3,7 +3,7 @@
 #include "text/trim.h"
 #include "ops/open_documents.h"
 #include "ops/selection_place.h"
-#include "ops/teach_value.h"
+#include "ops/entities.h"
 
 namespace quillet {
 

@@ -2,7 +2,7 @@
 
 #include "ops/open_documents.h"
 #include "ops/selection_place.h"
-#include "ops/teach_value.h"
+#include "ops/entities.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
 

@@ -1,4 +1,4 @@
-#include "ops/teach_value.h"
+#include "ops/entities.h"
 
 #include "support/unlocked_vault.h"
 
