@@ -1,6 +1,7 @@
 #include "ops/conversation/payload_check.h"
 
 #include "text/normalize.h"
+#include "text/pattern_counts.h"
 #include "text/trim.h"
 #include "tokens/token_text.h"
 
@@ -104,14 +105,23 @@ Result<void> check_payload(const Payload& payload, const Bench& bench) {
   const std::vector<ByteSpan> excluded = merged(ref.excluded);
   const std::string sent = nfc_text(payload.text);
   const std::vector<ByteSpan> sent_tokens = merged(find_tokens(sent));
-  for (const std::string& spelling : protected_spellings(bench.tokens)) {
-    if (spelling.empty()) continue;
-    const std::string s = nfc_text(spelling);
-    const std::size_t allowed = count_outside_disjoint(ref.text, s, excluded);
-    const std::size_t found = count_outside_disjoint(sent, s, sent_tokens);
-    if (found > allowed) {
-      return fail(payload_refused("a protected value still stands " + std::to_string(found) +
-                                  " time(s) where at most " + std::to_string(allowed) + " was expected"));
+  const std::vector<std::string> spellings = protected_spellings(bench.tokens);
+  std::vector<std::string> searched;
+  searched.reserve(spellings.size());
+  for (const std::string& spelling : spellings) searched.push_back(nfc_text(spelling));
+  // All spellings in one pass over each text: a table of tens of thousands of
+  // values would otherwise search a long text as many times, under the lock.
+  const PatternCounts counter(searched);
+  const auto allowed = counter.count(ref.text, [&](std::size_t start, std::size_t end) {
+    return !overlaps_any(excluded, start, end);
+  });
+  const auto found = counter.count(sent, [&](std::size_t start, std::size_t end) {
+    return !overlaps_any(sent_tokens, start, end);
+  });
+  for (std::size_t i = 0; i < searched.size(); ++i) {
+    if (found[i] > allowed[i]) {
+      return fail(payload_refused("a protected value still stands " + std::to_string(found[i]) +
+                                  " time(s) where at most " + std::to_string(allowed[i]) + " was expected"));
     }
   }
   return {};

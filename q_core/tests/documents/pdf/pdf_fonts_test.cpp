@@ -60,7 +60,7 @@ TEST(PdfFonts, FontsAreSortedByHowTheirCodesRead) {
     objects[60] = {c.font, std::nullopt};
     ManualClock clock;
     ReadBudget budget(clock, 1000);
-    CmapCache cache;
+    FontCache cache;
     auto fonts = load_pdf_font(objects, "<</Resources<</Font<</F 60 0 R>>>>>>", budget, cache);
     ASSERT_TRUE(fonts);
     EXPECT_EQ(groups_of(*fonts), c.groups);
@@ -77,7 +77,7 @@ TEST(PdfFonts, FontsComeFromInheritedOrReferencedResources) {
   objects[61] = {"<</Subtype/Type0>>", std::nullopt};
   ManualClock clock;
   ReadBudget budget(clock, 1000);
-  CmapCache cache;
+  FontCache cache;
   auto inherited = load_pdf_font(objects, objects[3].dictionary, budget, cache);
   ASSERT_TRUE(inherited);
   EXPECT_EQ(inherited->needs_map, (std::set<std::string>{"F1"}));
@@ -99,7 +99,7 @@ TEST(PdfFonts, ASharedMapIsParsedOncePerRead) {
   objects[7] = {fonts_dict + ">>", std::nullopt};
   ManualClock clock;
   ReadBudget budget(clock, 1000);
-  CmapCache cache;
+  FontCache cache;
   auto fonts = load_pdf_font(objects, "<</Resources<</Font 7 0 R>>>>", budget, cache);
   ASSERT_TRUE(fonts);
   EXPECT_EQ(fonts->mapped.size(), 300u);

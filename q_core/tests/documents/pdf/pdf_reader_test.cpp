@@ -320,5 +320,27 @@ TEST(PdfReader, ManyFormsAreStoppedByTheTimeCheck) {
   expect_refused(read(bytes, clock), refusal::TookTooLong{20000}, "reading this document passed 20000 ms");
 }
 
+TEST(PdfReader, FormsDrawingOneAnotherAreCappedPerPage) {
+  // Four forms on each of eight levels, each drawing the four of the next:
+  // 87 380 runs, refused as soon as the page has run 4096 of them.
+  std::vector<PdfPart> parts{{1, "<</Type/Catalog/Pages 2 0 R>>", {}},
+                             {2, "<</Type/Pages/Kids[3 0 R]>>", {}},
+                             {3, "<</Type/Page/Resources<</XObject<</A 10 0 R/B 11 0 R/C 12 0 R/D 13 0 R>>>>"
+                                 "/Contents 4 0 R>>", {}},
+                             {4, "<<>>", "BT /F1 1 Tf (page) Tj ET /A Do /B Do /C Do /D Do"}};
+  for (std::uint32_t level = 0; level < 8; ++level) {
+    const std::uint32_t next = 10 + 4 * (level + 1);
+    std::string resources = "<</XObject<<";
+    for (std::uint32_t k = 0; k < 4; ++k)
+      resources += "/" + std::string(1, static_cast<char>('A' + k)) + " " + std::to_string(next + k) + " 0 R";
+    resources += ">>>>";
+    for (std::uint32_t k = 0; k < 4; ++k)
+      parts.push_back({10 + 4 * level + k, "<</Subtype/Form/Resources" + resources + ">>",
+                       "BT /F1 1 Tf 0 -9 Td (form) Tj ET /A Do /B Do /C Do /D Do"});
+  }
+  expect_refused(read(make_pdf(parts)), refusal::UnreadableStructure{1},
+                 page_frame(1, "its forms draw one another more than 4096 times"));
+}
+
 }  // namespace
 }  // namespace quillet
