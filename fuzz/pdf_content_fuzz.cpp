@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quillet::ManualClock clock;
   quillet::ReadBudget budget(clock, size);
   const quillet::pdf::PdfObjects objects;
-  quillet::pdf::CmapCache cmaps;
+  quillet::pdf::FontCache cmaps;
   quillet::pdf::ContentState state{objects, budget, cmaps};
   const quillet::pdf::PageFonts fonts;
   (void)quillet::pdf::run_content_stream(state, "<<>>",
