@@ -1,6 +1,9 @@
 #include "ops/conversation/payload.h"
 
 #include "platform/checked_math.h"
+#include "text/pattern_counts.h"
+
+#include <unordered_set>
 #include "text/offsets.h"
 #include "text/trim.h"
 #include "text/utf8.h"
@@ -23,9 +26,19 @@ std::uint32_t utf16_length(std::string_view text) {
   return units;
 }
 
-void add_unless_listed(std::vector<std::string>& list, const std::string& token) {
-  if (std::find(list.begin(), list.end(), token) == list.end()) list.push_back(token);
-}
+// A token list without repeats, in order of first appearance. Tens of
+// thousands of tokens are looked up by hash, not by walking the list.
+class TokenList {
+public:
+  explicit TokenList(std::vector<std::string>& list) : list_(list), listed_(list.begin(), list.end()) {}
+  void add(const std::string& token) {
+    if (listed_.insert(token).second) list_.push_back(token);
+  }
+
+private:
+  std::vector<std::string>& list_;
+  std::unordered_set<std::string> listed_;
+};
 
 std::uint32_t waiting_findings(const Bench& bench) {
   return saturated_count(static_cast<std::size_t>(std::count_if(
@@ -52,7 +65,7 @@ Payload payload_frame(const Bench& bench, std::uint32_t number, std::optional<Pa
 
 void add_answer_page_token(Payload& payload, const Bench& bench) {
   if (!bench.answer_page_token) return;
-  add_unless_listed(payload.tokens, *bench.answer_page_token);
+  TokenList(payload.tokens).add(*bench.answer_page_token);
   payload.answer_page_token = bench.answer_page_token;
 }
 
@@ -104,6 +117,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
                    [](const Protection* a, const Protection* b) { return a->start < b->start; });
 
   const std::string_view text = bench.text;
+  TokenList tokens(payload.tokens);
   std::string out;
   std::size_t cursor = 0;
   std::uint32_t page = 1;
@@ -116,7 +130,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
     page = saturating_add(page, saturated_count(static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), '\f'))));
     out += p->token;
     units = saturating_add(units, utf16_length(p->token));
-    add_unless_listed(payload.tokens, p->token);
+    tokens.add(p->token);
     payload.places = saturating_add(payload.places, std::uint32_t{1});
     cursor = p->end;
   }
@@ -127,7 +141,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
     out.append(kRequestSeparator).append(bench.sent_request).append("\n");
   }
   payload.text = std::move(out);
-  for (const auto& token : bench.sent_request_tokens) add_unless_listed(payload.tokens, token);
+  for (const auto& token : bench.sent_request_tokens) tokens.add(token);
   payload.kind_tallies = tally_kinds(bench.tokens, payload.tokens);
   add_answer_page_token(payload, bench);
   payload.kept_ref = bench.kept;
@@ -139,10 +153,13 @@ Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
                              std::optional<PayloadSession> session, std::string text,
                              std::vector<std::string> tokens, KeptRef kept_ref, std::uint8_t origin) {
   Payload payload = payload_frame(bench, number, std::move(session));
-  for (auto& token : tokens) add_unless_listed(payload.tokens, token);
+  TokenList listed(payload.tokens);
+  for (auto& token : tokens) listed.add(token);
+  // Which tokens the text holds, in one pass for all of them.
+  const auto counts = PatternCounts(payload.tokens).count(text, [](std::size_t, std::size_t) { return true; });
   std::vector<std::string> present;
-  for (const auto& token : payload.tokens) {
-    if (text.find(token) != std::string::npos) present.push_back(token);
+  for (std::size_t i = 0; i < payload.tokens.size(); ++i) {
+    if (counts[i] > 0) present.push_back(payload.tokens[i]);
   }
   payload.kind_tallies = tally_kinds(bench.tokens, present);
   payload.places = saturated_count(present.size());
