@@ -1,67 +1,71 @@
 #include "text/pattern_counts.h"
 
 #include <algorithm>
-#include <deque>
-#include <unordered_map>
 
 namespace quillet {
 
-namespace {
-
-std::uint64_t edge_key(std::uint32_t node, unsigned char byte) { return (std::uint64_t{node} << 8) | byte; }
-
-}  // namespace
-
 PatternCounts::PatternCounts(std::span<const std::string> patterns) {
-  // The trie, with its edges in a hash table while it grows.
-  std::unordered_map<std::uint64_t, std::uint32_t> trie;
-  std::unordered_map<std::string_view, std::uint32_t> distinct;
-  nodes_.emplace_back();
-  distinct_of_.reserve(patterns.size());
-  for (const std::string& pattern : patterns) {
-    if (pattern.empty()) {
-      distinct_of_.push_back(kNone);
-      continue;
+  // The distinct patterns in byte order: every trie node is then a run of
+  // them sharing a prefix, and its children are the sub-runs by next byte.
+  std::vector<std::uint32_t> order;
+  order.reserve(patterns.size());
+  for (std::uint32_t i = 0; i < patterns.size(); ++i) {
+    if (!patterns[i].empty()) order.push_back(i);
+  }
+  std::sort(order.begin(), order.end(),
+            [&](std::uint32_t a, std::uint32_t b) { return patterns[a] < patterns[b]; });
+  distinct_of_.assign(patterns.size(), kNone);
+  std::vector<std::string_view> sorted;
+  std::size_t bytes = 0;
+  for (const std::uint32_t i : order) {
+    if (sorted.empty() || sorted.back() != patterns[i]) {
+      sorted.push_back(patterns[i]);
+      lengths_.push_back(patterns[i].size());
+      bytes += patterns[i].size();
     }
-    const auto [seen, added] = distinct.try_emplace(pattern, static_cast<std::uint32_t>(lengths_.size()));
-    distinct_of_.push_back(seen->second);
-    if (!added) continue;
-    lengths_.push_back(pattern.size());
-    std::uint32_t node = 0;
-    for (const char c : pattern) {
-      const auto [edge, grown] =
-          trie.try_emplace(edge_key(node, static_cast<unsigned char>(c)), static_cast<std::uint32_t>(nodes_.size()));
-      if (grown) nodes_.emplace_back();
-      node = edge->second;
-    }
-    nodes_[node].output = seen->second;
+    distinct_of_[i] = static_cast<std::uint32_t>(sorted.size() - 1);
   }
 
-  // Edges sorted by node, then byte, so each node's edges are one range.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> sorted(trie.begin(), trie.end());
-  trie.clear();
-  std::sort(sorted.begin(), sorted.end());
-  edges_.reserve(sorted.size());
-  for (const auto& [key, to] : sorted) {
-    const auto from = static_cast<std::uint32_t>(key >> 8);
-    if (nodes_[from].edges_begin == nodes_[from].edges_end) nodes_[from].edges_begin = static_cast<std::uint32_t>(edges_.size());
-    edges_.push_back({static_cast<unsigned char>(key & 0xFF), to});
-    nodes_[from].edges_end = static_cast<std::uint32_t>(edges_.size());
+  // The trie breadth first, so each node's edges are one range sorted by
+  // byte and every node comes after its parent and all shallower nodes.
+  // Reserved whole, as a trie has at most one node per pattern byte: growing
+  // by copies costs more than the building on a table of tens of thousands.
+  struct Run {
+    std::uint32_t begin, end, depth;
+  };
+  std::vector<Run> runs;
+  runs.reserve(bytes + 1);
+  nodes_.reserve(bytes + 1);
+  edges_.reserve(bytes);
+  runs.push_back({0, static_cast<std::uint32_t>(sorted.size()), 0});
+  nodes_.emplace_back();
+  for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
+    auto [begin, end, depth] = runs[node];
+    // Sorted first in its run, the pattern that is the whole prefix ends here.
+    if (begin < end && sorted[begin].size() == depth) nodes_[node].output = begin++;
+    nodes_[node].edges_begin = static_cast<std::uint32_t>(edges_.size());
+    while (begin < end) {
+      const char byte = sorted[begin][depth];
+      std::uint32_t next = begin + 1;
+      while (next < end && sorted[next][depth] == byte) ++next;
+      edges_.push_back(static_cast<unsigned char>(byte));
+      nodes_.emplace_back();
+      runs.push_back({begin, next, depth + 1});
+      begin = next;
+    }
+    nodes_[node].edges_end = static_cast<std::uint32_t>(edges_.size());
   }
   root_.assign(256, 0);
-  for (std::uint32_t e = nodes_[0].edges_begin; e < nodes_[0].edges_end; ++e) root_[edges_[e].byte] = edges_[e].to;
+  for (std::uint32_t e = nodes_[0].edges_begin; e < nodes_[0].edges_end; ++e) root_[edges_[e]] = e + 1;
 
-  // Fail links breadth first: a node's fail is the longest proper suffix of
-  // its path that is also a path of the trie.
-  std::deque<std::uint32_t> queue;
-  for (std::uint32_t e = nodes_[0].edges_begin; e < nodes_[0].edges_end; ++e) queue.push_back(edges_[e].to);
-  while (!queue.empty()) {
-    const std::uint32_t node = queue.front();
-    queue.pop_front();
+  // Fail links in the same order: a node's fail is the longest proper suffix
+  // of its path that is also a path of the trie, and is always shallower.
+  for (std::uint32_t node = 1; node < nodes_.size(); ++node) {
     for (std::uint32_t e = nodes_[node].edges_begin; e < nodes_[node].edges_end; ++e) {
-      const auto [byte, to] = edges_[e];
+      const unsigned char byte = edges_[e];
+      const std::uint32_t to = e + 1;
       std::uint32_t fail = 0;
-      for (std::uint32_t f = nodes_[node].fail; node != 0;) {
+      for (std::uint32_t f = nodes_[node].fail;;) {
         if (const std::uint32_t t = child(f, byte); t != kNone) {
           fail = t;
           break;
@@ -72,7 +76,6 @@ PatternCounts::PatternCounts(std::span<const std::string> patterns) {
       nodes_[to].fail = fail;
       const Node& via = nodes_[fail];
       nodes_[to].next_output = via.output != kNone ? fail : via.next_output;
-      queue.push_back(to);
     }
   }
 }
@@ -82,8 +85,8 @@ std::uint32_t PatternCounts::child(std::uint32_t node, unsigned char byte) const
   const Node& n = nodes_[node];
   const auto begin = edges_.begin() + n.edges_begin;
   const auto end = edges_.begin() + n.edges_end;
-  const auto it = std::lower_bound(begin, end, byte, [](const Edge& e, unsigned char b) { return e.byte < b; });
-  return it != end && it->byte == byte ? it->to : kNone;
+  const auto it = std::lower_bound(begin, end, byte);
+  return it != end && *it == byte ? static_cast<std::uint32_t>(it - edges_.begin()) + 1 : kNone;
 }
 
 std::vector<std::size_t> PatternCounts::count(

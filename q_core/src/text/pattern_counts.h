@@ -35,15 +35,13 @@ private:
     std::uint32_t edges_begin = 0;    // into edges_, sorted by byte
     std::uint32_t edges_end = 0;
   };
-  struct Edge {
-    unsigned char byte;
-    std::uint32_t to;
-  };
 
   std::uint32_t child(std::uint32_t node, unsigned char byte) const;
 
   std::vector<Node> nodes_;
-  std::vector<Edge> edges_;
+  // The byte of each edge; nodes are made breadth first, one per edge, so
+  // edge e leads to node e + 1.
+  std::vector<unsigned char> edges_;
   std::vector<std::uint32_t> root_;            // 256 transitions of the root
   std::vector<std::size_t> lengths_;           // by distinct pattern
   std::vector<std::uint32_t> distinct_of_;     // by given pattern; kNone for an empty one

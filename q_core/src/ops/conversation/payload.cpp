@@ -1,17 +1,17 @@
 #include "ops/conversation/payload.h"
 
-#include "platform/checked_math.h"
-#include "text/pattern_counts.h"
-
-#include <unordered_set>
-#include "text/offsets.h"
-#include "text/trim.h"
-#include "text/utf8.h"
 #include "ops/bench.h"
 #include "ops/conversation/payload_check.h"
+#include "platform/checked_math.h"
+#include "text/offsets.h"
+#include "text/pattern_counts.h"
+#include "text/trim.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace quillet {
 namespace {
@@ -27,18 +27,48 @@ std::uint32_t utf16_length(std::string_view text) {
 }
 
 // A token list without repeats, in order of first appearance. Tens of
-// thousands of tokens are looked up by hash, not by walking the list.
+// thousands of tokens are looked up by hash, not by walking the list; the
+// set holds views of the added texts, which outlive it.
 class TokenList {
 public:
-  explicit TokenList(std::vector<std::string>& list) : list_(list), listed_(list.begin(), list.end()) {}
-  void add(const std::string& token) {
-    if (listed_.insert(token).second) list_.push_back(token);
+  explicit TokenList(std::vector<std::string>& list) : list_(list) {}
+  void add(std::string_view token) {
+    if (listed_.insert(token).second) list_.emplace_back(token);
   }
 
 private:
   std::vector<std::string>& list_;
-  std::unordered_set<std::string> listed_;
+  std::unordered_set<std::string_view> listed_;
 };
+
+// One token added to a finished list: a single walk of it.
+void add_unless_listed(std::vector<std::string>& list, const std::string& token) {
+  if (std::find(list.begin(), list.end(), token) == list.end()) list.push_back(token);
+}
+
+// The number of times each kind stands in a token list: by a search of the
+// table per token for a short list, and for a long one by a single walk of
+// the table, which beats tens of thousands of tree searches.
+std::array<std::uint32_t, kKindCount> kind_counts(const TokenTable& table, const std::vector<std::string>& tokens) {
+  std::array<std::uint32_t, kKindCount> counts{};
+  const auto add = [&](Kind kind, std::uint32_t times) {
+    auto& count = counts[index_of(kind)];
+    count = saturating_add(count, times);
+  };
+  if (tokens.size() < table.size() / 16) {
+    for (const auto& token : tokens) {
+      if (const auto it = table.find(token); it != table.end()) add(it->second.kind, 1);
+    }
+    return counts;
+  }
+  std::unordered_map<std::string_view, std::uint32_t> times;
+  times.reserve(tokens.size());
+  for (const auto& token : tokens) ++times[token];
+  for (const auto& [token, entry] : table) {
+    if (const auto it = times.find(token); it != times.end()) add(entry.kind, it->second);
+  }
+  return counts;
+}
 
 std::uint32_t waiting_findings(const Bench& bench) {
   return saturated_count(static_cast<std::size_t>(std::count_if(
@@ -65,7 +95,7 @@ Payload payload_frame(const Bench& bench, std::uint32_t number, std::optional<Pa
 
 void add_answer_page_token(Payload& payload, const Bench& bench) {
   if (!bench.answer_page_token) return;
-  TokenList(payload.tokens).add(*bench.answer_page_token);
+  add_unless_listed(payload.tokens, *bench.answer_page_token);
   payload.answer_page_token = bench.answer_page_token;
 }
 
@@ -91,13 +121,7 @@ void append_with_page_edges(std::string& out, std::string_view piece, std::uint3
 }
 
 std::vector<KindTally> tally_kinds(const TokenTable& table, const std::vector<std::string>& tokens) {
-  std::array<std::uint32_t, kKindCount> counts{};
-  for (const auto& token : tokens) {
-    const auto it = table.find(token);
-    if (it == table.end()) continue;
-    auto& count = counts[index_of(it->second.kind)];
-    count = saturating_add(count, std::uint32_t{1});
-  }
+  const auto counts = kind_counts(table, tokens);
   std::vector<KindTally> tallies;
   for (Kind kind : kAllKinds) {
     if (counts[index_of(kind)] > 0) tallies.push_back({kind, counts[index_of(kind)]});

@@ -6,7 +6,6 @@
 #include "tokens/token_text.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace quillet {
 namespace {
@@ -35,21 +34,6 @@ bool overlaps_any(const std::vector<ByteSpan>& disjoint, std::size_t start, std:
   return it != disjoint.end() && it->start < end;
 }
 
-// A protected place of the original text as a span of its NFC form. A place
-// that begins or ends inside a normalisation segment hides part of it, so the
-// whole segment counts as hidden: a doubtful place never widens what the
-// payload may hold.
-std::optional<ByteSpan> span_in_nfc(const NfcWithOffsets& nfc, std::size_t start, std::size_t end) {
-  const auto& map = nfc.to_original;
-  // The segment that holds `start` begins at the last segment start not after it.
-  const auto after_start = std::upper_bound(map.begin(), map.end(), start);
-  const std::size_t segment = after_start == map.begin() ? 0 : *std::prev(after_start);
-  const std::size_t from = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), segment) - map.begin());
-  const std::size_t to = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), end) - map.begin());
-  if (to <= from) return std::nullopt;
-  return ByteSpan{from, to};
-}
-
 // Protections that stand on real places of their text.
 void add_protected_places(std::vector<ByteSpan>& places, const std::vector<Protection>& protections,
                           std::string_view text, std::size_t offset) {
@@ -75,11 +59,13 @@ Reference reference_of(const Bench& bench) {
     add_protected_places(places, bench.request_protections, bench.request,
                          request_offset_in_combined_text(bench));
   }
-  const NfcWithOffsets nfc = nfc_with_offsets(combined);
-  Reference ref{nfc.text, find_tokens(nfc.text)};
-  for (const auto& place : places) {
-    if (auto span = span_in_nfc(nfc, place.start, place.end)) ref.excluded.push_back(*span);
-  }
+  // A place that begins or ends inside a normalisation segment hides part of
+  // it, so the whole segment counts as hidden: a doubtful place never widens
+  // what the payload may hold.
+  NfcWithSpans nfc = nfc_with_spans(combined, places);
+  Reference ref{std::move(nfc.text), std::move(nfc.spans)};
+  const std::vector<ByteSpan> tokens = find_tokens(ref.text);
+  ref.excluded.insert(ref.excluded.end(), tokens.begin(), tokens.end());
   return ref;
 }
 
