@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 
 #include "documents/pdf/pdf_dictionary.h"
@@ -227,9 +228,16 @@ bool is_tj_array(std::string_view c, std::size_t open) {
   return op + 2 == c.size() || is_pdf_space(c[op + 2]) || is_pdf_delimiter(c[op + 2]);
 }
 
+// The fonts a content stream can select: a form's own, then those of what
+// draws it, out to the page's. A form's font of a name hides the outer one.
+struct FontScope {
+  const PageFonts& fonts;
+  const FontScope* outer = nullptr;
+};
+
 class Run {
 public:
-  Run(ContentState& state, const PageFonts& fonts) : state_(state), fonts_(fonts) {}
+  Run(ContentState& state, const FontScope& fonts) : state_(state), fonts_(fonts) {}
 
   Result<void> scan(std::string_view c);
   std::vector<PageLine> take_lines() { return std::move(lines_); }
@@ -258,7 +266,7 @@ private:
   Result<void> add_glyph(const PlacedGlyph& glyph);
 
   ContentState& state_;
-  const PageFonts& fonts_;
+  const FontScope& fonts_;
   bool in_text_ = false;
   bool in_tj_ = false;
   bool moved_ = false;
@@ -291,12 +299,17 @@ void Run::select_font(std::string_view name_bytes, double size) {
   has_font_ = true;
   font_size_ = std::isfinite(size) ? size : 0;
   font_ = nullptr;
-  if (const auto it = fonts_.mapped.find(key); it != fonts_.mapped.end()) {
-    font_ = &it->second;
-  } else if (const auto simple = fonts_.simple.find(key); simple != fonts_.simple.end()) {
-    font_ = &simple->second;
+  needs_map_ = false;
+  for (const FontScope* scope = &fonts_; scope != nullptr; scope = scope->outer) {
+    const PageFonts& fonts = scope->fonts;
+    needs_map_ = needs_map_ || fonts.needs_map.contains(key);
+    if (font_) continue;
+    if (const auto it = fonts.mapped.find(key); it != fonts.mapped.end()) {
+      font_ = &it->second;
+    } else if (const auto simple = fonts.simple.find(key); simple != fonts.simple.end()) {
+      font_ = &simple->second;
+    }
   }
-  needs_map_ = fonts_.needs_map.contains(key);
 }
 
 Result<void> Run::flush_line() {
@@ -674,17 +687,44 @@ Result<void> Run::scan(std::string_view c) {
   return {};
 }
 
-Result<void> run_forms(ContentState& state, const std::string& dictionary, std::string_view content,
-                       const PageFonts& fonts, int depth) {
-  const auto entries = named_references(
-      entry_dictionary(state.objects, resources_of(state.objects, dictionary), "/XObject"));
-  if (entries.empty()) return {};
-  const auto drawn = drawn_names(content);
-  for (const auto& [name, number] : entries) {
+Result<void> run_scoped(ContentState& state, DictionaryText dictionary, std::string_view content,
+                        const FontScope& fonts, int depth);
+
+// The names of the forms a resource dictionary holds, parsed once per read
+// where the dictionary is stored, however many pages or forms inherit it.
+std::shared_ptr<const NamedEntries> form_names(ContentState& state, DictionaryText dictionary) {
+  const DictionaryText entries = entry_dictionary(state.objects, resources_of(state.objects, dictionary), "/XObject");
+  const auto place = stored_place(entries);
+  if (place) {
+    if (const auto hit = state.cache.forms.find(*place); hit != state.cache.forms.end()) return hit->second;
+  }
+  auto names = std::make_shared<const NamedEntries>(named_entries(entries.text));
+  if (place) state.cache.forms.emplace(*place, names);
+  return names;
+}
+
+// Where the names the content draws stand among the resource's names, in
+// the resource's order: forms run in that order, whatever order draws them.
+std::vector<std::size_t> drawn_places(const NamedEntries& names, std::string_view content) {
+  std::vector<std::size_t> places;
+  for (const std::string_view name : drawn_names(content)) {
+    if (const auto it = names.places.find(name); it != names.places.end()) {
+      places.insert(places.end(), it->second.begin(), it->second.end());
+    }
+  }
+  std::sort(places.begin(), places.end());
+  return places;
+}
+
+Result<void> run_forms(ContentState& state, DictionaryText dictionary, std::string_view content,
+                       const FontScope& fonts, int depth) {
+  const auto names = form_names(state, dictionary);
+  if (names->pairs.empty()) return {};
+  for (const std::size_t place : drawn_places(*names, content)) {
+    const std::uint32_t number = names->pairs[place].second;
     if (std::find(state.forms_in_progress.begin(), state.forms_in_progress.end(), number) !=
         state.forms_in_progress.end())
       continue;
-    if (!drawn.contains(name)) continue;
     // Many names may draw one large object: each searches its dictionary,
     // and a damaged form unpacks each time and runs never.
     if (auto late = state.budget.check_time(); !late) return late;
@@ -697,37 +737,34 @@ Result<void> run_forms(ContentState& state, const std::string& dictionary, std::
       return fail(page_refused(state.page, "its forms draw one another more than " +
                                                std::to_string(kMaxFormRunsPerPage) + " times"));
     }
-    auto own = load_pdf_font(state.objects, form->dictionary, state.budget, state.cmaps);
+    const DictionaryText form_dictionary(form->dictionary, number);
+    auto own = load_pdf_font(state.objects, form_dictionary, state.budget, state.cache);
     if (!own) return fail(own.error());
     // A form's own fonts are held to what the page's are.
-    if (auto refused = unreadable_fonts(*own, state.page)) return fail(std::move(*refused));
-    PageFonts merged = fonts;
-    for (auto& [font_name, map] : own->mapped) {
-      merged.simple.erase(font_name);
-      merged.mapped.insert_or_assign(font_name, std::move(map));
-    }
-    for (auto& [font_name, map] : own->simple) {
-      merged.mapped.erase(font_name);
-      merged.simple.insert_or_assign(font_name, std::move(map));
-    }
+    if (auto refused = unreadable_fonts(**own, state.page)) return fail(std::move(*refused));
     state.forms_in_progress.push_back(number);
-    auto done = run_content_stream(state, form->dictionary, **data, merged, depth + 1);
+    auto done = run_scoped(state, form_dictionary, **data, FontScope{**own, &fonts}, depth + 1);
     state.forms_in_progress.pop_back();
     if (!done) return done;
   }
   return {};
 }
 
-}  // namespace
-
-Result<void> run_content_stream(ContentState& state, const std::string& dictionary,
-                                std::string_view content, const PageFonts& fonts, int depth) {
+Result<void> run_scoped(ContentState& state, DictionaryText dictionary, std::string_view content,
+                        const FontScope& fonts, int depth) {
   if (auto late = state.budget.check_time(); !late) return late;
   Run run(state, fonts);
   if (auto done = run.scan(content); !done) return done;
   for (auto& line : run.take_lines()) state.lines.push_back(std::move(line));
   if (depth < kMaxFormDepth) return run_forms(state, dictionary, content, fonts, depth);
   return {};
+}
+
+}  // namespace
+
+Result<void> run_content_stream(ContentState& state, DictionaryText dictionary, std::string_view content,
+                                const PageFonts& fonts, int depth) {
+  return run_scoped(state, dictionary, content, FontScope{fonts}, depth);
 }
 
 std::vector<double> numbers_before(std::string_view content, std::size_t offset, std::size_t n) {

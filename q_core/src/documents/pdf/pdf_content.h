@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "types/api_error.h"
+#include "documents/pdf/pdf_dictionary.h"
 #include "documents/pdf/pdf_fonts.h"
 #include "documents/pdf/pdf_objects.h"
 
@@ -30,7 +31,7 @@ inline constexpr std::size_t kMaxFormRunsPerPage = 4096;
 struct ContentState {
   const PdfObjects& objects;
   ReadBudget& budget;
-  FontCache& cmaps;
+  ResourceCache& cache;
   std::vector<std::uint32_t> forms_in_progress;  // innermost last
   std::vector<PageLine> lines;
   // Bounds on what a hostile page can pile up: the bytes of its text lines
@@ -43,8 +44,8 @@ struct ContentState {
 
 // Runs a page's (depth 0) or a form's content, appending its lines and then
 // those of the forms it draws (at most 8 deep).
-Result<void> run_content_stream(ContentState& state, const std::string& dictionary,
-                                std::string_view content, const PageFonts& fonts, int depth);
+Result<void> run_content_stream(ContentState& state, DictionaryText dictionary, std::string_view content,
+                                const PageFonts& fonts, int depth);
 
 // At most n numbers written right before an operator, in written order.
 std::vector<double> numbers_before(std::string_view content, std::size_t offset, std::size_t n);

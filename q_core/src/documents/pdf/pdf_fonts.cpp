@@ -18,7 +18,7 @@ constexpr std::size_t kMaxWidths = 65'536;
 // The parsed ToUnicode map of a font, or nullptr when the font names none.
 Result<std::shared_ptr<const CodeMap>> character_map(const PdfObjects& objects,
                                                      const std::string& font,
-                                                     ReadBudget& budget, FontCache& cache) {
+                                                     ReadBudget& budget, ResourceCache& cache) {
   const auto number = number_after_key(font, "/ToUnicode");
   if (!number) return nullptr;
   const PdfObject* object = find_object(objects, *number);
@@ -189,10 +189,11 @@ double GlyphWidths::width(std::uint32_t code) const {
   return default_width * scale;
 }
 
-Result<PageFonts> load_pdf_font(const PdfObjects& objects, const std::string& dictionary,
-                                ReadBudget& budget, FontCache& cache) {
+namespace {
+
+Result<PageFonts> fonts_of(const PdfObjects& objects, std::string_view font_entries, ReadBudget& budget,
+                           ResourceCache& cache) {
   PageFonts fonts;
-  const std::string font_entries = entry_dictionary(objects, resources_of(objects, dictionary), "/Font");
   for (const auto& [name, number] : named_references(font_entries)) {
     // Names may repeat one large font dictionary without end, so every
     // font is checked, not every few hundred.
@@ -232,6 +233,27 @@ Result<PageFonts> load_pdf_font(const PdfObjects& objects, const std::string& di
     }
   }
   return fonts;
+}
+
+}  // namespace
+
+std::optional<ResourceCache::Place> stored_place(const DictionaryText& text) {
+  if (!text.object || text.text.empty()) return std::nullopt;
+  return ResourceCache::Place{text.text.data(), text.text.size()};
+}
+
+Result<std::shared_ptr<const PageFonts>> load_pdf_font(const PdfObjects& objects, DictionaryText dictionary,
+                                                       ReadBudget& budget, ResourceCache& cache) {
+  const DictionaryText entries = entry_dictionary(objects, resources_of(objects, dictionary), "/Font");
+  const auto place = stored_place(entries);
+  if (place) {
+    if (const auto hit = cache.fonts.find(*place); hit != cache.fonts.end()) return hit->second;
+  }
+  auto fonts = fonts_of(objects, entries.text, budget, cache);
+  if (!fonts) return fail(fonts.error());
+  auto shared = std::make_shared<const PageFonts>(std::move(*fonts));
+  if (place) cache.fonts.emplace(*place, shared);
+  return shared;
 }
 
 ApiError page_refused(std::uint32_t page, const std::string& reason) {

@@ -13,10 +13,12 @@
 #include <set>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "types/api_error.h"
 #include "documents/pdf/pdf_cmap.h"
+#include "documents/pdf/pdf_dictionary.h"
 #include "documents/pdf/pdf_objects.h"
 
 namespace quillet::pdf {
@@ -52,18 +54,27 @@ struct PageFonts {
   std::set<std::string> remapped;
 };
 
-// Character maps and widths parsed during one read, by the object number of
-// the map or font. One shared by many fonts or pages is parsed once.
-struct FontCache {
+// What one read learns from resources once. Maps and widths are kept by the
+// object number of the map or font; the fonts and form names of a stored
+// dictionary by where its text lies, so pages and forms that inherit or share
+// one set of resources share what was loaded from it, however large.
+struct ResourceCache {
+  using Place = std::pair<const char*, std::size_t>;
   std::unordered_map<std::uint32_t, std::shared_ptr<const CodeMap>> maps;
   std::unordered_map<std::uint32_t, std::shared_ptr<const GlyphWidths>> widths;
+  std::map<Place, std::shared_ptr<const PageFonts>> fonts;
+  std::map<Place, std::shared_ptr<const NamedEntries>> forms;
   std::uint64_t spent = 0;  // what the maps built, against kMapBytesPerRead
 };
 
+// Where a stored dictionary's text lies, the key of what the cache keeps of
+// it; none for a text the caller holds, which may not outlive the cache.
+std::optional<ResourceCache::Place> stored_place(const DictionaryText& text);
+
 // The fonts of the resources of `dictionary`. Fails on an unpack refusal of a
 // character map or on the time check.
-Result<PageFonts> load_pdf_font(const PdfObjects& objects, const std::string& dictionary,
-                                ReadBudget& budget, FontCache& cache);
+Result<std::shared_ptr<const PageFonts>> load_pdf_font(const PdfObjects& objects, DictionaryText dictionary,
+                                                       ReadBudget& budget, ResourceCache& cache);
 
 // The unreadableStructure refusal of a page, with the reason in its frame.
 ApiError page_refused(std::uint32_t page, const std::string& reason);

@@ -116,7 +116,7 @@ private:
 
   const PdfObjects& objects_;
   ReadBudget& budget_;
-  FontCache cmaps_;
+  ResourceCache cache_;
   DocumentSink sink_;
   std::uint32_t taken_ = 0;
   std::optional<std::uint32_t> lowest_percent_;
@@ -127,13 +127,14 @@ Result<void> PdfTextReader::read_page(std::uint32_t number, std::uint32_t page) 
   if (taken_ > 0) sink_.append_text("\f");
   const PdfObject* object = find_object(objects_, number);
   if (!object) return {};
-  auto fonts = load_pdf_font(objects_, object->dictionary, budget_, cmaps_);
+  const DictionaryText dictionary(object->dictionary, number);
+  auto fonts = load_pdf_font(objects_, dictionary, budget_, cache_);
   if (!fonts) return fail(fonts.error());
-  if (auto refused = unreadable_fonts(*fonts, page)) return fail(std::move(*refused));
+  if (auto refused = unreadable_fonts(**fonts, page)) return fail(std::move(*refused));
   auto content = joined_content(objects_, content_objects(object->dictionary), page, budget_);
   if (!content) return fail(content.error());
-  ContentState state{objects_, budget_, cmaps_, {}, {}, 0, 0, page, 0};
-  if (auto done = run_content_stream(state, object->dictionary, *content, *fonts, 0); !done) return done;
+  ContentState state{objects_, budget_, cache_, {}, {}, 0, 0, page, 0};
+  if (auto done = run_content_stream(state, dictionary, *content, **fonts, 0); !done) return done;
   return take_page(state.lines, page);
 }
 

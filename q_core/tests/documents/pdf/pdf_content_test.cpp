@@ -24,8 +24,8 @@ Items run(std::string_view content, const PageFonts& fonts = {}, const PdfObject
           const std::string& dictionary = "<<>>") {
   ManualClock clock;
   ReadBudget budget(clock, 1000);
-  FontCache cmaps;
-  ContentState state{objects, budget, cmaps, {}, {}, 0, 0};
+  ResourceCache cache;
+  ContentState state{objects, budget, cache, {}, {}, 0, 0};
   const auto done = run_content_stream(state, dictionary, content, fonts, 0);
   EXPECT_TRUE(done) << done.error().describe();
   return state.lines;
@@ -140,9 +140,9 @@ TEST(PdfContent, RightToLeftLinesAreOrderedByWhereTheirGlyphsStand) {
   }
   ManualClock clock;
   ReadBudget budget(clock, 1000);
-  FontCache cmaps;
+  ResourceCache cache;
   PdfObjects objects;
-  ContentState state{objects, budget, cmaps, {}, {}, 0, 0, 3, 0};
+  ContentState state{objects, budget, cache, {}, {}, 0, 0, 3, 0};
   test::expect_refused(run_content_stream(state, "<<>>", "BT /F1 10 Tf (AA) Tj ET", unmeasured, 0),
                        refusal::UnreadableStructure{3},
                        "page 3 cannot be read faithfully: a line of right-to-left text on it cannot be put "
@@ -184,9 +184,9 @@ TEST(PdfContent, FormsRunOnceAfterTheirCaller) {
 TEST(PdfContent, EveryRunChecksTheTime) {
   ManualClock clock;
   ReadBudget budget(clock, 1000);
-  FontCache cmaps;
+  ResourceCache cache;
   PdfObjects objects;
-  ContentState state{objects, budget, cmaps, {}, {}, 0, 0};
+  ContentState state{objects, budget, cache, {}, {}, 0, 0};
   clock.advance(20'001ms);
   test::expect_refused(run_content_stream(state, "<<>>", "BT ET", {}, 0), refusal::TookTooLong{20000},
                        "reading this document passed 20000 ms");
