@@ -73,8 +73,9 @@ void BM_PayloadCheckManyValues(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bench.text.size()));
   state.counters["text_bytes"] = static_cast<double>(bench.text.size());
 }
-// 50,000 distinct values in about 1 MiB; the goal is under 0.3 s.
-BENCHMARK(BM_PayloadCheckManyValues)->Arg(50000)->Unit(benchmark::kMillisecond);
+// 50,000 distinct values in about 1 MiB; the goal is under 0.3 s. Four times
+// as many in four times the text shows the curve.
+BENCHMARK(BM_PayloadCheckManyValues)->Arg(50000)->Arg(200000)->Unit(benchmark::kMillisecond);
 
 void BM_MintIntoFullTable(benchmark::State& state) {
   const Bench bench = long_document(static_cast<std::size_t>(state.range(0)) * 10, static_cast<std::size_t>(state.range(0)));

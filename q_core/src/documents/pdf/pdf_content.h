@@ -43,7 +43,9 @@ struct ContentState {
 };
 
 // Runs a page's (depth 0) or a form's content, appending its lines and then
-// those of the forms it draws (at most 8 deep).
+// those of the forms it draws (at most 8 deep). A dictionary that says which
+// stored object it is shares what is read of its resources with every page
+// and form that reaches them.
 Result<void> run_content_stream(ContentState& state, DictionaryText dictionary, std::string_view content,
                                 const PageFonts& fonts, int depth);
 
