@@ -211,6 +211,56 @@ TEST(PdfReader, AnUpdateAfterTheEndReplacesTheObject) {
   EXPECT_EQ(doc->text, "new\n");
 }
 
+// Counts how often the time is read: the reader reads it once for each font
+// it loads, so the count tells how many fonts were loaded.
+class CountingClock final : public Clock {
+public:
+  std::chrono::steady_clock::time_point monotonic_now() const override {
+    ++reads;
+    return {};
+  }
+  BootClock::time_point boot_now() const override { return {}; }
+  std::uint64_t unix_now() const override { return 0; }
+
+  mutable std::size_t reads = 0;
+};
+
+TEST(PdfReader, FontsOfSharedResourcesAreLoadedOncePerRead) {
+  // Every page draws one of the fonts; the resources holding them lie once in
+  // the file, on the page tree's root or in an object every page names.
+  const auto pdf = [](int pages, int fonts, bool inherited) {
+    std::string names;
+    std::vector<PdfPart> parts{{1, "<</Type/Catalog/Pages 2 0 R>>", {}}};
+    for (int f = 0; f < fonts; ++f) {
+      names += "/F" + std::to_string(f) + " " + std::to_string(10'000 + f) + " 0 R";
+      parts.push_back({static_cast<std::uint32_t>(10'000 + f), "<</Subtype/Type1/BaseFont/Helvetica>>", {}});
+    }
+    std::string kids;
+    for (int p = 0; p < pages; ++p) {
+      const auto page = static_cast<std::uint32_t>(100 + 2 * p);
+      kids += std::to_string(page) + " 0 R ";
+      parts.push_back({page, std::string("<</Type/Page/Parent 2 0 R") + (inherited ? "" : "/Resources 3 0 R") +
+                                 "/Contents " + std::to_string(page + 1) + " 0 R>>", {}});
+      parts.push_back({page + 1, "<<>>", "BT /F" + std::to_string(p % fonts) + " 1 Tf (page) Tj ET"});
+    }
+    parts.push_back({3, "<</Font<<" + names + ">>>>", {}});
+    parts.push_back({2, "<</Type/Pages" + std::string(inherited ? "/Resources 3 0 R" : "") + "/Kids[" + kids +
+                            "]/Count " + std::to_string(pages) + ">>", {}});
+    return make_pdf(parts);
+  };
+  const auto reads = [&](int pages, int fonts, bool inherited) {
+    CountingClock clock;
+    const auto doc = read(pdf(pages, fonts, inherited), clock);
+    EXPECT_TRUE(doc) << doc.error().describe();
+    return clock.reads;
+  };
+  for (const bool inherited : {true, false}) {
+    SCOPED_TRACE(inherited ? "inherited from the root" : "named by every page");
+    // What a page adds to the read does not grow with the fonts it may use.
+    EXPECT_EQ(reads(40, 400, inherited) - reads(1, 400, inherited), reads(40, 4, inherited) - reads(1, 4, inherited));
+  }
+}
+
 TEST(PdfReader, ALongReadIsStoppedByTheTimeCheck) {
   std::vector<std::string> pages(100, "BT /F1 1 Tf (p) Tj ET");
   SteppingClock clock;
