@@ -136,4 +136,56 @@ void BM_HostileFontsSharingOneMap(benchmark::State& state) {
 }
 BENCHMARK(BM_HostileFontsSharingOneMap)->Unit(benchmark::kMillisecond);
 
+// Pages that inherit one large set of resources: 2,000 fonts and 2,000 forms
+// named on the page tree's root, each page selecting a font and drawing a
+// form. What is read from the shared resources is read once, so 4 times the
+// pages take 4 times as long, however large the resources are.
+std::string pages_inheriting_resources(int pages) {
+  constexpr int kShared = 2'000;
+  std::string fonts = "<<";
+  std::string forms = "<<";
+  std::string objects;
+  for (int i = 0; i < kShared; ++i) {
+    const std::string font = std::to_string(10'000 + i);
+    const std::string form = std::to_string(20'000 + i);
+    fonts += "/F" + std::to_string(i) + " " + font + " 0 R";
+    forms += "/X" + std::to_string(i) + " " + form + " 0 R";
+    objects += font + " 0 obj<</Type/Font/Subtype/Type1/BaseFont/Helvetica/FirstChar 32/LastChar 126"
+                      "/Widths[278 278 355 556 556 889 667 191 333 333]>>endobj\n";
+    objects += form + " 0 obj<</Type/XObject/Subtype/Form/BBox[0 0 100 100]>>stream\n"
+                      "BT /F1 10 Tf 0 0 Td (form " + std::to_string(i) + ") Tj ET\nendstream endobj\n";
+  }
+  std::string file = "%PDF-1.7\n1 0 obj<</Type/Catalog/Pages 2 0 R>>endobj\n2 0 obj<</Type/Pages/Resources<</Font" +
+                     fonts + ">>/XObject" + forms + ">>>>/Kids[";
+  for (int p = 0; p < pages; ++p) file += std::to_string(100'000 + p) + " 0 R ";
+  file += "]/Count " + std::to_string(pages) + ">>endobj\n" + objects;
+  for (int p = 0; p < pages; ++p) {
+    const std::string page = std::to_string(100'000 + p);
+    const std::string content = "BT /F" + std::to_string(p % kShared) + " 12 Tf 72 700 Td (Page " +
+                                std::to_string(p + 1) + " of the letter) Tj ET /X" +
+                                std::to_string(p % kShared) + " Do";
+    file += page + " 0 obj<</Type/Page/Parent 2 0 R/Contents " + std::to_string(200'000 + p) + " 0 R>>endobj\n";
+    file += std::to_string(200'000 + p) + " 0 obj<<>>stream\n" + content + "\nendstream endobj\n";
+  }
+  return file + "%%EOF\n";
+}
+
+void BM_PagesInheritingLargeResources(benchmark::State& state) {
+  const int pages = static_cast<int>(state.range(0));
+  const std::string file = pages_inheriting_resources(pages);
+  for (auto _ : state) {
+    ManualClock clock;
+    ReadBudget budget(clock, file.size());
+    auto doc = quillet::read_pdf_text(bytes_of(file), budget);
+    if (!doc || doc->pages != static_cast<std::uint32_t>(pages)) {
+      state.SkipWithError(doc ? "pages were lost" : doc.error().describe().c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(doc);
+  }
+  state.counters["pages"] = benchmark::Counter(static_cast<double>(pages),
+                                               benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_PagesInheritingLargeResources)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   quillet::ManualClock clock;
   quillet::ReadBudget budget(clock, size);
   const quillet::pdf::PdfObjects objects;
-  quillet::pdf::CmapCache cmaps;
-  quillet::pdf::ContentState state{objects, budget, cmaps};
+  quillet::pdf::ResourceCache cache;
+  quillet::pdf::ContentState state{objects, budget, cache};
   const quillet::pdf::PageFonts fonts;
   (void)quillet::pdf::run_content_stream(state, "<<>>",
                                          std::string_view(reinterpret_cast<const char*>(data), size), fonts, 0);

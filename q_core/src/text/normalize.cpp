@@ -64,6 +64,38 @@ bool same_normalised_text(std::string_view a, std::string_view b) {
   return nfc_text(a) == nfc_text(b);
 }
 
+namespace {
+
+// Walks the text segment by segment (a segment starts at a character with a
+// normalisation boundary before it), appending each segment's NFC form to
+// `out` and telling `segment(start, end, nfc_start)` where it stood.
+template <class Segment>
+void nfc_by_segment(const icu::Normalizer2& n, std::string_view text, std::string& out, Segment segment) {
+  out.reserve(text.size());
+  std::size_t seg_start = 0;
+  const auto flush = [&](std::size_t seg_end) {
+    if (seg_end == seg_start) return;
+    const std::string_view piece = text.substr(seg_start, seg_end - seg_start);
+    const std::size_t nfc_start = out.size();
+    // Most segments of a long text are one ASCII letter, already in NFC.
+    if (all_ascii(piece)) {
+      out += piece;
+    } else {
+      out += nfc_text(piece);
+    }
+    segment(seg_start, seg_end, nfc_start);
+    seg_start = seg_end;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    const auto c = decode_at(text, i);
+    if (i > seg_start && n.hasBoundaryBefore(static_cast<UChar32>(c.cp))) flush(i);
+    i += c.length;
+  }
+  flush(text.size());
+}
+
+}  // namespace
+
 NfcWithOffsets nfc_with_offsets(std::string_view text) {
   NfcWithOffsets out;
   const icu::Normalizer2* n = nfc();
@@ -73,26 +105,40 @@ NfcWithOffsets nfc_with_offsets(std::string_view text) {
     for (std::size_t i = 0; i <= text.size(); ++i) out.to_original[i] = i;
     return out;
   }
-  out.text.reserve(text.size());
   out.to_original.reserve(text.size() + 1);
-  // Normalise segment by segment (a segment starts at a character with a
-  // normalisation boundary before it), so every output byte maps back to the
-  // start of the segment it came from.
-  std::size_t seg_start = 0;
-  auto flush = [&](std::size_t seg_end) {
-    if (seg_end == seg_start) return;
-    const std::string piece = nfc_text(text.substr(seg_start, seg_end - seg_start));
-    out.text += piece;
-    out.to_original.insert(out.to_original.end(), piece.size(), seg_start);
-    seg_start = seg_end;
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = decode_at(text, i);
-    if (i > seg_start && n->hasBoundaryBefore(static_cast<UChar32>(c.cp))) flush(i);
-    i += c.length;
-  }
-  flush(text.size());
+  // Every output byte maps back to the start of the segment it came from.
+  nfc_by_segment(*n, text, out.text, [&](std::size_t start, std::size_t, std::size_t) {
+    out.to_original.resize(out.text.size(), start);
+  });
   out.to_original.push_back(text.size());
+  return out;
+}
+
+NfcWithSpans nfc_with_spans(std::string_view text, std::span<const ByteSpan> spans) {
+  NfcWithSpans out;
+  out.spans.assign(spans.begin(), spans.end());
+  const icu::Normalizer2* n = nfc();
+  if (n == nullptr || all_ascii(text)) {
+    out.text.assign(text);
+    return out;
+  }
+  // Span starts and (last byte of) span ends in text order, met as the
+  // segments holding them go by.
+  std::vector<std::size_t> by_start(spans.size());
+  std::vector<std::size_t> by_end(spans.size());
+  for (std::size_t i = 0; i < spans.size(); ++i) by_start[i] = by_end[i] = i;
+  std::sort(by_start.begin(), by_start.end(), [&](std::size_t a, std::size_t b) { return spans[a].start < spans[b].start; });
+  std::sort(by_end.begin(), by_end.end(), [&](std::size_t a, std::size_t b) { return spans[a].end < spans[b].end; });
+  std::size_t next_start = 0;
+  std::size_t next_end = 0;
+  nfc_by_segment(*n, text, out.text, [&](std::size_t, std::size_t end, std::size_t nfc_start) {
+    for (; next_start < by_start.size() && spans[by_start[next_start]].start < end; ++next_start) {
+      out.spans[by_start[next_start]].start = nfc_start;
+    }
+    for (; next_end < by_end.size() && spans[by_end[next_end]].end <= end; ++next_end) {
+      out.spans[by_end[next_end]].end = out.text.size();
+    }
+  });
   return out;
 }
 

@@ -2,7 +2,10 @@
 // after NFC of both sides.
 #pragma once
 
+#include "text/word_search.h"
+
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,5 +30,15 @@ struct NfcWithOffsets {
   std::vector<std::size_t> to_original;  // size text.size() + 1
 };
 NfcWithOffsets nfc_with_offsets(std::string_view text);
+
+// The NFC form of a text and given non-empty spans of it carried over: each
+// span becomes the part of the NFC form made from the normalisation segments
+// it touches, so one that splits a segment covers all of it. The same spans
+// nfc_with_offsets would give, without a map eight times the text's size.
+struct NfcWithSpans {
+  std::string text;
+  std::vector<ByteSpan> spans;  // in the order given
+};
+NfcWithSpans nfc_with_spans(std::string_view text, std::span<const ByteSpan> spans);
 
 }  // namespace quillet

@@ -98,5 +98,17 @@ TEST(DocxFixtures, WordsAgreeWithPandocAndPagesAreCounted) {
   }
 }
 
+TEST(DocxFixtures, ANoBreakHyphenIsAHyphenAndATextBoxIsReadOnce) {
+  const std::string file = testing::fixture_file("documents/docx/libreoffice-textbox.docx");
+  const auto bytes = test::as_bytes(file);
+  ManualClock clock;
+  ReadBudget budget(clock, bytes.size());
+  const auto doc = read_docx(bytes, budget);
+  ASSERT_TRUE(doc) << doc.error().describe();
+  EXPECT_EQ(words_of(doc->text),
+            "Vertrag mit Jean\u2011Pierre Dubois, Kundennummer KD\u20114711. Nach dem Feld. Notiz im "
+            "Textfeld: Anna Berg");
+}
+
 }  // namespace
 }  // namespace quillet

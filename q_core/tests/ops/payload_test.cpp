@@ -151,6 +151,17 @@ TEST(TallyKinds, PassesOverUnknownTokensAndCountsRepeats) {
   EXPECT_EQ(tally_kinds(bench.tokens, {mail, "__Q_0A0B_PHONE_1234__", mail}),
             (std::vector<KindTally>{{Kind::Email, 2}}));
   EXPECT_TRUE(tally_kinds(bench.tokens, {}).empty());
+  // A table far larger than the list is searched per token, and a long list
+  // is matched in one walk of the table: both count alike.
+  for (int i = 0; i < 64; ++i) {
+    insert_token(bench.tokens, "__Q_0A0B_PERSON_" + std::to_string(1000 + i) + "__",
+                 TokenEntry{.value = "P" + std::to_string(i)});
+  }
+  EXPECT_EQ(tally_kinds(bench.tokens, {mail, "__Q_0A0B_PHONE_1234__", mail}),
+            (std::vector<KindTally>{{Kind::Email, 2}}));
+  std::vector<std::string> every{"__Q_0A0B_PHONE_1234__", mail};
+  for (const auto& [token, entry] : bench.tokens) every.push_back(token);
+  EXPECT_EQ(tally_kinds(bench.tokens, every), (std::vector<KindTally>{{Kind::Person, 64}, {Kind::Email, 2}}));
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 namespace quillet {
 namespace {
 
@@ -37,6 +40,42 @@ TEST(Normalize, NfcWithOffsetsMapsBackToTheOriginal) {
   const std::size_t end = start + std::string("Ren\xC3\xA9").size();
   EXPECT_EQ(text.substr(n.to_original[start], n.to_original[end] - n.to_original[start]), "Rene\xCC\x81");
   EXPECT_EQ(n.to_original.back(), text.size());
+}
+
+TEST(Normalize, NfcWithSpansCoversTheSegmentsASpanTouches) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<ByteSpan> spans;
+  };
+  const std::string decomposed = "Herr Rene\xCC\x81 M\xC3\xBCller";  // é as e and a combining acute
+  const Case cases[] = {
+      {"ASCII only", "Anna Berg", {{0, 4}, {5, 9}}},
+      {"a whole decomposed letter", decomposed, {{5, 11}}},
+      {"ends between a letter and its accent", decomposed, {{5, 9}}},
+      {"starts on the accent", decomposed, {{9, 11}}},
+      {"inside the accent's segment only", decomposed, {{8, 9}}},
+      {"already composed", "M\xC3\xBCller und M\xC3\xBCller", {{0, 7}, {12, 19}, {1, 3}}},
+      {"out of order and overlapping", decomposed, {{12, 19}, {0, 11}, {5, 6}, {18, 19}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto spans = nfc_with_spans(c.text, c.spans);
+    // The spans a per-byte map gives: from the start of the segment holding
+    // the span's start to the first segment that begins at or after its end.
+    const auto mapped = nfc_with_offsets(c.text);
+    EXPECT_EQ(spans.text, mapped.text);
+    const auto& map = mapped.to_original;
+    ASSERT_EQ(spans.spans.size(), c.spans.size());
+    for (std::size_t i = 0; i < c.spans.size(); ++i) {
+      const std::size_t segment = *std::prev(std::upper_bound(map.begin(), map.end(), c.spans[i].start));
+      const auto from = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), segment) - map.begin());
+      const auto to = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), c.spans[i].end) - map.begin());
+      EXPECT_EQ(spans.spans[i], (ByteSpan{from, to})) << i;
+    }
+  }
+  const auto split = nfc_with_spans("Rene\xCC\x81", std::vector<ByteSpan>{{0, 4}});
+  EXPECT_EQ(split.spans.front(), (ByteSpan{0, 5})) << "the span grows over the whole composed letter";
 }
 
 }  // namespace

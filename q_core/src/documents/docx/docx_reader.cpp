@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::string_view kBodyPart = "word/document.xml";
 constexpr std::uint64_t kTimeCheckBytes = 50'000;
+constexpr std::string_view kNoBreakHyphen = "\u2011";
 
 ApiError not_well_formed(std::string_view inner) {
   return malformed_refusal(std::string(kBodyPart) + " is not well-formed XML: " + std::string(inner));
@@ -71,6 +72,10 @@ private:
     switch (event.kind) {
       case XmlEventKind::start_element:
         open_.emplace_back(event.name);
+        // A text box stands twice in an mc:AlternateContent: in the writer's
+        // own form and again in the older form of mc:Fallback. Read once.
+        if (!skipping() && event.name == "mc:Fallback") skip_from_ = open_.size();
+        if (skipping()) return {};
         if (event.name == "w:p") {
           paragraph_step();
         } else if (event.name == "w:t") {
@@ -81,6 +86,7 @@ private:
         }
         return {};
       case XmlEventKind::empty_element:
+        if (skipping()) return {};
         if (event.name == "w:p") {
           paragraph_step();
         } else if (is_break(event.name)) {
@@ -88,6 +94,11 @@ private:
         } else if (event.name == "w:tab") {
           if (auto flushed = flush_pending_text(); !flushed) return flushed;
           sink_.append_text("\t");
+        } else if (event.name == "w:noBreakHyphen") {
+          // Word keeps a hyphen that must not break a line as an element of
+          // its own; it is part of the word ("Jean-Pierre").
+          if (auto flushed = flush_pending_text(); !flushed) return flushed;
+          return push_run(kNoBreakHyphen);
         }
         return {};
       case XmlEventKind::end_element:
@@ -120,6 +131,7 @@ private:
                                   open_.back() + ">"));
     }
     open_.pop_back();
+    if (skip_from_ != 0 && open_.size() < skip_from_) skip_from_ = 0;
     if (name != "w:t") return {};
     in_text_ = false;
     return flush_pending_text();
@@ -146,10 +158,16 @@ private:
 
   Result<void> flush_pending_text() {
     if (pending_.empty()) return {};
-    auto pushed = sink_.push_text_run(pending_, page_, paragraph_ == 0 ? 1 : paragraph_);
+    auto pushed = push_run(pending_);
     pending_.clear();
     return pushed;
   }
+
+  Result<void> push_run(std::string_view text) {
+    return sink_.push_text_run(text, page_, paragraph_ == 0 ? 1 : paragraph_);
+  }
+
+  bool skipping() const { return skip_from_ != 0; }
 
   XmlPullReader xml_;
   ReadBudget& budget_;
@@ -161,6 +179,9 @@ private:
   std::uint32_t paragraph_ = 0;
   bool first_paragraph_ = true;
   std::uint64_t time_mark_ = 0;
+  // The depth of the open mc:Fallback whose contents are passed over; 0 when
+  // none is open.
+  std::size_t skip_from_ = 0;
 };
 
 }  // namespace

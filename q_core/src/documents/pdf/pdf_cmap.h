@@ -3,10 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "types/api_error.h"
@@ -18,17 +19,45 @@ class ReadBudget;
 namespace quillet::pdf {
 
 inline constexpr std::size_t kMaxMapEntries = 70'000;
-// What the maps of one read may build in all: each entry counts its text and
-// what the table spends on it. A few bytes of bfrange make 65 536 entries,
-// as long as the target each, so a hostile file could otherwise build maps
-// of gigabytes, one font after another.
+// What the maps of one read may build in all. A bfrange is kept as one
+// segment, not code by code, so a map is charged what it grows by: its
+// segments and their texts. A hostile file could otherwise build maps of
+// gigabytes, one font after another.
 inline constexpr std::uint64_t kMapBytesPerRead = 128 * 1024 * 1024;
 inline constexpr std::uint64_t kMapEntryOverhead = 64;
 
-// Code to text; at most kMaxMapEntries entries.
-using CodeMap = std::unordered_map<std::uint32_t, std::string>;
+// Code to text, at most kMaxMapEntries codes, kept as sorted segments: a
+// single code with its text, or a run of codes whose targets count up from
+// one target (a bfrange).
+class CodeMap {
+public:
+  CodeMap() = default;
+  CodeMap(std::initializer_list<std::pair<const std::uint32_t, std::string>> entries);
 
-// Parses bfchar and bfrange sections; entries whose text holds an unreadable
+  std::optional<std::string> find(std::uint32_t code) const;
+  bool contains(std::uint32_t code) const { return segment_of(code) != nullptr; }
+  std::size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  // Every code with its text; for tests and small maps.
+  std::map<std::uint32_t, std::string> entries() const;
+  bool operator==(const CodeMap& other) const { return entries() == other.entries(); }
+
+  struct Segment {
+    std::uint32_t first = 0;
+    std::uint32_t last = 0;
+    std::string text;                  // a single code's text
+    std::vector<std::uint16_t> units;  // a run's first target; empty for a single code
+  };
+
+private:
+  friend class CodeMapBuilder;
+  const Segment* segment_of(std::uint32_t code) const;
+
+  std::vector<Segment> segments_;  // sorted, disjoint
+  std::size_t size_ = 0;
+};
+
+// Parses bfchar and bfrange sections; codes whose text holds an unreadable
 // character are left out. `spent` carries what the read's maps have built so
 // far. Fails on the time check and when the read's maps pass
 // kMapBytesPerRead.

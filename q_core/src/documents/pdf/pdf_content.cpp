@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <memory>
 #include <unordered_set>
 
 #include "documents/pdf/pdf_dictionary.h"
+#include "documents/pdf/pdf_line.h"
 #include "documents/pdf/pdf_streams.h"
 #include "documents/pdf/pdf_syntax.h"
 #include "text/trim.h"
@@ -17,7 +19,6 @@ namespace quillet::pdf {
 namespace {
 
 constexpr int kMaxFormDepth = 8;
-constexpr double kEpsilon = 2.220446049250313e-16;
 constexpr std::size_t kBytesPerTimeCheck = std::size_t{1} << 20;
 
 bool is_number_char(char c) { return (c >= '0' && c <= '9') || c == '.' || c == '+' || c == '-'; }
@@ -95,17 +96,20 @@ std::size_t piece_end(std::string_view c, std::size_t i) {
   return i;
 }
 
-// Whether the content after a name reads "<number...> Tf". The operator may
-// be followed directly by a delimiter, as in "/F1 10 Tf[<01>]TJ" (LibreOffice
-// writes it so). Each run of non-space bytes is walked at most once per
-// content, so a stream dense with names stays linear.
-bool sets_font(std::string_view c, std::size_t after_name) {
+// The font size when the content after a name reads "<number> Tf". The
+// operator may be followed directly by a delimiter, as in "/F1 10 Tf[<01>]TJ"
+// (LibreOffice writes it so). Each run of non-space bytes is walked at most
+// once per content, so a stream dense with names stays linear.
+std::optional<double> font_size_after(std::string_view c, std::size_t after_name) {
   const std::size_t first = skip_space(c, after_name);
-  if (first >= c.size() || c[first] < '0' || c[first] > '9') return false;
-  const std::size_t second = skip_space(c, piece_end(c, first));
-  if (c.substr(second, 2) != "Tf") return false;
+  if (first >= c.size() || c[first] < '0' || c[first] > '9') return std::nullopt;
+  const std::size_t first_end = piece_end(c, first);
+  const std::size_t second = skip_space(c, first_end);
+  if (c.substr(second, 2) != "Tf") return std::nullopt;
   const std::size_t after = second + 2;
-  return after == c.size() || is_pdf_space(c[after]) || is_pdf_delimiter(c[after]);
+  if (after != c.size() && !is_pdf_space(c[after]) && !is_pdf_delimiter(c[after])) return std::nullopt;
+  // A size that is no number still sets the font; its glyphs then have no size.
+  return read_real(c.substr(first, first_end - first)).value_or(0);
 }
 
 // The names that the content draws with "/Name Do", from one pass over its
@@ -164,21 +168,89 @@ std::string simple_font_text(std::string_view bytes) {
   return latin1_text(bytes);
 }
 
+// An affine matrix [a b c d e f] as PDF writes them: a point (x, y) maps to
+// (a x + c y + e, b x + d y + f).
+struct Matrix {
+  double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+
+  // this, then m.
+  Matrix then(const Matrix& m) const {
+    return {a * m.a + b * m.c,       a * m.b + b * m.d,       c * m.a + d * m.c,
+            c * m.b + d * m.d,       e * m.a + f * m.c + m.e, e * m.b + f * m.d + m.f};
+  }
+  void translate(double tx, double ty) {
+    e += tx * a + ty * c;
+    f += tx * b + ty * d;
+  }
+};
+
+Matrix matrix_of(const std::vector<double>& v) { return {v[0], v[1], v[2], v[3], v[4], v[5]}; }
+
+// The parts of the graphics state that place text, saved by q and restored by Q.
+// The font stays as it was, as it always has here: writers set it inside each
+// text object.
+struct PlacementState {
+  Matrix ctm;
+  double char_spacing = 0;
+  double word_spacing = 0;
+  double scale = 1;  // Tz / 100
+  double leading = 0;
+  double rise = 0;
+};
+
+constexpr std::size_t kMaxSavedStates = 64;
+// A TJ displacement of this part of an em or more (written as -200 and
+// below) parts two strings by a word.
+constexpr double kWordDisplacement = 0.2;
+
+// Whether the array opening at `open` is the operand of TJ: its "]" comes
+// before any other "[" (strings skipped) and TJ follows it.
+bool is_tj_array(std::string_view c, std::size_t open) {
+  std::size_t i = open + 1;
+  while (i < c.size()) {
+    const char b = c[i];
+    if (b == '[') return false;
+    if (b == ']') break;
+    if (b == '(') {
+      ++i;
+      read_literal(c, i);
+      continue;
+    }
+    if (b == '<') {
+      ++i;
+      while (i < c.size() && c[i] != '>') ++i;
+    }
+    ++i;
+  }
+  if (i >= c.size()) return false;
+  const std::size_t op = skip_space(c, i + 1);
+  if (c.substr(op, 2) != "TJ") return false;
+  return op + 2 == c.size() || is_pdf_space(c[op + 2]) || is_pdf_delimiter(c[op + 2]);
+}
+
+// The fonts a content stream can select: a form's own, then those of what
+// draws it, out to the page's. A form's font of a name hides the outer one.
+struct FontScope {
+  const PageFonts& fonts;
+  const FontScope* outer = nullptr;
+};
+
 class Run {
 public:
-  Run(ContentState& state, const PageFonts& fonts) : state_(state), fonts_(fonts) {}
+  Run(ContentState& state, const FontScope& fonts) : state_(state), fonts_(fonts) {}
 
   Result<void> scan(std::string_view c);
   std::vector<PageLine> take_lines() { return std::move(lines_); }
 
 private:
-  // Marks where the string starts; false (after counting its codes as
-  // unreadable) when no font is set.
-  bool begin_show(std::uint64_t codes_without_font);
-  Result<void> show_mapped(const std::vector<std::uint32_t>& codes, bool latin1_fallback);
   Result<void> show_literal(const std::string& bytes);
   Result<void> show_hex(const std::string& digits);
-  Result<void> append(std::string_view text);
+  Result<void> show_codes(const std::vector<std::uint32_t>& codes, bool literal);
+  Result<void> place(std::string_view text, double tx);
+  void advance(std::uint32_t code, bool one_byte);
+  double glyph_advance(std::uint32_t code, bool one_byte) const;
+  Result<void> quote_ahead(std::string_view c, std::size_t string_start, std::size_t after);
+  Result<void> next_line();
   void push_count(std::uint64_t count) {
     lines_.emplace_back(count);
     note_item();
@@ -186,122 +258,274 @@ private:
   // A page of more items than its text may hold bytes is refused as the
   // text would be, before it piles up in memory.
   void note_item() { overflow_ = overflow_ || ++state_.items > kTextLimitBytes; }
-  void flush_line();
-  Result<void> break_or_space(double new_y);
-  void split_at_mark();
-  void select_font(std::string_view name_bytes);
+  Result<void> flush_line();
+  void select_font(std::string_view name_bytes, double size);
+  void text_operator(std::string_view c, std::size_t i, std::string_view op);
+  void begin_marked();
+  Result<void> end_marked();
+  Result<void> add_glyph(const PlacedGlyph& glyph);
 
   ContentState& state_;
-  const PageFonts& fonts_;
+  const FontScope& fonts_;
   bool in_text_ = false;
-  bool shown_ = false;
-  double y_ = 0;
-  std::optional<double> last_y_;
-  std::string line_;
-  std::size_t mark_ = 0;
+  bool in_tj_ = false;
+  bool moved_ = false;
+  PlacementState placement_;
+  std::vector<PlacementState> saved_;
+  std::size_t unsaved_ = 0;  // q past kMaxSavedStates, matched by Q before any restore
+  Matrix tm_;
+  Matrix tlm_;
+  double font_size_ = 0;
   bool has_font_ = false;
-  const FontMap* mapped_ = nullptr;
+  const FontMap* font_ = nullptr;
   bool needs_map_ = false;
+  LineBuilder line_;
   std::vector<PageLine> lines_;
   bool overflow_ = false;
+  // Marked content with /ActualText: its glyphs stand for that text as a
+  // whole (a ligature, a letter with its marks), so they are placed as one.
+  std::size_t marked_depth_ = 0;
+  std::optional<std::string> pending_actual_;
+  std::optional<std::string> actual_;
+  std::size_t actual_depth_ = 0;
+  std::optional<PlacedGlyph> actual_first_;
+  double actual_low_ = 0;
+  double actual_high_ = 0;
 };
 
-void Run::select_font(std::string_view name_bytes) {
+void Run::select_font(std::string_view name_bytes, double size) {
   // Each byte of a name is a Latin-1 character, as in the page's own text.
   const std::string key = latin1_text(name_bytes);
   has_font_ = true;
-  const auto it = fonts_.mapped.find(key);
-  mapped_ = it == fonts_.mapped.end() ? nullptr : &it->second;
-  needs_map_ = fonts_.needs_map.contains(key);
-}
-
-Result<void> Run::append(std::string_view text) {
-  line_.append(text);
-  if (state_.text_bytes + line_.size() > kTextLimitBytes) return fail(text_too_large());
-  return {};
-}
-
-void Run::flush_line() {
-  const std::string_view trimmed = trim_white_space(line_);
-  if (!trimmed.empty()) {
-    state_.text_bytes += trimmed.size();
-    lines_.emplace_back(std::string(trimmed));
-    note_item();
-  }
-  line_.clear();
-}
-
-Result<void> Run::break_or_space(double new_y) {
-  // A line whose position was dropped by T* or a new text object ends at the
-  // next position, so its last word is not glued to the next line's first.
-  if ((last_y_ && std::fabs(new_y - *last_y_) > kEpsilon) || (!last_y_ && !line_.empty())) {
-    flush_line();
-  } else if (last_y_ && !line_.empty() && line_.back() != '\n' && line_.back() != ' ') {
-    if (auto ok = append(" "); !ok) return ok;
-  }
-  last_y_ = new_y;
-  return {};
-}
-
-void Run::split_at_mark() {
-  if (mark_ > 0 && shown_) {
-    if (line_.size() >= mark_) {
-      std::string rest = line_.substr(mark_);
-      line_.resize(mark_);
-      flush_line();
-      line_ = std::move(rest);
-    } else {
-      line_.clear();
+  font_size_ = std::isfinite(size) ? size : 0;
+  font_ = nullptr;
+  needs_map_ = false;
+  for (const FontScope* scope = &fonts_; scope != nullptr; scope = scope->outer) {
+    const PageFonts& fonts = scope->fonts;
+    needs_map_ = needs_map_ || fonts.needs_map.contains(key);
+    if (font_) continue;
+    if (const auto it = fonts.mapped.find(key); it != fonts.mapped.end()) {
+      font_ = &it->second;
+    } else if (const auto simple = fonts.simple.find(key); simple != fonts.simple.end()) {
+      font_ = &simple->second;
     }
   }
-  mark_ = 0;
 }
 
-bool Run::begin_show(std::uint64_t codes_without_font) {
-  mark_ = line_.size();
-  shown_ = true;
-  if (!has_font_) push_count(codes_without_font);
-  return has_font_;
+Result<void> Run::flush_line() {
+  auto line = line_.take();
+  if (!line) {
+    return fail(page_refused(state_.page, "a line of right-to-left text on it cannot be put in reading "
+                                          "order with confidence from where its glyphs stand"));
+  }
+  if (!line->empty()) {
+    state_.text_bytes += line->size();
+    lines_.emplace_back(std::move(*line));
+    note_item();
+  }
+  return {};
 }
 
-Result<void> Run::show_mapped(const std::vector<std::uint32_t>& codes, bool latin1_fallback) {
-  const CodeMap& map = *mapped_->to_unicode;
+double Run::glyph_advance(std::uint32_t code, bool one_byte) const {
+  const double width = font_ && font_->widths ? font_->widths->width(code) : 0;
+  double tx = width * font_size_ + placement_.char_spacing;
+  if (one_byte && code == 32) tx += placement_.word_spacing;
+  return tx * placement_.scale;
+}
+
+void Run::advance(std::uint32_t code, bool one_byte) { tm_.translate(glyph_advance(code, one_byte), 0); }
+
+// One glyph (or, in a font of unknown widths, one piece of a string) at the
+// current text position.
+Result<void> Run::place(std::string_view text, double tx) {
+  const Matrix m = tm_.then(placement_.ctm);
+  const double x0 = m.c * placement_.rise + m.e;
+  const double y0 = m.d * placement_.rise + m.f;
+  const double x1 = m.a * tx + x0;
+  const double y1 = m.b * tx + y0;
+  const double along = std::hypot(m.a, m.b);
+  PlacedGlyph glyph;
+  const std::string letters = without_ligatures(text);
+  glyph.text = letters;
+  glyph.x = x0;
+  glyph.y = y0;
+  if (along > 0 && std::isfinite(along)) {
+    glyph.dir_x = m.a / along;
+    glyph.dir_y = m.b / along;
+  }
+  glyph.advance = (x1 - x0) * glyph.dir_x + (y1 - y0) * glyph.dir_y;
+  glyph.size = std::fabs(font_size_) * std::hypot(m.c, m.d);
+  glyph.em = std::fabs(font_size_ * placement_.scale) * along;
+  if (!std::isfinite(glyph.size)) glyph.size = 0;
+  if (!std::isfinite(glyph.em)) glyph.em = 0;
+  glyph.width_known = font_ && font_->widths;
+  glyph.moved = moved_;
+  moved_ = false;
+  tm_.translate(tx, 0);
+  if (actual_) {
+    if (!actual_first_) {
+      actual_first_ = glyph;
+      actual_first_->text = {};
+      actual_low_ = actual_high_ = 0;
+    }
+    const PlacedGlyph& first = *actual_first_;
+    const double start = (glyph.x - first.x) * first.dir_x + (glyph.y - first.y) * first.dir_y;
+    actual_low_ = std::min({actual_low_, start, start + glyph.advance});
+    actual_high_ = std::max({actual_high_, start, start + glyph.advance});
+    actual_first_->width_known = first.width_known && glyph.width_known;
+    return {};
+  }
+  return add_glyph(glyph);
+}
+
+Result<void> Run::add_glyph(const PlacedGlyph& glyph) {
+  if (line_.starts_new_line(glyph)) {
+    if (auto done = flush_line(); !done) return done;
+  }
+  line_.add(glyph);
+  if (state_.text_bytes + line_.text_bytes() > kTextLimitBytes) return fail(text_too_large());
+  return {};
+}
+
+void Run::begin_marked() {
+  ++marked_depth_;
+  if (pending_actual_ && !actual_) {
+    actual_ = std::move(pending_actual_);
+    actual_depth_ = marked_depth_;
+    actual_first_.reset();
+  }
+  pending_actual_.reset();
+}
+
+// The end of a marked span; the end of one with /ActualText places its text
+// where its glyphs stood.
+Result<void> Run::end_marked() {
+  if (actual_ && marked_depth_ == actual_depth_) {
+    const std::string text = without_ligatures(*actual_);
+    std::optional<PlacedGlyph> first = std::move(actual_first_);
+    actual_.reset();
+    actual_first_.reset();
+    if (first && !text.empty()) {
+      PlacedGlyph glyph = *first;
+      glyph.text = text;
+      glyph.x = first->x + actual_low_ * first->dir_x;
+      glyph.y = first->y + actual_low_ * first->dir_y;
+      glyph.advance = actual_high_ - actual_low_;
+      if (auto ok = add_glyph(glyph); !ok) return ok;
+    }
+  }
+  if (marked_depth_ > 0) --marked_depth_;
+  return {};
+}
+
+// Codes of a mapped font (or, with no map, of a simple font read as WinAnsi
+// or Latin-1), each placed where it stands.
+Result<void> Run::show_codes(const std::vector<std::uint32_t>& codes, bool literal) {
+  const bool one_byte = !font_ || !font_->two_byte;
+  const CodeMap* map = font_ && font_->to_unicode ? font_->to_unicode.get() : nullptr;
+  const bool win_ansi = font_ && font_->win_ansi && one_byte;
   std::uint64_t missing = 0;
   std::string text;
   for (const std::uint32_t code : codes) {
-    if (const auto hit = map.find(code); hit != map.end()) {
-      text += hit->second;
-    } else if (latin1_fallback && (code == 0x09 || code == 0x0A || code == 0x0D ||
-                                   (code >= 0x20 && code <= 0x7E) || code >= 0xA0)) {
-      append_latin1(text, code);
-    } else {
-      ++missing;
+    text.clear();
+    if (map) {
+      if (auto hit = map->find(code)) text = std::move(*hit);
     }
+    // A one-byte literal falls back on the font's own encoding for printable
+    // codes; a simple font reads every code so.
+    if (text.empty() && (!map || (literal && one_byte))) {
+      if (const auto special = win_ansi ? win_ansi_char(code) : std::nullopt) {
+        append_utf8(text, *special);
+      } else if (!map || code == 0x09 || code == 0x0A || code == 0x0D || (code >= 0x20 && code <= 0x7E) ||
+                 (code >= 0xA0 && code <= 0xFF)) {
+        append_latin1(text, code);
+      }
+    }
+    // Inside /ActualText a glyph without a character of its own is part of
+    // the span's text, not an unreadable code.
+    if (text.empty() && !actual_) {
+      ++missing;
+      advance(code, one_byte);
+      continue;
+    }
+    if (auto ok = place(text, glyph_advance(code, one_byte)); !ok) return ok;
   }
   if (missing > 0) push_count(missing);
-  return append(text);
+  return {};
 }
 
 Result<void> Run::show_literal(const std::string& bytes) {
-  if (!begin_show(bytes.size())) return {};
+  if (!has_font_) {
+    push_count(bytes.size());
+    return {};
+  }
   if (needs_map_) {
     push_count((bytes.size() + 1) / 2);
     return {};
   }
-  if (mapped_) return show_mapped(literal_codes(bytes, mapped_->two_byte), !mapped_->two_byte);
-  return append(simple_font_text(bytes));
+  if (!font_ || !font_->to_unicode) {
+    // A string marked as UTF-16 is one piece, as wide as its bytes.
+    if (bytes.size() >= 2 && bytes[0] == '\xFE' && bytes[1] == '\xFF') {
+      const std::string text = simple_font_text(bytes);
+      if (text != latin1_text(bytes)) {
+        double tx = 0;
+        for (const char b : bytes) tx += glyph_advance(static_cast<unsigned char>(b), true);
+        return place(text, tx);
+      }
+    }
+  }
+  return show_codes(literal_codes(bytes, font_ && font_->two_byte), true);
 }
 
 Result<void> Run::show_hex(const std::string& digits) {
-  if (!begin_show((digits.size() + 1) / 2)) return {};
-  if (mapped_) return show_mapped(hex_codes(digits, mapped_->two_byte ? 4 : 2), false);
+  if (!has_font_) {
+    push_count((digits.size() + 1) / 2);
+    return {};
+  }
+  if (font_ && font_->to_unicode) return show_codes(hex_codes(digits, font_->two_byte ? 4 : 2), false);
   if (needs_map_) {
     push_count((digits.size() + 3) / 4);
     return {};
   }
-  std::string text;
-  for (const std::uint32_t code : hex_codes(digits, 2)) append_latin1(text, code);
-  return append(text);
+  return show_codes(hex_codes(digits, 2), false);
+}
+
+// T*: the next line, by the leading.
+Result<void> Run::next_line() {
+  if (auto done = flush_line(); !done) return done;
+  tlm_.translate(0, -placement_.leading);
+  tm_ = tlm_;
+  moved_ = true;
+  return {};
+}
+
+// The quote operators move to the next line and then show their string; the
+// string stands before them, so the move is made as soon as it is read.
+Result<void> Run::quote_ahead(std::string_view c, std::size_t string_start, std::size_t after) {
+  const std::size_t op = skip_space(c, after);
+  if (op >= c.size() || (c[op] != '\'' && c[op] != '"')) return {};
+  if (op + 1 < c.size() && !is_pdf_space(c[op + 1]) && !is_pdf_delimiter(c[op + 1])) return {};
+  if (c[op] == '"') {
+    const auto v = numbers_before(c, string_start, 2);
+    if (v.size() == 2) {
+      placement_.word_spacing = v[0];
+      placement_.char_spacing = v[1];
+    }
+  }
+  return next_line();
+}
+
+void Run::text_operator(std::string_view c, std::size_t i, std::string_view op) {
+  const auto one = [&](double& field) {
+    if (const auto v = numbers_before(c, i, 1); v.size() == 1) field = v[0];
+  };
+  if (op == "Tc") one(placement_.char_spacing);
+  if (op == "Tw") one(placement_.word_spacing);
+  if (op == "TL") one(placement_.leading);
+  if (op == "Ts") one(placement_.rise);
+  if (op == "Tz") {
+    if (const auto v = numbers_before(c, i, 1); v.size() == 1) placement_.scale = v[0] / 100;
+  }
 }
 
 Result<void> Run::scan(std::string_view c) {
@@ -316,9 +540,10 @@ Result<void> Run::scan(std::string_view c) {
     const char b = c[i];
     switch (b) {
       case '(': {
-        ++i;
+        const std::size_t start = i++;
         const std::string bytes = read_literal(c, i);
         if (in_text_) {
+          if (auto ok = quote_ahead(c, start, i); !ok) return ok;
           if (auto ok = show_literal(bytes); !ok) return ok;
         }
         continue;
@@ -328,27 +553,57 @@ Result<void> Run::scan(std::string_view c) {
           i += 2;
           continue;
         }
-        ++i;
+        const std::size_t start = i++;
         const std::string digits = read_hex_string(c, i);
         if (in_text_) {
+          if (auto ok = quote_ahead(c, start, i); !ok) return ok;
           if (auto ok = show_hex(digits); !ok) return ok;
         }
         continue;
       }
       case '/': {
         const std::size_t end = name_end(c, i + 1);
-        if (sets_font(c, end)) select_font(c.substr(i + 1, end - i - 1));
+        const std::string_view name = c.substr(i + 1, end - i - 1);
+        if (const auto size = font_size_after(c, end)) select_font(name, *size);
         i = end;
+        if (name == "ActualText") {
+          // Its string is the text of the span, never shown as glyphs.
+          std::size_t at = skip_space(c, i);
+          if (at < c.size() && c[at] == '(') {
+            ++at;
+            pending_actual_ = simple_font_text(read_literal(c, at));
+            i = at;
+          } else if (at + 1 < c.size() && c[at] == '<' && c[at + 1] != '<') {
+            ++at;
+            std::string bytes;
+            for (const std::uint32_t code : hex_codes(read_hex_string(c, at), 2)) bytes.push_back(static_cast<char>(code));
+            pending_actual_ = simple_font_text(bytes);
+            i = at;
+          }
+        }
         continue;
       }
+      case '[':
+        in_tj_ = in_text_ && is_tj_array(c, i);
+        break;
+      case ']':
+        in_tj_ = false;
+        break;
       case 'B':
       case 'E':
+        if (operator_at(c, i, "BDC") || operator_at(c, i, "BMC")) {
+          begin_marked();
+          i += 3;
+          continue;
+        }
+        if (operator_at(c, i, "EMC")) {
+          if (auto ok = end_marked(); !ok) return ok;
+          i += 3;
+          continue;
+        }
         if (i + 1 < c.size() && c[i + 1] == 'T') {
           in_text_ = b == 'B';
-          if (in_text_) {
-            shown_ = false;
-            y_ = 0;
-          }
+          if (in_text_) tm_ = tlm_ = Matrix{};
           i += 2;
           continue;
         }
@@ -356,52 +611,120 @@ Result<void> Run::scan(std::string_view c) {
       case 'T':
         if (operator_at(c, i, "Td") || operator_at(c, i, "TD")) {
           const auto v = numbers_before(c, i, 2);
-          if (v.size() == 2) y_ += v[1];
-          if (auto ok = break_or_space(y_); !ok) return ok;
+          if (v.size() == 2) {
+            tlm_.translate(v[0], v[1]);
+            tm_ = tlm_;
+            if (c[i + 1] == 'D') placement_.leading = -v[1];
+          }
+          moved_ = true;
           i += 2;
           continue;
         }
         if (operator_at(c, i, "T*")) {
-          flush_line();
-          last_y_.reset();
+          if (auto ok = next_line(); !ok) return ok;
           i += 2;
           continue;
         }
         if (operator_at(c, i, "Tm")) {
           const auto v = numbers_before(c, i, 6);
           if (v.size() == 6) {
-            y_ = v[5];
-            if (auto ok = break_or_space(y_); !ok) return ok;
+            tm_ = tlm_ = matrix_of(v);
+            moved_ = true;
           }
           i += 2;
           continue;
         }
+        for (const std::string_view op : {"Tc", "Tw", "TL", "Ts", "Tz"}) {
+          if (operator_at(c, i, op)) text_operator(c, i, op);
+        }
         break;
-      case '\'':
-      case '"':
-        if (in_text_) split_at_mark();
+      case 'c':
+        if (operator_at(c, i, "cm")) {
+          if (const auto v = numbers_before(c, i, 6); v.size() == 6)
+            placement_.ctm = matrix_of(v).then(placement_.ctm);
+          i += 2;
+          continue;
+        }
+        break;
+      case 'q':
+        if (operator_at(c, i, "q")) {
+          if (saved_.size() < kMaxSavedStates) {
+            saved_.push_back(placement_);
+          } else {
+            ++unsaved_;
+          }
+        }
+        break;
+      case 'Q':
+        if (operator_at(c, i, "Q")) {
+          if (unsaved_ > 0) {
+            --unsaved_;
+          } else if (!saved_.empty()) {
+            placement_ = saved_.back();
+            saved_.pop_back();
+          }
+        }
         break;
       default:
+        if (in_tj_ && is_number_char(b)) {
+          std::size_t end = i;
+          while (end < c.size() && is_number_char(c[end])) ++end;
+          if (const auto n = read_real(c.substr(i, end - i))) {
+            // A displacement in thousandths of an em, moving the next glyph
+            // left when positive.
+            tm_.translate(-*n / 1000 * font_size_ * placement_.scale, 0);
+            if (-*n / 1000 >= kWordDisplacement) moved_ = true;
+          }
+          i = end;
+          continue;
+        }
         break;
     }
     ++i;
   }
-  flush_line();
+  if (auto done = flush_line(); !done) return done;
   if (overflow_) return fail(text_too_large());
   return {};
 }
 
-Result<void> run_forms(ContentState& state, const std::string& dictionary, std::string_view content,
-                       const PageFonts& fonts, int depth) {
-  const auto entries = named_references(
-      entry_dictionary(state.objects, resources_of(state.objects, dictionary), "/XObject"));
-  if (entries.empty()) return {};
-  const auto drawn = drawn_names(content);
-  for (const auto& [name, number] : entries) {
+Result<void> run_scoped(ContentState& state, DictionaryText dictionary, std::string_view content,
+                        const FontScope& fonts, int depth);
+
+// The names of the forms a resource dictionary holds, parsed once per read
+// where the dictionary is stored, however many pages or forms inherit it.
+std::shared_ptr<const NamedEntries> form_names(ContentState& state, DictionaryText dictionary) {
+  const DictionaryText entries = entry_dictionary(state.objects, resources_of(state.objects, dictionary), "/XObject");
+  const auto place = stored_place(entries);
+  if (place) {
+    if (const auto hit = state.cache.forms.find(*place); hit != state.cache.forms.end()) return hit->second;
+  }
+  auto names = std::make_shared<const NamedEntries>(named_entries(entries.text));
+  if (place) state.cache.forms.emplace(*place, names);
+  return names;
+}
+
+// Where the names the content draws stand among the resource's names, in
+// the resource's order: forms run in that order, whatever order draws them.
+std::vector<std::size_t> drawn_places(const NamedEntries& names, std::string_view content) {
+  std::vector<std::size_t> places;
+  for (const std::string_view name : drawn_names(content)) {
+    if (const auto it = names.places.find(name); it != names.places.end()) {
+      places.insert(places.end(), it->second.begin(), it->second.end());
+    }
+  }
+  std::sort(places.begin(), places.end());
+  return places;
+}
+
+Result<void> run_forms(ContentState& state, DictionaryText dictionary, std::string_view content,
+                       const FontScope& fonts, int depth) {
+  const auto names = form_names(state, dictionary);
+  if (names->pairs.empty()) return {};
+  for (const std::size_t place : drawn_places(*names, content)) {
+    const std::uint32_t number = names->pairs[place].second;
     if (std::find(state.forms_in_progress.begin(), state.forms_in_progress.end(), number) !=
         state.forms_in_progress.end())
       continue;
-    if (!drawn.contains(name)) continue;
     // Many names may draw one large object: each searches its dictionary,
     // and a damaged form unpacks each time and runs never.
     if (auto late = state.budget.check_time(); !late) return late;
@@ -410,30 +733,38 @@ Result<void> run_forms(ContentState& state, const std::string& dictionary, std::
     auto data = decode_stream(form->dictionary, *form->stream, number, StreamKind::formXObject, state.budget);
     if (!data) return fail(data.error());
     if (!*data) continue;
-    auto own = load_pdf_font(state.objects, form->dictionary, state.budget, state.cmaps);
+    if (++state.form_runs > kMaxFormRunsPerPage) {
+      return fail(page_refused(state.page, "its forms draw one another more than " +
+                                               std::to_string(kMaxFormRunsPerPage) + " times"));
+    }
+    const DictionaryText form_dictionary(form->dictionary, number);
+    auto own = load_pdf_font(state.objects, form_dictionary, state.budget, state.cache);
     if (!own) return fail(own.error());
-    PageFonts merged = fonts;
-    for (auto& [font_name, map] : own->mapped) merged.mapped.insert_or_assign(font_name, std::move(map));
-    merged.needs_map.merge(own->needs_map);
-    merged.remapped.merge(own->remapped);
+    // A form's own fonts are held to what the page's are.
+    if (auto refused = unreadable_fonts(**own, state.page)) return fail(std::move(*refused));
     state.forms_in_progress.push_back(number);
-    auto done = run_content_stream(state, form->dictionary, **data, merged, depth + 1);
+    auto done = run_scoped(state, form_dictionary, **data, FontScope{**own, &fonts}, depth + 1);
     state.forms_in_progress.pop_back();
     if (!done) return done;
   }
   return {};
 }
 
-}  // namespace
-
-Result<void> run_content_stream(ContentState& state, const std::string& dictionary,
-                                std::string_view content, const PageFonts& fonts, int depth) {
+Result<void> run_scoped(ContentState& state, DictionaryText dictionary, std::string_view content,
+                        const FontScope& fonts, int depth) {
   if (auto late = state.budget.check_time(); !late) return late;
   Run run(state, fonts);
   if (auto done = run.scan(content); !done) return done;
   for (auto& line : run.take_lines()) state.lines.push_back(std::move(line));
   if (depth < kMaxFormDepth) return run_forms(state, dictionary, content, fonts, depth);
   return {};
+}
+
+}  // namespace
+
+Result<void> run_content_stream(ContentState& state, DictionaryText dictionary, std::string_view content,
+                                const PageFonts& fonts, int depth) {
+  return run_scoped(state, dictionary, content, FontScope{fonts}, depth);
 }
 
 std::vector<double> numbers_before(std::string_view content, std::size_t offset, std::size_t n) {

@@ -11,9 +11,9 @@ namespace {
 // Page trees are at most this deep in the page walk too.
 constexpr int kMaxInheritDepth = 32;
 
-std::string dictionary_of(const PdfObjects& objects, std::uint32_t number) {
+DictionaryText dictionary_of(const PdfObjects& objects, std::uint32_t number) {
   const PdfObject* object = find_object(objects, number);
-  return object ? object->dictionary : std::string();
+  return object ? DictionaryText(object->dictionary, number) : DictionaryText();
 }
 
 }  // namespace
@@ -58,34 +58,37 @@ std::vector<std::pair<std::string, std::uint32_t>> named_references(std::string_
   return pairs;
 }
 
-std::string resources_of(const PdfObjects& objects, const std::string& dictionary) {
+DictionaryText resources_of(const PdfObjects& objects, DictionaryText dictionary) {
   std::set<std::uint32_t> visited;
-  const std::string* current = &dictionary;
-  std::string parent;
+  DictionaryText current = dictionary;
   for (int depth = 0; depth <= kMaxInheritDepth; ++depth) {
-    const std::size_t at = current->find("/Resources");
-    if (at != std::string::npos) {
-      if (const auto n = number_after(std::string_view(*current).substr(at + 10)))
-        return dictionary_of(objects, *n);
-      return *current;
+    const std::size_t at = current.text.find("/Resources");
+    if (at != std::string_view::npos) {
+      if (const auto n = number_after(current.text.substr(at + 10))) return dictionary_of(objects, *n);
+      return current;
     }
     // Pages may take their resources from an ancestor node of the tree.
-    const auto up = number_after_key(*current, "/Parent");
+    const auto up = number_after_key(current.text, "/Parent");
     if (!up || !visited.insert(*up).second) break;
     const PdfObject* node = find_object(objects, *up);
     if (!node) break;
-    parent = node->dictionary;
-    current = &parent;
+    current = DictionaryText(node->dictionary, *up);
   }
   return dictionary;
 }
 
-std::string entry_dictionary(const PdfObjects& objects, std::string_view text, std::string_view key) {
-  const std::size_t at = text.find(key);
+DictionaryText entry_dictionary(const PdfObjects& objects, DictionaryText text, std::string_view key) {
+  const std::size_t at = text.text.find(key);
   if (at == std::string_view::npos) return {};
-  const std::string_view rest = text.substr(at + key.size());
+  const std::string_view rest = text.text.substr(at + key.size());
   if (const auto n = number_after(rest)) return dictionary_of(objects, *n);
-  return std::string(text.substr(at));
+  return DictionaryText(text.text.substr(at), text.object);
+}
+
+NamedEntries named_entries(std::string_view text) {
+  NamedEntries entries{named_references(text), {}};
+  for (std::size_t i = 0; i < entries.pairs.size(); ++i) entries.places[entries.pairs[i].first].push_back(i);
+  return entries;
 }
 
 }  // namespace quillet::pdf

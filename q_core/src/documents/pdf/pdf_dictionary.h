@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,13 +21,37 @@ std::vector<std::uint32_t> array_references(std::string_view dictionary, std::st
 // Every "/Name n ..." pair of the text, in order.
 std::vector<std::pair<std::string, std::uint32_t>> named_references(std::string_view text);
 
+// A dictionary's text, and the stored object it lies in when it lies in one
+// rather than in a text the caller holds. Stored texts stay put for the whole
+// read, so where one lies tells pages that share it from pages that merely
+// look alike, and nothing of it need be copied.
+struct DictionaryText {
+  DictionaryText() = default;
+  DictionaryText(std::string_view text, std::optional<std::uint32_t> object = std::nullopt)
+      : text(text), object(object) {}
+  DictionaryText(const std::string& text) : text(text) {}
+  DictionaryText(const char* text) : text(text) {}
+
+  std::string_view text;
+  std::optional<std::uint32_t> object;
+};
+
 // The resource dictionary of a page or form: the object "/Resources" points
 // to, the dictionary itself when its resources are inline, and for a page
 // without resources of its own the resources of the nearest ancestor node.
-std::string resources_of(const PdfObjects& objects, const std::string& dictionary);
+DictionaryText resources_of(const PdfObjects& objects, DictionaryText dictionary);
 
 // The value of `key`: the dictionary of the object it points to, or the
 // text from the key to the end for an inline value; empty when absent.
-std::string entry_dictionary(const PdfObjects& objects, std::string_view text, std::string_view key);
+DictionaryText entry_dictionary(const PdfObjects& objects, DictionaryText text, std::string_view key);
+
+// The "/Name n" pairs of a dictionary in order, and for each name where it
+// stands among them, so the few names a page draws are found without a walk
+// of every name its resources hold.
+struct NamedEntries {
+  std::vector<std::pair<std::string, std::uint32_t>> pairs;
+  std::map<std::string, std::vector<std::size_t>, std::less<>> places;
+};
+NamedEntries named_entries(std::string_view text);
 
 }  // namespace quillet::pdf

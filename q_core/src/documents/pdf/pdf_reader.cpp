@@ -25,13 +25,6 @@ using namespace pdf;
 constexpr std::size_t kMaxPageContent = 8 * 1024 * 1024;
 constexpr std::uint32_t kMinReadablePercent = 80;
 
-ApiError page_refused(std::uint32_t page, const std::string& reason) {
-  return document_refused(refusal::UnreadableStructure{page},
-                          "page " + std::to_string(page) + " cannot be read faithfully: " + reason +
-                              ". The document is refused rather than half-read \u2014 a name we "
-                              "cannot see is a name we cannot protect");
-}
-
 std::vector<std::uint32_t> content_objects(const std::string& page) {
   auto numbers = array_references(page, "/Contents");
   if (numbers.empty()) {
@@ -123,7 +116,7 @@ private:
 
   const PdfObjects& objects_;
   ReadBudget& budget_;
-  CmapCache cmaps_;
+  ResourceCache cache_;
   DocumentSink sink_;
   std::uint32_t taken_ = 0;
   std::optional<std::uint32_t> lowest_percent_;
@@ -134,22 +127,14 @@ Result<void> PdfTextReader::read_page(std::uint32_t number, std::uint32_t page) 
   if (taken_ > 0) sink_.append_text("\f");
   const PdfObject* object = find_object(objects_, number);
   if (!object) return {};
-  auto fonts = load_pdf_font(objects_, object->dictionary, budget_, cmaps_);
+  const DictionaryText dictionary(object->dictionary, number);
+  auto fonts = load_pdf_font(objects_, dictionary, budget_, cache_);
   if (!fonts) return fail(fonts.error());
-  if (!fonts->needs_map.empty()) {
-    return fail(page_refused(page, "font /" + *fonts->needs_map.begin() +
-                                       " needs a character map (Identity-H or Type0) and the file "
-                                       "carries none"));
-  }
-  if (!fonts->remapped.empty()) {
-    return fail(page_refused(page, "font /" + *fonts->remapped.begin() +
-                                       " remaps its characters with /Differences, which this "
-                                       "reader does not apply"));
-  }
+  if (auto refused = unreadable_fonts(**fonts, page)) return fail(std::move(*refused));
   auto content = joined_content(objects_, content_objects(object->dictionary), page, budget_);
   if (!content) return fail(content.error());
-  ContentState state{objects_, budget_, cmaps_, {}, {}, 0, 0};
-  if (auto done = run_content_stream(state, object->dictionary, *content, *fonts, 0); !done) return done;
+  ContentState state{objects_, budget_, cache_, {}, {}, 0, 0, page, 0};
+  if (auto done = run_content_stream(state, dictionary, *content, **fonts, 0); !done) return done;
   return take_page(state.lines, page);
 }
 

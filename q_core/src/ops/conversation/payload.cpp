@@ -1,14 +1,17 @@
 #include "ops/conversation/payload.h"
 
-#include "platform/checked_math.h"
-#include "text/offsets.h"
-#include "text/trim.h"
-#include "text/utf8.h"
 #include "ops/bench.h"
 #include "ops/conversation/payload_check.h"
+#include "platform/checked_math.h"
+#include "text/offsets.h"
+#include "text/pattern_counts.h"
+#include "text/trim.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace quillet {
 namespace {
@@ -23,8 +26,48 @@ std::uint32_t utf16_length(std::string_view text) {
   return units;
 }
 
+// A token list without repeats, in order of first appearance. Tens of
+// thousands of tokens are looked up by hash, not by walking the list; the
+// set holds views of the added texts, which outlive it.
+class TokenList {
+public:
+  explicit TokenList(std::vector<std::string>& list) : list_(list) {}
+  void add(std::string_view token) {
+    if (listed_.insert(token).second) list_.emplace_back(token);
+  }
+
+private:
+  std::vector<std::string>& list_;
+  std::unordered_set<std::string_view> listed_;
+};
+
+// One token added to a finished list: a single walk of it.
 void add_unless_listed(std::vector<std::string>& list, const std::string& token) {
   if (std::find(list.begin(), list.end(), token) == list.end()) list.push_back(token);
+}
+
+// The number of times each kind stands in a token list: by a search of the
+// table per token for a short list, and for a long one by a single walk of
+// the table, which beats tens of thousands of tree searches.
+std::array<std::uint32_t, kKindCount> kind_counts(const TokenTable& table, const std::vector<std::string>& tokens) {
+  std::array<std::uint32_t, kKindCount> counts{};
+  const auto add = [&](Kind kind, std::uint32_t times) {
+    auto& count = counts[index_of(kind)];
+    count = saturating_add(count, times);
+  };
+  if (tokens.size() < table.size() / 16) {
+    for (const auto& token : tokens) {
+      if (const auto it = table.find(token); it != table.end()) add(it->second.kind, 1);
+    }
+    return counts;
+  }
+  std::unordered_map<std::string_view, std::uint32_t> times;
+  times.reserve(tokens.size());
+  for (const auto& token : tokens) ++times[token];
+  for (const auto& [token, entry] : table) {
+    if (const auto it = times.find(token); it != times.end()) add(entry.kind, it->second);
+  }
+  return counts;
 }
 
 std::uint32_t waiting_findings(const Bench& bench) {
@@ -78,13 +121,7 @@ void append_with_page_edges(std::string& out, std::string_view piece, std::uint3
 }
 
 std::vector<KindTally> tally_kinds(const TokenTable& table, const std::vector<std::string>& tokens) {
-  std::array<std::uint32_t, kKindCount> counts{};
-  for (const auto& token : tokens) {
-    const auto it = table.find(token);
-    if (it == table.end()) continue;
-    auto& count = counts[index_of(it->second.kind)];
-    count = saturating_add(count, std::uint32_t{1});
-  }
+  const auto counts = kind_counts(table, tokens);
   std::vector<KindTally> tallies;
   for (Kind kind : kAllKinds) {
     if (counts[index_of(kind)] > 0) tallies.push_back({kind, counts[index_of(kind)]});
@@ -104,6 +141,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
                    [](const Protection* a, const Protection* b) { return a->start < b->start; });
 
   const std::string_view text = bench.text;
+  TokenList tokens(payload.tokens);
   std::string out;
   std::size_t cursor = 0;
   std::uint32_t page = 1;
@@ -116,7 +154,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
     page = saturating_add(page, saturated_count(static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), '\f'))));
     out += p->token;
     units = saturating_add(units, utf16_length(p->token));
-    add_unless_listed(payload.tokens, p->token);
+    tokens.add(p->token);
     payload.places = saturating_add(payload.places, std::uint32_t{1});
     cursor = p->end;
   }
@@ -127,7 +165,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
     out.append(kRequestSeparator).append(bench.sent_request).append("\n");
   }
   payload.text = std::move(out);
-  for (const auto& token : bench.sent_request_tokens) add_unless_listed(payload.tokens, token);
+  for (const auto& token : bench.sent_request_tokens) tokens.add(token);
   payload.kind_tallies = tally_kinds(bench.tokens, payload.tokens);
   add_answer_page_token(payload, bench);
   payload.kept_ref = bench.kept;
@@ -139,10 +177,13 @@ Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
                              std::optional<PayloadSession> session, std::string text,
                              std::vector<std::string> tokens, KeptRef kept_ref, std::uint8_t origin) {
   Payload payload = payload_frame(bench, number, std::move(session));
-  for (auto& token : tokens) add_unless_listed(payload.tokens, token);
+  TokenList listed(payload.tokens);
+  for (auto& token : tokens) listed.add(token);
+  // Which tokens the text holds, in one pass for all of them.
+  const auto counts = PatternCounts(payload.tokens).count(text, [](std::size_t, std::size_t) { return true; });
   std::vector<std::string> present;
-  for (const auto& token : payload.tokens) {
-    if (text.find(token) != std::string::npos) present.push_back(token);
+  for (std::size_t i = 0; i < payload.tokens.size(); ++i) {
+    if (counts[i] > 0) present.push_back(payload.tokens[i]);
   }
   payload.kind_tallies = tally_kinds(bench.tokens, present);
   payload.places = saturated_count(present.size());

@@ -1,11 +1,11 @@
 #include "ops/conversation/payload_check.h"
 
 #include "text/normalize.h"
+#include "text/pattern_counts.h"
 #include "text/trim.h"
 #include "tokens/token_text.h"
 
 #include <algorithm>
-#include <iterator>
 
 namespace quillet {
 namespace {
@@ -34,21 +34,6 @@ bool overlaps_any(const std::vector<ByteSpan>& disjoint, std::size_t start, std:
   return it != disjoint.end() && it->start < end;
 }
 
-// A protected place of the original text as a span of its NFC form. A place
-// that begins or ends inside a normalisation segment hides part of it, so the
-// whole segment counts as hidden: a doubtful place never widens what the
-// payload may hold.
-std::optional<ByteSpan> span_in_nfc(const NfcWithOffsets& nfc, std::size_t start, std::size_t end) {
-  const auto& map = nfc.to_original;
-  // The segment that holds `start` begins at the last segment start not after it.
-  const auto after_start = std::upper_bound(map.begin(), map.end(), start);
-  const std::size_t segment = after_start == map.begin() ? 0 : *std::prev(after_start);
-  const std::size_t from = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), segment) - map.begin());
-  const std::size_t to = static_cast<std::size_t>(std::lower_bound(map.begin(), map.end(), end) - map.begin());
-  if (to <= from) return std::nullopt;
-  return ByteSpan{from, to};
-}
-
 // Protections that stand on real places of their text.
 void add_protected_places(std::vector<ByteSpan>& places, const std::vector<Protection>& protections,
                           std::string_view text, std::size_t offset) {
@@ -74,11 +59,13 @@ Reference reference_of(const Bench& bench) {
     add_protected_places(places, bench.request_protections, bench.request,
                          request_offset_in_combined_text(bench));
   }
-  const NfcWithOffsets nfc = nfc_with_offsets(combined);
-  Reference ref{nfc.text, find_tokens(nfc.text)};
-  for (const auto& place : places) {
-    if (auto span = span_in_nfc(nfc, place.start, place.end)) ref.excluded.push_back(*span);
-  }
+  // A place that begins or ends inside a normalisation segment hides part of
+  // it, so the whole segment counts as hidden: a doubtful place never widens
+  // what the payload may hold.
+  NfcWithSpans nfc = nfc_with_spans(combined, places);
+  Reference ref{std::move(nfc.text), std::move(nfc.spans)};
+  const std::vector<ByteSpan> tokens = find_tokens(ref.text);
+  ref.excluded.insert(ref.excluded.end(), tokens.begin(), tokens.end());
   return ref;
 }
 
@@ -104,14 +91,23 @@ Result<void> check_payload(const Payload& payload, const Bench& bench) {
   const std::vector<ByteSpan> excluded = merged(ref.excluded);
   const std::string sent = nfc_text(payload.text);
   const std::vector<ByteSpan> sent_tokens = merged(find_tokens(sent));
-  for (const std::string& spelling : protected_spellings(bench.tokens)) {
-    if (spelling.empty()) continue;
-    const std::string s = nfc_text(spelling);
-    const std::size_t allowed = count_outside_disjoint(ref.text, s, excluded);
-    const std::size_t found = count_outside_disjoint(sent, s, sent_tokens);
-    if (found > allowed) {
-      return fail(payload_refused("a protected value still stands " + std::to_string(found) +
-                                  " time(s) where at most " + std::to_string(allowed) + " was expected"));
+  const std::vector<std::string> spellings = protected_spellings(bench.tokens);
+  std::vector<std::string> searched;
+  searched.reserve(spellings.size());
+  for (const std::string& spelling : spellings) searched.push_back(nfc_text(spelling));
+  // All spellings in one pass over each text: a table of tens of thousands of
+  // values would otherwise search a long text as many times, under the lock.
+  const PatternCounts counter(searched);
+  const auto allowed = counter.count(ref.text, [&](std::size_t start, std::size_t end) {
+    return !overlaps_any(excluded, start, end);
+  });
+  const auto found = counter.count(sent, [&](std::size_t start, std::size_t end) {
+    return !overlaps_any(sent_tokens, start, end);
+  });
+  for (std::size_t i = 0; i < searched.size(); ++i) {
+    if (found[i] > allowed[i]) {
+      return fail(payload_refused("a protected value still stands " + std::to_string(found[i]) +
+                                  " time(s) where at most " + std::to_string(allowed[i]) + " was expected"));
     }
   }
   return {};

@@ -82,12 +82,16 @@ TEST(PdfCmap, HostileRangesAreBounded) {
 TEST(PdfCmap, TimeIsCheckedInsideLongRanges) {
   std::string long_target;
   for (int i = 0; i < 70'000; ++i) long_target += "0041";
+  // A range costs the same whatever its length; many of them over the same
+  // codes keep the map small and the parse long.
+  std::string many_ranges = "beginbfrange";
+  for (int i = 0; i < 70'000; ++i) many_ranges += " <0000> <FFFF> <0041>";
   struct Case {
     const char* name;
     std::string text;
   };
   const Case cases[] = {
-      {"many codes", "beginbfrange <0000> <FFFF> <0000> endbfrange"},
+      {"many ranges", many_ranges + " endbfrange"},
       // Two codes, but each copies a target of 70 000 units.
       {"few codes with a long target", "beginbfrange <0000> <0001> <" + long_target + "> endbfrange"},
   };
@@ -103,7 +107,7 @@ TEST(PdfCmap, TimeIsCheckedInsideLongRanges) {
 }
 
 TEST(PdfCmap, WhatTheMapsOfOneReadBuildIsBounded) {
-  // Each entry costs its text and kMapEntryOverhead; the read's total may
+  // A single code costs its text and kMapEntryOverhead; the read's total may
   // reach kMapBytesPerRead and not pass it.
   const std::uint64_t entry = 1 + kMapEntryOverhead;
   ManualClock clock;
@@ -114,10 +118,44 @@ TEST(PdfCmap, WhatTheMapsOfOneReadBuildIsBounded) {
   EXPECT_EQ(fits->size(), 2u);
   EXPECT_EQ(spent, kMapBytesPerRead);
   spent = kMapBytesPerRead - 2 * entry;
-  test::expect_refused(parse_cmap("beginbfrange <01> <03> <0041> endbfrange", budget, spent),
+  test::expect_refused(parse_cmap("beginbfchar <01> <0041> <02> <0042> <03> <0043> endbfchar", budget, spent),
                        refusal::TextTooLarge{128},
                        "the character maps of this PDF's fonts unpack to more than 128 MiB in all, "
                        "and no document needs that much");
+}
+
+TEST(PdfCmap, AMapIsChargedWhatItGrowsBy) {
+  ManualClock clock;
+  ReadBudget budget(clock, 100);
+  struct Case {
+    const char* name;
+    std::string_view text;
+    std::size_t codes;
+    std::uint64_t cost;
+  };
+  const Case cases[] = {
+      // A range is one segment however many codes it covers: an identity
+      // map of every letter costs what one entry with a target of one unit does.
+      {"a range", "beginbfrange <0041> <005A> <0041> endbfrange", 26, kMapEntryOverhead + 2},
+      {"a code given twice", "beginbfchar <01> <0041> <01> <0042> endbfchar", 1, kMapEntryOverhead + 1},
+      {"a range over codes mapped before",
+       "beginbfchar <41> <0058> <42> <0059> endbfchar beginbfrange <41> <42> <0041> endbfrange", 2,
+       2 * (kMapEntryOverhead + 1)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint64_t spent = 0;
+    const auto map = parse_cmap(c.text, budget, spent);
+    ASSERT_TRUE(map);
+    EXPECT_EQ(map->size(), c.codes);
+    EXPECT_EQ(spent, c.cost);
+  }
+  // Forty identity maps of every 16-bit code stay far inside the budget.
+  std::uint64_t spent = 0;
+  for (int i = 0; i < 40; ++i) {
+    ASSERT_TRUE(parse_cmap("beginbfrange <0000> <FFFF> <0000> endbfrange", budget, spent));
+  }
+  EXPECT_LT(spent, 40 * 8 * (kMapEntryOverhead + 2));
 }
 
 TEST(PdfCmap, Pieces) {

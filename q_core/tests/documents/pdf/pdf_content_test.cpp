@@ -24,8 +24,8 @@ Items run(std::string_view content, const PageFonts& fonts = {}, const PdfObject
           const std::string& dictionary = "<<>>") {
   ManualClock clock;
   ReadBudget budget(clock, 1000);
-  CmapCache cmaps;
-  ContentState state{objects, budget, cmaps, {}, {}, 0, 0};
+  ResourceCache cache;
+  ContentState state{objects, budget, cache, {}, {}, 0, 0};
   const auto done = run_content_stream(state, dictionary, content, fonts, 0);
   EXPECT_TRUE(done) << done.error().describe();
   return state.lines;
@@ -38,6 +38,11 @@ TEST(PdfContent, LinesFromOperators) {
   PageFonts latin1_name = with_mapped("F\u00e9", {{0x41, "Z"}}, false);
   PageFonts unmapped;
   unmapped.needs_map.insert("F3");
+  // Every code half an em wide; codes 0x80 to 0x9F by the WinAnsi table.
+  PageFonts measured;
+  auto half_em = std::make_shared<GlyphWidths>();
+  half_em->simple.assign(256, 500);
+  measured.simple["F4"] = FontMap{nullptr, false, true, half_em};
   struct Case {
     const char* name;
     std::string_view content;
@@ -50,7 +55,18 @@ TEST(PdfContent, LinesFromOperators) {
        {"Hello", "World"}},
       {"a move on the same y puts a space", "BT /F1 12 Tf 10 700 Td (Hello) Tj 40 0 Td (World) Tj ET",
        &simple, {"Hello World"}},
-      {"TJ spacing never makes spaces", "BT /F1 12 Tf [(Hel) -20 (lo)] TJ ET", &simple, {"Hello"}},
+      {"small TJ spacing is kerning", "BT /F1 12 Tf [(Hel) -20 (lo)] TJ ET", &simple, {"Hello"}},
+      {"a TJ displacement of a fifth of an em parts words", "BT /F1 12 Tf [(Sehr)-333(geehrte)] TJ ET",
+       &simple, {"Sehr geehrte"}},
+      {"a move back by the font's widths is kerning",
+       "BT /F4 10 Tf 0 700 Td (Ber) Tj 14.8 0 Td (g) Tj ET", &measured, {"Berg"}},
+      {"a move past the last glyph by a fifth of an em parts words",
+       "BT /F4 10 Tf 0 700 Td (Anna) Tj 22 0 Td (Berg) Tj ET", &measured, {"Anna Berg"}},
+      {"a small move across the line stays on it", "BT /F1 12 Tf 0 700 Td (a) Tj 0 3 Td (b) Tj ET",
+       &simple, {"a b"}},
+      {"WinAnsi codes", "BT /F4 10 Tf (\\200 \\226 \\201) Tj ET", &measured,
+       {"\u20ac \u2013 \u0081"}},
+      {"ligatures become letters", "BT /F1 1 Tf (\\376\\377\\373\\003) Tj ET", &simple, {"ffi"}},
       {"strings outside a text object are dropped", "(a) Tj BT /F1 1 Tf (b) Tj ET (c) Tj", &simple, {"b"}},
       {"the quote moves the string to a line of its own",
        "BT /F1 12 Tf (line one) Tj (line two) ' ET", &simple, {"line one", "line two"}},
@@ -96,6 +112,44 @@ TEST(PdfContent, LinesFromOperators) {
   }
 }
 
+TEST(PdfContent, RightToLeftLinesAreOrderedByWhereTheirGlyphsStand) {
+  // Alef, beh, teh, each a glyph half an em wide.
+  auto half_em = std::make_shared<GlyphWidths>();
+  half_em->simple.assign(256, 500);
+  PageFonts arabic = with_mapped("F1", {{0x41, "\u0627"}, {0x42, "\u0628"}, {0x43, "\u062a"}}, false);
+  arabic.mapped["F1"].widths = half_em;
+  PageFonts unmeasured = with_mapped("F1", {{0x41, "\u0627"}}, false);
+  struct Case {
+    const char* name;
+    std::string_view content;
+    const PageFonts* fonts;
+    Items items;
+  };
+  const Case cases[] = {
+      // Drawn left to right on the page, read right to left.
+      {"visual order", "BT /F1 10 Tf 0 700 Td (CBA) Tj ET", &arabic, {"\u0627\u0628\u062a"}},
+      // The same glyphs drawn from the right, each moved back by TJ.
+      {"drawn right to left", "BT /F1 10 Tf 20 700 Td [(A) 1000 (B) 1000 (C)] TJ ET", &arabic,
+       {"\u0627\u0628\u062a"}},
+      {"two words apart", "BT /F1 10 Tf 0 700 Td (BA) Tj 20 0 Td (C) Tj ET", &arabic,
+       {"\u062a \u0627\u0628"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.content, *c.fonts), c.items);
+  }
+  ManualClock clock;
+  ReadBudget budget(clock, 1000);
+  ResourceCache cache;
+  PdfObjects objects;
+  ContentState state{objects, budget, cache, {}, {}, 0, 0, 3, 0};
+  test::expect_refused(run_content_stream(state, "<<>>", "BT /F1 10 Tf (AA) Tj ET", unmeasured, 0),
+                       refusal::UnreadableStructure{3},
+                       "page 3 cannot be read faithfully: a line of right-to-left text on it cannot be put "
+                       "in reading order with confidence from where its glyphs stand. The document is refused "
+                       "rather than half-read \u2014 a name we cannot see is a name we cannot protect");
+}
+
 TEST(PdfContent, NumbersBeforeAnOperator) {
   EXPECT_EQ(numbers_before("1 0 0 1 72 700 Tm", 15, 6), (std::vector<double>{1, 0, 0, 1, 72, 700}));
   EXPECT_EQ(numbers_before("x -.5 +3 Td", 9, 2), (std::vector<double>{-0.5, 3}));
@@ -130,9 +184,9 @@ TEST(PdfContent, FormsRunOnceAfterTheirCaller) {
 TEST(PdfContent, EveryRunChecksTheTime) {
   ManualClock clock;
   ReadBudget budget(clock, 1000);
-  CmapCache cmaps;
+  ResourceCache cache;
   PdfObjects objects;
-  ContentState state{objects, budget, cmaps, {}, {}, 0, 0};
+  ContentState state{objects, budget, cache, {}, {}, 0, 0};
   clock.advance(20'001ms);
   test::expect_refused(run_content_stream(state, "<<>>", "BT ET", {}, 0), refusal::TookTooLong{20000},
                        "reading this document passed 20000 ms");

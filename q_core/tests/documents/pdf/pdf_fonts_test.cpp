@@ -60,10 +60,10 @@ TEST(PdfFonts, FontsAreSortedByHowTheirCodesRead) {
     objects[60] = {c.font, std::nullopt};
     ManualClock clock;
     ReadBudget budget(clock, 1000);
-    CmapCache cache;
+    ResourceCache cache;
     auto fonts = load_pdf_font(objects, "<</Resources<</Font<</F 60 0 R>>>>>>", budget, cache);
     ASSERT_TRUE(fonts);
-    EXPECT_EQ(groups_of(*fonts), c.groups);
+    EXPECT_EQ(groups_of(**fonts), c.groups);
   }
 }
 
@@ -77,13 +77,55 @@ TEST(PdfFonts, FontsComeFromInheritedOrReferencedResources) {
   objects[61] = {"<</Subtype/Type0>>", std::nullopt};
   ManualClock clock;
   ReadBudget budget(clock, 1000);
-  CmapCache cache;
+  ResourceCache cache;
   auto inherited = load_pdf_font(objects, objects[3].dictionary, budget, cache);
   ASSERT_TRUE(inherited);
-  EXPECT_EQ(inherited->needs_map, (std::set<std::string>{"F1"}));
+  EXPECT_EQ((*inherited)->needs_map, (std::set<std::string>{"F1"}));
   auto referenced = load_pdf_font(objects, "<</Resources 4 0 R>>", budget, cache);
   ASSERT_TRUE(referenced);
-  EXPECT_EQ(referenced->needs_map, (std::set<std::string>{"F2", "F3"}));
+  EXPECT_EQ((*referenced)->needs_map, (std::set<std::string>{"F2", "F3"}));
+}
+
+TEST(PdfFonts, PagesSharingStoredResourcesShareTheirFonts) {
+  PdfObjects objects;
+  objects[2] = {"<</Type/Pages/Resources<</Font<</F1 60 0 R>>>>/Kids[3 0 R 4 0 R]>>", std::nullopt};
+  objects[3] = {"<</Type/Page/Parent 2 0 R>>", std::nullopt};
+  objects[4] = {"<</Type/Page/Parent 2 0 R>>", std::nullopt};
+  objects[5] = {"<</Type/Page/Resources<</Font 7 0 R>>>>", std::nullopt};
+  objects[6] = {"<</Type/Page/Resources<</Font 7 0 R>>>>", std::nullopt};
+  objects[7] = {"<</F1 60 0 R>>", std::nullopt};
+  objects[8] = {"<</Type/Page/Resources<</Font<</F1 60 0 R>>>>>>", std::nullopt};
+  objects[9] = {"<</Type/Page/Resources<</Font<</F1 60 0 R>>>>>>", std::nullopt};
+  objects[60] = {"<</Subtype/Type1>>", std::nullopt};
+  struct Case {
+    const char* name;
+    std::uint32_t first;
+    std::uint32_t second;
+    bool shared;
+  };
+  const Case cases[] = {
+      {"inherited from one ancestor", 3, 4, true},
+      {"one font dictionary named by both", 5, 6, true},
+      {"alike but each page's own", 8, 9, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ManualClock clock;
+    ReadBudget budget(clock, 1000);
+    ResourceCache cache;
+    auto first = load_pdf_font(objects, DictionaryText(objects[c.first].dictionary, c.first), budget, cache);
+    auto second = load_pdf_font(objects, DictionaryText(objects[c.second].dictionary, c.second), budget, cache);
+    ASSERT_TRUE(first && second);
+    EXPECT_EQ(first->get() == second->get(), c.shared);
+    EXPECT_EQ(groups_of(**first), groups_of(**second));
+    EXPECT_TRUE((*second)->simple.contains("F1"));
+  }
+  // A text the caller holds is never kept: another text may take its place.
+  ManualClock clock;
+  ReadBudget budget(clock, 1000);
+  ResourceCache cache;
+  ASSERT_TRUE(load_pdf_font(objects, "<</Resources<</Font<</F1 60 0 R>>>>>>", budget, cache));
+  EXPECT_TRUE(cache.fonts.empty());
 }
 
 TEST(PdfFonts, ASharedMapIsParsedOncePerRead) {
@@ -99,13 +141,13 @@ TEST(PdfFonts, ASharedMapIsParsedOncePerRead) {
   objects[7] = {fonts_dict + ">>", std::nullopt};
   ManualClock clock;
   ReadBudget budget(clock, 1000);
-  CmapCache cache;
+  ResourceCache cache;
   auto fonts = load_pdf_font(objects, "<</Resources<</Font 7 0 R>>>>", budget, cache);
   ASSERT_TRUE(fonts);
-  EXPECT_EQ(fonts->mapped.size(), 300u);
+  EXPECT_EQ((*fonts)->mapped.size(), 300u);
   EXPECT_EQ(cache.maps.size(), 1u);
   EXPECT_EQ(cache.spent, 1 + kMapEntryOverhead);  // built, and counted, once
-  EXPECT_EQ(fonts->mapped.at("F0").to_unicode, fonts->mapped.at("F299").to_unicode);
+  EXPECT_EQ((*fonts)->mapped.at("F0").to_unicode, (*fonts)->mapped.at("F299").to_unicode);
 }
 
 }  // namespace

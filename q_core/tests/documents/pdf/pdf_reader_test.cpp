@@ -211,6 +211,56 @@ TEST(PdfReader, AnUpdateAfterTheEndReplacesTheObject) {
   EXPECT_EQ(doc->text, "new\n");
 }
 
+// Counts how often the time is read: the reader reads it once for each font
+// it loads, so the count tells how many fonts were loaded.
+class CountingClock final : public Clock {
+public:
+  std::chrono::steady_clock::time_point monotonic_now() const override {
+    ++reads;
+    return {};
+  }
+  BootClock::time_point boot_now() const override { return {}; }
+  std::uint64_t unix_now() const override { return 0; }
+
+  mutable std::size_t reads = 0;
+};
+
+TEST(PdfReader, FontsOfSharedResourcesAreLoadedOncePerRead) {
+  // Every page draws one of the fonts; the resources holding them lie once in
+  // the file, on the page tree's root or in an object every page names.
+  const auto pdf = [](int pages, int fonts, bool inherited) {
+    std::string names;
+    std::vector<PdfPart> parts{{1, "<</Type/Catalog/Pages 2 0 R>>", {}}};
+    for (int f = 0; f < fonts; ++f) {
+      names += "/F" + std::to_string(f) + " " + std::to_string(10'000 + f) + " 0 R";
+      parts.push_back({static_cast<std::uint32_t>(10'000 + f), "<</Subtype/Type1/BaseFont/Helvetica>>", {}});
+    }
+    std::string kids;
+    for (int p = 0; p < pages; ++p) {
+      const auto page = static_cast<std::uint32_t>(100 + 2 * p);
+      kids += std::to_string(page) + " 0 R ";
+      parts.push_back({page, std::string("<</Type/Page/Parent 2 0 R") + (inherited ? "" : "/Resources 3 0 R") +
+                                 "/Contents " + std::to_string(page + 1) + " 0 R>>", {}});
+      parts.push_back({page + 1, "<<>>", "BT /F" + std::to_string(p % fonts) + " 1 Tf (page) Tj ET"});
+    }
+    parts.push_back({3, "<</Font<<" + names + ">>>>", {}});
+    parts.push_back({2, "<</Type/Pages" + std::string(inherited ? "/Resources 3 0 R" : "") + "/Kids[" + kids +
+                            "]/Count " + std::to_string(pages) + ">>", {}});
+    return make_pdf(parts);
+  };
+  const auto reads = [&](int pages, int fonts, bool inherited) {
+    CountingClock clock;
+    const auto doc = read(pdf(pages, fonts, inherited), clock);
+    EXPECT_TRUE(doc) << doc.error().describe();
+    return clock.reads;
+  };
+  for (const bool inherited : {true, false}) {
+    SCOPED_TRACE(inherited ? "inherited from the root" : "named by every page");
+    // What a page adds to the read does not grow with the fonts it may use.
+    EXPECT_EQ(reads(40, 400, inherited) - reads(1, 400, inherited), reads(40, 4, inherited) - reads(1, 4, inherited));
+  }
+}
+
 TEST(PdfReader, ALongReadIsStoppedByTheTimeCheck) {
   std::vector<std::string> pages(100, "BT /F1 1 Tf (p) Tj ET");
   SteppingClock clock;
@@ -318,6 +368,28 @@ TEST(PdfReader, ManyFormsAreStoppedByTheTimeCheck) {
   EXPECT_EQ(unhurried->runs.size(), 1u + 510u);
   SteppingClock clock;
   expect_refused(read(bytes, clock), refusal::TookTooLong{20000}, "reading this document passed 20000 ms");
+}
+
+TEST(PdfReader, FormsDrawingOneAnotherAreCappedPerPage) {
+  // Four forms on each of eight levels, each drawing the four of the next:
+  // 87 380 runs, refused as soon as the page has run 4096 of them.
+  std::vector<PdfPart> parts{{1, "<</Type/Catalog/Pages 2 0 R>>", {}},
+                             {2, "<</Type/Pages/Kids[3 0 R]>>", {}},
+                             {3, "<</Type/Page/Resources<</XObject<</A 10 0 R/B 11 0 R/C 12 0 R/D 13 0 R>>>>"
+                                 "/Contents 4 0 R>>", {}},
+                             {4, "<<>>", "BT /F1 1 Tf (page) Tj ET /A Do /B Do /C Do /D Do"}};
+  for (std::uint32_t level = 0; level < 8; ++level) {
+    const std::uint32_t next = 10 + 4 * (level + 1);
+    std::string resources = "<</XObject<<";
+    for (std::uint32_t k = 0; k < 4; ++k)
+      resources += "/" + std::string(1, static_cast<char>('A' + k)) + " " + std::to_string(next + k) + " 0 R";
+    resources += ">>>>";
+    for (std::uint32_t k = 0; k < 4; ++k)
+      parts.push_back({10 + 4 * level + k, "<</Subtype/Form/Resources" + resources + ">>",
+                       "BT /F1 1 Tf 0 -9 Td (form) Tj ET /A Do /B Do /C Do /D Do"});
+  }
+  expect_refused(read(make_pdf(parts)), refusal::UnreadableStructure{1},
+                 page_frame(1, "its forms draw one another more than 4096 times"));
 }
 
 }  // namespace

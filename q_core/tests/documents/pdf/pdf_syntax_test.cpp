@@ -111,17 +111,28 @@ TEST(PdfDictionary, EntryDictionaryAndResources) {
   objects[7] = {"<</Type/Page/Parent 6 0 R>>", std::nullopt};
   objects[8] = {"<</Type/Page/Parent 8 0 R>>", std::nullopt};  // its own parent
 
-  EXPECT_EQ(resources_of(objects, "<</Resources 5 0 R>>"), objects[5].dictionary);
-  EXPECT_EQ(resources_of(objects, "<</Resources 99 0 R>>"), "");
-  EXPECT_EQ(resources_of(objects, "<</Resources<</Font 3 0 R>>>>"), "<</Resources<</Font 3 0 R>>>>");
+  EXPECT_EQ(resources_of(objects, "<</Resources 5 0 R>>").text, objects[5].dictionary);
+  EXPECT_EQ(resources_of(objects, "<</Resources 99 0 R>>").text, "");
+  EXPECT_EQ(resources_of(objects, "<</Resources<</Font 3 0 R>>>>").text, "<</Resources<</Font 3 0 R>>>>");
   // A page without resources of its own inherits those of its ancestor.
-  EXPECT_EQ(resources_of(objects, objects[7].dictionary), objects[5].dictionary);
-  EXPECT_EQ(resources_of(objects, objects[8].dictionary), objects[8].dictionary);
+  EXPECT_EQ(resources_of(objects, objects[7].dictionary).text, objects[5].dictionary);
+  EXPECT_EQ(resources_of(objects, objects[8].dictionary).text, objects[8].dictionary);
 
-  EXPECT_EQ(entry_dictionary(objects, "<</Font 5 0 R>>", "/Font"), objects[5].dictionary);
-  EXPECT_EQ(entry_dictionary(objects, "<</Font 77 0 R>>", "/Font"), "");
-  EXPECT_EQ(entry_dictionary(objects, "<</X 1/Font<</F1 9 0 R>>>>", "/Font"), "/Font<</F1 9 0 R>>>>");
-  EXPECT_EQ(entry_dictionary(objects, "<</X 1>>", "/Font"), "");
+  EXPECT_EQ(entry_dictionary(objects, "<</Font 5 0 R>>", "/Font").text, objects[5].dictionary);
+  EXPECT_EQ(entry_dictionary(objects, "<</Font 77 0 R>>", "/Font").text, "");
+  EXPECT_EQ(entry_dictionary(objects, "<</X 1/Font<</F1 9 0 R>>>>", "/Font").text, "/Font<</F1 9 0 R>>>>");
+  EXPECT_EQ(entry_dictionary(objects, "<</X 1>>", "/Font").text, "");
+
+  // What is read stays where it is stored, and says which object holds it.
+  const DictionaryText inherited = resources_of(objects, DictionaryText(objects[7].dictionary, 7));
+  EXPECT_EQ(inherited.text.data(), objects[5].dictionary.data());
+  EXPECT_EQ(inherited.object, 5u);
+  objects[6].dictionary = "<</Type/Pages/Resources<</Font 5 0 R>>/Kids[7 0 R]>>";
+  const DictionaryText from_ancestor = resources_of(objects, DictionaryText(objects[7].dictionary, 7));
+  EXPECT_EQ(from_ancestor.text.data(), objects[6].dictionary.data());
+  EXPECT_EQ(from_ancestor.object, 6u);
+  EXPECT_EQ(entry_dictionary(objects, from_ancestor, "/Font").object, 5u);
+  EXPECT_EQ(resources_of(objects, "<</Resources<</Font 3 0 R>>>>").object, std::nullopt);
 }
 
 }  // namespace

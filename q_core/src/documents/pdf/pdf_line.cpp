@@ -1,0 +1,278 @@
+#include "documents/pdf/pdf_line.h"
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+#include "text/bidi_order.h"
+#include "text/normalize.h"
+#include "text/trim.h"
+#include "text/utf8.h"
+
+namespace quillet::pdf {
+
+namespace {
+
+constexpr double kEpsilon = 2.220446049250313e-16;
+// A move across the baseline of less than this part of the font size stays
+// on the line: marks and accents on a raised baseline, superscripts.
+constexpr double kLineBreakPart = 0.5;
+// A gap along the baseline of at least this part of an em is a word space;
+// less is kerning.
+constexpr double kWordSpacePart = 0.2;
+// How far back a mark looks for the glyph it stands on, among glyphs sorted
+// by where they begin.
+constexpr int kBaseSearch = 8;
+
+float to_float(double v) {
+  if (!std::isfinite(v)) return 0;
+  return static_cast<float>(std::clamp(v, -1e9, 1e9));
+}
+
+double along(double x, double y, double dx, double dy) { return x * dx + y * dy; }
+double across(double x, double y, double dx, double dy) { return y * dx - x * dy; }
+
+std::vector<char32_t> chars_of(std::string_view text) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const DecodedChar d = decode_at(text, i);
+    if (d.length == 0) break;
+    out.push_back(d.cp);
+    i += d.length;
+  }
+  return out;
+}
+
+std::string text_of_chars(const std::vector<char32_t>& chars) {
+  std::string out;
+  for (const char32_t c : chars) append_utf8(out, c);
+  return out;
+}
+
+// The combining form of a spacing accent drawn as a glyph of its own.
+std::optional<char32_t> combining_accent(std::string_view text) {
+  const auto chars = chars_of(text);
+  if (chars.size() != 1) return std::nullopt;
+  switch (chars[0]) {
+    case 0x00A8: return 0x0308;  // diaeresis
+    case 0x00B4: return 0x0301;  // acute
+    case 0x0060: return 0x0300;  // grave
+    case 0x02C6: return 0x0302;  // circumflex
+    case 0x02DC: return 0x0303;  // tilde
+    case 0x02C7: return 0x030C;  // caron
+    case 0x02D8: return 0x0306;  // breve
+    case 0x02DA: return 0x030A;  // ring
+    case 0x00B8: return 0x0327;  // cedilla
+    default: return std::nullopt;
+  }
+}
+
+bool is_letter(char32_t c) { return u_isalpha(static_cast<UChar32>(c)) != 0; }
+
+// The letter with the accent joined, composed; a dotless i under an accent is
+// the i it stands for.
+std::string with_accent(std::string_view letter, char32_t mark) {
+  auto chars = chars_of(letter);
+  if (chars.empty()) return std::string(letter);
+  if (chars.back() == 0x0131) chars.back() = U'i';
+  chars.push_back(mark);
+  return nfc_text(text_of_chars(chars));
+}
+
+std::string with_accent_first(std::string_view text, char32_t mark) {
+  const DecodedChar first = decode_at(text, 0);
+  return with_accent(text.substr(0, first.length), mark) + std::string(text.substr(first.length));
+}
+
+bool is_mark_only(std::string_view text) {
+  const auto chars = chars_of(text);
+  return !chars.empty() && std::all_of(chars.begin(), chars.end(), [](char32_t c) {
+    return u_charType(static_cast<UChar32>(c)) == U_NON_SPACING_MARK;
+  });
+}
+
+bool first_strong_is_rtl(std::string_view text) {
+  for (const char32_t c : chars_of(text)) {
+    const UCharDirection d = u_charDirection(static_cast<UChar32>(c));
+    if (d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC) return true;
+    if (d == U_LEFT_TO_RIGHT) return false;
+  }
+  return false;
+}
+
+bool is_space_char(char c) { return c == ' ' || c == '\n' || c == '\t'; }
+
+}  // namespace
+
+bool LineBuilder::starts_new_line(const PlacedGlyph& glyph) const {
+  if (records_.empty()) return false;
+  if (along(glyph.dir_x, glyph.dir_y, dir_x_, dir_y_) < 0.99) return true;
+  const double moved = std::fabs(across(glyph.x, glyph.y, dir_x_, dir_y_) - across_);
+  const double size = std::max(glyph.size, size_);
+  const double limit = size > 0 ? kLineBreakPart * size : kEpsilon;
+  return !(moved <= limit);  // NaN breaks too
+}
+
+void LineBuilder::add(const PlacedGlyph& glyph) {
+  if (records_.empty()) {
+    dir_x_ = glyph.dir_x;
+    dir_y_ = glyph.dir_y;
+    across_ = across(glyph.x, glyph.y, dir_x_, dir_y_);
+    size_ = glyph.size;
+  }
+  const float x0 = to_float(along(glyph.x, glyph.y, dir_x_, dir_y_));
+  const float x1 = to_float(static_cast<double>(x0) + glyph.advance);
+  if (!records_.empty() && !glyph.text.empty()) {
+    const bool gap = end_known_ && glyph.em > 0 ? x0 - end_ >= kWordSpacePart * glyph.em : glyph.moved;
+    if (gap && !is_space_char(text_.back()) && !is_space_char(glyph.text.front())) {
+      records_.push_back({static_cast<std::uint32_t>(text_.size()), end_, end_, 0, true, true});
+      text_.push_back(' ');
+    }
+  }
+  records_.push_back({static_cast<std::uint32_t>(text_.size()), x0, x1, to_float(glyph.em), glyph.width_known, false});
+  text_.append(glyph.text);
+  end_ = x1;
+  end_known_ = glyph.width_known;
+}
+
+std::string_view LineBuilder::text_of(std::size_t i) const {
+  const std::size_t end = i + 1 < records_.size() ? records_[i + 1].offset : text_.size();
+  return std::string_view(text_).substr(records_[i].offset, end - records_[i].offset);
+}
+
+std::expected<std::string, LineFault> LineBuilder::take() {
+  std::expected<std::string, LineFault> line = has_right_to_left(text_) ? visual_order() : stream_order();
+  if (line) *line = std::string(trim_white_space(*line));
+  text_.clear();
+  records_.clear();
+  end_known_ = false;
+  return line;
+}
+
+// In stream order; a spacing accent whose middle stands over the next or the
+// previous letter joins it.
+std::string LineBuilder::stream_order() const {
+  std::vector<std::string> pieces;
+  pieces.reserve(records_.size());
+  for (std::size_t i = 0; i < records_.size(); ++i) pieces.emplace_back(text_of(i));
+  const auto covers = [&](std::size_t i, double middle) {
+    const Record& r = records_[i];
+    return !r.synthetic && r.width_known && r.x1 > r.x0 && r.x0 <= middle && middle <= r.x1;
+  };
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    const Record& r = records_[i];
+    if (r.synthetic || !r.width_known || r.x1 <= r.x0) continue;
+    const auto mark = combining_accent(pieces[i]);
+    if (!mark) continue;
+    const double middle = (static_cast<double>(r.x0) + r.x1) / 2;
+    if (i + 1 < records_.size() && covers(i + 1, middle) && !pieces[i + 1].empty()) {
+      const auto first = chars_of(pieces[i + 1]);
+      if (!first.empty() && is_letter(first.front())) {
+        pieces[i + 1] = with_accent_first(pieces[i + 1], *mark);
+        pieces[i].clear();
+        continue;
+      }
+    }
+    if (i > 0 && covers(i - 1, middle) && !pieces[i - 1].empty()) {
+      const auto last = chars_of(pieces[i - 1]);
+      if (!last.empty() && is_letter(last.back())) {
+        pieces[i - 1] = with_accent(pieces[i - 1], *mark);
+        pieces[i].clear();
+      }
+    }
+  }
+  std::string out;
+  out.reserve(text_.size());
+  for (const auto& p : pieces) out += p;
+  return out;
+}
+
+// By where the glyphs stand, left to right, then into logical order. Marks
+// join the glyph they stand on, so each cluster keeps its own order.
+std::expected<std::string, LineFault> LineBuilder::visual_order() const {
+  std::vector<std::size_t> glyphs;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (records_[i].synthetic) continue;
+    if (!records_[i].width_known) return std::unexpected(LineFault::rightToLeftUnordered);
+    glyphs.push_back(i);
+  }
+  std::stable_sort(glyphs.begin(), glyphs.end(),
+                   [&](std::size_t a, std::size_t b) { return records_[a].x0 < records_[b].x0; });
+  struct Cluster {
+    std::size_t base;
+    std::string text;
+  };
+  std::vector<Cluster> clusters;
+  std::vector<std::size_t> marks;
+  for (const std::size_t g : glyphs) {
+    if (is_mark_only(text_of(g))) {
+      marks.push_back(g);
+      continue;
+    }
+    clusters.push_back({g, std::string(text_of(g))});
+  }
+  // Each mark, in stream order, joins the base whose box holds its middle.
+  std::sort(marks.begin(), marks.end());
+  for (const std::size_t m : marks) {
+    const double middle = (static_cast<double>(records_[m].x0) + records_[m].x1) / 2;
+    auto it = std::upper_bound(clusters.begin(), clusters.end(), middle,
+                               [&](double x, const Cluster& c) { return x < records_[c.base].x0; });
+    bool joined = false;
+    for (int steps = 0; steps < kBaseSearch && it != clusters.begin(); ++steps) {
+      --it;
+      if (records_[it->base].x1 >= middle) {
+        it->text.append(text_of(m));
+        joined = true;
+        break;
+      }
+    }
+    // A mark beside every box joins the glyph that begins before it.
+    if (!joined && !clusters.empty()) {
+      auto before = std::upper_bound(clusters.begin(), clusters.end(), middle,
+                                     [&](double x, const Cluster& c) { return x < records_[c.base].x0; });
+      (before == clusters.begin() ? before : std::prev(before))->text.append(text_of(m));
+    }
+  }
+  std::string visual;
+  const Record* previous = nullptr;
+  for (const Cluster& c : clusters) {
+    const Record& r = records_[c.base];
+    if (previous && !visual.empty() && !is_space_char(visual.back()) && !is_space_char(c.text.front())) {
+      const double em = std::max(r.em, previous->em);
+      if (em > 0 && r.x0 - previous->x1 >= kWordSpacePart * em) visual.push_back(' ');
+    }
+    if (first_strong_is_rtl(c.text)) {
+      auto chars = chars_of(c.text);
+      std::reverse(chars.begin(), chars.end());
+      visual += text_of_chars(chars);
+    } else {
+      visual += c.text;
+    }
+    previous = &r;
+  }
+  auto logical = logical_from_visual(visual, reads_right_to_left(visual));
+  if (!logical) return std::unexpected(LineFault::rightToLeftUnordered);
+  return std::move(*logical);
+}
+
+std::string without_ligatures(std::string_view text) {
+  static constexpr std::string_view kLetters[] = {"ff", "fi", "fl", "ffi", "ffl", "st", "st"};
+  // U+FB00 to U+FB06 are EF AC 80 to EF AC 86 in UTF-8.
+  if (text.find("\xEF\xAC") == std::string_view::npos) return std::string(text);
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (i + 2 < text.size() && text[i] == '\xEF' && text[i + 1] == '\xAC' &&
+        static_cast<unsigned char>(text[i + 2]) >= 0x80 && static_cast<unsigned char>(text[i + 2]) <= 0x86) {
+      out += kLetters[static_cast<unsigned char>(text[i + 2]) - 0x80];
+      i += 2;
+      continue;
+    }
+    out.push_back(text[i]);
+  }
+  return out;
+}
+
+}  // namespace quillet::pdf

@@ -1,0 +1,72 @@
+// One line of a page, built from glyphs as the content stream places them.
+// The line reads in the order the stream draws it, with a space where two
+// glyphs stand a word apart and spacing accents joined to the letter they
+// stand over. A line that holds right-to-left text is read by where its
+// glyphs stand instead: left to right on the page, then put into logical
+// order.
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quillet::pdf {
+
+// One shown glyph (or a string in a font of unknown widths), in device space.
+struct PlacedGlyph {
+  std::string_view text;
+  double x = 0;          // origin
+  double y = 0;
+  double advance = 0;    // along the baseline
+  double dir_x = 1;      // unit vector of the baseline
+  double dir_y = 0;
+  double size = 0;       // font size across the baseline; 0 when unknown
+  double em = 0;         // font size along the baseline; 0 when unknown
+  bool width_known = false;
+  // Whether the stream moved the text position since the last glyph; decides
+  // the word space when widths are unknown.
+  bool moved = false;
+};
+
+enum class LineFault { rightToLeftUnordered };
+
+class LineBuilder {
+public:
+  // Whether the glyph belongs to a line of its own: it stands across the
+  // baseline by a good part of the font size, or along another direction.
+  bool starts_new_line(const PlacedGlyph& glyph) const;
+  void add(const PlacedGlyph& glyph);
+  // The line, trimmed (possibly empty), and a fresh start.
+  std::expected<std::string, LineFault> take();
+  std::size_t text_bytes() const { return text_.size(); }
+  bool empty() const { return records_.empty(); }
+
+private:
+  struct Record {
+    std::uint32_t offset = 0;  // into text_
+    float x0 = 0;
+    float x1 = 0;
+    float em = 0;
+    bool width_known = false;
+    bool synthetic = false;  // a word space the builder put in
+  };
+  std::string_view text_of(std::size_t i) const;
+  std::string stream_order() const;
+  std::expected<std::string, LineFault> visual_order() const;
+
+  std::string text_;
+  std::vector<Record> records_;
+  double dir_x_ = 1;
+  double dir_y_ = 0;
+  double across_ = 0;  // where the line stands across its baseline
+  double size_ = 0;
+  float end_ = 0;      // where the last glyph ends along the baseline
+  bool end_known_ = false;
+};
+
+// U+FB00 to U+FB06 written out as their letters.
+std::string without_ligatures(std::string_view text);
+
+}  // namespace quillet::pdf
