@@ -1,5 +1,7 @@
 // The person-name detector over texts of 256 KiB to 4 MiB: the time must grow
-// linearly with the length, whatever the number of names in the text.
+// linearly with the length, whatever the number of names in the text; and
+// over one long line of firms ("Name GmbH Name GmbH ..."), which a walk back
+// over the whole line for each legal form would make quadratic.
 #include "scanner/name_library.h"
 #include "scanner/packs/de/german_pack.h"
 #include "scanner/person_names.h"
@@ -42,6 +44,29 @@ void BM_PersonNamesGerman(benchmark::State& state) {
 BENCHMARK(BM_PersonNamesGerman)
     ->RangeMultiplier(2)
     ->Range(256 << 10, 4 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
+// One line of "Name GmbH" pairs, 64 KiB to 1 MiB: at 256 KiB this took 47 s
+// while each form walked back over the whole line.
+void BM_CompanyFormsOnOneLine(benchmark::State& state) {
+  const quillet::LanguagePack& pack = quillet::german_pack();
+  quillet::name_library(pack.locale, pack.name_bank);
+  std::string text;
+  while (text.size() < static_cast<std::size_t>(state.range(0))) text += "Weber GmbH Schmidt AG ";
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    const auto found = quillet::find_person_names(text, pack, {});
+    hits = found.size();
+    benchmark::DoNotOptimize(hits);
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_CompanyFormsOnOneLine)
+    ->RangeMultiplier(4)
+    ->Range(64 << 10, 1 << 20)
     ->Unit(benchmark::kMillisecond)
     ->Complexity(benchmark::oN);
 

@@ -20,15 +20,51 @@ std::optional<std::string_view> hit_text(std::string_view text, const ScanHit& h
   return text.substr(hit.start, hit.end - hit.start);
 }
 
-void split_person_hits(std::string_view text, std::vector<ScanHit>& hits) {
+namespace {
+
+bool is_split(const ScanHit& h) { return h.kind == Kind::Person && h.source != Source::Vault; }
+
+// Most person hits are one word of ASCII letters: no white space and no
+// separator stands in them, so they need no list of their words.
+bool plainly_one_word(std::string_view text, const ScanHit& h, char cut) {
+  if (h.start > h.end || h.end > text.size()) return false;
+  for (std::size_t i = h.start; i < h.end; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x80 || byte <= ' ' || byte == static_cast<unsigned char>(cut)) return false;
+  }
+  return true;
+}
+
+// The words of a person hit. A separator inside a hit stands between two
+// cells (the name pair of a first-name and a last-name column); the hit is
+// cut there as well as at white space.
+std::vector<ByteSpan> person_words(std::string_view text, const ScanHit& h, FieldSeparator separator) {
+  const char cut = static_cast<char>(separator);
+  if (cut == 0 || h.end > text.size() || h.start > h.end) return word_spans(text, h.start, h.end);
+  std::vector<ByteSpan> words;
+  std::size_t from = h.start;
+  for (std::size_t at = h.start; at <= h.end; ++at) {
+    if (at < h.end && text[at] != cut) continue;
+    const std::vector<ByteSpan> part = word_spans(text, from, at);
+    words.insert(words.end(), part.begin(), part.end());
+    from = at + 1;
+  }
+  return words;
+}
+
+}  // namespace
+
+void split_person_hits(std::string_view text, std::vector<ScanHit>& hits, FieldSeparator separator) {
   std::vector<ScanHit> out;
-  out.reserve(hits.size());
+  // Most person hits are two words: room for that spares growing the list,
+  // which in a long document holds a few hundred thousand hits.
+  out.reserve(hits.size() + static_cast<std::size_t>(std::count_if(hits.begin(), hits.end(), is_split)));
   for (ScanHit& h : hits) {
-    if (h.kind != Kind::Person || h.source == Source::Vault) {
+    if (!is_split(h) || plainly_one_word(text, h, static_cast<char>(separator))) {
       out.push_back(std::move(h));
       continue;
     }
-    const auto words = word_spans(text, h.start, h.end);
+    const auto words = person_words(text, h, separator);
     if (words.size() < 2) {
       out.push_back(std::move(h));
       continue;
@@ -44,11 +80,23 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits) {
   hits = std::move(out);
 }
 
+namespace {
+
+// A name after a salutation or a title ("Ms Swift", "Herr Bank", "Frau Name")
+// is a name whatever else the word can be: the salutation says so.
+bool named_after_salutation_or_title(const ScanHit& h) {
+  return h.kind == Kind::Person && h.source == Source::LanguagePack &&
+         (h.rule.ends_with(":salutation") || h.rule.ends_with(":title"));
+}
+
+}  // namespace
+
 void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
   if (keywords.empty()) return;
   LabelWordSet labels(keywords);
   std::erase_if(hits, [&](const ScanHit& h) {
     if (h.source != Source::GeneralRule && h.source != Source::LanguagePack) return false;
+    if (named_after_salutation_or_title(h)) return false;
     const auto spelled = hit_text(text, h);
     return spelled && labels.contains(*spelled);
   });
