@@ -57,7 +57,7 @@ void BM_ApplyLabelRules(benchmark::State& state) {
 BENCHMARK(BM_ApplyLabelRules)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
 
 // A header row of labelled columns and a few rows under it, 10,000 to 160,000
-// columns (about 2 MB at 80,000): at 80,000 columns this took 32 s while
+// columns (about 2.5 MB at 80,000): a 2 MB file of 80,000 columns took 32 s while
 // every header cell read every cell of every row.
 void BM_TableOfManyColumns(benchmark::State& state) {
   const auto columns = static_cast<std::size_t>(state.range(0));

@@ -35,6 +35,13 @@ bool plainly_one_word(std::string_view text, const ScanHit& h, char cut) {
   return true;
 }
 
+// A name after a salutation or a title ("Ms Swift", "Herr Bank", "Frau Name")
+// is a name whatever else the word can be: the salutation says so.
+bool named_after_salutation_or_title(const ScanHit& h) {
+  return h.kind == Kind::Person && h.source == Source::LanguagePack &&
+         (h.rule.ends_with(":salutation") || h.rule.ends_with(":title"));
+}
+
 // The words of a person hit. A separator inside a hit stands between two
 // cells (the name pair of a first-name and a last-name column); the hit is
 // cut there as well as at white space.
@@ -79,17 +86,6 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits, FieldS
   }
   hits = std::move(out);
 }
-
-namespace {
-
-// A name after a salutation or a title ("Ms Swift", "Herr Bank", "Frau Name")
-// is a name whatever else the word can be: the salutation says so.
-bool named_after_salutation_or_title(const ScanHit& h) {
-  return h.kind == Kind::Person && h.source == Source::LanguagePack &&
-         (h.rule.ends_with(":salutation") || h.rule.ends_with(":title"));
-}
-
-}  // namespace
 
 void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
   if (keywords.empty()) return;
