@@ -62,29 +62,48 @@ std::vector<ByteSpan> person_words(std::string_view text, const ScanHit& h, Fiel
 }  // namespace
 
 void split_person_hits(std::string_view text, std::vector<ScanHit>& hits, FieldSeparator separator) {
-  std::vector<ScanHit> out;
-  // Most person hits are two words: room for that spares growing the list,
-  // which in a long document holds a few hundred thousand hits.
-  out.reserve(hits.size() + static_cast<std::size_t>(std::count_if(hits.begin(), hits.end(), is_split)));
-  for (ScanHit& h : hits) {
-    if (!is_split(h) || plainly_one_word(text, h, static_cast<char>(separator))) {
-      out.push_back(std::move(h));
+  // The words of every hit that splits, back to back, and how many each hit
+  // becomes. The list then grows in place, filled from its end: in a long
+  // document it holds a few hundred thousand hits, and a second list beside
+  // it would cost more in fresh memory than the splitting itself.
+  std::vector<ByteSpan> parts;
+  std::vector<std::uint32_t> counts(hits.size(), 1);
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    const ScanHit& h = hits[i];
+    if (is_split(h) && !plainly_one_word(text, h, static_cast<char>(separator))) {
+      const std::vector<ByteSpan> words = person_words(text, h, separator);
+      if (words.size() >= 2) {
+        parts.insert(parts.end(), words.begin(), words.end());
+        counts[i] = static_cast<std::uint32_t>(words.size());
+      }
+    }
+    total += counts[i];
+  }
+  if (total == hits.size()) return;
+  std::size_t from = hits.size();
+  hits.resize(total);
+  std::size_t to = total;
+  std::size_t part = parts.size();
+  while (from > 0) {
+    ScanHit& h = hits[--from];
+    if (counts[from] == 1) {
+      if (--to != from) hits[to] = std::move(h);
       continue;
     }
-    const auto words = person_words(text, h, separator);
-    if (words.size() < 2) {
-      out.push_back(std::move(h));
-      continue;
-    }
-    for (std::size_t i = 0; i < words.size(); ++i) {
-      // The last part takes the hit itself rather than one more copy of its texts.
-      ScanHit part = i + 1 < words.size() ? h : std::move(h);
-      part.start = words[i].start;
-      part.end = words[i].end;
-      out.push_back(std::move(part));
+    // The first part takes the hit itself rather than one more copy of its texts.
+    for (std::uint32_t k = counts[from]; k-- > 0;) {
+      const ByteSpan word = parts[--part];
+      ScanHit& into = hits[--to];
+      if (k > 0) {
+        into = h;
+      } else if (to != from) {
+        into = std::move(h);
+      }
+      into.start = word.start;
+      into.end = word.end;
     }
   }
-  hits = std::move(out);
 }
 
 void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
