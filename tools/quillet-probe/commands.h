@@ -35,9 +35,6 @@ DocumentKind kind_of(std::string_view path);
 // text); on failure, says why on stderr and sets the exit status.
 std::optional<ReadDocument> read_document_file(const std::string& path, int& status);
 
-// A file whose name ends in .csv (in any case): a table whose cells the scan reads.
-bool is_csv_path(std::string_view path);
-
 // read FILE: prints the document's text, or its refusal.
 int read_command(const Arguments& args);
 

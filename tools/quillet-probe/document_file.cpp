@@ -38,8 +38,6 @@ DocumentKind kind_of(std::string_view path) {
   return DocumentKind::Txt;
 }
 
-bool is_csv_path(std::string_view path) { return ends_with_ignoring_case(path, ".csv"); }
-
 std::optional<ReadDocument> read_document_file(const std::string& path, int& status) {
   const auto file = read_file(path);
   if (!file) {

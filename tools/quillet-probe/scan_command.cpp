@@ -107,7 +107,7 @@ int scan_command(const Arguments& args) {
     if (!values) return 65;
     known = std::move(*values);
   }
-  const FieldSeparator separator = is_csv_path(options->file) ? field_separator_of(text) : FieldSeparator::None;
+  const FieldSeparator separator = field_separator_for(options->file, text);
   for (const ScanHit& h : scan_text(text, options->codes, {}, known, {}, {}, separator)) {
     const nlohmann::ordered_json line = {
         {"start", h.start},

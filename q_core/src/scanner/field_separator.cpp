@@ -1,5 +1,7 @@
 #include "scanner/field_separator.h"
 
+#include "text/ascii.h"
+
 #include <array>
 #include <cstddef>
 
@@ -47,6 +49,16 @@ FieldSeparator field_separator_of(std::string_view text) {
     }
   }
   return best;
+}
+
+FieldSeparator field_separator_for(std::string_view file_name, std::string_view text) {
+  constexpr std::string_view kSuffix = ".csv";
+  if (file_name.size() < kSuffix.size()) return FieldSeparator::None;
+  const std::string_view end = file_name.substr(file_name.size() - kSuffix.size());
+  for (std::size_t i = 0; i < kSuffix.size(); ++i) {
+    if (ascii_lower(end[i]) != kSuffix[i]) return FieldSeparator::None;
+  }
+  return field_separator_of(text);
 }
 
 }  // namespace quillet

@@ -16,6 +16,10 @@ enum class FieldSeparator : char { None = 0, Comma = ',', Semicolon = ';', Tab =
 // ","); None when none stands there.
 FieldSeparator field_separator_of(std::string_view text);
 
+// The separator a document's scan reads: that of its text when the document
+// was read from a file named *.csv (in any case), None otherwise.
+FieldSeparator field_separator_for(std::string_view file_name, std::string_view text);
+
 // Reads a delimited text byte by byte, from its start, and tells which bytes
 // separate two cells: a separator inside a quoted cell does not. A quote opens
 // a cell only at its start (after spaces), "" inside it stands for a quote,

@@ -30,6 +30,15 @@ TEST(FieldSeparator, FoundFromTheHeaderLine) {
   }
 }
 
+TEST(FieldSeparator, ReadOnlyForACsvFile) {
+  const std::string text = "Name;DNI\n";
+  EXPECT_EQ(field_separator_for("kunden.csv", text), FieldSeparator::Semicolon);
+  EXPECT_EQ(field_separator_for("KUNDEN.CSV", text), FieldSeparator::Semicolon);
+  EXPECT_EQ(field_separator_for("kunden.txt", text), FieldSeparator::None);
+  EXPECT_EQ(field_separator_for("csv", text), FieldSeparator::None);
+  EXPECT_EQ(field_separator_for("", text), FieldSeparator::None);
+}
+
 TEST(FieldSeparator, ReaderFollowsQuotesPerLine) {
   const std::string text = "\"a;b\";c\"d;e\n\"f;g\n;h";
   FieldReader reader(FieldSeparator::Semicolon);
