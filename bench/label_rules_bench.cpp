@@ -1,5 +1,6 @@
 // Throughput of the label rules with every built-in set and a few taught
-// rules, on letters with labels and plain-text tables, 1 and 4 MiB.
+// rules, on letters with labels and plain-text tables, 1 and 4 MiB; and a
+// table of very many columns, which must take time in line with its size.
 #include "scanner/rules/label_rules.h"
 #include "scanner/rules/label_sets.h"
 
@@ -54,5 +55,34 @@ void BM_ApplyLabelRules(benchmark::State& state) {
   state.counters["hits"] = static_cast<double>(hits);
 }
 BENCHMARK(BM_ApplyLabelRules)->Arg(1 << 20)->Arg(4 << 20)->Unit(benchmark::kMillisecond);
+
+// A header row of labelled columns and a few rows under it, 10,000 to 160,000
+// columns (about 2.5 MB at 80,000): a 2 MB file of 80,000 columns took 32 s while
+// every header cell read every cell of every row.
+void BM_TableOfManyColumns(benchmark::State& state) {
+  const auto columns = static_cast<std::size_t>(state.range(0));
+  std::string text;
+  for (std::size_t c = 0; c < columns; ++c) text += "Telefon\t";
+  text += "\n";
+  for (int row = 0; row < 3; ++row) {
+    for (std::size_t c = 0; c < columns; ++c) text += "0301234\t";
+    text += "\n";
+  }
+  const std::vector<quillet::LabelKeyword> keywords = quillet::german_label_set().keywords;
+  std::size_t hits = 0;
+  for (auto _ : state) {
+    const auto found = quillet::apply_label_rules(text, keywords, {});
+    hits = found.size();
+    benchmark::DoNotOptimize(found.data());
+  }
+  state.counters["hits"] = static_cast<double>(hits);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_TableOfManyColumns)
+    ->RangeMultiplier(2)
+    ->Range(10000, 160000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace

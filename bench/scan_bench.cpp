@@ -1,7 +1,10 @@
 // The whole scan of a mixed German and English text: MB/s on 1 and 4 MiB, how
 // it grows with the vault's known values (0 to 10,000), and the merge alone
-// over many hits. A 4 MiB document with 1,000 known values must stay well
-// under a second on one core.
+// over many hits. A 4 MiB document with 1,000 known values must take less
+// than 0.4 s in a fresh process on one core: BM_ScanFreshProcess measures
+// that first scan, name banks included, when it runs alone
+//   scan_bench --benchmark_filter=BM_ScanFreshProcess
+// (it is registered first, so a full run also gives it a fresh process).
 #include "scanner/hit_merge.h"
 #include "scanner/known_value_hits.h"
 #include "scanner/scan_driver.h"
@@ -67,6 +70,16 @@ std::vector<KnownValue> known_values(std::size_t count) {
 
 const std::vector<std::string> kCodes = {"de", "en"};
 
+// The first scan of a process: the name banks are parsed and every table the
+// scan builds lands in fresh memory, as when a user opens a document.
+void BM_ScanFreshProcess(benchmark::State& state) {
+  const std::string text = mixed_text(4 * kMiB);
+  const auto values = known_values(1000);
+  for (auto _ : state) benchmark::DoNotOptimize(quillet::scan_text(text, kCodes, {}, values, {}, {}));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ScanFreshProcess)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 void BM_ScanMixedText(benchmark::State& state) {
   const std::string text = mixed_text(static_cast<std::size_t>(state.range(0)) * kMiB);
   for (auto _ : state) benchmark::DoNotOptimize(quillet::scan_text(text, kCodes, {}, {}, {}, {}));
@@ -88,6 +101,37 @@ void BM_KnownValuesOnly(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(quillet::known_value_hits(text, values));
 }
 BENCHMARK(BM_KnownValuesOnly)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// Spellings that share their first four letters with a word the text uses
+// often ("Sehr" opens every German letter of the text): the index's bucket of
+// that prefix is large, and each spelling must not walk all of it alone.
+std::vector<KnownValue> prefix_sharing_values(std::size_t count) {
+  static constexpr std::string_view syllables[] = {"ka", "mi", "lo", "ren", "sta", "bur", "wei", "ham"};
+  std::mt19937 rng(7);
+  std::vector<KnownValue> values;
+  for (std::size_t i = 0; i < count; ++i) {
+    std::string spelling = "Sehr";
+    for (int s = 0; s < 3; ++s) spelling += syllables[rng() % 8];
+    values.push_back({spelling, "PERSON " + std::to_string(i), static_cast<std::uint32_t>(i),
+                      quillet::Policy::Always, quillet::Kind::Person});
+  }
+  return values;
+}
+
+void BM_ScanWithPrefixSharingValues(benchmark::State& state) {
+  const std::string text = mixed_text(4 * kMiB);
+  const auto values = prefix_sharing_values(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(quillet::scan_text(text, kCodes, {}, values, {}, {}));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+}
+BENCHMARK(BM_ScanWithPrefixSharingValues)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+void BM_KnownValuesSharedPrefix(benchmark::State& state) {
+  const std::string text = mixed_text(4 * kMiB);
+  const auto values = prefix_sharing_values(static_cast<std::size_t>(state.range(0)));
+  for (auto _ : state) benchmark::DoNotOptimize(quillet::known_value_hits(text, values));
+}
+BENCHMARK(BM_KnownValuesSharedPrefix)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 // Short given names ("Eva", "Tom") are too short for the index's buckets and
 // take a search of their own each.

@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """quillet-probe scan reads a document first: a DOCX or PDF gives the same hits
-as its text saved as a .txt file.
+as its text saved as a .txt file, and a .csv file is read as cells, split at
+the separator of its first line, where the same bytes as .txt are not.
     probe_scan_test.py PROBE FIXTURES_DIR
 """
+import json
 import pathlib
 import subprocess
 import sys
@@ -28,7 +30,23 @@ def main() -> int:
         if not from_document or from_document != from_text:
             print(f"{document}: hits differ from its text's\n{from_document!r}\n{from_text!r}")
             failures += 1
+    failures += csv_cells(probe)
     return 1 if failures else 0
+
+
+def csv_cells(probe: str) -> int:
+    row = "Nombre;DNI;Geburtsdatum\nGarc\u00eda Ruiz;12345678Z;1990-03-04\n".encode()
+    with tempfile.TemporaryDirectory() as scratch:
+        found = {}
+        for name in ["table.CSV", "table.txt"]:
+            path = pathlib.Path(scratch) / name
+            path.write_bytes(row)
+            lines = run(probe, "scan", str(path), "--lang", "es,de").decode().splitlines()
+            found[name] = {json.loads(line)["text"] for line in lines}
+    if not {"12345678Z", "1990-03-04"} <= found["table.CSV"] or "12345678Z" in found["table.txt"]:
+        print(f"csv: cells not read as cells\n{found!r}")
+        return 1
+    return 0
 
 
 if __name__ == "__main__":

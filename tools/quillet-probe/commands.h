@@ -39,7 +39,7 @@ std::optional<ReadDocument> read_document_file(const std::string& path, int& sta
 int read_command(const Arguments& args);
 
 // scan FILE [--lang CODES] [--known FILE]: prints the hits of the document's
-// text as JSON lines.
+// text as JSON lines; a .csv FILE is scanned with its field separator.
 int scan_command(const Arguments& args);
 
 // protect FILE [--lang CODE] [--profile ID] [--data-dir DIR]: imports the

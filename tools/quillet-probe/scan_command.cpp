@@ -1,7 +1,8 @@
 #include "commands.h"
 
-#include "types/kinds.h"
+#include "scanner/field_separator.h"
 #include "scanner/scan_driver.h"
+#include "types/kinds.h"
 
 #include <nlohmann/json.hpp>
 
@@ -23,6 +24,7 @@ struct ScanOptions {
 int scan_usage() {
   std::fprintf(stderr,
                "usage: quillet-probe scan FILE [--lang de,en] [--known VALUES.jsonl]\n"
+               "  a FILE named *.csv is read as cells, split at the separator of its first line\n"
                "  VALUES.jsonl: one object a line: {\"spelling\": ..., \"holder\": ..., "
                "\"kind\": \"Person\"|\"PERSON\", \"policy\": \"always\"|\"suggest\"|\"manual\"}\n");
   return 64;
@@ -105,7 +107,8 @@ int scan_command(const Arguments& args) {
     if (!values) return 65;
     known = std::move(*values);
   }
-  for (const ScanHit& h : scan_text(text, options->codes, {}, known, {}, {})) {
+  const FieldSeparator separator = field_separator_for(options->file, text);
+  for (const ScanHit& h : scan_text(text, options->codes, {}, known, {}, {}, separator)) {
     const nlohmann::ordered_json line = {
         {"start", h.start},
         {"end", h.end},

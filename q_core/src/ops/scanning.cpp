@@ -225,7 +225,7 @@ ScanInputs scan_inputs(Store& store, const Bench& bench) {
 
 std::uint32_t rescan_bench(Bench& bench, const ScanInputs& in) {
   return merge_scan(bench, scan_text(bench.text, in.languages, in.label_rules, in.known_values,
-                                     in.exceptions, in.user_names));
+                                     in.exceptions, in.user_names, field_separator_for(bench.name, bench.text)));
 }
 
 std::uint32_t merge_scan(Bench& bench, const std::vector<ScanHit>& hits) {

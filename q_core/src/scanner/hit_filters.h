@@ -25,8 +25,10 @@ bool same_kind_and_spelling(const ScanException& exception, Kind kind, std::stri
 std::optional<std::string_view> hit_text(std::string_view text, const ScanHit& hit);
 
 // Every person hit not from the vault that covers two or more words becomes
-// one hit per word, in place.
-void split_person_hits(std::string_view text, std::vector<ScanHit>& hits);
+// one hit per word, in place. In a delimited text a cell separator parts
+// words like white space.
+void split_person_hits(std::string_view text, std::vector<ScanHit>& hits,
+                       FieldSeparator separator = FieldSeparator::None);
 
 // Hits of general rules and packs whose text is itself a label ("Telefon:");
 // hits of the vault and taught by hand stay.

@@ -76,7 +76,12 @@ std::optional<ScanHit> template_hit(const Group& g) {
 
 std::vector<ScanHit> known_value_hits(std::string_view text, std::span<const KnownValue> values) {
   std::vector<ScanHit> hits;
-  if (values.empty() || text.empty()) return hits;
+  add_known_value_hits(text, values, hits);
+  return hits;
+}
+
+void add_known_value_hits(std::string_view text, std::span<const KnownValue> values, std::vector<ScanHit>& hits) {
+  if (values.empty() || text.empty()) return;
   std::map<std::string, Group> groups;
   for (const KnownValue& v : values) groups[nfc_text(v.spelling)].values.push_back(&v);
 
@@ -93,7 +98,6 @@ std::vector<ScanHit> known_value_hits(std::string_view text, std::span<const Kno
       hits.push_back(std::move(h));
     }
   }
-  return hits;
 }
 
 }  // namespace quillet

@@ -14,5 +14,7 @@ namespace quillet {
 // finds its decomposed spelling in a document (and the other way round); the
 // hits' offsets are those of `text` as given.
 std::vector<ScanHit> known_value_hits(std::string_view text, std::span<const KnownValue> values);
+// The same added to the end of `hits`.
+void add_known_value_hits(std::string_view text, std::span<const KnownValue> values, std::vector<ScanHit>& hits);
 
 }  // namespace quillet

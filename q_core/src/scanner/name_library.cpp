@@ -1,6 +1,7 @@
 #include "scanner/name_library.h"
 
 #include "scanner/language_pack.h"
+#include "scanner/word_tests.h"
 #include "text/normalize.h"
 #include "text/trim.h"
 #include "text/utf8.h"
@@ -88,14 +89,26 @@ const NameLibrary& name_library(std::string_view locale, std::string_view bank) 
   return kept;
 }
 
+namespace {
+
 // A text written with decomposed letters names the same person, so both the
-// bank and the word are compared in NFC.
+// bank and the word are compared in NFC. ASCII needs neither normalising nor
+// the full mapping.
+bool holds_word(const std::set<std::string, std::less<>>& names, std::string_view word) {
+  if (names.empty()) return false;
+  std::string form;
+  nfc_lower_into(word, form);
+  return names.contains(form);
+}
+
+}  // namespace
+
 bool is_known_given_name(const NameLibrary& library, std::string_view word) {
-  return library.given_names.contains(nfc_lower(word));
+  return holds_word(library.given_names, word);
 }
 
 bool is_known_surname(const NameLibrary& library, std::string_view word) {
-  return library.family_names.contains(nfc_lower(word));
+  return holds_word(library.family_names, word);
 }
 
 }  // namespace quillet

@@ -110,21 +110,25 @@ private:
 class PersonNameFinder {
 public:
   PersonNameFinder(std::string_view text, const LanguagePack& pack, const std::vector<WordSpan>& words,
-                   std::span<const ScanUserName> users)
+                   std::span<const ScanUserName> users, std::vector<ScanHit>& hits)
       : text_(text), pack_(pack), sets_(pack), words_(words), users_(users),
-        library_(name_library(pack.locale, pack.name_bank)), name_words_(words.size(), Unknown) {
-    // Every pass reads these of most words; each is worked out once.
-    facts_.reserve(words.size());
+        library_(name_library(pack.locale, pack.name_bank)), hits_(hits), first_hit_(hits.size()) {
+    // The first two passes read these of every word. One byte a word keeps
+    // them: a long document has a million words, and a table of their forms
+    // per pack would cost more in fresh memory than working them out again.
+    flags_.reserve(words.size());
     for (const WordSpan& word : words) {
-      const std::string_view plain = trim_punctuation(word.text);
-      const ListMask lists = sets_.any_case.lists_holding(plain);
-      facts_.push_back({plain, trim_punctuation_and_dots(word.text), (lists & pack_list::kSalutations) != 0,
-                        (lists & pack_list::kGreetings) != 0, (lists & pack_list::kTitles) != 0,
-                        (lists & pack_list::kTitleContinuations) != 0});
+      const ListMask lists = sets_.any_case.lists_holding(trim_punctuation(word.text));
+      std::uint8_t flags = 0;
+      if (lists & pack_list::kSalutations) flags |= kSalutationFlag;
+      if (lists & pack_list::kGreetings) flags |= kGreetingFlag;
+      if (lists & pack_list::kTitles) flags |= kTitleFlag;
+      if (lists & pack_list::kTitleContinuations) flags |= kContinuationFlag;
+      flags_.push_back(flags);
     }
   }
 
-  std::vector<ScanHit> run() {
+  void run() {
     salutations_and_greetings();
     titles();
     name_dictionary();
@@ -134,7 +138,6 @@ public:
     if (!pack_.roles.empty()) roles();
     company_forms();
     given_names_before_found_names();
-    return std::move(hits_);
   }
 
 private:
@@ -149,28 +152,31 @@ private:
     person_first_words_.push_back(first);
   }
 
-  // The forms of a word that most passes read, worked out once.
-  struct WordFacts {
-    std::string_view plain;
-    std::string_view dotless;
-    // What the plain form is in the pack's lists (ignoring ASCII case).
-    bool salutation = false;
-    bool greeting = false;
-    bool title = false;
-    bool continuation = false;
-  };
+  static constexpr std::uint8_t kSalutationFlag = 1 << 0;
+  static constexpr std::uint8_t kGreetingFlag = 1 << 1;
+  static constexpr std::uint8_t kTitleFlag = 1 << 2;
+  static constexpr std::uint8_t kContinuationFlag = 1 << 3;
+  static constexpr std::uint8_t kNameWordKnown = 1 << 4;
+  static constexpr std::uint8_t kNameWord = 1 << 5;
 
   std::string_view text(std::size_t i) const { return words_[i].text; }
   // trim_punctuation of word i
-  std::string_view trimmed(std::size_t i) const { return facts_[i].plain; }
+  std::string_view trimmed(std::size_t i) const { return trim_punctuation(words_[i].text); }
   // trim_punctuation_and_dots of word i
-  std::string_view dotless(std::size_t i) const { return facts_[i].dotless; }
+  std::string_view dotless(std::size_t i) const { return trim_punctuation_and_dots(words_[i].text); }
   std::string_view stripped(std::size_t i) const { return without_trailing_separators(dotless(i)); }
-  const WordFacts& facts(std::size_t i) const { return facts_[i]; }
+  // What the plain form of word i is in the pack's lists (ignoring ASCII case).
+  bool salutation(std::size_t i) const { return (flags_[i] & kSalutationFlag) != 0; }
+  bool greeting(std::size_t i) const { return (flags_[i] & kGreetingFlag) != 0; }
+  bool title(std::size_t i) const { return (flags_[i] & kTitleFlag) != 0; }
+  bool continuation(std::size_t i) const { return (flags_[i] & kContinuationFlag) != 0; }
   // Most passes ask this of the same words; the answer is kept per word.
   bool name_word(std::size_t i) {
-    if (name_words_[i] == Unknown) name_words_[i] = is_name_form(dotless(i), sets_) ? Yes : No;
-    return name_words_[i] == Yes;
+    if ((flags_[i] & kNameWordKnown) == 0) {
+      flags_[i] |= kNameWordKnown;
+      if (is_name_form(dotless(i), sets_)) flags_[i] |= kNameWord;
+    }
+    return (flags_[i] & kNameWord) != 0;
   }
   bool given(std::string_view word) const {
     return is_known_given_name(library_, word) || is_user_given_name(users_, word);
@@ -181,6 +187,7 @@ private:
   bool function_word(std::string_view word) const { return sets_.function_words.contains(word); }
 
   bool try_reversed_pair(std::size_t l);
+  bool is_company_form(std::size_t k) const;
   std::size_t first_word_of_firm(std::size_t k) const;
 
   void salutations_and_greetings();
@@ -200,10 +207,10 @@ private:
   const std::vector<WordSpan>& words_;
   std::span<const ScanUserName> users_;
   const NameLibrary& library_;
-  enum Answer : std::uint8_t { Unknown, Yes, No };
-  std::vector<Answer> name_words_;
-  std::vector<WordFacts> facts_;
-  std::vector<ScanHit> hits_;
+  std::vector<std::uint8_t> flags_;
+  // The scan's list, to which this pack's hits are added from first_hit_ on.
+  std::vector<ScanHit>& hits_;
+  std::size_t first_hit_;
   // The first word of each person hit, in the order of the hits: what
   // first_words_of_person_hits finds, without searching the words for it.
   std::vector<std::size_t> person_first_words_;
@@ -211,9 +218,9 @@ private:
 
 void PersonNameFinder::salutations_and_greetings() {
   for (std::size_t i = 0; i < words_.size(); ++i) {
+    const bool salutation = this->salutation(i);
+    if (!salutation && !greeting(i)) continue;
     const std::string_view t = trimmed(i);
-    const bool salutation = facts(i).salutation;
-    if (!salutation && !facts(i).greeting) continue;
     const bool alone = (i == 0 || words_[i].after_line_break) &&
                        (i + 1 == words_.size() || words_[i + 1].after_line_break);
     const std::optional<TitleRun> title = read_title_run(words_, i + 1, sets_);
@@ -236,9 +243,9 @@ void PersonNameFinder::titles() {
   std::size_t k = 0;
   while (k < words_.size()) {
     // That run belongs to an earlier title or to a salutation.
-    const bool follows_title = k > 0 && (facts(k - 1).title || facts(k - 1).continuation || facts(k - 1).salutation);
+    const bool follows_title = k > 0 && (title(k - 1) || continuation(k - 1) || salutation(k - 1));
     // A run begins on a title; the word's own answer spares reading it.
-    if (follows_title || !facts(k).title) {
+    if (follows_title || !title(k)) {
       ++k;
       continue;
     }
@@ -400,19 +407,28 @@ void PersonNameFinder::roles() {
   }
 }
 
-// Walks back from a legal form to where the firm's name begins.
+bool PersonNameFinder::is_company_form(std::size_t k) const {
+  const std::string_view f = trimmed(k);
+  std::string_view bare = f;
+  while (!bare.empty() && bare.back() == '.') bare.remove_suffix(1);
+  return sets_.company_forms.contains(f) || (bare.size() != f.size() && sets_.company_forms.contains(bare));
+}
+
+// Walks back from a legal form to where the firm's name begins. The walk ends
+// at the legal form before it, which closes the name of another firm: a line
+// of "Name GmbH" pairs is then read once, not once for every form in it.
 std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) const {
   std::size_t s = k;
   while (s > 0 && !words_[s].after_line_break) {
     const std::size_t p = s - 1;
-    if (ends_with_any(text(p), ".:;,")) break;
+    if (ends_with_any(text(p), ".:;,") || is_company_form(p)) break;
     const std::string_view q = dotless(p);
     if (sets_.company_connectors.contains(q) || q == "+") {
       // A connector joins two names; the one before it must not begin a line.
       if (p == 0) break;
       const std::string_view before = dotless(p - 1);
       if (before.empty() || !starts_with_upper_case_letter(before) || sets_.non_name_words.contains(before) ||
-          words_[p - 1].after_line_break) {
+          words_[p - 1].after_line_break || is_company_form(p - 1)) {
         break;
       }
     } else if (q.empty() || sets_.non_name_words.contains(q) || !starts_with_upper_case_letter(q) ||
@@ -427,13 +443,8 @@ std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) const {
 void PersonNameFinder::company_forms() {
   const std::size_t n = words_.size();
   for (std::size_t k = 0; k < n; ++k) {
+    if (!is_company_form(k)) continue;
     const std::string_view f = trimmed(k);
-    std::string_view bare = f;
-    while (!bare.empty() && bare.back() == '.') bare.remove_suffix(1);
-    if (!sets_.company_forms.contains(f) && (bare.size() == f.size() || !sets_.company_forms.contains(bare))) {
-      continue;
-    }
-
     const std::size_t s = first_word_of_firm(k);
     if (s == k) continue;
     std::size_t end = k;
@@ -455,7 +466,7 @@ void PersonNameFinder::given_names_before_found_names() {
     match_form_into(text(first), form);
     known.insert(form);
   }
-  const PointCover covered(person_hit_spans(hits_));
+  const PointCover covered(person_hit_spans(std::span<const ScanHit>(hits_).subspan(first_hit_)));
   std::vector<ScanHit> found;
   for (std::size_t j = 1; j < words_.size(); ++j) {
     const std::size_t before = j - 1;
@@ -479,16 +490,23 @@ std::vector<ScanHit> find_person_names(std::string_view text, const LanguagePack
 
 std::vector<ScanHit> find_person_names(std::string_view text, const std::vector<WordSpan>& words,
                                        const LanguagePack& pack, std::span<const ScanUserName> user_names) {
-  std::vector<ScanHit> hits = PersonNameFinder(text, pack, words, user_names).run();
+  std::vector<ScanHit> hits;
+  add_person_names(text, words, pack, user_names, hits);
+  return hits;
+}
+
+void add_person_names(std::string_view text, const std::vector<WordSpan>& words, const LanguagePack& pack,
+                      std::span<const ScanUserName> user_names, std::vector<ScanHit>& hits) {
+  const std::size_t first = hits.size();
+  PersonNameFinder(text, pack, words, user_names, hits).run();
   for (const PackDetector& detector : pack.detectors) {
     if (detector.detect) detector.detect(words, hits);
   }
   if (pack.shape_only) {
-    for (ScanHit& hit : hits) {
-      if (hit.kind == Kind::Person) hit.state = MarkState::Suggested;
+    for (std::size_t i = first; i < hits.size(); ++i) {
+      if (hits[i].kind == Kind::Person) hits[i].state = MarkState::Suggested;
     }
   }
-  return hits;
 }
 
 std::vector<std::string> first_words_of_person_hits(const std::vector<ScanHit>& hits,
@@ -504,7 +522,7 @@ std::vector<std::string> first_words_of_person_hits(const std::vector<ScanHit>& 
   return firsts;
 }
 
-std::vector<std::pair<std::uint64_t, std::uint64_t>> person_hit_spans(const std::vector<ScanHit>& hits) {
+std::vector<std::pair<std::uint64_t, std::uint64_t>> person_hit_spans(std::span<const ScanHit> hits) {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
   for (const ScanHit& hit : hits) {
     if (hit.kind == Kind::Person) spans.emplace_back(hit.start, hit.end);

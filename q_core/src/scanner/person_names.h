@@ -23,12 +23,15 @@ std::vector<ScanHit> find_person_names(std::string_view text, const LanguagePack
 // The same over the text's words (split_words of it), split once for all packs.
 std::vector<ScanHit> find_person_names(std::string_view text, const std::vector<WordSpan>& words,
                                        const LanguagePack& pack, std::span<const ScanUserName> user_names);
+// The same hits added to the end of `hits`, which holds those of the scan so far.
+void add_person_names(std::string_view text, const std::vector<WordSpan>& words, const LanguagePack& pack,
+                      std::span<const ScanUserName> user_names, std::vector<ScanHit>& hits);
 
 // For each person hit that starts where a word starts: that word in match form
 // (trimmed of punctuation and dots, normalised, lower-cased).
 std::vector<std::string> first_words_of_person_hits(const std::vector<ScanHit>& hits,
                                                     const std::vector<WordSpan>& words);
 
-std::vector<std::pair<std::uint64_t, std::uint64_t>> person_hit_spans(const std::vector<ScanHit>& hits);
+std::vector<std::pair<std::uint64_t, std::uint64_t>> person_hit_spans(std::span<const ScanHit> hits);
 
 }  // namespace quillet

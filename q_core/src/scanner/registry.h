@@ -50,6 +50,9 @@ std::vector<ScanHit> pack_person_names(std::string_view text, std::string_view c
 // The same over the text's words (split_words of it).
 std::vector<ScanHit> pack_person_names(std::string_view text, const std::vector<WordSpan>& words,
                                        std::string_view code, std::span<const ScanUserName> user_names);
+// The same added to the end of `hits`.
+void add_pack_person_names(std::string_view text, const std::vector<WordSpan>& words, std::string_view code,
+                           std::span<const ScanUserName> user_names, std::vector<ScanHit>& hits);
 
 std::vector<CandidatePlace> pack_name_candidates(std::string_view text, std::string_view code,
                                                  const UserNameTest& is_user_name);

@@ -9,31 +9,27 @@
 #include "tokens/token_text.h"
 
 namespace quillet {
-namespace {
-
-void append(std::vector<ScanHit>& to, std::vector<ScanHit> from) {
-  to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
-}
-
-}  // namespace
 
 std::vector<ScanHit> scan_text(std::string_view text, std::span<const std::string> codes,
                                std::span<const LabelKeyword> taught_keywords,
                                std::span<const KnownValue> known_values,
                                std::span<const ScanException> exceptions,
-                               std::span<const ScanUserName> user_names) {
-  std::vector<ScanHit> hits = scan_general_rules(text);
-  if (!codes.empty()) {
-    // Every pack reads the same words.
-    const std::vector<WordSpan> words = split_words(text);
-    for (const std::string& code : codes) append(hits, pack_person_names(text, words, code, user_names));
-  }
+                               std::span<const ScanUserName> user_names, FieldSeparator separator) {
+  // One word list serves every pack and the label rules: in a long document
+  // each list of its own would cost more in fresh memory than the reading.
+  const std::vector<WordSpan> words = split_words(text, separator);
+  std::vector<ScanHit> hits;
+  // Room for a hit a word costs address space only, and spares copying the
+  // list each time it would outgrow its room.
+  hits.reserve(words.size() + 16);
+  scan_general_rules(text, hits);
+  for (const std::string& code : codes) add_pack_person_names(text, words, code, user_names, hits);
   std::vector<LabelKeyword> keywords = label_keywords_for(codes);
   keywords.insert(keywords.end(), taught_keywords.begin(), taught_keywords.end());
-  append(hits, apply_label_rules(text, keywords, titles_for(codes)));
-  append(hits, known_value_hits(text, known_values));
+  add_label_rule_hits(text, words, separator, keywords, titles_for(codes), hits);
+  add_known_value_hits(text, known_values, hits);
 
-  split_person_hits(text, hits);
+  split_person_hits(text, hits, separator);
   drop_label_words(text, keywords, hits);
   drop_taught_exceptions(text, exceptions, hits);
   drop_hits_on_tokens(find_tokens(text), hits);

@@ -36,31 +36,37 @@ Character character_at(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
-std::vector<WordSpan> split_words(std::string_view text) {
+std::vector<WordSpan> split_words(std::string_view text, FieldSeparator separator) {
   std::vector<WordSpan> words;
+  // A word and the space after it take two bytes at least. Room for that many
+  // costs address space only; growing the list instead would copy it and
+  // touch its pages twice, which in a long document costs more than the split.
+  words.reserve(text.size() / 2 + 1);
+  FieldReader cells(separator);
   bool line_break = false;
   bool page_break = false;
-  std::size_t offset = 0;
-  while (offset < text.size()) {
+  bool in_word = false;
+  std::size_t start = 0;
+  for (std::size_t offset = 0; offset < text.size();) {
     const Character c = character_at(text, offset);
-    if (c.white_space) {
+    // Every character passes the reader once, so it can follow the quotes.
+    const bool between_cells = cells.separates(text[offset]);
+    if (c.white_space || between_cells) {
+      if (in_word) {
+        words.push_back(WordSpan{text.substr(start, offset - start), start, offset, line_break, page_break});
+        line_break = false;
+        page_break = false;
+        in_word = false;
+      }
       line_break = line_break || c.cp == U'\n';
       page_break = page_break || c.cp == U'\f';
-      offset += c.length;
-      continue;
+    } else if (!in_word) {
+      in_word = true;
+      start = offset;
     }
-    const std::size_t start = offset;
     offset += c.length;
-    while (offset < text.size()) {
-      const Character next = character_at(text, offset);
-      if (next.white_space) break;
-      offset += next.length;
-    }
-    words.push_back(
-        WordSpan{text.substr(start, offset - start), start, offset, line_break, page_break});
-    line_break = false;
-    page_break = false;
   }
+  if (in_word) words.push_back(WordSpan{text.substr(start), start, text.size(), line_break, page_break});
   return words;
 }
 

@@ -2,6 +2,7 @@
 // names the vault hands to a scan, and the words of a scanned text.
 #pragma once
 
+#include "scanner/field_separator.h"
 #include "types/kinds.h"
 
 #include <cstdint>
@@ -68,6 +69,7 @@ struct WordSpan {
 };
 
 // The words of `text` in text order. A carriage return alone is no line break.
-std::vector<WordSpan> split_words(std::string_view text);
+// In a delimited text every separator between cells counts as white space.
+std::vector<WordSpan> split_words(std::string_view text, FieldSeparator separator = FieldSeparator::None);
 
 }  // namespace quillet

@@ -67,6 +67,8 @@ std::size_t skip_trailing(std::string_view word, std::size_t start, std::size_t 
 }
 
 std::string_view trim_set(std::string_view word, const CharSet& set) {
+  // Most words begin and end with an ASCII letter or digit, which no set holds.
+  if (!word.empty() && is_ascii_alnum(word.front()) && is_ascii_alnum(word.back())) return word;
   const std::size_t start = skip_leading(word, 0, set);
   const std::size_t end = skip_trailing(word, start, word.size(), set);
   return word.substr(start, end - start);
@@ -86,6 +88,9 @@ bool is_name_letter(char32_t c) {
 }
 
 bool all_name_letters(std::string_view text) {
+  if (is_ascii_text(text)) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return is_ascii_letter(c) || c == '-' || c == '\''; });
+  }
   for (std::size_t i = 0; i < text.size();) {
     const DecodedChar c = decode_at(text, i);
     if (!is_name_letter(c.cp)) return false;

@@ -175,5 +175,27 @@ TEST(ImportDocument, ReadsTheFileByItsKindAndTextKeepsTheFilesFacts) {
   });
 }
 
+// A table from a .csv file is scanned cell by cell: the identity number in a
+// row is found. Named as a text file, the same row is one word.
+TEST(ImportDocument, CsvFileIsScannedByItsCells) {
+  const std::string csv = "Nombre;DNI\nAna Ruiz;12345678Z\n";
+  const std::size_t dni = csv.find("12345678Z");
+  struct Case {
+    const char* name;
+    bool found;
+  };
+  for (const Case& c : {Case{"clientes.csv", true}, Case{"clientes.txt", false}}) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    const auto n = open_session(t.slot, std::nullopt, "es");
+    const auto view = import_document(t.slot, n, c.name, bytes_of(csv), DocumentKind::Txt);
+    ASSERT_TRUE(view.has_value()) << view.error().describe();
+    const bool found = std::any_of(view->marks.begin(), view->marks.end(), [&](const Mark& m) {
+      return m.span.start == dni && m.span.end == dni + 9;
+    });
+    EXPECT_EQ(found, c.found);
+  }
+}
+
 }  // namespace
 }  // namespace quillet

@@ -68,6 +68,10 @@ const std::string kSaeed = "\u0633\u0639\u064a\u062f";             // سعيد
 const std::string kKareem = "\u0627\u0644\u0643\u0631\u064a\u0645";  // الكريم
 const std::string kHasan = "\u062d\u0633\u0646";                   // حسن
 const std::string kOmar = "\u0639\u0645\u0631";                    // عمر
+const std::string kYaamal = "\u064a\u0639\u0645\u0644";             // يعمل, works
+const std::string kBin = "\u0628\u0646";                            // بن
+const std::string kKhalid = "\u062e\u0627\u0644\u062f";             // خالد
+const std::string kOtaibi = "\u0627\u0644\u0639\u062a\u064a\u0628\u064a";  // العتيبي
 
 TEST(ArabicSalutationNames, EdgeCases) {
   struct Case {
@@ -84,6 +88,14 @@ TEST(ArabicSalutationNames, EdgeCases) {
        {{rule, kAhmad + " " + kAli + " " + kSaeed + " " + kHasan}}},
       {"arabic comma closes the name", kSayyid + " " + kAhmad + "\u060c " + kAli, {{rule, kAhmad}}},
       {"abbreviated title with its dot", "\u062f. " + kAhmad, {{rule, kAhmad}}},
+      // After its first word a name goes on only with parts of names.
+      {"an ordinary word ends the name", kSayyid + " " + kAhmad + " " + kYaamal, {{rule, kAhmad}}},
+      {"an ordinary word after a known name", kSayyid + " " + kAhmad + " " + kAli + " " + kYaamal + " " + kHasan,
+       {{rule, kAhmad + " " + kAli}}},
+      {"a word of descent and the name after it", kSayyid + " " + kAhmad + " " + kBin + " " + kKhalid,
+       {{rule, kAhmad + " " + kBin + " " + kKhalid}}},
+      {"a family name by its form", kSayyid + " " + kAhmad + " " + kOtaibi + " " + kYaamal,
+       {{rule, kAhmad + " " + kOtaibi}}},
       {"bare letter is no title", "\u062f " + kAhmad, {}},
   };
   for (const auto& c : cases) {

@@ -43,6 +43,28 @@ TEST(SplitPersonHits, OneHitPerWord) {
   }
 }
 
+// In a delimited text a person hit over two cells ("Anna;Berg", a first-name
+// and a last-name column) parts at the separator too.
+TEST(SplitPersonHits, AtTheSeparatorOfADelimitedText) {
+  const std::string text = "Anna;Berg,x";
+  struct Case {
+    const char* name;
+    FieldSeparator separator;
+    std::vector<HitSpan> spans;
+  };
+  const Case cases[] = {
+      {"semicolon", FieldSeparator::Semicolon, {{0, 4}, {5, 9}}},
+      {"another separator", FieldSeparator::Comma, {{0, 9}}},
+      {"none", FieldSeparator::None, {{0, 9}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ScanHit> hits = {hit(0, 9, Kind::Person)};
+    split_person_hits(text, hits, c.separator);
+    EXPECT_EQ(spans_of(hits), c.spans);
+  }
+}
+
 TEST(DropLabelWords, GeneralRuleAndPackHitsOnLabelsGo) {
   const std::string text = "Telefon: IBAN Berg";
   const std::vector<std::string> de = {"de"};

@@ -95,7 +95,7 @@ TEST(LabelRules, EdgeCases) {
        {"de"},
        {kTaughtTelefon},
        "Telefon: 030 1234",
-       {{"you:u9", "030"}}},
+       {{"you:u9", "030 1234"}}},
       {"built-in label wins as a table header",
        {"de"},
        {kTaughtTelefon},
@@ -134,6 +134,30 @@ TEST(LabelRules, EdgeCases) {
        {},
        "Phone: +44 20 7946 0958",
        {{"en:en-02", "+44 20 7946 0958"}}},
+      // Markdown emphasis is no part of a label.
+      {"label in bold", {"de"}, {}, "**Geburtsdatum:** 03.11.1987", {{"de:de-28", "03.11.1987"}}},
+      {"label in bold, colon outside", {"de"}, {}, "**Geburtsdatum**: 03.11.1987", {{"de:de-28", "03.11.1987"}}},
+      {"label with underscores", {}, {}, "__IBAN:__ DE89 3704 0044 0532 0130 00",
+       {{"zz:zz-03", "DE89 3704 0044 0532 0130 00"}}},
+      {"two-word label in bold", {"en"}, {}, "**Date of birth:** 04/03/1990", {{"en:en-44", "04/03/1990"}}},
+      // A number label takes letters beside the digits.
+      {"customer number with a letter", {"de"}, {}, "Kundennummer: K482913", {{"de:de-14", "K482913"}}},
+      {"customer number with letters and a hyphen", {"en"}, {}, "Customer no. CUS-771204",
+       {{"en:en-15", "CUS-771204"}}},
+      {"a number label still needs a digit", {"de"}, {}, "Kundennummer: folgt", {}},
+      {"a number ends before a word without digits", {"de"}, {}, "Kundennummer: K482913 Berlin",
+       {{"de:de-14", "K482913"}}},
+      // A value written in groups is taken whole, up to the end of its line.
+      {"tax number in groups", {"de"}, {}, "Steuernummer: 013 815 08153", {{"de:de-17", "013 815 08153"}}},
+      {"vat number in groups", {"en"}, {}, "VAT number: GB 980 7806 84", {{"en:en-18", "GB 980 7806 84"}}},
+      {"plate in groups", {"de"}, {}, "Kennzeichen: M XY 999", {{"de:de-26", "M XY 999"}}},
+      {"groups end at a word of the sentence", {"de"}, {}, "Steuernummer: 013 815 08153 beim Finanzamt",
+       {{"de:de-17", "013 815 08153"}}},
+      {"groups end at the line", {"de"}, {}, "Steuernummer: 013 815\n08153", {{"de:de-17", "013 815"}}},
+      {"groups end at a comma", {"de"}, {}, "Kennzeichen: M XY 999, rot", {{"de:de-26", "M XY 999"}}},
+      {"groups end before a label", {"de"}, {}, "Steuernummer: 013 815 IBAN DE89370400440532013000",
+       {{"de:de-17", "013 815"}, {"de:de-10", "DE89370400440532013000"}}},
+      {"a first word that is no group stands alone", {"de"}, {}, "Kennzeichen: Berlin 12", {{"de:de-26", "Berlin"}}},
       {"no keywords", {}, {}, "", {}},
   };
   for (const auto& c : cases) {
@@ -257,6 +281,46 @@ TEST(LabelRules, TableColumns) {
   }
 }
 
+// A table read from a delimited file: its cells lie between the separators,
+// a row's cell belongs to the header cell in the same place, quotes hold a
+// cell's value, and a value after a label stays in its cell.
+TEST(LabelRules, DelimitedTableColumns) {
+  struct Case {
+    const char* name;
+    std::string text;
+    FieldSeparator separator;
+    std::vector<Found> expected;
+  };
+  const std::vector<Case> cases = {
+      {"semicolons", "Kunde;Kundennummer;Geburtsdatum\nAnna Berg;4711;03.11.1987\n", FieldSeparator::Semicolon,
+       {{"de:de-14", "4711"}, {"de:de-28", "03.11.1987"}}},
+      {"a quoted cell with a comma", "Name,Kundennummer\n\"Berg, Anna\",4711\n", FieldSeparator::Comma,
+       {{"de:de-29", "Berg, Anna"}, {"de:de-14", "4711"}}},
+      {"quoted header and cells", "\"Kundennummer\";\"Ort\"\n\"4711\";\"Berlin\"\n", FieldSeparator::Semicolon,
+       {{"de:de-14", "4711"}}},
+      {"empty cells keep their place", "Kunde;;Kundennummer\nAnna;;4711\n", FieldSeparator::Semicolon,
+       {{"de:de-14", "4711"}}},
+      {"a separator inside quotes is no cell", "Kunde;Kundennummer\n\"Berg; Anna\";4711\n", FieldSeparator::Semicolon,
+       {{"de:de-14", "4711"}}},
+      {"a row with another cell count ends the table",
+       "Kunde;Kundennummer\nAnna;4711\nnur eine Zelle\nMax;4712\n", FieldSeparator::Semicolon,
+       {{"de:de-14", "4711"}}},
+      {"tabs", "Kunde\tKundennummer\nAnna\t4711\n", FieldSeparator::Tab, {{"de:de-14", "4711"}}},
+      {"a label and its value in two cells", "Geburtsdatum;03.11.1987\n", FieldSeparator::Semicolon,
+       {{"de:de-28", "03.11.1987"}}},
+      {"a value stays in its cell", "IBAN;DE89 3704 0044 0532 0130 00;COBADEFFXXX\n", FieldSeparator::Semicolon,
+       {{"de:de-10", "DE89 3704 0044 0532 0130 00"}}},
+      {"a label stays in its cell", "geboren;am 03.11.1987\n", FieldSeparator::Semicolon, {}},
+  };
+  const Keywords k = keywords_for({"de"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<ScanHit> hits;
+    add_label_rule_hits(c.text, split_words(c.text, c.separator), c.separator, k.keywords, k.titles, hits);
+    EXPECT_EQ(testing::hit_texts(c.text, hits), c.expected);
+  }
+}
+
 // A plain-text table with aligned columns: only the cells under a labelled
 // header are hits, and prose around the table yields none.
 TEST(LabelRules, AlignedTableYieldsOnlyLabelledColumns) {
@@ -272,6 +336,8 @@ TEST(LabelRules, AlignedTableYieldsOnlyLabelledColumns) {
   const Keywords k = keywords_for({"de"});
   std::vector<Found> found = found_in(text, k);
   const std::vector<Found> expected = {
+      {"de:de-14", "K-4711"},
+      {"de:de-14", "K-4712"},
       {"de:de-14", "4713"},
       {"de:de-07", "anna@example.org"},
       {"de:de-07", "joerg@example.de"},
@@ -307,28 +373,31 @@ TEST(LabelRules, WordTests) {
 TEST(LabelRules, ShapeTests) {
   struct Case {
     const char* text;
-    bool number, bank_code, staff_code, insurance, date;
+    bool number, number_value, bank_code, staff_code, insurance, date;
   };
   const std::vector<Case> cases = {
-      {"030/123-45", true, false, false, false, true},
-      {"(030)", true, false, false, false, false},
-      {"+", false, false, false, false, false},
-      {"DE89", false, true, true, false, false},
-      {"COBADEFFXXX", false, true, false, false, false},
-      {"Berlin", false, false, false, false, false},
-      {"abc1", false, true, true, false, false},
-      {"E-1234", false, false, true, false, false},
-      {" E-1234 ", false, false, true, false, false},
-      {"AB 12 34 56 C", false, false, false, true, false},
-      {"AB-123456-C", false, false, true, true, false},
-      {"01/02/1980", true, false, false, false, true},
-      {"1.2.3", true, false, false, false, false},
-      {"1.2.12345", true, false, false, false, false},
-      {"", false, false, false, false, false},
+      {"030/123-45", true, true, false, false, false, true},
+      {"(030)", true, true, false, false, false, false},
+      {"+", false, false, false, false, false, false},
+      {"DE89", false, true, true, true, false, false},
+      {"COBADEFFXXX", false, false, true, false, false, false},
+      {"Berlin", false, false, false, false, false, false},
+      {"abc1", false, true, true, true, false, false},
+      {"E-1234", false, true, false, true, false, false},
+      {" E-1234 ", false, false, false, true, false, false},
+      {"CUS-771204", false, true, false, true, false, false},
+      {"AB 12 34 56 C", false, false, false, false, true, false},
+      {"AB-123456-C", false, true, false, true, true, false},
+      {"01/02/1980", true, true, false, false, false, true},
+      {"1.2.3", true, true, false, false, false, false},
+      {"1.2.12345", true, true, false, false, false, false},
+      {"K\u00f84711", false, false, false, false, false, false},
+      {"", false, false, false, false, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(number_shape(c.text), c.number);
+    EXPECT_EQ(number_value_shape(c.text), c.number_value);
     EXPECT_EQ(bank_code_shape(c.text), c.bank_code);
     EXPECT_EQ(staff_code_shape(c.text), c.staff_code);
     EXPECT_EQ(insurance_number_test(c.text), c.insurance);

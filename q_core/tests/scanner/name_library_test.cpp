@@ -1,8 +1,13 @@
 #include "scanner/name_library.h"
 
+#include "scanner/packs/de/german_pack.h"
+#include "scanner/packs/en/english_pack.h"
+#include "text/normalize.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -57,6 +62,47 @@ TEST(NameBank, RowsAndEntriesForReadersWithoutTiers) {
   EXPECT_EQ(entry->name, "Anna");
   EXPECT_EQ(entry->type, "given");
   EXPECT_FALSE(bank_entry(rows[1]));
+}
+
+std::vector<std::string_view> fields_of(std::string_view row) {
+  std::vector<std::string_view> fields;
+  for (std::size_t comma = row.find(','); comma != std::string_view::npos; comma = row.find(',')) {
+    fields.push_back(row.substr(0, comma));
+    row.remove_prefix(comma + 1);
+  }
+  fields.push_back(row);
+  return fields;
+}
+
+// Tier 1 is for common names. The German bank is a curated list with no
+// counts, so all of it is common; the English given names are ranked by the
+// births counted for them (the count column), its family names have no count.
+TEST(NameBank, TierOneHoldsTheCommonNames) {
+  const NameLibrary german = parse_name_bank(german_pack().name_bank);
+  Names german_given;
+  Names german_family;
+  for (const std::string_view row : name_bank_rows(german_pack().name_bank)) {
+    EXPECT_TRUE(row.ends_with(",1")) << row;
+    const auto entry = bank_entry(row);
+    ASSERT_TRUE(entry);
+    (entry->type == "given" ? german_given : german_family).insert(nfc_lower(entry->name));
+  }
+  EXPECT_EQ(german.given_names, german_given);
+  EXPECT_EQ(german.family_names, german_family);
+
+  std::size_t english_rare = 0;
+  for (const std::string_view row : name_bank_rows(english_pack().name_bank)) {
+    const std::vector<std::string_view> fields = fields_of(row);
+    ASSERT_EQ(fields.size(), 13u) << row;
+    const bool common = fields[1] == "family" || std::stoul(std::string(fields[3])) >= 1000;
+    EXPECT_EQ(fields[12], common ? "1" : "2") << row;
+    english_rare += common ? 0 : 1;
+  }
+  EXPECT_GT(english_rare, 0u);
+  const NameLibrary english = parse_name_bank(english_pack().name_bank);
+  EXPECT_TRUE(is_known_given_name(english, "Aaliyah"));  // one locale lists it, and it is common
+  EXPECT_TRUE(is_known_surname(english, "Abbott"));
+  EXPECT_GT(english.given_names.size(), 3000u);
 }
 
 TEST(NameLibrary, LooksUpWordsLowerCased) {

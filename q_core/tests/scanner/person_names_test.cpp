@@ -112,6 +112,13 @@ TEST(PersonNames, EdgeCases) {
        {{"de:company-form", "M\u00fcller & S\u00f6hne GmbH & Co. KG", S, Kind::Company}}},
       {"firm whose first name begins a line", german(), "bei\nM\u00fcller & S\u00f6hne GmbH & Co. KG",
        {{"de:company-form", "S\u00f6hne GmbH & Co. KG", S, Kind::Company}}},
+      // The walk back from a legal form ends at the form before it.
+      {"two firms on one line", german(), "bei M\u00fcller GmbH Weber AG",
+       {{"de:company-form", "M\u00fcller GmbH", S, Kind::Company},
+        {"de:company-form", "Weber AG", S, Kind::Company}}},
+      {"a connector does not join across a legal form", german(), "bei M\u00fcller GmbH & Weber AG",
+       {{"de:company-form", "M\u00fcller GmbH", S, Kind::Company},
+        {"de:company-form", "Weber AG", S, Kind::Company}}},
       {"given name before a name found earlier", german(), "Herr M\u00fcller kam. Dann kam Hans M\u00fcller",
        {{"de:salutation", "M\u00fcller", P}, {"de:given-name", "Hans", S}}},
       {"given name already inside a person hit", german(), "Herr M\u00fcller kam. Dann kam Hans M\u00fcller",

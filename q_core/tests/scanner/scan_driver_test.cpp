@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,6 +74,75 @@ TEST(ScanText, PersonHitsSplitIntoWords) {
   EXPECT_EQ(hits[0].explanation, hits[1].explanation);
 }
 
+// A name right after a salutation stands even when the word is also a label.
+TEST(ScanText, NameAfterASalutationStandsThoughItIsALabelWord) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> codes;
+    std::string text;
+    std::vector<Found> found;
+  };
+  const std::vector<Case> cases = {
+      {"Ms Swift", {"en"}, "Dear Ms Swift, thank you.", {{"en:salutation", "Swift"}}},
+      {"Herr Bank", {"de"}, "Sehr geehrter Herr Bank, danke.", {{"de:salutation", "Bank"}}},
+      {"Frau Name", {"de"}, "Sehr geehrte Frau Name, danke.", {{"de:salutation", "Name"}}},
+      {"after a title", {"de"}, "wie mit Dr. Bank besprochen", {{"de:title", "Bank"}}},
+      {"a label word found otherwise still goes", {"de"}, "Bank Telefon", {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(found(c.text, scan_text(c.text, c.codes, {}, {}, {}, {})), c.found);
+  }
+}
+
+// Whether some hit covers exactly this part of the text.
+bool covers(const std::string& text, const std::vector<ScanHit>& hits, std::string_view part) {
+  return std::any_of(hits.begin(), hits.end(), [&](const ScanHit& h) {
+    return std::string_view(text).substr(h.start, h.end - h.start) == part;
+  });
+}
+
+// A document read from a .csv file: its separator parts words and cells, so
+// the name, the identity number and the birth date of a row are found, and a
+// header row labels its column. Read as plain text, the row is one word.
+TEST(ScanText, DelimitedFileCells) {
+  struct Case {
+    const char* name;
+    std::string text;
+    std::vector<std::string> codes;
+    std::vector<std::string_view> covered;
+  };
+  const std::vector<Case> cases = {
+      {"semicolons",
+       "Nombre;DNI;Geburtsdatum\nGarc\u00eda Ruiz;12345678Z;1990-03-04\n",
+       {"es", "de"},
+       {"Garc\u00eda", "Ruiz", "12345678Z", "1990-03-04"}},
+      {"commas and a quoted cell",
+       "Name,DNI,Date of birth\n\"Ruiz, Ana\",12345678Z,04/03/1990\n",
+       {"de", "en", "es"},
+       {"Ruiz", "Ana", "12345678Z", "04/03/1990"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const FieldSeparator separator = field_separator_of(c.text);
+    const auto cells = scan_text(c.text, c.codes, {}, {}, {}, {}, separator);
+    const auto plain = scan_text(c.text, c.codes, {}, {}, {}, {});
+    for (const std::string_view part : c.covered) {
+      SCOPED_TRACE(part);
+      EXPECT_TRUE(covers(c.text, cells, part));
+    }
+    EXPECT_FALSE(covers(c.text, plain, "12345678Z"));
+  }
+}
+
+TEST(ScanText, DelimitedFileOffsetsAreThoseOfTheText) {
+  const std::string text = "Kunde;Kundennummer\nAnna Berg;4711\n";
+  const std::vector<std::string> de = {"de"};
+  const auto hits = scan_text(text, de, {}, {}, {}, {}, FieldSeparator::Semicolon);
+  EXPECT_TRUE(covers(text, hits, "4711"));
+  for (const ScanHit& h : hits) EXPECT_EQ(std::string_view(text).substr(h.start, h.end - h.start).find(';'), std::string_view::npos);
+}
+
 TEST(ScanText, LanguagesAreReadInTheirPacks) {
   const std::string text = "\u0627\u0644\u0633\u064a\u062f \u0623\u062d\u0645\u062f";
   const std::vector<std::string> ar = {"ar"};
@@ -90,7 +160,7 @@ TEST(ScanText, HitsAreOrderedDisjointOnBoundariesAndOffTokens) {
       "DE89 3704 0044 0532 0130 00", "anna.berg@example.com", "4111 1111 1111 1111", "__Q_AB12_PERSON_1A2B__",
       "__Q_CD34_EMAIL_00FF__", "\u0627\u0644\u0633\u064a\u062f", "\u0623\u062d\u0645\u062f",
       "\u0660\u0661\u0662\u0663\u0664\u0665\u0666\u0667\u0668\u0669", "Mu\u0308ller", ",", ".", "\n", "\n\n", "\t",
-      "  ", "\f"};
+      "  ", "\f", ";", "\"", "\"Berg; Anna\""};
   const std::vector<KnownValue> values = {known("Anna Berg", "PERSON 1", Kind::Person),
                                           known("M\u00fcller", "PERSON 2", Kind::Person),
                                           known("AB12", "CUSTOM 1", Kind::Custom),
@@ -105,7 +175,8 @@ TEST(ScanText, HitsAreOrderedDisjointOnBoundariesAndOffTokens) {
       if (rng() % 3 != 0) text += ' ';
     }
     SCOPED_TRACE(text);
-    const auto hits = scan_text(text, codes, {}, values, {}, {});
+    const FieldSeparator separator = round % 2 == 0 ? FieldSeparator::None : FieldSeparator::Semicolon;
+    const auto hits = scan_text(text, codes, {}, values, {}, {}, separator);
     const auto tokens = find_tokens(text);
     for (std::size_t i = 0; i < hits.size(); ++i) {
       const ScanHit& h = hits[i];

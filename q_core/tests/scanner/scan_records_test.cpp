@@ -55,5 +55,46 @@ TEST(SplitWords, WordsOffsetsAndBreakFlags) {
   }
 }
 
+// In a delimited text a separator between cells parts words like white
+// space; one inside a quoted cell is part of its word.
+TEST(SplitWords, CellsOfADelimitedText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    FieldSeparator separator;
+    std::vector<std::string> words;
+  };
+  const std::vector<Case> cases = {
+      {"semicolons", "Garc\u00eda Ruiz;12345678Z;1990-03-04", FieldSeparator::Semicolon,
+       {"Garc\u00eda", "Ruiz", "12345678Z", "1990-03-04"}},
+      {"commas with a quoted cell", "\"Ruiz, Ana\",12345678Z", FieldSeparator::Comma,
+       {"\"Ruiz,", "Ana\"", "12345678Z"}},
+      {"an escaped quote keeps the cell open", "\"a \"\"b,c\"\" d\",e", FieldSeparator::Comma,
+       {"\"a", "\"\"b,c\"\"", "d\"", "e"}},
+      {"a quote inside a cell opens nothing", "5\" Monitor,Berg", FieldSeparator::Comma,
+       {"5\"", "Monitor", "Berg"}},
+      {"a quote left open ends with its line", "\"open,cell\nAnna,Berg", FieldSeparator::Comma,
+       {"\"open,cell", "Anna", "Berg"}},
+      {"empty cells", "a;;b", FieldSeparator::Semicolon, {"a", "b"}},
+      {"tabs", "a\tb", FieldSeparator::Tab, {"a", "b"}},
+      {"no separator", "Ruiz;12345678Z", FieldSeparator::None, {"Ruiz;12345678Z"}},
+      {"another separator's character stays", "Ruiz,Ana;4711", FieldSeparator::Semicolon, {"Ruiz,Ana", "4711"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> words;
+    for (const WordSpan& w : split_words(c.text, c.separator)) {
+      EXPECT_EQ(std::string_view(c.text).substr(w.start, w.end - w.start), w.text);
+      words.emplace_back(w.text);
+    }
+    EXPECT_EQ(words, c.words);
+  }
+  // A separator parts words but breaks no line.
+  const std::vector<WordSpan> words = split_words("a;b\nc", FieldSeparator::Semicolon);
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_FALSE(words[1].after_line_break);
+  EXPECT_TRUE(words[2].after_line_break);
+}
+
 }  // namespace
 }  // namespace quillet

@@ -12,6 +12,11 @@ namespace quillet {
 
 std::vector<ScanHit> scan_general_rules(std::string_view text) {
   std::vector<ScanHit> hits;
+  scan_general_rules(text, hits);
+  return hits;
+}
+
+void scan_general_rules(std::string_view text, std::vector<ScanHit>& hits) {
   find_ibans(text, hits);
   find_email_addresses(text, hits);
   find_social_insurance_numbers(text, hits);
@@ -19,7 +24,6 @@ std::vector<ScanHit> scan_general_rules(std::string_view text) {
   find_tax_identification_numbers(text, hits);
   find_payment_cards(text, hits);
   find_telephone_numbers(text, hits);
-  return hits;
 }
 
 }  // namespace quillet

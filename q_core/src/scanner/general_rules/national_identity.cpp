@@ -45,7 +45,26 @@ std::optional<std::size_t> date_end(std::string_view text, std::size_t j) {
   return std::nullopt;
 }
 
+bool luhn_of_last_ten_ok(std::string_view text, std::size_t j, std::size_t end) {
+  const std::string digits = ascii_digits_of(text, j, end);
+  return card_checksum_ok(std::string_view(digits).substr(digits.size() - 10));
+}
+
+// Twelve digits with no separator ("198112289874"): a date of birth from
+// 1850 on and four digits. Without the separator an order or account number
+// can have that shape too, so the check digit must come out.
+std::optional<std::size_t> unseparated_number_end(std::string_view text, std::size_t j) {
+  if (!digits_at(text, j, 12) || !ends_clear(text, j + 12)) return std::nullopt;
+  const int year = number_at(text, j, 4);
+  if (year < 1850 || year > 2100 || !is_day_of_month(number_at(text, j + 6, 2), number_at(text, j + 4, 2))) {
+    return std::nullopt;
+  }
+  if (!luhn_of_last_ten_ok(text, j, j + 12)) return std::nullopt;
+  return j + 12;
+}
+
 std::optional<std::size_t> number_end(std::string_view text, std::size_t j) {
+  if (const auto end = unseparated_number_end(text, j)) return end;
   const std::optional<std::size_t> date = date_end(text, j);
   if (!date) return std::nullopt;
   const std::size_t sep = *date;
@@ -67,8 +86,7 @@ void find_national_identity_numbers(std::string_view text, std::vector<ScanHit>&
       ++j;
       continue;
     }
-    const std::string digits = ascii_digits_of(text, j, *end);
-    const bool check_ok = card_checksum_ok(std::string_view(digits).substr(digits.size() - 10));
+    const bool check_ok = luhn_of_last_ten_ok(text, j, *end);
     hits.push_back(general_rule_hit("national identity number",
                                     check_ok ? kExplanationCheckOk : kExplanationCheckWrong, j,
                                     *end, MarkState::Protected, Kind::TaxId));

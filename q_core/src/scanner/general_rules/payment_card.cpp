@@ -3,6 +3,8 @@
 #include "scanner/general_rules/rule_text.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -52,32 +54,66 @@ bool card_checksum_ok(std::string_view digits) {
   return sum % 10 == 0;
 }
 
+namespace {
+
+bool is_card(std::string_view digits) {
+  return digits.size() >= 13 && digits.size() <= 19 && card_checksum_ok(digits) && issuer_prefix_ok(digits);
+}
+
+}  // namespace
+
+// A run of digits may hold more than one card, or a card and the digits after
+// it ("4111 1111 1111 1111 12/27"): a card whose own digits pass stands,
+// whatever digits follow it after a separator. No card is looked for after
+// the start of a group that does not begin one.
 void find_payment_cards(std::string_view text, std::vector<ScanHit>& hits) {
   std::size_t b = 0;
+  std::string digits;
+  std::vector<std::pair<std::size_t, std::size_t>> groups;  // (end in the text, digits so far)
   while (b < text.size()) {
     if (!is_ascii_digit(text[b]) || !starts_clear(text, b)) {
       ++b;
       continue;
     }
     // The run: digits, with a single "-" or space stepped over between two.
-    std::string digits;
+    digits.clear();
+    groups.clear();
     std::size_t pos = b;
     for (;;) {
       while (pos < text.size() && is_ascii_digit(text[pos])) digits.push_back(text[pos++]);
-      if (pos + 1 < text.size() && (text[pos] == '-' || text[pos] == ' ') &&
-          is_ascii_digit(text[pos + 1])) {
+      groups.emplace_back(pos, digits.size());
+      if (pos + 1 < text.size() && (text[pos] == '-' || text[pos] == ' ') && is_ascii_digit(text[pos + 1])) {
         ++pos;
         continue;
       }
       break;
     }
     const std::size_t end = pos;
-    if (digits.size() >= 13 && digits.size() <= 19 && ends_clear(text, end) &&
-        card_checksum_ok(digits) && issuer_prefix_ok(digits)) {
-      hits.push_back(general_rule_hit("payment-card", kExplanation, b, end, MarkState::Protected,
-                                      Kind::Account));
+    // Cards from the run's start, each taking the most groups that pass, the
+    // next one starting with the group after it. A card holds nineteen digits
+    // at most, so only the groups within that reach are tried.
+    std::size_t first = 0;       // the first group of the card being looked for
+    std::size_t from_digit = 0;  // its first digit in `digits`
+    std::size_t from = b;        // and its start in the text
+    while (first < groups.size()) {
+      std::size_t found = groups.size();
+      for (std::size_t last = first; last < groups.size(); ++last) {
+        const std::size_t count = groups[last].second - from_digit;
+        if (count > 19) break;
+        // The run's own end must be clear; a group end inside it is followed by a separator.
+        if (last + 1 == groups.size() && !ends_clear(text, end)) break;
+        if (is_card(std::string_view(digits).substr(from_digit, count))) found = last;
+      }
+      if (found == groups.size()) break;
+      hits.push_back(general_rule_hit("payment-card", kExplanation, from, groups[found].first,
+                                      MarkState::Protected, Kind::Account));
+      first = found + 1;
+      if (first < groups.size()) {
+        from_digit = groups[found].second;
+        from = groups[found].first + 1;
+      }
     }
-    b = end;  // no card is looked for inside a longer run
+    b = end;
   }
 }
 

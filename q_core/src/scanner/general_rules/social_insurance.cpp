@@ -45,7 +45,9 @@ bool shape_and_check_ok(std::string_view c) {
 void find_social_insurance_numbers(std::string_view text, std::vector<ScanHit>& hits) {
   std::size_t p = 0;
   while (p < text.size()) {
-    if (starts_clear(text, p)) {
+    // The number opens with a digit; most places of a text are passed over
+    // on that alone.
+    if (is_ascii_digit(text[p]) && starts_clear(text, p)) {
       // A single space may follow the 2nd, 8th and 9th character.
       const std::optional<SpacedRun> found =
           collect_spaced(text, p, kLength, is_ascii_alnum, {2, 8, 9});

@@ -45,7 +45,7 @@ bool is_tax_identification_number(std::string_view b) {
 void find_tax_identification_numbers(std::string_view text, std::vector<ScanHit>& hits) {
   std::size_t n = 0;
   while (n < text.size()) {
-    if (starts_clear(text, n)) {
+    if (is_ascii_digit(text[n]) && starts_clear(text, n)) {
       // Written 2-3-3-3 or whole.
       const std::optional<SpacedRun> found =
           collect_spaced(text, n, kLength, is_ascii_digit, {2, 5, 8});

@@ -19,29 +19,61 @@ constexpr std::size_t kMaxLabelWords = 4;
 constexpr std::size_t kMaxNumberWords = 8;
 constexpr std::size_t kMaxNameWords = 4;
 
-struct LabelWord {
-  std::string_view text;
-  std::uint64_t start = 0;
-  std::uint64_t end = 0;
-  bool line_break = false;
-  bool gap = false;  // a tab, or two or more white-space characters, before it
+// The scan's words with what the pass asks about the space before each: a
+// line feed there, a gap (a tab, two or more white-space characters, or a
+// cell separator) and a cell separator alone. Worked out when asked, so the
+// pass needs no list of its own beside the scan's.
+class LabelWords {
+public:
+  LabelWords(std::string_view text, const std::vector<WordSpan>& words, FieldSeparator separator)
+      : text_(text), words_(words), separator_(static_cast<char>(separator)) {}
+
+  std::size_t size() const { return words_.size(); }
+  const WordSpan& operator[](std::size_t i) const { return words_[i]; }
+  std::string_view text(std::size_t i) const { return words_[i].text; }
+  bool line_break(std::size_t i) const { return words_[i].after_line_break; }
+  bool gap(std::size_t i) const {
+    const std::string_view space = space_before(i);
+    if (space.find('\t') != std::string_view::npos || cell_break(i)) return true;
+    std::size_t characters = 0;
+    for (std::size_t k = 0; k < space.size() && characters < 2; k += decode_at(space, k).length) ++characters;
+    return characters >= 2;
+  }
+  // A separator between cells stands in the space before word i. Only a
+  // separator that splits cells lies between words: one inside a quoted cell
+  // is part of a word.
+  bool cell_break(std::size_t i) const {
+    return separator_ != 0 && space_before(i).find(separator_) != std::string_view::npos;
+  }
+
+private:
+  std::string_view space_before(std::size_t i) const {
+    const std::uint64_t from = i == 0 ? 0 : words_[i - 1].end;
+    return text_.substr(from, words_[i].start - from);
+  }
+
+  std::string_view text_;
+  const std::vector<WordSpan>& words_;
+  char separator_;
 };
 
-std::vector<LabelWord> label_words(std::string_view text) {
-  std::vector<LabelWord> out;
-  std::uint64_t previous_end = 0;
-  for (const WordSpan& word : split_words(text)) {
-    const std::string_view space = text.substr(previous_end, word.start - previous_end);
-    std::size_t characters = 0;
-    for (std::size_t i = 0; i < space.size(); i += decode_at(space, i).length) ++characters;
-    const bool gap = space.find('\t') != std::string_view::npos || characters >= 2;
-    out.push_back({word.text, word.start, word.end, word.after_line_break, gap});
-    previous_end = word.end;
-  }
-  return out;
+// Markdown writes a label in emphasis ("**Geburtsdatum:**", "__IBAN:__"); the
+// marks are no part of the label, and the colon may stand inside them.
+std::string_view without_emphasis(std::string_view text) {
+  while (!text.empty() && (text.front() == '*' || text.front() == '_')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == '*' || text.back() == '_')) text.remove_suffix(1);
+  return text;
 }
 
-bool ends_with_colon(std::string_view text) { return !text.empty() && text.back() == ':'; }
+// A label as written without its emphasis and its trailing colons.
+std::string_view label_form(std::string_view text) {
+  return without_emphasis(without_trailing_colons(without_emphasis(text)));
+}
+
+bool ends_with_colon(std::string_view text) {
+  while (!text.empty() && (text.back() == '*' || text.back() == '_')) text.remove_suffix(1);
+  return !text.empty() && text.back() == ':';
+}
 
 bool is_keyword(std::string_view normalised, std::span<const LabelKeyword> keywords) {
   return std::any_of(keywords.begin(), keywords.end(),
@@ -58,22 +90,21 @@ bool has_ascii_small(std::string_view text) {
 
 struct Match {
   const LabelKeyword* keyword = nullptr;
-  std::string label;  // as written, trailing colons removed
+  std::string label;  // as written, emphasis and trailing colons removed
 };
 
 // The longest label of at most max_words words that ends with word i; of
 // equal keywords the last in list order wins, so a taught rule beats a
-// built-in one.
-std::optional<Match> label_ending_at(const std::vector<LabelWord>& words, std::size_t i,
-                                     std::size_t max_words,
+// built-in one. A label stays within one line and one cell.
+std::optional<Match> label_ending_at(const LabelWords& words, std::size_t i, std::size_t max_words,
                                      std::span<const LabelKeyword> keywords) {
   std::optional<Match> match;
   std::string joined;
   for (std::size_t n = 1; n <= max_words && n <= i + 1; ++n) {
     const std::size_t first = i + 1 - n;
-    if (n >= 2 && words[first + 1].line_break) break;
-    joined = n == 1 ? std::string(words[i].text) : std::string(words[first].text) + " " + joined;
-    const std::string_view label = without_trailing_colons(joined);
+    if (n >= 2 && (words.line_break(first + 1) || words.cell_break(first + 1))) break;
+    joined = n == 1 ? std::string(words.text(i)) : std::string(words.text(first)) + " " + joined;
+    const std::string_view label = label_form(joined);
     const std::string normalised = nfc_lower(label);
     for (auto it = keywords.rbegin(); it != keywords.rend(); ++it) {
       if (it->keyword == normalised) {
@@ -95,50 +126,69 @@ bool is_title(std::string_view core, std::span<const std::string> titles) {
   return std::find(titles.begin(), titles.end(), n) != titles.end();
 }
 
-bool looks_like_value(const LabelWord& word, ValueShape shape) {
-  if (word.line_break) return false;
-  const std::string_view core = core_of_word(word.text);
+bool looks_like_value(const LabelWords& words, std::size_t v, ValueShape shape) {
+  if (words.line_break(v)) return false;
+  const std::string_view core = core_of_word(words.text(v));
   if (has_ascii_digit(core)) return true;
   return shape == ValueShape::BankCode && core.size() >= 8 && bank_code_shape(core) &&
          !has_ascii_small(core);
 }
 
-bool ends_value_before(const std::vector<LabelWord>& words, std::size_t x, std::size_t v,
-                       ValueShape shape, std::span<const LabelKeyword> keywords) {
-  const LabelWord& word = words[x];
-  if (word.line_break) return true;
-  if (ends_with_colon(word.text) &&
-      is_keyword(nfc_lower(word.text.substr(0, word.text.size() - 1)), keywords)) {
+// An identifier written in groups ("013 815 08153", "GB 980 7806 84", "M XY
+// 999"): ASCII letters and digits, with - . / inside, and a digit or no small
+// letter, so that the words of the sentence after it end the value.
+bool group_shape(std::string_view core) {
+  bool alnum = false;
+  for (char c : core) {
+    if (is_ascii_alnum(c)) {
+      alnum = true;
+    } else if (c != '-' && c != '.' && c != '/') {
+      return false;
+    }
+  }
+  return alnum && (has_ascii_digit(core) || !has_ascii_small(core));
+}
+
+bool single_word_shape(ValueShape shape) { return shape == ValueShape::Identifier || shape == ValueShape::Word; }
+
+bool ends_value_before(const LabelWords& words, std::size_t x, std::size_t v, ValueShape shape,
+                       std::span<const LabelKeyword> keywords) {
+  if (words.line_break(x)) return true;
+  const std::string_view text = words.text(x);
+  if (ends_with_colon(text) && is_keyword(nfc_lower(label_form(text)), keywords)) return true;
+  if (x == v) return false;
+  // A value stays in its cell.
+  if (words.cell_break(x)) return true;
+  if ((shape == ValueShape::BankCode || shape == ValueShape::Name || shape == ValueShape::FullName ||
+       single_word_shape(shape)) &&
+      is_label_word(text, keywords)) {
     return true;
   }
-  const bool later = x != v;
-  if (later &&
-      (shape == ValueShape::BankCode || shape == ValueShape::Name ||
-       shape == ValueShape::FullName) &&
-      is_label_word(word.text, keywords)) {
-    return true;
-  }
-  return later && (shape == ValueShape::Number || shape == ValueShape::BankCode) && word.gap;
+  return (shape == ValueShape::Number || shape == ValueShape::BankCode || single_word_shape(shape)) &&
+         words.gap(x);
 }
 
 // The index just after the value's last word (v when nothing is taken).
-std::size_t collect_value(const std::vector<LabelWord>& words, std::size_t v, ValueShape shape,
+std::size_t collect_value(const LabelWords& words, std::size_t v, ValueShape shape,
                           std::span<const LabelKeyword> keywords) {
   std::size_t x = v;
   for (; x < words.size(); ++x) {
     if (ends_value_before(words, x, v, shape, keywords)) break;
-    const std::string_view core = core_of_word(words[x].text);
+    const std::string_view core = core_of_word(words.text(x));
     const bool first = x == v;
     const std::size_t taken = x - v;
     bool ok = false;
     switch (shape) {
       case ValueShape::Number:
         ok = taken < kMaxNumberWords &&
-             (number_shape(core) || (first && core.starts_with('+') && core.size() > 1));
+             (number_value_shape(core) || (first && core.starts_with('+') && core.size() > 1));
         break;
       case ValueShape::Identifier:
       case ValueShape::Word:
-        ok = first && !core.empty();
+        // One word, or the groups of one value up to the end of its line.
+        ok = first ? !core.empty()
+                   : taken < kMaxNumberWords && group_shape(core) && group_shape(core_of_word(words.text(v)));
+        if (ok && ends_with_any(words.text(x), ",;")) return x + 1;
         break;
       case ValueShape::BankCode:
       case ValueShape::InsuranceNumber:
@@ -147,7 +197,7 @@ std::size_t collect_value(const std::vector<LabelWord>& words, std::size_t v, Va
       case ValueShape::Name:
       case ValueShape::FullName:
         ok = taken < kMaxNameWords && starts_with_upper_case_letter(core);
-        if (ok && !first && words[x].text.ends_with(',')) return x + 1;
+        if (ok && !first && words.text(x).ends_with(',')) return x + 1;
         break;
       case ValueShape::Email:
         ok = first && is_email_address(core);
@@ -177,7 +227,7 @@ bool whole_value_ok(ValueShape shape, std::string_view value) {
   }
 }
 
-std::uint64_t end_less_value_punctuation(std::string_view text, const LabelWord& word) {
+std::uint64_t end_less_value_punctuation(std::string_view text, const WordSpan& word) {
   std::uint64_t end = word.end;
   while (end > word.start) {
     const char c = text[end - 1];
@@ -189,7 +239,8 @@ std::uint64_t end_less_value_punctuation(std::string_view text, const LabelWord&
 
 }  // namespace
 
-void find_values_after_labels(std::string_view text, std::span<const LabelKeyword> keywords,
+void find_values_after_labels(std::string_view text, const std::vector<WordSpan>& scan_words,
+                              FieldSeparator separator, std::span<const LabelKeyword> keywords,
                               std::span<const std::string> titles, std::vector<ScanHit>& hits) {
   std::size_t max_words = 1;
   std::unordered_set<std::string> last_words;
@@ -199,27 +250,21 @@ void find_values_after_labels(std::string_view text, std::span<const LabelKeywor
     if (!parts.empty()) last_words.emplace(parts.back().text);
   }
 
-  const std::vector<LabelWord> words = label_words(text);
+  const LabelWords words(text, scan_words, separator);
   std::string last;  // reused: most words are ASCII and need no copy of their own
   for (std::size_t i = 0; i < words.size(); ++i) {
-    nfc_lower_into(without_trailing_colons(words[i].text), last);
+    nfc_lower_into(label_form(words.text(i)), last);
     if (!last_words.contains(last)) continue;
     const std::optional<Match> match = label_ending_at(words, i, max_words, keywords);
     if (!match) continue;
     const LabelKeyword& keyword = *match->keyword;
 
     std::size_t v = i + 1;
-    if (v < words.size() && !words[v].line_break && is_number_word(core_of_word(words[v].text))) {
-      ++v;
-    }
+    if (v < words.size() && !words.line_break(v) && is_number_word(core_of_word(words.text(v)))) ++v;
     if (keyword.shape == ValueShape::Name) {
-      while (v < words.size() && !words[v].line_break &&
-             is_title(core_of_word(words[v].text), titles)) {
-        ++v;
-      }
+      while (v < words.size() && !words.line_break(v) && is_title(core_of_word(words.text(v)), titles)) ++v;
     }
-    if (!ends_with_colon(words[i].text) &&
-        (v >= words.size() || !looks_like_value(words[v], keyword.shape))) {
+    if (!ends_with_colon(words.text(i)) && (v >= words.size() || !looks_like_value(words, v, keyword.shape))) {
       continue;
     }
     const std::size_t after = collect_value(words, v, keyword.shape, keywords);
@@ -231,6 +276,11 @@ void find_values_after_labels(std::string_view text, std::span<const LabelKeywor
     if (!whole_value_ok(keyword.shape, text.substr(start, end - start))) continue;
     hits.push_back(label_hit_after(keyword, match->label, start, end));
   }
+}
+
+void find_values_after_labels(std::string_view text, std::span<const LabelKeyword> keywords,
+                              std::span<const std::string> titles, std::vector<ScanHit>& hits) {
+  find_values_after_labels(text, split_words(text), FieldSeparator::None, keywords, titles, hits);
 }
 
 }  // namespace quillet

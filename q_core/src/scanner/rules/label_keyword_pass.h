@@ -11,6 +11,11 @@
 
 namespace quillet {
 
+// Over the scan's words (split_words of the text with its separator).
+void find_values_after_labels(std::string_view text, const std::vector<WordSpan>& words,
+                              FieldSeparator separator, std::span<const LabelKeyword> keywords,
+                              std::span<const std::string> titles, std::vector<ScanHit>& hits);
+// The same over a text that is no delimited file, split here.
 void find_values_after_labels(std::string_view text, std::span<const LabelKeyword> keywords,
                               std::span<const std::string> titles, std::vector<ScanHit>& hits);
 

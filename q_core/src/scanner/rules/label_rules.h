@@ -18,5 +18,11 @@ namespace quillet {
 std::vector<ScanHit> apply_label_rules(std::string_view text,
                                        std::span<const LabelKeyword> keywords,
                                        std::span<const std::string> titles);
+// The same over the scan's words (split_words of the text with `separator`),
+// added to the end of `hits`; the cells of a delimited text's tables lie
+// between its separators.
+void add_label_rule_hits(std::string_view text, const std::vector<WordSpan>& words, FieldSeparator separator,
+                         std::span<const LabelKeyword> keywords, std::span<const std::string> titles,
+                         std::vector<ScanHit>& hits);
 
 }  // namespace quillet

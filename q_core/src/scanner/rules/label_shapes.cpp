@@ -79,6 +79,16 @@ bool number_shape(std::string_view text) {
   return true;
 }
 
+bool number_value_shape(std::string_view text) {
+  if (!has_ascii_digit(text)) return false;
+  for (char c : text) {
+    if (!is_ascii_alnum(c) && c != '(' && c != ')' && c != '+' && c != '-' && c != '.' && c != '/') {
+      return false;
+    }
+  }
+  return true;
+}
+
 bool bank_code_shape(std::string_view text) {
   if (text.empty()) return false;
   bool digit = false;
@@ -142,7 +152,7 @@ bool date_test(std::string_view text) {
 bool table_value_ok(ValueShape shape, std::string_view value) {
   switch (shape) {
     case ValueShape::Number:
-      return number_shape(value);
+      return number_value_shape(value);
     case ValueShape::Identifier:
     case ValueShape::Word:
       return !value.empty();

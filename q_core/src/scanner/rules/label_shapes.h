@@ -34,6 +34,9 @@ private:
 std::string_view without_trailing_colons(std::string_view text);
 
 bool number_shape(std::string_view text);
+// What a number label takes: number_shape, or ASCII letters beside the
+// digits ("K482913", "CUS-771204"); at least one digit.
+bool number_value_shape(std::string_view text);
 bool bank_code_shape(std::string_view text);
 bool staff_code_shape(std::string_view text);
 // Two letters, six digits and a letter once white space and "-" are removed.

@@ -4,6 +4,8 @@
 #include "scanner/rules/label_shapes.h"
 #include "text/normalize.h"
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -13,7 +15,7 @@ constexpr std::size_t kColumnSlack = 2;
 struct Cell {
   std::string_view text;
   std::size_t start = 0;   // byte offset within its line
-  std::size_t column = 0;  // characters before it in its line
+  std::size_t column = 0;  // characters before it in its line; in a delimited text, its place in the row
 };
 
 bool starts_character(char byte) { return (static_cast<unsigned char>(byte) & 0xC0) != 0x80; }
@@ -27,7 +29,7 @@ struct Line {
 // the end of the line; so a single space stays inside a cell. Columns are
 // counted in characters, so that a name with an umlaut in an earlier cell does
 // not push the rest of its row out of line.
-std::vector<Cell> cells_of(std::string_view line) {
+std::vector<Cell> aligned_cells_of(std::string_view line) {
   std::vector<Cell> cells;
   std::size_t i = 0;
   std::size_t column = 0;
@@ -49,7 +51,22 @@ std::vector<Cell> cells_of(std::string_view line) {
   return cells;
 }
 
-std::vector<Line> lines_of(std::string_view text) {
+// In a delimited text a row's cells lie between its separators, empty ones
+// included, and a cell is known by its place in the row. A blank line has none.
+std::vector<Cell> delimited_cells_of(std::string_view line, FieldSeparator separator) {
+  std::vector<Cell> cells;
+  if (is_blank(line)) return cells;
+  FieldReader reader(separator);
+  std::size_t start = 0;
+  for (std::size_t i = 0; i <= line.size(); ++i) {
+    if (i < line.size() && !reader.separates(line[i])) continue;
+    cells.push_back({line.substr(start, i - start), start, cells.size()});
+    start = i + 1;
+  }
+  return cells;
+}
+
+std::vector<Line> lines_of(std::string_view text, FieldSeparator separator) {
   std::vector<Line> lines;
   std::size_t offset = 0;
   for (;;) {
@@ -58,10 +75,19 @@ std::vector<Line> lines_of(std::string_view text) {
     // A CR LF line end is no part of the last cell: with it, the last header
     // of a Windows text file would never match its label.
     if (end > offset && text[end - 1] == '\r') --end;
-    lines.push_back({offset, cells_of(text.substr(offset, end - offset))});
+    const std::string_view line = text.substr(offset, end - offset);
+    lines.push_back({offset, separator == FieldSeparator::None ? aligned_cells_of(line)
+                                                               : delimited_cells_of(line, separator)});
     if (feed == std::string_view::npos) return lines;
     offset = feed + 1;
   }
+}
+
+std::string_view unquoted(std::string_view value) {
+  if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
+    return trim_white_space(value.substr(1, value.size() - 2));
+  }
+  return value;
 }
 
 const LabelKeyword* first_keyword(std::string_view header, std::span<const LabelKeyword> keywords) {
@@ -74,27 +100,44 @@ const LabelKeyword* first_keyword(std::string_view header, std::span<const Label
   return nullptr;
 }
 
-std::size_t distance(std::size_t a, std::size_t b) { return a > b ? a - b : b - a; }
+// Each row's cells lie in column order, so the cells near a header cell are
+// found by a search rather than a walk through the row: a row of tens of
+// thousands of cells under as many headers stays fast.
+struct TableForm {
+  bool delimited = false;
+  std::size_t slack = kColumnSlack;
 
-void read_column(const Cell& header, const LabelKeyword& keyword, std::span<const Line> rows,
-                 std::vector<ScanHit>& hits) {
+  // A quoted cell of a delimited text holds its value inside the quotes.
+  std::string_view value_of(std::string_view cell) const {
+    const std::string_view value = trim_white_space(cell);
+    return delimited ? unquoted(value) : value;
+  }
+};
+
+void read_column(const Cell& header, std::string_view header_text, const LabelKeyword& keyword,
+                 std::span<const Line> rows, const TableForm& form, std::vector<ScanHit>& hits) {
+  const std::size_t from = header.column > form.slack ? header.column - form.slack : 0;
   for (const Line& row : rows) {
-    for (const Cell& cell : row.cells) {
-      if (distance(cell.column, header.column) > kColumnSlack) continue;
-      const std::string_view value = trim_white_space(cell.text);
+    auto cell = std::lower_bound(row.cells.begin(), row.cells.end(), from,
+                                 [](const Cell& c, std::size_t column) { return c.column < column; });
+    for (; cell != row.cells.end() && cell->column <= header.column + form.slack; ++cell) {
+      const std::string_view value = form.value_of(cell->text);
       if (value.empty() || !table_value_ok(keyword.shape, value)) continue;
       const std::uint64_t start =
-          row.offset + cell.start + static_cast<std::size_t>(value.data() - cell.text.data());
-      hits.push_back(label_hit_under(keyword, header.text, start, start + value.size()));
+          row.offset + cell->start + static_cast<std::size_t>(value.data() - cell->text.data());
+      hits.push_back(label_hit_under(keyword, header_text, start, start + value.size()));
     }
   }
 }
 
 }  // namespace
 
-void find_values_under_headers(std::string_view text, std::span<const LabelKeyword> keywords,
-                               std::vector<ScanHit>& hits) {
-  const std::vector<Line> lines = lines_of(text);
+void find_values_under_headers(std::string_view text, FieldSeparator separator,
+                               std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
+  const std::vector<Line> lines = lines_of(text, separator);
+  // A delimited text names a cell by its place alone.
+  const bool delimited = separator != FieldSeparator::None;
+  const TableForm form{delimited, delimited ? 0 : kColumnSlack};
   std::size_t i = 0;
   while (i < lines.size()) {
     const Line& header = lines[i];
@@ -109,12 +152,18 @@ void find_values_under_headers(std::string_view text, std::span<const LabelKeywo
     const std::span<const Line> rows(lines.begin() + static_cast<std::ptrdiff_t>(i + 1),
                                      lines.begin() + static_cast<std::ptrdiff_t>(end));
     for (const Cell& cell : header.cells) {
-      if (const LabelKeyword* keyword = first_keyword(cell.text, keywords)) {
-        read_column(cell, *keyword, rows, hits);
+      const std::string_view header_text = delimited ? form.value_of(cell.text) : cell.text;
+      if (const LabelKeyword* keyword = first_keyword(header_text, keywords)) {
+        read_column(cell, header_text, *keyword, rows, form, hits);
       }
     }
     i = end;
   }
+}
+
+void find_values_under_headers(std::string_view text, std::span<const LabelKeyword> keywords,
+                               std::vector<ScanHit>& hits) {
+  find_values_under_headers(text, FieldSeparator::None, keywords, hits);
 }
 
 }  // namespace quillet

@@ -10,6 +10,9 @@
 
 namespace quillet {
 
+// In a delimited text the cells lie between the separators of each row.
+void find_values_under_headers(std::string_view text, FieldSeparator separator,
+                               std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits);
 void find_values_under_headers(std::string_view text, std::span<const LabelKeyword> keywords,
                                std::vector<ScanHit>& hits);
 

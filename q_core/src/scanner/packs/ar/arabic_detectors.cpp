@@ -1,6 +1,7 @@
 #include "scanner/packs/ar/arabic_detectors.h"
 
 #include "platform/embedded_asset.h"
+#include "scanner/name_library.h"
 #include "scanner/packs/ar/arabic_fold.h"
 #include "scanner/packs/ar/arabic_given_names.h"
 #include "scanner/packs/ar/arabic_pack.h"
@@ -30,6 +31,8 @@ using FoldedSet = std::set<std::string, std::less<>>;
 
 // The pack's word lists in the fold, built once from constants.
 struct ArabicWords {
+  FoldedSet family_names;    // the bank's family names
+  FoldedSet lineage;         // words that join the parts of a name by descent or house
   FoldedSet salutations;     // salutations and titles
   FoldedSet abbreviations;   // titles written with a dot ("د."), compared with the dot
   FoldedSet honorifics;
@@ -45,6 +48,16 @@ const ArabicWords& arabic_words() {
   static const ArabicWords words = [] {
     const LanguagePack& pack = arabic_pack();
     ArabicWords w;
+    for (const std::string_view row : name_bank_rows(pack.name_bank)) {
+      const auto entry = bank_entry(row);
+      if (entry && entry->type == "family") w.family_names.insert(arabic_fold(entry->name));
+    }
+    // bin, ibn (two spellings), bint, abu (two spellings), abi, umm, al (of a house), abd
+    static constexpr std::string_view kLineage[] = {
+        "\u0628\u0646", "\u0627\u0628\u0646", "\u0625\u0628\u0646", "\u0628\u0646\u062a",
+        "\u0623\u0628\u0648", "\u0627\u0628\u0648", "\u0623\u0628\u064a", "\u0623\u0645",
+        "\u0622\u0644", "\u0639\u0628\u062f"};
+    add_folded(w.lineage, kLineage);
     add_folded(w.salutations, pack.salutations);
     add_folded(w.salutations, pack.titles);
     for (const std::string_view t : pack.titles) {
@@ -89,6 +102,26 @@ bool is_salutation_word(std::string_view word) {
 }
 
 bool is_honorific(std::string_view word) { return arabic_words().honorifics.contains(folded_word(word)); }
+
+// A family name by its form: the article and the nisba ending, as in
+// "العتيبي", "المصري".
+bool has_family_name_form(std::string_view folded) {
+  return folded.starts_with("\u0627\u0644") && folded.ends_with("\u064a") && character_count(folded) >= 5;
+}
+
+// After its first word a name goes on only with words that are parts of
+// names: known given or family names, words of descent and what follows
+// them, and family names by their form. An ordinary word after the name
+// ("أحمد يعمل", Ahmad works) ends it.
+bool is_lineage_word(std::string_view word) { return arabic_words().lineage.contains(folded_word(word)); }
+
+bool goes_on_with(std::string_view word, bool after_lineage_word) {
+  if (after_lineage_word) return true;
+  const std::string folded = folded_word(word);
+  const ArabicWords& w = arabic_words();
+  return arabic_given_names().contains(folded) || w.family_names.contains(folded) || w.lineage.contains(folded) ||
+         has_family_name_form(folded);
+}
 
 // Where the trimmed text of the word ends; the word's own end when it is not there.
 std::uint64_t trimmed_end(const WordSpan& word) {
@@ -144,6 +177,7 @@ void arabic_salutation_names(const std::vector<WordSpan>& words, std::vector<Sca
     std::size_t taken = 0;
     for (std::size_t k = n; k < words.size() && taken < 4; ++k) {
       if (words[k].after_line_break || !is_arabic_name_word(words[k].text)) break;
+      if (taken > 0 && !goes_on_with(words[k].text, is_lineage_word(words[k - 1].text))) break;
       ++taken;
       if (carries_punctuation(words[k])) break;
     }
