@@ -5,7 +5,6 @@
 #include <algorithm>
 
 namespace quillet {
-namespace {
 
 Protection protection_of(std::string token, std::size_t start, std::size_t end, const ProtectAs& as) {
   Protection p;
@@ -20,6 +19,8 @@ Protection protection_of(std::string token, std::size_t start, std::size_t end, 
   p.kind = as.kind;
   return p;
 }
+
+namespace {
 
 // A new entry keeps the place's text exactly as it stands; an entry found for
 // the value keeps its own kind, label, scope, source and flag.
@@ -40,6 +41,11 @@ bool by_start(const Protection& a, const Protection& b) { return a.start < b.sta
 
 }  // namespace
 
+std::string token_for_protecting(Bench& bench, std::string_view value, const ProtectAs& as) {
+  if (auto known = token_for_value(bench.tokens, value)) return std::move(*known);
+  return mint_for(bench, value, as);
+}
+
 bool overlaps_protection(const std::vector<Protection>& sorted, std::size_t start, std::size_t end) {
   // Sorted places that never overlap have sorted ends too: only the last one
   // starting before `end` can reach past `start`.
@@ -53,16 +59,27 @@ std::optional<std::string> protect_span(Bench& bench, std::size_t start, std::si
   if (!stands_in(bench.text, start, end)) return std::nullopt;
   if (overlaps_protection(bench.protections, start, end)) return std::nullopt;
   const std::string_view value = std::string_view(bench.text).substr(start, end - start);
-  std::string token;
-  if (auto known = token_for_value(bench.tokens, value)) {
-    token = std::move(*known);
-  } else {
-    token = mint_for(bench, value, as);
-  }
+  std::string token = token_for_protecting(bench, value, as);
   Protection p = protection_of(token, start, end, as);
   const auto at = std::upper_bound(bench.protections.begin(), bench.protections.end(), p, by_start);
   bench.protections.insert(at, std::move(p));
   return token;
+}
+
+std::size_t protect_free_places(std::vector<Protection>& places, const std::vector<ByteSpan>& candidates,
+                                const std::string& token, const ProtectAs& as) {
+  DisjointSpans taken;
+  for (const auto& p : places)
+    if (p.start < p.end) taken.add(p.start, p.end);
+  std::size_t added = 0;
+  for (const ByteSpan& c : candidates) {
+    if (c.start >= c.end || taken.overlaps(c.start, c.end)) continue;
+    places.push_back(protection_of(token, c.start, c.end, as));
+    taken.add(c.start, c.end);
+    ++added;
+  }
+  std::stable_sort(places.begin(), places.end(), by_start);
+  return added;
 }
 
 ProtectionBatch::ProtectionBatch(Bench& bench) : bench_(bench), tokens_(bench.tokens) {

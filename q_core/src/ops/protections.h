@@ -7,6 +7,7 @@
 
 #include "types/kinds.h"
 #include "text/disjoint_spans.h"
+#include "text/word_search.h"
 #include "tokens/token_index.h"
 #include "ops/bench.h"
 
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quillet {
@@ -28,6 +30,12 @@ struct ProtectAs {
   bool decided_by_you = false;
 };
 
+Protection protection_of(std::string token, std::size_t start, std::size_t end, const ProtectAs& as);
+
+// The token of the table's first entry that knows the value (that entry stays
+// as it is), else a new token entered with the value as it stands and `as`.
+std::string token_for_protecting(Bench& bench, std::string_view value, const ProtectAs& as);
+
 // Whether a place of [start, end) of a list sorted by start whose places never
 // overlap touches one of them; places that merely meet do not overlap.
 bool overlaps_protection(const std::vector<Protection>& sorted, std::size_t start, std::size_t end);
@@ -38,6 +46,12 @@ bool overlaps_protection(const std::vector<Protection>& sorted, std::size_t star
 // hide nothing yet break the list's order and the overlap tests.
 std::optional<std::string> protect_span(Bench& bench, std::size_t start, std::size_t end,
                                         const ProtectAs& as);
+
+// Protects under one token every place of `candidates` that is not empty and
+// overlaps no place of `places` (sorted by start, none overlapping, as they
+// stay); the earlier candidates win. Returns how many were protected.
+std::size_t protect_free_places(std::vector<Protection>& places, const std::vector<ByteSpan>& candidates,
+                                const std::string& token, const ProtectAs& as);
 
 // Many places in one act: overlaps are looked up in an index and tokens in a
 // normalised table index, and the list is sorted once when the batch ends.

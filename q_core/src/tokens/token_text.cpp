@@ -50,6 +50,12 @@ std::vector<ByteSpan> find_tokens(std::string_view text) {
   return spans;
 }
 
+std::optional<std::string> token_over_span(std::string_view text, std::size_t start, std::size_t end) {
+  for (const ByteSpan& token : find_tokens(text))
+    if (token.start < end && start < token.end) return std::string(text.substr(token.start, token.end - token.start));
+  return std::nullopt;
+}
+
 std::string token_text(std::string_view name_space, Kind kind, std::string_view tag) {
   const std::string_view code = kind_token_code(kind);
   std::string out;

@@ -6,6 +6,7 @@
 #include "types/kinds.h"
 #include "text/word_search.h"
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,11 @@ std::optional<TokenParts> parse_token(std::string_view text);
 // "__Q_" to the first "__" after it; the search resumes after every candidate,
 // accepted or not, so spans never overlap. Looks at bytes only.
 std::vector<ByteSpan> find_tokens(std::string_view text);
+
+// The first token written in the text, in text order, that overlaps the
+// half-open byte range [start, end): a selection that would cut or swallow a
+// token the text already holds, such as an answer pasted back in.
+std::optional<std::string> token_over_span(std::string_view text, std::size_t start, std::size_t end);
 
 // "__Q_" + name_space + "_" + kind code + "_" + tag + "__".
 std::string token_text(std::string_view name_space, Kind kind, std::string_view tag);

@@ -67,6 +67,27 @@ TEST(TokenText, FindsTokensInAnyText) {
   }
 }
 
+TEST(TokenText, FindsTheFirstTokenARangeOverlaps) {
+  const std::string text = "a __Q_AB12_PERSON_1A2B__ b __Q_AB12_IBAN_FFFF__";  // tokens at 2..24 and 27..47
+  struct Case {
+    const char* name;
+    std::size_t start;
+    std::size_t end;
+    std::optional<std::string> token;
+  };
+  const Case cases[] = {
+      {"inside the first", 5, 6, "__Q_AB12_PERSON_1A2B__"},
+      {"over both: the first", 0, 47, "__Q_AB12_PERSON_1A2B__"},
+      {"meeting the first's end only", 24, 26, std::nullopt},
+      {"ending where the second starts", 25, 27, std::nullopt},
+      {"the last byte of the second", 46, 47, "__Q_AB12_IBAN_FFFF__"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(token_over_span(text, c.start, c.end), c.token);
+  }
+}
+
 TEST(TokenText, BuildsTheTextOfEveryKind) {
   for (Kind kind : kAllKinds) {
     const std::string text = token_text("0AF0", kind, "DEADBEEF");

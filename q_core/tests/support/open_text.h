@@ -1,0 +1,30 @@
+// An open document of a test store that holds a text and a request as given,
+// unscanned: no findings, no protections, a random token naming.
+#pragma once
+
+#include "ops/open_documents.h"
+#include "support/test_store.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace quillet::testing {
+
+inline std::uint32_t open_text(TestStore& t, std::string text, std::string request = {},
+                               std::optional<std::string> profile = std::nullopt) {
+  const std::uint32_t n = open_session(t.slot, std::move(profile), "en");
+  t.slot.run([&](Store& s) {
+    Bench& b = s.open_documents.at(n);
+    b.text = std::move(text);
+    b.request = std::move(request);
+  });
+  return n;
+}
+
+// A copy of the open document as it stands now.
+inline Bench bench_of(TestStore& t, std::uint32_t n) {
+  return t.slot.run([&](Store& s) { return s.open_documents.at(n); });
+}
+
+}  // namespace quillet::testing
