@@ -131,15 +131,19 @@ Result<ProtectOutcome> protect(StoreSlot& slot, std::uint32_t session, Span sele
     return kept_and_counted(slot, session,
                             protect_in_request_locked(slot, session, snapped->range, kind, scope));
   }
-  auto token = token_under_selection_locked(slot, session, snapped->span);
+  return protect_snapped_in_document(slot, session, snapped->span, scope, kind, scope != Scope::Once);
+}
+
+Result<ProtectOutcome> protect_snapped_in_document(StoreSlot& slot, std::uint32_t session, Span span, Scope scope,
+                                                   Kind kind, bool all_places) {
+  auto token = token_under_selection_locked(slot, session, span);
   if (!token) return fail(token.error());
   if (*token) return protect_outcome::StandsOnAToken{**token};
   if (scope_teaches(scope))
     if (auto unlocked = require_unlocked_vault(slot); !unlocked) return fail(unlocked.error());
-  if (auto remembered = remember_for_scope(slot, session, snapped->span, scope, kind); !remembered)
+  if (auto remembered = remember_for_scope(slot, session, span, scope, kind); !remembered)
     return fail(remembered.error());
-  return kept_and_counted(slot, session,
-                          protect_in_document(slot, session, snapped->span, scope, kind, scope != Scope::Once));
+  return kept_and_counted(slot, session, protect_in_document(slot, session, span, scope, kind, all_places));
 }
 
 }  // namespace quillet

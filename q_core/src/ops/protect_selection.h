@@ -40,6 +40,13 @@ Result<ProtectOutcome> protect_in_request_locked(StoreSlot& slot, std::uint32_t 
 // raises the store revision; a refusal passes untouched.
 Result<ProtectOutcome> kept_and_counted(StoreSlot& slot, std::uint32_t number, Result<ProtectOutcome> outcome);
 
+// The document road once the span is snapped: a token written under it
+// answers standsOnAToken; the scopes profile and always need an unlocked
+// vault and teach it the value first; then the value is protected, kept and
+// counted.
+Result<ProtectOutcome> protect_snapped_in_document(StoreSlot& slot, std::uint32_t session, Span span, Scope scope,
+                                                   Kind kind, bool all_places);
+
 // After every outcome but standsOnAToken the document is kept in its
 // conversation and the store revision rises; refusals do neither.
 Result<ProtectOutcome> protect(StoreSlot& slot, std::uint32_t session, Span selection, Scope scope, Kind kind);

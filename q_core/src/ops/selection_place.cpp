@@ -72,6 +72,18 @@ Result<SnappedSelection> snap_selection_locked(StoreSlot& slot, std::uint32_t nu
   });
 }
 
+Result<Span> snap_in_combined_locked(StoreSlot& slot, std::uint32_t number, Span span) {
+  return slot.run([&](Store& store) -> Result<Span> {
+    const Bench* bench = find_bench(store, number);
+    if (!bench) return fail(invalid_session());
+    auto range = combined_range(*bench, span);
+    if (!range) return fail(range.error());
+    ByteSpan snapped = snap_to_words(range->text, range->start, range->end);
+    if (snapped.start >= snapped.end) snapped = {range->start, range->end};
+    return unit_span(OffsetIndex(range->text), snapped.start, snapped.end);
+  });
+}
+
 Result<ByteSpan> document_range(const Bench& bench, Span span) {
   if (span.start >= span.end) return fail(empty_or_reversed(span));
   auto start = unit_to_byte_offset(bench.text, span.start);

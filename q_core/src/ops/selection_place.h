@@ -48,6 +48,10 @@ struct SnappedSelection {
 
 Result<SnappedSelection> snap_selection_locked(StoreSlot& slot, std::uint32_t number, Span span);
 
+// The span snapped to words in the combined text as one text, with no
+// request-line rule; kept as given when snapping leaves nothing.
+Result<Span> snap_in_combined_locked(StoreSlot& slot, std::uint32_t number, Span span);
+
 // The byte range of the document text that a span of units selects, when it
 // is a real range of it: conversion failures pass through, and a range that
 // runs past the text or cuts a character is off the character boundaries.
