@@ -27,14 +27,6 @@ Result<void> change_bench(StoreSlot& slot, std::uint32_t number, Change change) 
   });
 }
 
-Result<std::uint32_t> document_revision_locked(StoreSlot& slot, std::uint32_t number) {
-  return slot.run([&](Store& store) -> Result<std::uint32_t> {
-    const Bench* bench = find_bench(store, number);
-    if (!bench) return fail(invalid_session());
-    return bench->revision;
-  });
-}
-
 Result<void> set_session_pack_locked(StoreSlot& slot, std::string_view pack) {
   return slot.run([&](Store& store) -> Result<void> {
     if (!store.open_conversation) return {};
@@ -64,7 +56,7 @@ Result<RescanOutcome> switch_pack(StoreSlot& slot, std::uint32_t number, std::st
   if (auto kept = set_session_pack_locked(slot, pack); !kept) return fail(kept.error());
   auto counts = rescan_locked(slot, number);
   if (!counts) return fail(counts.error());
-  auto revision = document_revision_locked(slot, number);
+  auto revision = session_revision(slot, number);
   if (!revision) return fail(revision.error());
   return RescanOutcome{counts->missed, *revision};
 }
@@ -75,7 +67,7 @@ Result<SwitchOutcome> switch_profile(StoreSlot& slot, std::uint32_t number,
     return fail(set.error());
   auto counts = rescan_locked(slot, number);
   if (!counts) return fail(counts.error());
-  auto revision = document_revision_locked(slot, number);
+  auto revision = session_revision(slot, number);
   if (!revision) return fail(revision.error());
   return SwitchOutcome{counts->tokens, *revision};
 }
