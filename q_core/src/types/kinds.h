@@ -32,6 +32,8 @@ enum class Policy : std::uint8_t { Always, Suggest, Manual };
 enum class EntityKind : std::uint8_t { Client, Person, Company, Project, Custom };
 enum class DocumentKind : std::uint8_t { Txt, Docx, Pdf };
 enum class VaultState : std::uint8_t { Absent, Locked, Unlocked };
+// Where a privacy rule comes from.
+enum class KnowledgeSource : std::uint8_t { BuiltIn, UserTaughtValue, UserException };
 
 inline std::size_t index_of(Kind k) { return static_cast<std::size_t>(k); }
 
