@@ -1,0 +1,78 @@
+#include "ops/app_snapshots.h"
+
+#include "platform/checked_math.h"
+#include "ops/vault_access.h"
+
+namespace quillet {
+namespace {
+
+// The counts and profiles of an unlocked vault, each a locked step of its own.
+struct VaultParts {
+  TaughtValueCounts counts;
+  std::vector<ProfileRow> profiles;
+};
+
+Result<VaultParts> vault_parts(StoreSlot& slot) {
+  auto counts = slot.run([](Store& s) { return vault_counts_in_vault(s.vault); });
+  if (!counts) return fail(std::move(counts.error()));
+  auto rows = profiles(slot);
+  if (!rows) return fail(std::move(rows.error()));
+  return VaultParts{std::move(*counts), std::move(*rows)};
+}
+
+}  // namespace
+
+Result<HomeSnapshot> home_snapshot(StoreSlot& slot) {
+  HomeSnapshot snapshot;
+  snapshot.revision = store_revision(slot);
+  snapshot.providers = provider_snapshot(slot).providers;
+  snapshot.vault_state = vault_state(slot);
+  if (snapshot.vault_state == VaultState::Unlocked) {
+    auto parts = vault_parts(slot);
+    if (!parts) return fail(std::move(parts.error()));
+    snapshot.identities = parts->counts.identities;
+    snapshot.values = parts->counts.values;
+    snapshot.profiles = std::move(parts->profiles);
+  }
+  snapshot.packs = packs();
+  snapshot.kinds = kinds();
+  return snapshot;
+}
+
+Result<VaultSnapshot> vault_snapshot(StoreSlot& slot) {
+  VaultSnapshot snapshot;
+  snapshot.revision = store_revision(slot);
+  snapshot.vault_state = vault_state(slot);
+  if (snapshot.vault_state == VaultState::Unlocked) {
+    auto parts = vault_parts(slot);
+    if (!parts) return fail(std::move(parts.error()));
+    snapshot.identities = parts->counts.identities;
+    snapshot.values = parts->counts.values;
+    snapshot.taught_values = std::move(parts->counts.rows);
+    snapshot.profiles = std::move(parts->profiles);
+  }
+  snapshot.protected_words = slot.run([](Store& s) { return protected_words_in_vault(s.vault); });
+  snapshot.has_values = snapshot.values != 0;
+  return snapshot;
+}
+
+Result<TaughtValueCounts> vault_counts_in_vault(Vault& vault) {
+  auto read = vault_read(vault);
+  if (!read) return fail(std::move(read.error()));
+  const VaultModel& m = **read;
+  TaughtValueCounts counts;
+  counts.identities = saturated_count(m.identities.size());
+  for (const auto& identity : m.identities)
+    for (const auto& value : identity.values)
+      counts.rows.push_back(taught_value_row(m, identity, value));
+  counts.values = saturated_count(counts.rows.size());
+  return counts;
+}
+
+std::uint32_t protected_words_in_vault(Vault& vault) {
+  if (!vault.model()) return 0;
+  auto read = vault_read(vault);
+  return read ? saturated_count((*read)->exemptions.size()) : 0;
+}
+
+}  // namespace quillet
