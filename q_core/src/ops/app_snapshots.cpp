@@ -6,18 +6,20 @@
 namespace quillet {
 namespace {
 
-// The counts and profiles of an unlocked vault, each a locked step of its own.
-struct VaultParts {
-  TaughtValueCounts counts;
-  std::vector<ProfileRow> profiles;
-};
-
-Result<VaultParts> vault_parts(StoreSlot& slot) {
+// The state, then for an unlocked vault the counts and profiles; answers the
+// taught-value rows, empty unless unlocked.
+template <class Snapshot>
+Result<std::vector<TaughtValueRow>> fill_vault_parts(Snapshot& snapshot, StoreSlot& slot) {
+  snapshot.vault_state = vault_state(slot);
+  if (snapshot.vault_state != VaultState::Unlocked) return std::vector<TaughtValueRow>{};
   auto counts = slot.run([](Store& s) { return vault_counts_in_vault(s.vault); });
   if (!counts) return fail(std::move(counts.error()));
   auto rows = profiles(slot);
   if (!rows) return fail(std::move(rows.error()));
-  return VaultParts{std::move(*counts), std::move(*rows)};
+  snapshot.identities = counts->identities;
+  snapshot.values = counts->values;
+  snapshot.profiles = std::move(*rows);
+  return std::move(counts->rows);
 }
 
 }  // namespace
@@ -26,14 +28,7 @@ Result<HomeSnapshot> home_snapshot(StoreSlot& slot) {
   HomeSnapshot snapshot;
   snapshot.revision = store_revision(slot);
   snapshot.providers = provider_snapshot(slot).providers;
-  snapshot.vault_state = vault_state(slot);
-  if (snapshot.vault_state == VaultState::Unlocked) {
-    auto parts = vault_parts(slot);
-    if (!parts) return fail(std::move(parts.error()));
-    snapshot.identities = parts->counts.identities;
-    snapshot.values = parts->counts.values;
-    snapshot.profiles = std::move(parts->profiles);
-  }
+  if (auto filled = fill_vault_parts(snapshot, slot); !filled) return fail(std::move(filled.error()));
   snapshot.packs = packs();
   snapshot.kinds = kinds();
   return snapshot;
@@ -42,15 +37,9 @@ Result<HomeSnapshot> home_snapshot(StoreSlot& slot) {
 Result<VaultSnapshot> vault_snapshot(StoreSlot& slot) {
   VaultSnapshot snapshot;
   snapshot.revision = store_revision(slot);
-  snapshot.vault_state = vault_state(slot);
-  if (snapshot.vault_state == VaultState::Unlocked) {
-    auto parts = vault_parts(slot);
-    if (!parts) return fail(std::move(parts.error()));
-    snapshot.identities = parts->counts.identities;
-    snapshot.values = parts->counts.values;
-    snapshot.taught_values = std::move(parts->counts.rows);
-    snapshot.profiles = std::move(parts->profiles);
-  }
+  auto rows = fill_vault_parts(snapshot, slot);
+  if (!rows) return fail(std::move(rows.error()));
+  snapshot.taught_values = std::move(*rows);
   snapshot.protected_words = slot.run([](Store& s) { return protected_words_in_vault(s.vault); });
   snapshot.has_values = snapshot.values != 0;
   return snapshot;
