@@ -88,6 +88,11 @@ TEST(AppSnapshots, UnlockedVaultCountsAndRows) {
   EXPECT_EQ(vault->taught_values[2].number, 3u);
   EXPECT_EQ(vault->taught_values[2].note, "You taught Quillet this value. Scope: Acme.");
   EXPECT_EQ(vault->profiles, (std::vector<ProfileRow>{{"p-acme-1", "Acme", {"de"}}}));
+  for (const auto& row : vault->taught_values)
+    for (const char* spelling : {"Erika Mustermann", "erika@example.org", "Acme GmbH"})
+      for (const auto& field : {row.identity_name, row.note, row.profile.value_or(""),
+                                row.profile_name.value_or("")})
+        EXPECT_EQ(field.find(spelling), std::string::npos) << spelling;
   auto home = home_snapshot(t.slot);
   ASSERT_TRUE(home.has_value());
   EXPECT_EQ(home->identities, 3u);

@@ -2,6 +2,8 @@
 
 #include "support/temp_dir.h"
 #include "support/test_store.h"
+#include "ops/import.h"
+#include "ops/open_documents.h"
 #include "ops/scan_inputs.h"
 
 #include <gtest/gtest.h>
@@ -100,6 +102,41 @@ TEST(Forgetting, EverywhereStopsTheScanOfferingIt) {
   for (auto profile : {std::optional<std::string>{}, std::optional<std::string>{"p-acme-1"},
                        std::optional<std::string>{"p-beta-2"}})
     EXPECT_FALSE(offered(t, profile, "Anna Berg"));
+}
+
+// What a document read for `profile` protects, as the text it covers.
+std::vector<std::string> protected_texts(testing::TestStore& t, const char* profile,
+                                         std::string_view text) {
+  const auto n = open_session(t.slot, profile, "en");
+  auto view = import_text(t.slot, n, text);
+  std::vector<std::string> out;
+  if (!view) return out;
+  for (const auto& m : view->marks)
+    if (m.state == MarkState::Protected)
+      out.push_back(view->text.substr(m.span.start, m.span.end - m.span.start));
+  return out;
+}
+
+TEST(Forgetting, TheNextScanNoLongerProtectsIt) {
+  testing::TestStore t;
+  t.create_vault();
+  t.teach([](VaultModel& m) {
+    m.profiles = {{"p-acme-1", "Acme", {}}, {"p-beta-2", "Beta", {}}};
+    Identity a{1, EntityKind::Custom, "Code A", "p-acme-1", {}};
+    a.values.push_back({1, Kind::Custom, Policy::Always, "zqx-falcon", {}, 1, std::nullopt});
+    Identity b{7, EntityKind::Person, "Code B", "p-beta-2", {}};
+    b.values.push_back({2, Kind::Custom, Policy::Always, "zqx-falcon", {}, 1, std::nullopt});
+    m.identities = {a, b};
+  });
+  constexpr std::string_view kText = "the code word is zqx-falcon today";
+  const std::vector<std::string> protects = {"zqx-falcon"};
+  ASSERT_EQ(protected_texts(t, "p-beta-2", kText), protects);
+  auto plan = forget_plan(1, 1, false, t.slot);
+  ASSERT_TRUE(plan.has_value());
+  EXPECT_EQ(plan->still_known_by, std::vector<std::string>{"PERSON #07"});
+  ASSERT_TRUE(forget_value(1, 1, true, t.slot));
+  EXPECT_TRUE(protected_texts(t, "p-beta-2", kText).empty());
+  EXPECT_TRUE(protected_texts(t, "p-acme-1", kText).empty());
 }
 
 TEST(Forgetting, Refusals) {

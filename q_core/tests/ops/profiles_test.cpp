@@ -71,6 +71,7 @@ TEST(Profiles, OneVaultStepByStep) {
     EXPECT_EQ(store_revision(t.slot), before + (c.raises ? 1 : 0));
   }
   EXPECT_EQ(profile_slug("  --a b--  "), "a-b");
+  EXPECT_EQ(profile_slug("a\xFF" "b"), "a-b");  // a byte that is no character
 }
 
 TEST(Profiles, LockedVault) {
