@@ -31,19 +31,10 @@ void fill(VaultModel& m) {
                    {5, Kind::Custom, "p-beta-2", "Kennung", 30}};
 }
 
-std::vector<std::uint32_t> value_numbers(const PrivacyRulesSnapshot& s) {
+template <class Row>
+std::vector<std::uint32_t> numbers_of(const std::vector<Row>& rows) {
   std::vector<std::uint32_t> out;
-  for (const auto& r : s.taught_values) out.push_back(r.number);
-  return out;
-}
-std::vector<std::uint32_t> exception_numbers(const PrivacyRulesSnapshot& s) {
-  std::vector<std::uint32_t> out;
-  for (const auto& r : s.taught_exceptions) out.push_back(r.number);
-  return out;
-}
-std::vector<std::uint32_t> rule_numbers(const PrivacyRulesSnapshot& s) {
-  std::vector<std::uint32_t> out;
-  for (const auto& r : s.label_rules) out.push_back(r.number);
+  for (const auto& r : rows) out.push_back(r.number);
   return out;
 }
 
@@ -73,9 +64,9 @@ TEST(PrivacyRules, ScopeOrderAndLanguages) {
     auto s = privacy_rules_snapshot(c.profile, t.slot);
     ASSERT_TRUE(s.has_value()) << s.error().describe();
     EXPECT_EQ(s->profile, c.profile);
-    EXPECT_EQ(value_numbers(*s), c.values);
-    EXPECT_EQ(exception_numbers(*s), c.exceptions);
-    EXPECT_EQ(rule_numbers(*s), c.rules);
+    EXPECT_EQ(numbers_of(s->taught_values), c.values);
+    EXPECT_EQ(numbers_of(s->taught_exceptions), c.exceptions);
+    EXPECT_EQ(numbers_of(s->label_rules), c.rules);
     EXPECT_EQ(s->profile_languages, c.languages);
     EXPECT_EQ(s->rule_sets, rule_sets());
     EXPECT_TRUE(s->flag);
