@@ -30,6 +30,7 @@ Result<HomeSnapshot> home_snapshot(StoreSlot& slot) {
   snapshot.providers = provider_snapshot(slot).providers;
   if (auto filled = fill_vault_parts(snapshot, slot); !filled) return fail(std::move(filled.error()));
   snapshot.packs = packs();
+  snapshot.settings = settings(slot);
   snapshot.kinds = kinds();
   return snapshot;
 }

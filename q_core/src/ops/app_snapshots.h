@@ -1,7 +1,7 @@
 // The app-wide pictures the UI reloads after every change: the start
-// screen's (vault state and counts, profiles, packs, providers, kinds) and the
-// vault screen's head (state, counts, profiles, a row per taught value, how
-// many protected words the vault remembers). Neither changes what it shows
+// screen's (vault state and counts, profiles, packs, providers, settings,
+// kinds) and the vault screen's head (state, counts, profiles, a row per
+// taught value, how many protected words the vault remembers). Neither changes what it shows
 // nor raises the store revision; both count as vault activity.
 //
 // Each reads the store revision first, in a step of its own: parts read after
@@ -14,6 +14,7 @@
 #include "ops/conversation/provider_snapshot.h"
 #include "ops/kind_rows.h"
 #include "ops/profiles.h"
+#include "ops/settings.h"
 #include "ops/store.h"
 #include "ops/taught_rows.h"
 #include "vault/vault.h"
@@ -31,6 +32,7 @@ struct HomeSnapshot {
   std::vector<ProfileRow> profiles;
   std::vector<PackRow> packs;
   std::vector<ProviderFact> providers;
+  Settings settings;
   std::vector<KindRow> kinds;
   bool operator==(const HomeSnapshot&) const = default;
 };

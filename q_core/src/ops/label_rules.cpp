@@ -3,20 +3,13 @@
 #include "text/normalize.h"
 #include "text/trim.h"
 #include "ops/entities.h"
+#include "ops/taught_rows.h"
 #include "ops/vault_access.h"
 
 #include <algorithm>
 
 namespace quillet {
 namespace {
-
-std::optional<std::string> profile_name(const VaultModel& model,
-                                        const std::optional<std::string>& id) {
-  if (!id) return std::nullopt;
-  for (const auto& p : model.profiles)
-    if (p.id == *id) return p.name;
-  return std::nullopt;
-}
 
 // One entry per rule, keyed by its number.
 template <class Entry>
@@ -76,8 +69,7 @@ Result<std::vector<LabelRuleRow>> label_rule_rows_in_vault(Vault& vault) {
   if (!model) return fail(std::move(model.error()));
   std::vector<LabelRuleRow> rows;
   for (const auto& rule : (*model)->label_rules)
-    rows.push_back({rule.number, rule.text, rule.kind, rule.profile,
-                    profile_name(**model, rule.profile), rule.taught});
+    rows.push_back(label_rule_row(**model, rule));
   std::sort(rows.begin(), rows.end(),
             [](const LabelRuleRow& a, const LabelRuleRow& b) { return a.number > b.number; });
   return rows;

@@ -42,6 +42,7 @@ TEST(AppSnapshots, NoVaultAndLockedVault) {
     EXPECT_TRUE(home->profiles.empty());
     EXPECT_EQ(home->packs, packs());
     EXPECT_EQ(home->kinds, kinds());
+    EXPECT_EQ(home->settings, settings(t.slot));
     EXPECT_EQ(home->revision, store_revision(t.slot));
     auto vault = vault_snapshot(t.slot);
     ASSERT_TRUE(vault.has_value());
@@ -75,6 +76,9 @@ TEST(AppSnapshots, UnlockedVaultCountsAndRows) {
   testing::TestStore t;
   t.create_vault();
   t.teach(two_identities);
+  Settings wanted = settings(t.slot);
+  wanted.reveal_seconds = 45;
+  ASSERT_TRUE(save_settings(wanted, t.slot).has_value());
   auto vault = vault_snapshot(t.slot);
   ASSERT_TRUE(vault.has_value()) << vault.error().describe();
   EXPECT_EQ(vault->vault_state, VaultState::Unlocked);
@@ -98,6 +102,8 @@ TEST(AppSnapshots, UnlockedVaultCountsAndRows) {
   EXPECT_EQ(home->identities, 3u);
   EXPECT_EQ(home->values, 3u);
   EXPECT_EQ(home->profiles, vault->profiles);
+  EXPECT_EQ(home->settings.reveal_seconds, 45u);
+  EXPECT_EQ(home->settings, settings(t.slot));
   EXPECT_EQ(store_revision(t.slot), vault->revision);  // reading raised nothing
 }
 
