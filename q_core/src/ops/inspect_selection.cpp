@@ -23,7 +23,7 @@ struct Placed {
   const Protection* protection = nullptr;  // null for a finding
 };
 
-// The part of the document a selection works on, and where it starts in
+// The side of the document a selection works on (text or request), and where it starts in
 // the combined text.
 struct WorkingText {
   std::string_view text;

@@ -1,5 +1,5 @@
 // What a selection is before anything is protected: snapped to whole words,
-// blank or not, protected already (wholly or in part), standing on a token
+// blank or not, protected already (wholly or partly), standing on a token
 // written in the text, the kind it would be protected as, which vault values
 // share its text and how often it occurs. The UI enables its protect action
 // from this and protects with its kind. Changes nothing.
@@ -24,7 +24,7 @@ inline constexpr std::string_view kNoSuchRequest = "that selection lands in a re
 struct SelectionView {
   bool blank = false;
   Kind kind = Kind::Custom;
-  std::uint32_t occurrences = 0;         // whole-word places of the text in its part
+  std::uint32_t occurrences = 0;         // whole-word places of the text on its side
   std::vector<std::string> tokens;       // when protections cover the selection
   std::optional<Source> source;          // their one source
   std::string reason;                    // their one reason
