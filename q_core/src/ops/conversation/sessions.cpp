@@ -52,6 +52,30 @@ Result<void> store_session(Store& store, std::uint32_t conversation, const Sessi
   return {};
 }
 
+Result<std::uint32_t> record_turn(Store& store, std::uint32_t conversation, std::string request,
+                                  std::string answer, std::vector<std::string> tokens,
+                                  TurnVia via, TurnDocument document,
+                                  std::optional<KeptRef> kept) {
+  auto loaded = load_session(store, conversation);
+  if (!loaded) return fail(loaded.error());
+  SessionRecord record = loaded->value_or(SessionRecord{});
+  Turn turn;
+  turn.request = std::move(request);
+  turn.answer = std::move(answer);
+  turn.time = store.vault.clock().unix_now();
+  turn.tokens = std::move(tokens);
+  turn.via = std::move(via);
+  turn.document = std::move(document);
+  turn.chat = record.current_chat;
+  if (kept && kept->kind != KeptRef::kNotKept) {
+    turn.kept_number = kept->entry;
+    turn.kept_is_chat = kept->kind == KeptRef::kChat;
+  }
+  record.turns.push_back(std::move(turn));
+  if (auto stored = store_session(store, conversation, record); !stored) return fail(stored.error());
+  return saturated_count(record.turns.size());
+}
+
 Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document) {
   const Bench* bench = find_bench(store, document);
   const std::string word = default_session_word(bench);

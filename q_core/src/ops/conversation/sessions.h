@@ -5,12 +5,14 @@
 #pragma once
 
 #include "types/api_error.h"
+#include "ops/kept_place.h"
 #include "ops/store.h"
 #include "vault/session_record.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace quillet {
 
@@ -31,6 +33,13 @@ Result<std::optional<SessionRecord>> load_session(Store& store, std::uint32_t co
 
 // Writes the record as the conversation's session file. Inside a step.
 Result<void> store_session(Store& store, std::uint32_t conversation, const SessionRecord& record);
+
+// Appends a turn to the conversation's current chat and returns how many
+// turns its record holds. Inside a step.
+Result<std::uint32_t> record_turn(Store& store, std::uint32_t conversation, std::string request,
+                                  std::string answer, std::vector<std::string> tokens,
+                                  TurnVia via, TurnDocument document,
+                                  std::optional<KeptRef> kept);
 
 // Begins a conversation for the open document, opens it and names it by the
 // document's pack and its number ("Sitzung 4"); vaultLocked while there is no
