@@ -33,6 +33,20 @@ def restored(out: dict) -> bytes:
     return payload.encode()
 
 
+def answered(probe: str, letter: pathlib.Path, answer: str, waiting: int, text: bytes):
+    """The probe's object with every finding answered, and what is wrong
+    with it whatever the answer: something still waits, the count is off,
+    or the payload does not read back as the letter."""
+    out, faults = protect(probe, letter, "--answer", answer)
+    if out is None:
+        return None, faults
+    if out["waiting"] or out["answered"] != waiting:
+        faults.append(f"{answer}: waiting {out['waiting']}, answered {out['answered']}")
+    if restored(out) != text:
+        faults.append(f"{answer}: the payload does not read back as the letter")
+    return out, faults
+
+
 def check(probe: str, letter: pathlib.Path) -> list:
     plain, faults = protect(probe, letter)
     if faults:
@@ -48,13 +62,9 @@ def check(probe: str, letter: pathlib.Path) -> list:
     if restored(plain) != text:
         faults.append("without --answer the payload does not read back as the letter")
 
-    protected, more = protect(probe, letter, "--answer", "protect")
+    protected, more = answered(probe, letter, "protect", len(waiting), text)
     faults += more
     if protected:
-        if protected["waiting"] or protected["answered"] != len(waiting):
-            faults.append(f"protect: waiting {protected['waiting']}, answered {protected['answered']}")
-        if restored(protected) != text:
-            faults.append("protect: the payload does not read back as the letter")
         for name in names:
             if name in protected["payload"]:
                 faults.append(f"protect: {name!r} stands in the payload")
@@ -67,13 +77,9 @@ def check(probe: str, letter: pathlib.Path) -> list:
                 if text[place["start"]:place["end"]].decode() != t["value"]:
                     faults.append(f"protect: {t['token']} place {place} misses {t['value']!r}")
 
-    kept, more = protect(probe, letter, "--answer", "keep")
+    kept, more = answered(probe, letter, "keep", len(waiting), text)
     faults += more
     if kept:
-        if kept["waiting"] or kept["answered"] != len(waiting):
-            faults.append(f"keep: waiting {kept['waiting']}, answered {kept['answered']}")
-        if restored(kept) != text:
-            faults.append("keep: the payload does not read back as the letter")
         if values(kept) != values(plain):
             faults.append(f"keep: protects {values(kept)}, without answers {values(plain)}")
         for name in names:
