@@ -42,8 +42,10 @@ int read_command(const Arguments& args);
 // text as JSON lines; a .csv FILE is scanned with its field separator.
 int scan_command(const Arguments& args);
 
-// protect FILE [--lang CODE] [--profile ID] [--data-dir DIR]: imports the
-// file into an open document and prints what would leave as one JSON object.
+// protect FILE [--lang CODE] [--profile ID] [--data-dir DIR] [--answer
+// protect|keep]: imports the file into an open document, answers every
+// waiting finding when asked to, and prints what would leave as one JSON
+// object.
 int protect_command(const Arguments& args);
 
 }  // namespace quillet::probe

@@ -18,7 +18,7 @@ constexpr Command kCommands[] = {
      &quillet::probe::read_command},
     {"scan", "scan FILE [--lang de,en] [--known VALUES.jsonl]   print the hits in the text of a txt, md, csv, docx or pdf file as JSON lines",
      &quillet::probe::scan_command},
-    {"protect", "protect FILE [--lang CODE] [--profile ID] [--data-dir DIR]   print, as one JSON object, the payload a txt, md, csv, docx or pdf file would leave as, its tokens and the findings still waiting",
+    {"protect", "protect FILE [--lang CODE] [--profile ID] [--data-dir DIR] [--answer protect|keep]   print, as one JSON object, the payload a txt, md, csv, docx or pdf file would leave as, its tokens and the findings still waiting; with --answer, after every waiting finding is protected or kept in clear",
      &quillet::probe::protect_command},
 };
 

@@ -1,5 +1,6 @@
 #include "commands.h"
 
+#include "ops/answer_finding.h"
 #include "ops/conversation/kept_payloads.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
@@ -8,12 +9,14 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <concepts>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <map>
 #include <optional>
+#include <set>
 
 namespace quillet::probe {
 namespace {
@@ -23,11 +26,21 @@ struct ProtectOptions {
   std::optional<std::string> pack;
   std::optional<std::string> profile;
   std::optional<std::string> data_dir;
+  std::optional<FindingAnswer> answer;
 };
 
 int protect_usage() {
-  std::fprintf(stderr, "usage: quillet-probe protect FILE [--lang CODE] [--profile ID] [--data-dir DIR]\n");
+  std::fprintf(stderr,
+               "usage: quillet-probe protect FILE [--lang CODE] [--profile ID] [--data-dir DIR] "
+               "[--answer protect|keep]\n");
   return 64;
+}
+
+// "keep" is the user declining: the value stays in clear, as notSensitive.
+std::optional<FindingAnswer> answer_named(std::string_view name) {
+  if (name == "protect") return FindingAnswer::Protect;
+  if (name == "keep") return FindingAnswer::NotSensitive;
+  return std::nullopt;
 }
 
 std::optional<std::string> value_of(const FileOptions& options, std::string_view name) {
@@ -37,10 +50,15 @@ std::optional<std::string> value_of(const FileOptions& options, std::string_view
 }
 
 std::optional<ProtectOptions> parse_options(const Arguments& args) {
-  auto parsed = parse_file_options(args, {"--lang", "--profile", "--data-dir"});
+  auto parsed = parse_file_options(args, {"--lang", "--profile", "--data-dir", "--answer"});
   if (!parsed) return std::nullopt;
-  return ProtectOptions{parsed->file, value_of(*parsed, "--lang"), value_of(*parsed, "--profile"),
-                        value_of(*parsed, "--data-dir")};
+  ProtectOptions options{parsed->file, value_of(*parsed, "--lang"), value_of(*parsed, "--profile"),
+                         value_of(*parsed, "--data-dir"), std::nullopt};
+  if (const auto name = value_of(*parsed, "--answer")) {
+    options.answer = answer_named(*name);
+    if (!options.answer) return std::nullopt;
+  }
+  return options;
 }
 
 // The sentence an error carries: a refusal's detail, a reason, or its name.
@@ -104,6 +122,37 @@ nlohmann::ordered_json tokens_and_waiting(const Bench& bench, const Payload& pay
   return {{"payload", payload.text}, {"tokens", tokens}, {"waiting", waiting}};
 }
 
+std::uint32_t waiting_count(StoreSlot& slot, std::uint32_t n) {
+  return slot.run([&](Store& s) {
+    const auto& findings = s.open_documents.at(n).findings;
+    return static_cast<std::uint32_t>(std::count_if(findings.begin(), findings.end(), is_waiting));
+  });
+}
+
+std::optional<std::uint32_t> first_waiting_but(StoreSlot& slot, std::uint32_t n,
+                                               const std::set<std::uint32_t>& tried) {
+  return slot.run([&](Store& s) -> std::optional<std::uint32_t> {
+    for (const auto& f : s.open_documents.at(n).findings)
+      if (is_waiting(f) && !tried.contains(f.number)) return f.number;
+    return std::nullopt;
+  });
+}
+
+// Answers every waiting finding as a user would, through the operation, one
+// same-spelling group at a time. A finding that an earlier answer's
+// protection now covers is refused as such and stays waiting. The number of
+// findings the answers took out of waiting.
+Result<std::uint32_t> answer_every_waiting(StoreSlot& slot, std::uint32_t n, FindingAnswer answer) {
+  const std::uint32_t before = waiting_count(slot, n);
+  std::set<std::uint32_t> tried;
+  while (const auto finding = first_waiting_but(slot, n, tried)) {
+    tried.insert(*finding);
+    auto report = answer_finding(slot, n, *finding, answer);
+    if (!report && !report.error().is<api_error::BadSpan>()) return fail(report.error());
+  }
+  return before - waiting_count(slot, n);
+}
+
 }  // namespace
 
 int protect_command(const Arguments& args) {
@@ -131,13 +180,20 @@ int protect_command(const Arguments& args) {
   const std::string name = std::filesystem::path(options->file).filename().string();
   if (auto view = import_document(slot, n, name, bytes, kind_of(options->file)); !view)
     return refuse(view.error());
+  std::optional<std::uint32_t> answered;
+  if (options->answer) {
+    auto done = answer_every_waiting(slot, n, *options->answer);
+    if (!done) return refuse(done.error());
+    answered = *done;
+  }
   const auto handle = build_payload(slot, n);
   if (!handle) return refuse(handle.error());
 
-  const nlohmann::ordered_json out = slot.run([&](Store& s) {
+  nlohmann::ordered_json out = slot.run([&](Store& s) {
     const Bench& bench = s.open_documents.at(n);
     return tokens_and_waiting(bench, bench.payloads.at(handle->payload));
   });
+  if (answered) out["answered"] = *answered;
   std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   return 0;
 }

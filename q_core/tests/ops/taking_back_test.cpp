@@ -1,7 +1,11 @@
 #include "ops/taking_back.h"
 
 #include "ops/answer_finding.h"
+#include "ops/conversation/returned_text.h"
+#include "ops/conversation/sessions.h"
+#include "ops/import.h"
 #include "ops/open_documents.h"
+#include "ops/protect_selection.h"
 #include "ops/protections.h"
 #include "ops/scanning.h"
 #include "ops/unprotect.h"
@@ -169,6 +173,16 @@ TEST(Unprotect, ARequestProtectionKeepsTheTokenItSharesWithTheDocument) {
     anna = *protect_span(b, 0, 4, as_act(1));
     b.request_protections.push_back(Protection{.token = anna, .start = 7, .end = 11, .act = 2});
   });
+  // An answer to the request still carries the token and reads back.
+  const std::string answer = "Ask " + anna + " again.";
+  const auto answer_reads_back = [&] {
+    const ReturnedText r = t.slot.run([&](Store& s) { return restore_returned_text(s, answer); });
+    EXPECT_TRUE(r.unresolved.empty());
+    EXPECT_EQ(r.restored_count, 1u);
+    std::string shown;
+    for (const auto& segment : r.segments) shown += segment.text;
+    EXPECT_EQ(shown, "Ask Anna again.");
+  };
   for (const auto op : {&unprotect, &unprotect_every_place}) {
     t.slot.run([&](Store& s) {
       Bench& b = s.open_documents.at(n);
@@ -176,11 +190,13 @@ TEST(Unprotect, ARequestProtectionKeepsTheTokenItSharesWithTheDocument) {
     });
     EXPECT_EQ(undone(op(t.slot, n, {0, 4})).places, 1u);
     EXPECT_TRUE(bench_of(t, n).tokens.contains(anna));
+    answer_reads_back();
   }
   // Undo of the document's act likewise.
   t.slot.run([&](Store& s) { protect_span(s.open_documents.at(n), 0, 4, as_act(3)); });
   EXPECT_EQ(undone(undo_last_protection(t.slot, n)).places, 1u);
   EXPECT_TRUE(bench_of(t, n).tokens.contains(anna));
+  answer_reads_back();
 
   // The request road removes only the request's place and keeps the table.
   const std::uint32_t in_request = static_cast<std::uint32_t>(kText.size() + 18 + 7);
@@ -211,6 +227,33 @@ TEST(UnprotectEveryPlace, TakesEveryPlaceOfTheValueAndItsToken) {
   EXPECT_EQ(b.protections[0].start, 36u);
   EXPECT_FALSE(b.tokens.contains(anna));
   EXPECT_EQ(store_revision(t.slot), 1u);
+}
+
+// What the document's protections cover, as the texts they stand on.
+std::vector<std::string> protected_texts(TestStore& t, std::uint32_t n) {
+  const Bench b = bench_of(t, n);
+  std::vector<std::string> out;
+  for (const auto& p : b.protections) out.push_back(b.text.substr(p.start, p.end - p.start));
+  return out;
+}
+
+TEST(UnprotectEveryPlace, TheOpenConversationStopsProtectingTheValue) {
+  TestStore t;
+  t.create_vault();
+  const auto n = open_session(t.slot, std::nullopt, "en");
+  t.slot.run([&](Store& s) { ASSERT_TRUE(begin_default_session(s, n).has_value()); });
+  ensure_session_naming(t.slot, n);
+  ASSERT_TRUE(import_text(t.slot, n, "the code word is zqx-falcon, not zqx-falcons").has_value());
+  ASSERT_TRUE(protected_texts(t, n).empty()) << "the scanner must not know the value by itself";
+  // Protected by hand, the value is remembered, and the next scan protects it.
+  ASSERT_TRUE(protect(t.slot, n, {17, 27}, Scope::Conversation, Kind::Custom).has_value());
+  ASSERT_TRUE(undo_last_protection(t.slot, n).has_value());
+  ASSERT_TRUE(scan(t.slot, n).has_value());
+  ASSERT_EQ(protected_texts(t, n), std::vector<std::string>{"zqx-falcon"});
+
+  ASSERT_EQ(undone(unprotect_every_place(t.slot, n, {17, 27})).places, 1u);
+  ASSERT_TRUE(scan(t.slot, n).has_value());
+  EXPECT_TRUE(protected_texts(t, n).empty());
 }
 
 }  // namespace
