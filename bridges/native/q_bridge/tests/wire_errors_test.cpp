@@ -23,14 +23,34 @@ std::string hex_of(const Value& value, Encode encode) {
   return hex_text(out.bytes());
 }
 
+template <class Value>
+struct Case {
+  const char* name;  // the variant's wire name
+  Value value;
+  const char* hex;
+};
+
+// Every case written as its bytes and named as on the wire; the tags the
+// table holds, to show that it holds every variant.
+template <class Value, std::size_t N, class Encode, class NameOf, class TagOf>
+std::set<std::uint32_t> expect_written(const Case<Value> (&cases)[N], Encode encode, NameOf name_of,
+                                       TagOf tag_of) {
+  std::set<std::uint32_t> tags;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(name_of(c.value), c.name);
+    EXPECT_EQ(hex_of(c.value, encode), c.hex);
+    tags.insert(tag_of(c.value));
+  }
+  return tags;
+}
+
+std::string_view name_of_error(const ApiError& e) { return e.variant_name(); }
+std::uint32_t tag_of_error(const ApiError& e) { return e.tag(); }
+
 TEST(WireErrors, WritesEveryApiErrorVariantWithItsTagAndFields) {
   using namespace api_error;
-  struct Case {
-    const char* name;
-    ApiError error;
-    const char* hex;
-  };
-  const Case cases[] = {
+  const Case<ApiError> cases[] = {
       {"notImplemented", NotImplemented{}, "00 00 00 00"},
       {"invalidSession", InvalidSession{}, "01 00 00 00"},
       {"invalidHandle", InvalidHandle{}, "02 00 00 00"},
@@ -64,46 +84,26 @@ TEST(WireErrors, WritesEveryApiErrorVariantWithItsTagAndFields) {
       {"vaultRequired", VaultRequired{}, "1A 00 00 00"},
       {"betweenColumns", BetweenColumns{}, "1B 00 00 00"},
   };
-  std::set<std::uint32_t> tags;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.error.variant_name(), c.name);
-    EXPECT_EQ(hex_of(c.error, encode_api_error), c.hex);
-    tags.insert(c.error.tag());
-  }
+  const auto tags = expect_written(cases, encode_api_error, name_of_error, tag_of_error);
   EXPECT_EQ(tags.size(), std::variant_size_v<ApiErrorValue>);
 }
 
 TEST(WireErrors, WritesNestedRefusalsWithTheirFieldsInPlace) {
   using namespace api_error;
-  struct Case {
-    const char* name;
-    ApiError error;
-    const char* hex;
-  };
-  const Case cases[] = {
-      {"document refusal with two fields and an empty detail",
-       DocumentRefused{refusal::TooManyPages{2001, 2000}, ""},
+  const Case<ApiError> cases[] = {
+      // An empty detail after two refusal fields.
+      {"documentRefused", DocumentRefused{refusal::TooManyPages{2001, 2000}, ""},
        "0F 00 00 00 06 00 00 00 D1 07 00 00 D0 07 00 00 00 00 00 00"},
-      {"network refusal without fields", NetworkRefused{network_refusal::NotConnected{}, ""},
-       "15 00 00 00 00 00 00 00 00 00 00 00"},
-      {"network refusal with two fields", NetworkRefused{network_refusal::PayloadTooLarge{600, 512}, "d"},
+      {"networkRefused", NetworkRefused{network_refusal::NotConnected{}, ""}, "15 00 00 00 00 00 00 00 00 00 00 00"},
+      {"networkRefused", NetworkRefused{network_refusal::PayloadTooLarge{600, 512}, "d"},
        "15 00 00 00 07 00 00 00 58 02 00 00 00 02 00 00 01 00 00 00 64"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(hex_of(c.error, encode_api_error), c.hex);
-  }
+  expect_written(cases, encode_api_error, name_of_error, tag_of_error);
 }
 
 TEST(WireErrors, WritesEveryRefusalAndReadsItBack) {
   using namespace refusal;
-  struct Case {
-    const char* name;
-    Refusal refusal;
-    const char* hex;
-  };
-  const Case cases[] = {
+  const Case<Refusal> cases[] = {
       {"scannedPdfNoTextLayer", ScannedPdfNoTextLayer{12}, "00 00 00 00 0C 00 00 00"},
       {"encryptedPdf", EncryptedPdf{}, "01 00 00 00"},
       {"unsupportedEncoding", UnsupportedEncoding{3, 40}, "02 00 00 00 03 00 00 00 28 00 00 00"},
@@ -118,29 +118,21 @@ TEST(WireErrors, WritesEveryRefusalAndReadsItBack) {
       {"emptyDocument", EmptyDocument{}, "0B 00 00 00"},
       {"textInDisplayForms", TextInDisplayForms{33}, "0C 00 00 00 21 00 00 00"},
   };
-  std::set<std::uint32_t> tags;
+  const auto tags = expect_written(cases, encode_refusal, refusal_name, refusal_tag);
+  EXPECT_EQ(tags.size(), std::variant_size_v<Refusal>);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(refusal_name(c.refusal), c.name);
-    EXPECT_EQ(hex_of(c.refusal, encode_refusal), c.hex);
     const auto bytes = hex_bytes(c.hex);
     WireDeserializer in(bytes, bytes.size());
     const Refusal read = decode_refusal(in);
     ASSERT_TRUE(in.end().has_value());
-    EXPECT_EQ(read, c.refusal);
-    tags.insert(refusal_tag(c.refusal));
+    EXPECT_EQ(read, c.value);
   }
-  EXPECT_EQ(tags.size(), std::variant_size_v<Refusal>);
 }
 
 TEST(WireErrors, WritesEveryNetworkRefusal) {
   using namespace network_refusal;
-  struct Case {
-    const char* name;
-    NetworkRefusal refusal;
-    const char* hex;
-  };
-  const Case cases[] = {
+  const Case<NetworkRefusal> cases[] = {
       {"notConnected", NotConnected{}, "00 00 00 00"},
       {"vaultLocked", VaultLocked{}, "01 00 00 00"},
       {"insecureUrl", InsecureUrl{}, "02 00 00 00"},
@@ -152,24 +144,18 @@ TEST(WireErrors, WritesEveryNetworkRefusal) {
       {"unreadable", Unreadable{}, "08 00 00 00"},
       {"unreachable", Unreachable{}, "09 00 00 00"},
   };
-  std::set<std::uint32_t> tags;
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(network_refusal_name(c.refusal), c.name);
-    EXPECT_EQ(hex_of(c.refusal, encode_network_refusal), c.hex);
-    tags.insert(network_refusal_tag(c.refusal));
-  }
+  const auto tags = expect_written(cases, encode_network_refusal, network_refusal_name, network_refusal_tag);
   EXPECT_EQ(tags.size(), std::variant_size_v<NetworkRefusal>);
 }
 
 TEST(WireErrors, RefusesARefusalItCannotRead) {
-  struct Case {
+  struct Malformed {
     const char* name;
     const char* hex;
     WireFault fault;
     const char* message;  // empty: not checked
   };
-  const Case cases[] = {
+  const Malformed cases[] = {
       {"tag past the last variant", "0D 00 00 00", WireFault::unknown_variant,
        "variant 13 of Refusal is not implemented"},
       {"negative tag", "FF FF FF FF", WireFault::unknown_variant, "variant -1 of Refusal is not implemented"},
