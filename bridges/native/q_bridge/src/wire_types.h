@@ -1,0 +1,7 @@
+// Every bridged type's encode_<type>(out, value) and, for the types that come
+// as arguments, decode_<type>(in): what the generated operation table calls.
+#pragma once
+
+#include "wire_document_records.h"
+#include "wire_enums.h"
+#include "wire_errors.h"
