@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <map>
 
@@ -129,6 +130,13 @@ TEST(ProviderConnection, EdgeCases) {
          return row;
        },
        {}, {}, CredentialState::EncryptedInVault, false, kSecret},
+      {"a vault idle past its auto-lock period locks and holds none", VaultAt::Unlocked,
+       [](auto& f) {
+         EXPECT_TRUE(f.connect(kSecret, f.url()));
+         f.t.clock.advance(std::chrono::minutes(16));
+         return provider_row("openai", f.t.slot);
+       },
+       {}, locked_error("openai")},
       {"no entry and a locked vault", VaultAt::Locked,
        [](auto& f) { return provider_row("openai", f.t.slot); }, {}, locked_error("openai")},
       {"no entry and no vault", VaultAt::Absent,
