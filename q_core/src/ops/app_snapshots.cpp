@@ -27,7 +27,7 @@ Result<std::vector<TaughtValueRow>> fill_vault_parts(Snapshot& snapshot, StoreSl
 Result<HomeSnapshot> home_snapshot(StoreSlot& slot) {
   HomeSnapshot snapshot;
   snapshot.revision = store_revision(slot);
-  snapshot.providers = provider_snapshot(slot).providers;
+  snapshot.providers = provider_facts(slot);
   if (auto filled = fill_vault_parts(snapshot, slot); !filled) return fail(std::move(filled.error()));
   snapshot.packs = packs();
   snapshot.settings = settings(slot);

@@ -1,6 +1,5 @@
 #include "ops/conversation/kept_payloads.h"
 
-#include "ops/conversation/provider_snapshot.h"
 #include "ops/conversation/question.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
@@ -72,12 +71,6 @@ TEST(SetQuestion, ValuesProtectedInTheDocumentStandAsTheirTokens) {
   const auto handle = build_payload(t.slot, m);
   ASSERT_TRUE(handle.has_value());
   EXPECT_EQ(payload_view(t.slot, *handle)->text, "Wer ist das?");
-}
-
-TEST(ProviderSnapshot, CarriesTheRevisionAndNoProvidersYet) {
-  TestStore t;
-  bump_revision(t.slot);
-  EXPECT_EQ(provider_snapshot(t.slot), (ProviderSnapshot{2, {}}));
 }
 
 }  // namespace
