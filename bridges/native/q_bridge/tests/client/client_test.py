@@ -194,8 +194,8 @@ class TheLibrary(unittest.TestCase):
     def test_a_malformed_argument_list_gives_one_defect(self):
         cases = [
             ("init_app with a byte over", lambda c: c.call_async_raw(OPERATION_ID["init_app"], b"\x00")),
-            ("init_app reading past the used bytes",
-             lambda c: c.call_async_raw(OPERATION_ID["init_app"], b"\x00\x00", used=1)),
+            ("init_app with a byte over and spare capacity behind it",
+             lambda c: c.call_async_raw(OPERATION_ID["init_app"], b"\x00" * 12, used=1)),
         ]
         for name, call in cases:
             with self.subTest(name):
