@@ -10,7 +10,7 @@ import re
 import threading
 
 import records as R
-from wire import Reader, Value, WireError, decode_exactly, encode
+from wire import Reader, String, Unit, Value, WireError, decode_exactly, encode
 
 # The operations in the byte order of their names; an operation's id is its
 # place in this list, counting from 1.
@@ -66,14 +66,14 @@ def decode_reply(operation, data, result, has_error=True):
     if action == FAILURE and has_error:
         raise ApiFailure(operation, decode_exactly(R.ApiError, body, operation))
     if action == DEFECT:
-        raise BridgeDefect(decode_exactly(R.String, body, operation))
+        raise BridgeDefect(decode_exactly(String, body, operation))
     raise WireError(f"{operation}: a reply with the unsupported first byte {action}")
 
 
 def defect_message(operation, data):
     """The message of a reply that must be a defect reply."""
     try:
-        value = decode_reply(operation, data, R.Unit)
+        value = decode_reply(operation, data, Unit)
     except BridgeDefect as defect:
         return str(defect)
     raise WireError(f"{operation}: expected a defect reply, got {value!r} ({data.hex()})")
@@ -234,7 +234,7 @@ class BridgeClient:
 
     def core_version(self):
         data = self.call_sync_raw(OPERATION_ID["core_version"], b"")
-        return decode_reply("core_version", data, R.String, has_error=False)
+        return decode_reply("core_version", data, String, has_error=False)
 
     def call(self, operation, arguments, result):
         """Calls `operation` with [(type, value), ...] and waits for its value."""
@@ -246,7 +246,7 @@ class BridgeClient:
         wire. The empty message never lets an operation with arguments run."""
         port = self.call_async_raw(OPERATION_ID[operation], b"")
         try:
-            decode_reply(operation, self.wait(port), R.Unit)
+            decode_reply(operation, self.wait(port), Unit)
         except BridgeDefect as defect:
             return "not on the wire" not in str(defect)
         except (ApiFailure, WireError):

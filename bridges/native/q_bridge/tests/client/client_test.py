@@ -115,6 +115,13 @@ class TheCodec(unittest.TestCase):
                 with self.assertRaises(WireError):
                     decode_exactly(kind, data[:-1], name)
 
+    def test_every_variant_of_every_sealed_type_round_trips(self):
+        for name, kind in sorted(R.every_type().items()):
+            for value in getattr(kind, "samples", lambda: [])():
+                with self.subTest(f"{name}.{value.variant}"):
+                    data = encode([(kind, value)])
+                    self.assertEqual(decode_exactly(kind, data, name), value)
+
     def test_a_workspace_snapshot_without_last_error_ends_with_a_zero(self):
         snapshot = R.WorkspaceSnapshot.sample()
         snapshot.lastError = None

@@ -193,9 +193,12 @@ class AProtectedConversation(unittest.TestCase):
             log = f.read()
         bodies = request_bodies(log)
         self.assertEqual(len(bodies), 3)
-        texts = []
-        for body in bodies:
-            texts.extend(json_strings(json.loads(body)))
+        requests = [json.loads(body) for body in bodies]
+        # The second and third asks carry the earlier exchange as system text.
+        self.assertFalse(any(m.get("role") == "system" for m in requests[0]["messages"]))
+        self.assertTrue(any(m.get("role") == "system" for m in requests[1]["messages"]))
+        self.assertIn("system", requests[2])
+        texts = [text for request in requests for text in json_strings(request)]
         self.assertIn("And who is", " ".join(texts))
         for secret in SECRETS + sorted(protected):
             with self.subTest(secret):

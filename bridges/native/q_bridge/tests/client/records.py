@@ -2,8 +2,7 @@
 the UI reads and writes them. Written by hand on purpose: a slip here or in
 the library's encoders shows as a failed decode."""
 
-from wire import (Bool, Bytes, Enum, I32, List, Optional, Record, Sealed, Single,  # noqa: F401
-                  String, U32, U64, Unit)
+from wire import Bool, Enum, List, Optional, Record, Sealed, Single, String, U32, U64
 
 # Errors
 
@@ -103,10 +102,6 @@ FoundPlace = Record("FoundPlace", [
     ("kind", Kind),
 ])
 LayerCount = Record("LayerCount", [("source", Source), ("pack", String), ("count", U32)])
-ScanReport = Record("ScanReport", [
-    ("decided", U32), ("waiting", U32), ("normalWords", U32), ("layers", List(LayerCount)),
-    ("vaultState", None),  # set below, once VaultState is known
-])
 RescanOutcome = Record("RescanOutcome", [("noLongerFound", U32), ("revision", U32)])
 SwitchOutcome = Record("SwitchOutcome", [("protectedValues", U32), ("revision", U32)])
 ProtectOutcome = Sealed("ProtectOutcome", [
@@ -156,7 +151,11 @@ Policy = Enum("Policy", "always suggest manual")
 UserNameKind = Enum("UserNameKind", "given family person company")
 VaultState = Enum("VaultState", "absent locked unlocked")
 KnowledgeSource = Enum("KnowledgeSource", "builtIn userTaughtValue userException")
-ScanReport.fields[-1] = ("vaultState", VaultState)
+
+ScanReport = Record("ScanReport", [
+    ("decided", U32), ("waiting", U32), ("normalWords", U32), ("layers", List(LayerCount)),
+    ("vaultState", VaultState),
+])
 
 ValueRow = Record("ValueRow", [("number", U32), ("kind", Kind), ("spellings", U32), ("policy", Policy)])
 EntityCard = Record("EntityCard", [
@@ -327,6 +326,5 @@ ReportSubject = Sealed("ReportSubject", [
 
 def every_type():
     """Every named type of this module, by name."""
-    from wire import Enum as E, Record as R, Sealed as S, Single as G
     return {name: kind for name, kind in globals().items()
-            if isinstance(kind, (E, R, S, G)) and kind.name == name}
+            if isinstance(kind, (Enum, Record, Sealed, Single)) and kind.name == name}

@@ -269,10 +269,14 @@ class Sealed:
         w.pack("i", tag)
         _write_fields(w, self.variants[tag][1], value, f"{self.name}.{value.variant}")
 
+    def samples(self):
+        """One value of every variant."""
+        return [Value(variant=variant, **{name: kind.sample() for name, kind in fields})
+                for variant, fields in self.variants]
+
     def sample(self):
         # The variant with the most fields shows the most.
-        variant, fields = max(self.variants, key=lambda v: len(v[1]))
-        return Value(variant=variant, **{name: kind.sample() for name, kind in fields})
+        return max(self.samples(), key=lambda v: len(v.__dict__))
 
 
 def variant(name, /, **fields):
