@@ -158,7 +158,7 @@ class AProtectedConversation(unittest.TestCase):
         for value in ["Anna Schneider", "DE89 3704 0044 0532 0130 00", "anna.schneider@example.de",
                       "john.whitfield@example.co.uk", "lars.oberg@example.se",
                       "SE45 5000 0000 0583 9825 7466"]:
-            self.assertTrue(any(value in p or p in value for p in protected), value)
+            self.assertTrue(any(value in p for p in protected), value)
 
         self.ask(session, "openai", "Wer soll das Geld bekommen, und wie erreiche ich Lars Öberg?")
         conversation = self.call("conversation_open", [], Optional(U32))
