@@ -11,12 +11,8 @@
 namespace quillet {
 namespace {
 
-std::string kept_label(bool chat, std::uint32_t number) {
-  return (chat ? "chat" : "doc") + std::to_string(number);
-}
-
 KeptRow kept_row(const KeptEntry& e) {
-  return KeptRow{e.number, e.is_chat, kept_label(e.is_chat, e.number), e.name, e.time,
+  return KeptRow{e.number, e.is_chat, kept_reference_text(e.is_chat, e.number), e.name, e.time,
                  saturated_count(e.marks.size() + e.request_marks.size())};
 }
 
@@ -99,7 +95,7 @@ Result<void> restore_kept_entry(Store& store, std::uint32_t conversation, std::u
   const auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptEntry& e) {
     return e.number == entry && e.is_chat == chat;
   });
-  if (it == kept.end()) return fail(not_found("this session is not holding " + kept_label(chat, entry)));
+  if (it == kept.end()) return fail(not_found("this session is not holding " + kept_reference_text(chat, entry)));
   Bench* bench = find_bench(store, document);
   if (!bench) return fail(invalid_session());
   put_entry_in(*bench, *it, KeptRef{conversation, entry, chat ? KeptRef::kChat : KeptRef::kDocument});

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace quillet {
 
@@ -16,5 +17,10 @@ struct KeptRef {
   std::uint8_t kind = kNotKept;
   bool operator==(const KeptRef&) const = default;
 };
+
+// How screens name a kept entry: "doc3", "chat1".
+inline std::string kept_reference_text(bool chat, std::uint32_t number) {
+  return (chat ? "chat" : "doc") + std::to_string(number);
+}
 
 }  // namespace quillet

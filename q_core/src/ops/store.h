@@ -17,6 +17,7 @@
 #include "vault/vault_model.h"
 
 #include <cstdint>
+#include <cstddef>
 #include <exception>
 #include <filesystem>
 #include <functional>
@@ -33,7 +34,7 @@ struct Store {
   SettingsPlace file_settings;
   // the vault settings that hold while no vault is unlocked
   VaultSettings run_vault_settings;
-  // stored conversations already checked once in this run
+  // stored conversations whose chat was renewed on their first entry in this run
   std::vector<std::uint32_t> checked_conversations;
   // the data directory, vault.qv, its key and its unlocked contents
   Vault vault;
@@ -46,8 +47,10 @@ struct Store {
   std::map<std::uint32_t, Bench> open_documents;
   // provider entries of this run only, never written to the vault
   std::map<std::string, ProviderEntry> run_providers;
-  // conversations read from their session files in this run
-  std::map<std::uint32_t, SessionRecord> session_cache;
+  // each session file's bytes as this process last read or wrote them, or
+  // nullopt when it last found none: a write is refused when the file is no
+  // longer that, since another instance changed it in between
+  std::map<std::uint32_t, std::optional<std::vector<std::byte>>> session_cache;
   std::uint32_t next_document_number = 1;
   // change counter of everything snapshots show; starts at 1, saturates
   std::uint32_t revision = 1;

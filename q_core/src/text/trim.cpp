@@ -20,4 +20,20 @@ std::string_view trim_white_space(std::string_view text) {
   return text.substr(start, end - start);
 }
 
+std::string single_spaced(std::string_view text) {
+  const std::string_view trimmed = trim_white_space(text);
+  std::string out;
+  out.reserve(trimmed.size());
+  bool in_space = false;
+  for (std::size_t i = 0; i < trimmed.size();) {
+    const DecodedChar c = decode_at(trimmed, i);
+    const bool space = is_white_space(c.cp);
+    if (!space && in_space) out.push_back(' ');
+    if (!space) out.append(trimmed.substr(i, c.length));
+    in_space = space;
+    i += c.length;
+  }
+  return out;
+}
+
 }  // namespace quillet

@@ -41,7 +41,7 @@ Result<std::optional<SessionFileContent>> read_session_file(FileSystem& fs,
                                                             const std::filesystem::path& data_dir,
                                                             std::uint32_t number,
                                                             const SecretKey& session_key) {
-  auto sealed = open_no_follow(fs, session_file_path(data_dir, number), kLabel);
+  auto sealed = read_session_bytes(fs, data_dir, number);
   if (!sealed) return fail(std::move(sealed.error()));
   if (!*sealed) return std::nullopt;
   auto plain = open_with_subkey(session_key, KeyPurpose::SessionSeal, **sealed);
@@ -50,6 +50,11 @@ Result<std::optional<SessionFileContent>> read_session_file(FileSystem& fs,
   free_secret_bytes(*plain);
   if (!record) return fail(std::move(record.error()));
   return SessionFileContent{std::move(*record), std::move(**sealed)};
+}
+
+Result<std::optional<std::vector<std::byte>>> read_session_bytes(
+    FileSystem& fs, const std::filesystem::path& data_dir, std::uint32_t number) {
+  return open_no_follow(fs, session_file_path(data_dir, number), kLabel);
 }
 
 Result<void> delete_session_file(FileSystem& fs, const WritePermit& permit,

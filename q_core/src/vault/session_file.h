@@ -42,6 +42,10 @@ Result<std::optional<SessionFileContent>> read_session_file(FileSystem& fs,
                                                             std::uint32_t number,
                                                             const SecretKey& session_key);
 
+// The file's bytes as they stand, unopened; nothing when there is no file.
+Result<std::optional<std::vector<std::byte>>> read_session_bytes(
+    FileSystem& fs, const std::filesystem::path& data_dir, std::uint32_t number);
+
 // A file that does not exist counts as deleted. Without a permit for it
 // nothing is removed.
 Result<void> delete_session_file(FileSystem& fs, const WritePermit& permit,

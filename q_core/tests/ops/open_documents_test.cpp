@@ -57,6 +57,9 @@ TEST(OpenDocuments, PersistingRemembersWordsOnlyUnderAConversationsNaming) {
     if (c.in_conversation) {
       t.slot.run([&](Store& s) { ASSERT_TRUE(begin_default_session(s, n).has_value()); });
       ensure_session_naming(t.slot, n);
+    } else {
+      // Begun without the document, which keeps naming its tokens at random.
+      t.slot.run([&](Store& s) { ASSERT_TRUE(begin_session(s, "Vertrag", std::nullopt).has_value()); });
     }
     t.slot.run([&](Store& s) {
       Bench& b = s.open_documents.at(n);
@@ -109,7 +112,8 @@ TEST(OpenDocuments, SessionNamingReplacesTheRandomOneOnceAndKeepsMintedTokens) {
     Bench& b = s.open_documents.at(n);
     EXPECT_FALSE(b.naming.value_key.has_value());
     insert_token(b.tokens, "__Q_AB12_PERSON_1A2B__", TokenEntry{.value = "Anna"});
-    ASSERT_TRUE(begin_default_session(s, n).has_value());
+    // Begun without the document, so its tokens are not moved into the naming.
+    ASSERT_TRUE(begin_session(s, "Vertrag", std::nullopt).has_value());
   });
   ensure_session_naming(t.slot, n);
   t.slot.run([&](Store& s) {

@@ -64,7 +64,8 @@ TEST(SwitchProfile, AnUnknownIdScansWithThePackAloneAndCountsTokensBefore) {
   const auto switched = switch_profile(t.slot, n, "nobody");
   ASSERT_TRUE(switched.has_value()) << switched.error().describe();
   EXPECT_EQ(switched->tokens, 2u);
-  EXPECT_EQ(switched->revision, 2u);
+  // the scan, then its tokens renamed into the conversation begun to keep it
+  EXPECT_EQ(switched->revision, 3u);
   const Bench b = bench_of(t, n);
   EXPECT_EQ(b.profile, "nobody");
   EXPECT_EQ(t.slot.run([&](Store& s) { return scan_languages(s.vault, b); }), std::vector<std::string>{"en"});
