@@ -15,11 +15,6 @@ std::string kept_label(bool chat, std::uint32_t number) {
   return (chat ? "chat" : "doc") + std::to_string(number);
 }
 
-KeptRow kept_row(const KeptEntry& e) {
-  return KeptRow{e.number, e.is_chat, kept_label(e.is_chat, e.number), e.name, e.time,
-                 saturated_count(e.marks.size() + e.request_marks.size())};
-}
-
 Protection protection_of(const KeptMark& m, std::uint32_t act) {
   return Protection{m.token, m.start, m.end, m.rule, act, m.answered, m.uncovered, m.reach, m.finder, m.kind};
 }
@@ -75,6 +70,11 @@ void put_entry_in(Bench& bench, const KeptEntry& e, const KeptRef& from) {
 }
 
 }  // namespace
+
+KeptRow kept_row(const KeptEntry& e) {
+  return KeptRow{e.number, e.is_chat, kept_label(e.is_chat, e.number), e.name, e.time,
+                 saturated_count(e.marks.size() + e.request_marks.size())};
+}
 
 Result<std::vector<KeptRow>> kept_documents(StoreSlot& slot, std::uint32_t conversation) {
   return slot.run([&](Store& store) -> Result<std::vector<KeptRow>> {
