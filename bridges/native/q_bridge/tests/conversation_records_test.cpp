@@ -66,12 +66,7 @@ const std::string kPayloadWithOnePageEdge =
           "05 00 00 00 01 00 00 00", "01", "04 00 00 00", str("Talk"), "00"});
 
 TEST(ConversationRecords, WriteTheGoldenBytes) {
-  struct Case {
-    const char* name;
-    std::function<void(WireSerializer&)> write;
-    std::string hex;
-  };
-  const Case cases[] = {
+  const GoldenCase cases[] = {
       {"turn that refers to kept chat 12",
        [](auto& out) { encode_turn_row(out, turn_with_kept_chat_12()); },
        wire({"01 00 00 00", "02 00 00 00", str("a"), "03 00 00 00", "01", str("chat12"), str("q"),
@@ -146,10 +141,7 @@ TEST(ConversationRecords, WriteTheGoldenBytes) {
              "01 00 00 00", str("__Q_FFFF_PERSON_0001__"), "01 00 00 00", "06 00 00 00",
              str("Lease"), "01 00 00 00", "00 00 00 00", "01", "01 00 00 00", str("FFFF")})},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(encoded(c.write), c.hex);
-  }
+  expect_golden(cases);
 }
 
 TEST(ConversationRecords, PayloadViewOfADocumentCountsDistinctTokensAndTalliesByStoredCode) {
@@ -201,33 +193,19 @@ TEST(ConversationRecords, ArgumentsReadBackAsWritten) {
 }
 
 TEST(ConversationRecords, ArgumentsThatCannotBeReadAreRefused) {
-  struct Case {
-    const char* name;
-    std::string hex;
-    std::function<void(WireDeserializer&)> read;
-    WireFault fault;
-  };
-  const Case cases[] = {
+  const RefusedCase cases[] = {
       {"answer way tag 3", "03 00 00 00", [](auto& in) { decode_turn_via(in); },
-       WireFault::unknown_variant},
+       WireFault::unknown_variant, "variant 3 of TurnVia"},
       {"document tag 3", "03 00 00 00", [](auto& in) { decode_turn_document(in); },
-       WireFault::unknown_variant},
+       WireFault::unknown_variant, "variant 3 of TurnDocument"},
       {"document tag -1", "FF FF FF FF", [](auto& in) { decode_turn_document(in); },
-       WireFault::unknown_variant},
+       WireFault::unknown_variant, "TurnDocument"},
       {"through without its model", wire({"02 00 00 00", str("openai")}),
        [](auto& in) { decode_turn_via(in); }, WireFault::bytes_missing},
       {"payload handle cut short", "02 00 00 00 07 00 00 00 09 00",
        [](auto& in) { decode_payload_handle(in); }, WireFault::bytes_missing},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    const auto bytes = hex_bytes(c.hex);
-    WireDeserializer in(bytes, bytes.size());
-    c.read(in);
-    const auto end = in.end();
-    ASSERT_FALSE(end.has_value());
-    EXPECT_EQ(end.error().fault, c.fault);
-  }
+  expect_refused(cases);
 }
 
 }  // namespace

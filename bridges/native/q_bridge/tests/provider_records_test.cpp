@@ -30,12 +30,7 @@ const std::string kLoopbackFact =
           str("m"), "00", "00 00 00 00", "01"});
 
 TEST(ProviderRecords, WriteTheGoldenBytes) {
-  struct Case {
-    const char* name;
-    std::function<void(WireSerializer&)> write;
-    std::string hex;
-  };
-  const Case cases[] = {
+  const GoldenCase cases[] = {
       {"a loopback preset is local and needs no credential",
        [](auto& out) { encode_provider_fact(out, loopback_fact()); }, kLoopbackFact},
       {"a preset with its credential in the vault",
@@ -62,10 +57,7 @@ TEST(ProviderRecords, WriteTheGoldenBytes) {
              "80 00 00 00", "01", "00"})},
       {"preset id", [](auto& out) { encode_provider_id(out, {"google"}); }, str("google")},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(encoded(c.write), c.hex);
-  }
+  expect_golden(cases);
 }
 
 TEST(ProviderRecords, PresetIdReadsBackAndIsRefusedCutShort) {

@@ -1,5 +1,7 @@
 #include "record_test_support.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 
 namespace quillet {
@@ -29,6 +31,28 @@ std::string wire(std::initializer_list<std::string> pieces) {
   std::string all;
   for (const auto& piece : pieces) all += piece + " ";
   return hex_text(hex_bytes(all));
+}
+
+void expect_golden(std::span<const GoldenCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(encoded(c.write), c.hex);
+  }
+}
+
+void expect_refused(std::span<const RefusedCase> cases) {
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bytes = hex_bytes(c.hex);
+    const std::size_t used = bytes.size();
+    bytes.resize(used + c.spare);
+    WireDeserializer in(bytes, used);
+    c.read(in);
+    const auto end = in.end();
+    ASSERT_FALSE(end.has_value());
+    EXPECT_EQ(end.error().fault, c.fault);
+    EXPECT_NE(end.error().message.find(c.says), std::string::npos) << end.error().message;
+  }
 }
 
 }  // namespace quillet

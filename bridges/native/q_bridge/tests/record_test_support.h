@@ -2,11 +2,15 @@
 // pieces are hex with any spacing, and a String piece is its count and bytes.
 #pragma once
 
+#include "wire_deserializer.h"
 #include "wire_serializer.h"
 #include "wire_test_support.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -28,5 +32,25 @@ std::string encoded(Encode&& encode) {
   encode(out);
   return hex_text(out.bytes());
 }
+
+// A record's bytes against the ones written by hand from its layout.
+struct GoldenCase {
+  const char* name;
+  std::function<void(WireSerializer&)> write;
+  std::string hex;
+};
+void expect_golden(std::span<const GoldenCase> cases);
+
+// An argument that the decoder must refuse: the failure, and a word its
+// message must hold. `spare` bytes lie in the buffer behind the used ones.
+struct RefusedCase {
+  const char* name;
+  std::string hex;
+  std::function<void(WireDeserializer&)> read;
+  WireFault fault;
+  const char* says = "";
+  std::size_t spare = 0;
+};
+void expect_refused(std::span<const RefusedCase> cases);
 
 }  // namespace quillet

@@ -31,12 +31,7 @@ const std::string kSettingsToField11 =
 const std::string kStoredSettings = wire({kSettingsToField11, "01", str("/q")});
 
 TEST(VaultRecords, WriteTheGoldenBytes) {
-  struct Case {
-    const char* name;
-    std::function<void(WireSerializer&)> write;
-    std::string hex;
-  };
-  const Case cases[] = {
+  const GoldenCase cases[] = {
       {"settings with a location", [](auto& out) { encode_settings(out, stored_settings()); },
        kStoredSettings},
       {"default settings, no data directory", [](auto& out) { encode_settings(out, Settings{}); },
@@ -116,10 +111,7 @@ TEST(VaultRecords, WriteTheGoldenBytes) {
       {"vault state unlocked", [](auto& out) { encode_vault_state(out, VaultState::Unlocked); },
        "02 00 00 00"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(encoded(c.write), c.hex);
-  }
+  expect_golden(cases);
 }
 
 TEST(VaultRecords, SettingsComeBackWithoutTheComputedFields) {
@@ -137,42 +129,23 @@ TEST(VaultRecords, SettingsComeBackWithoutTheComputedFields) {
 }
 
 TEST(VaultRecords, RefuseMalformedArguments) {
-  struct Case {
-    const char* name;
-    std::string hex;
-    std::size_t spare;  // buffer bytes behind the used ones
-    std::function<void(WireDeserializer&)> read;
-    WireFault fault;
-    const char* says;
-  };
   const auto settings = [](WireDeserializer& in) { decode_settings(in); };
   const std::string cut = kSettingsToField11;
-  const Case cases[] = {
-      {"settings without the last presence byte", cut, 0, settings, WireFault::bytes_missing, ""},
-      {"the same in a buffer with spare room", cut, 8, settings, WireFault::end_mismatch, ""},
+  const RefusedCase cases[] = {
+      {"settings without the last presence byte", cut, settings, WireFault::bytes_missing},
+      {"the same in a buffer with spare room", cut, settings, WireFault::end_mismatch, "", 8},
       {"settings with text that is not UTF-8",
        wire({"32 00 00 00", "01 01 00 01", "14 00 00 00", "0F 00 00 00", "01 00 00 00 FF",
              str("en"), "00 00 00"}),
-       0, settings, WireFault::invalid_utf8, ""},
-      {"entity kind 5", "05 00 00 00", 0, [](auto& in) { decode_entity_kind(in); },
-       WireFault::enum_out_of_range, "EntityKind"},
-      {"policy 3", "03 00 00 00", 0, [](auto& in) { decode_policy(in); },
-       WireFault::enum_out_of_range, "Policy"},
-      {"user name kind -1", "FF FF FF FF", 0, [](auto& in) { decode_user_name_kind(in); },
-       WireFault::enum_out_of_range, "UserNameKind"},
+       settings, WireFault::invalid_utf8},
+      {"entity kind 5", "05 00 00 00", [](auto& in) { decode_entity_kind(in); },
+       WireFault::enum_out_of_range, "EntityKind has no value with index 5"},
+      {"policy 3", "03 00 00 00", [](auto& in) { decode_policy(in); },
+       WireFault::enum_out_of_range, "Policy has no value with index 3"},
+      {"user name kind -1", "FF FF FF FF", [](auto& in) { decode_user_name_kind(in); },
+       WireFault::enum_out_of_range, "UserNameKind has no value with index -1"},
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.name);
-    auto bytes = hex_bytes(c.hex);
-    const std::size_t used = bytes.size();
-    bytes.resize(used + c.spare);
-    WireDeserializer in(bytes, used);
-    c.read(in);
-    const auto end = in.end();
-    ASSERT_FALSE(end.has_value());
-    EXPECT_EQ(end.error().fault, c.fault);
-    EXPECT_NE(end.error().message.find(c.says), std::string::npos) << end.error().message;
-  }
+  expect_refused(cases);
 }
 
 TEST(VaultRecords, ReadTheLastValueOfEachArgumentEnum) {
