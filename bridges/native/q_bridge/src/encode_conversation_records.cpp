@@ -1,7 +1,7 @@
 #include "encode_conversation_records.h"
 
 #include "encode_vault_records.h"
-#include "wire_enum_index.h"
+#include "wire_document_records.h"
 #include "wire_record_parts.h"
 
 #include <variant>
@@ -63,8 +63,6 @@ TurnDocument decode_turn_document(WireDeserializer& in) {
       return turn_document::NotRecorded{};
   }
 }
-
-void encode_piece(WireSerializer& out, Piece piece) { put_enum_index(out, piece); }
 
 void encode_segment(WireSerializer& out, const Segment& segment) {
   out.put_string(segment.text);
@@ -142,7 +140,7 @@ void encode_page_edge(WireSerializer& out, const PageEdge& edge) {
 }
 
 void encode_kind_tally(WireSerializer& out, const KindTally& tally) {
-  put_enum_index(out, tally.kind);
+  encode_kind(out, tally.kind);
   out.put_u32(tally.count);
 }
 
@@ -166,6 +164,11 @@ void encode_payload_view(WireSerializer& out, const PayloadView& view) {
 void encode_chat_to_take_out(WireSerializer& out, const ChatToTakeOut& chat) {
   encode_payload_view(out, chat.payload);
   encode_payload_handle(out, chat.handle);
+}
+
+void encode_question_view(WireSerializer& out, const QuestionView& view) {
+  out.put_string(view.text);
+  out.put_list(view.marks, [&out](const Mark& mark) { encode_mark(out, mark); });
 }
 
 void encode_returned_from(WireSerializer& out, const ReturnedFrom& from) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "wire_deserializer.h"
+#include "wire_enums.h"
 #include "wire_serializer.h"
 
 #include "ops/conversation/answer_records.h"
@@ -15,6 +16,7 @@
 #include "ops/conversation/returned_text.h"
 #include "ops/conversation/sessions.h"
 #include "ops/conversation/turn_row.h"
+#include "ops/document_views.h"
 #include "ops/kept_documents.h"
 #include "tokens/restore_segments.h"
 #include "vault/session_record.h"
@@ -25,7 +27,6 @@ namespace quillet {
 void encode_conversation_row(WireSerializer& out, const ConversationRow& row);
 void encode_turn_via(WireSerializer& out, const TurnVia& via);
 void encode_turn_document(WireSerializer& out, const TurnDocument& document);
-void encode_piece(WireSerializer& out, Piece piece);
 void encode_segment(WireSerializer& out, const Segment& segment);
 void encode_turn_row(WireSerializer& out, const TurnRow& row);
 void encode_kept_row(WireSerializer& out, const KeptRow& row);
@@ -48,6 +49,7 @@ void encode_kind_tally(WireSerializer& out, const KindTally& tally);
 void encode_payload_session(WireSerializer& out, const PayloadSession& session);
 void encode_payload_view(WireSerializer& out, const PayloadView& view);
 void encode_chat_to_take_out(WireSerializer& out, const ChatToTakeOut& chat);
+void encode_question_view(WireSerializer& out, const QuestionView& view);
 
 // ---- Documents that came back ----
 void encode_returned_from(WireSerializer& out, const ReturnedFrom& from);

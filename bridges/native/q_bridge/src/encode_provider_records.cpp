@@ -1,20 +1,10 @@
 #include "encode_provider_records.h"
 
-#include "wire_enum_index.h"
-
 namespace quillet {
 
 void encode_provider_id(WireSerializer& out, const ProviderId& id) { out.put_string(id.id); }
 
 ProviderId decode_provider_id(WireDeserializer& in) { return ProviderId{in.read_string()}; }
-
-void encode_credential_state(WireSerializer& out, CredentialState state) {
-  put_enum_index(out, state);
-}
-
-void encode_model_capability(WireSerializer& out, ModelCapability capability) {
-  put_enum_index(out, capability);
-}
 
 void encode_provider_row(WireSerializer& out, const ProviderRow& row) {
   out.put_string(row.id);

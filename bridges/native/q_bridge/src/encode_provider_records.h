@@ -6,6 +6,7 @@
 #pragma once
 
 #include "wire_deserializer.h"
+#include "wire_enums.h"
 #include "wire_serializer.h"
 
 #include "providers/provider.h"
@@ -17,8 +18,6 @@ namespace quillet {
 void encode_provider_id(WireSerializer& out, const ProviderId& id);
 ProviderId decode_provider_id(WireDeserializer& in);
 
-void encode_credential_state(WireSerializer& out, CredentialState state);
-void encode_model_capability(WireSerializer& out, ModelCapability capability);
 void encode_provider_row(WireSerializer& out, const ProviderRow& row);
 void encode_provider_fact(WireSerializer& out, const ProviderFact& fact);
 void encode_provider_snapshot(WireSerializer& out, const ProviderSnapshot& snapshot);

@@ -1,29 +1,12 @@
 #include "encode_vault_records.h"
 
-#include "wire_enum_index.h"
 #include "wire_record_parts.h"
 
 namespace quillet {
 
-void encode_entity_kind(WireSerializer& out, EntityKind value) { put_enum_index(out, value); }
-void encode_policy(WireSerializer& out, Policy value) { put_enum_index(out, value); }
-void encode_user_name_kind(WireSerializer& out, UserNameKind value) { put_enum_index(out, value); }
-void encode_vault_state(WireSerializer& out, VaultState value) { put_enum_index(out, value); }
-void encode_knowledge_source(WireSerializer& out, KnowledgeSource value) {
-  put_enum_index(out, value);
-}
-
-EntityKind decode_entity_kind(WireDeserializer& in) {
-  return read_enum_index<EntityKind>(in, "EntityKind", 5);
-}
-Policy decode_policy(WireDeserializer& in) { return read_enum_index<Policy>(in, "Policy", 3); }
-UserNameKind decode_user_name_kind(WireDeserializer& in) {
-  return read_enum_index<UserNameKind>(in, "UserNameKind", 4);
-}
-
 void encode_value_row(WireSerializer& out, const ValueRow& row) {
   out.put_u32(row.id);
-  put_enum_index(out, row.kind);
+  encode_kind(out, row.kind);
   out.put_u32(row.aliases);
   encode_policy(out, row.policy);
 }
@@ -62,7 +45,7 @@ void encode_vault_unlock_outcome(WireSerializer& out, const VaultUnlockOutcome& 
 }
 
 void encode_kind_row(WireSerializer& out, const KindRow& row) {
-  put_enum_index(out, row.kind);
+  encode_kind(out, row.kind);
   out.put_string(row.name);
   out.put_bool(row.flag);
 }
@@ -71,7 +54,7 @@ void encode_taught_value_row(WireSerializer& out, const TaughtValueRow& row) {
   out.put_u32(row.identity);
   out.put_string(row.identity_name);
   out.put_u32(row.number);
-  put_enum_index(out, row.kind);
+  encode_kind(out, row.kind);
   put_optional_string(out, row.profile);
   put_optional_string(out, row.profile_name);
   out.put_u32(row.alias_count);
@@ -83,7 +66,7 @@ void encode_taught_value_row(WireSerializer& out, const TaughtValueRow& row) {
 void encode_taught_exception_row(WireSerializer& out, const TaughtExceptionRow& row) {
   out.put_u32(row.number);
   out.put_string(row.text);
-  put_enum_index(out, row.kind);
+  encode_kind(out, row.kind);
   put_optional_string(out, row.profile);
   put_optional_string(out, row.profile_name);
   out.put_u64(row.taught);
@@ -94,7 +77,7 @@ void encode_taught_exception_row(WireSerializer& out, const TaughtExceptionRow& 
 void encode_label_rule_row(WireSerializer& out, const LabelRuleRow& row) {
   out.put_u32(row.number);
   out.put_string(row.label);
-  put_enum_index(out, row.kind);
+  encode_kind(out, row.kind);
   put_optional_string(out, row.profile);
   put_optional_string(out, row.profile_name);
   out.put_u64(row.taught);

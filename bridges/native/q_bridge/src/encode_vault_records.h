@@ -7,6 +7,7 @@
 #pragma once
 
 #include "wire_deserializer.h"
+#include "wire_enums.h"
 #include "wire_serializer.h"
 
 #include "types/kinds.h"
@@ -23,17 +24,6 @@
 #include "scanner/registry.h"
 
 namespace quillet {
-
-// ---- Enums ----
-void encode_entity_kind(WireSerializer& out, EntityKind value);
-void encode_policy(WireSerializer& out, Policy value);
-void encode_user_name_kind(WireSerializer& out, UserNameKind value);
-void encode_vault_state(WireSerializer& out, VaultState value);
-void encode_knowledge_source(WireSerializer& out, KnowledgeSource value);
-
-EntityKind decode_entity_kind(WireDeserializer& in);
-Policy decode_policy(WireDeserializer& in);
-UserNameKind decode_user_name_kind(WireDeserializer& in);
 
 // ---- Identities and values ----
 void encode_value_row(WireSerializer& out, const ValueRow& row);

@@ -1,4 +1,5 @@
 #include "encode_conversation_records.h"
+#include "wire_document_records.h"
 #include "record_test_support.h"
 
 #include "platform/checked_math.h"
@@ -44,6 +45,14 @@ KeptEntry kept_with_marks(std::uint32_t number, bool chat, std::size_t each) {
   entry.marks.resize(each);
   entry.request_marks.resize(each);
   return entry;
+}
+
+// The mark's own layout belongs to the document records.
+Mark question_mark() {
+  Mark mark;
+  mark.span = {0, 1};
+  mark.token = "__Q_0A0B_PERSON_0C0D__";
+  return mark;
 }
 
 const char* const kTime1700000000 = "00 F1 53 65 00 00 00 00";
@@ -116,6 +125,12 @@ TEST(ConversationRecords, WriteTheGoldenBytes) {
        },
        wire({"09 00 00 00", "01 00 00 00", "01 00 00 00", "03 00 00 00", "00", "01 02 00 00 00",
              "01 00 00 00", str("x"), "00 00 00 00", str("x"), "00 00 00 00"})},
+      {"question without marks", [](auto& out) { encode_question_view(out, {"q", {}}); },
+       wire({str("q"), "00 00 00 00"})},
+      {"question with one mark",
+       [](auto& out) { encode_question_view(out, {"q", {question_mark()}}); },
+       wire({str("q"), "01 00 00 00",
+             encoded([](auto& out) { encode_mark(out, question_mark()); })})},
       {"returned document without tokens",
        [](auto& out) {
          ReturnedText text;
