@@ -1,6 +1,8 @@
 #include "encode_provider_records.h"
 #include "record_test_support.h"
 
+#include "support/test_store.h"
+#include "ops/provider_listing.h"
 #include "providers/provider_url.h"
 
 #include <gtest/gtest.h>
@@ -58,6 +60,17 @@ TEST(ProviderRecords, WriteTheGoldenBytes) {
       {"preset id", [](auto& out) { encode_provider_id(out, {"google"}); }, str("google")},
   };
   expect_golden(cases);
+}
+
+TEST(ProviderRecords, ALoopbackPresetKeptForThisRunIsWrittenAsItsFact) {
+  testing::TestStore t;
+  t.step([](Store& s) {
+    s.run_providers["openai"] =
+        ProviderEntry{SecretText(""), "http://127.0.0.1:8080/v1", "m", "http://127.0.0.1:8080"};
+  });
+  const std::vector<ProviderFact> facts = provider_facts(t.slot);
+  ASSERT_FALSE(facts.empty());
+  EXPECT_EQ(encoded([&](auto& out) { encode_provider_fact(out, facts.front()); }), kLoopbackFact);
 }
 
 TEST(ProviderRecords, PresetIdReadsBackAndIsRefusedCutShort) {
