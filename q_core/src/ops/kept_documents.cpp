@@ -11,11 +11,6 @@
 namespace quillet {
 namespace {
 
-KeptRow kept_row(const KeptEntry& e) {
-  return KeptRow{e.number, e.is_chat, kept_reference_text(e.is_chat, e.number), e.name, e.time,
-                 saturated_count(e.marks.size() + e.request_marks.size())};
-}
-
 Protection protection_of(const KeptMark& m, std::uint32_t act) {
   return Protection{m.token, m.start, m.end, m.rule, act, m.answered, m.uncovered, m.reach, m.finder, m.kind};
 }
@@ -71,6 +66,11 @@ void put_entry_in(Bench& bench, const KeptEntry& e, const KeptRef& from) {
 }
 
 }  // namespace
+
+KeptRow kept_row(const KeptEntry& e) {
+  return KeptRow{e.number, e.is_chat, kept_reference_text(e.is_chat, e.number), e.name, e.time,
+                 saturated_count(e.marks.size() + e.request_marks.size())};
+}
 
 Result<std::vector<KeptRow>> kept_documents(StoreSlot& slot, std::uint32_t conversation) {
   return slot.run([&](Store& store) -> Result<std::vector<KeptRow>> {

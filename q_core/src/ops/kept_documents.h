@@ -24,6 +24,9 @@ struct KeptRow {
   bool operator==(const KeptRow&) const = default;
 };
 
+// The entry as listed: "doc3" or "chat12", and its places of both texts.
+KeptRow kept_row(const KeptEntry& entry);
+
 // Newest first, by number on equal times. No session to read gives an
 // empty list; a session file that cannot be read is a failure. One locked
 // step.

@@ -1,24 +1,13 @@
 #include "wire_document_records.h"
 
 #include "wire_enums.h"
+#include "wire_record_parts.h"
 
 #include <cstdint>
 #include <string>
 
 namespace quillet {
 namespace {
-
-void put_strings(WireSerializer& out, const std::vector<std::string>& texts) {
-  out.put_list(texts, [&](const std::string& text) { out.put_string(text); });
-}
-
-void put_optional_u32(WireSerializer& out, const std::optional<std::uint32_t>& number) {
-  out.put_optional(number, [&](std::uint32_t n) { out.put_u32(n); });
-}
-
-void put_optional_string(WireSerializer& out, const std::optional<std::string>& text) {
-  out.put_optional(text, [&](const std::string& t) { out.put_string(t); });
-}
 
 void put_optional_span(WireSerializer& out, const std::optional<Span>& span) {
   out.put_optional(span, [&](const Span& s) { encode_span(out, s); });

@@ -1,6 +1,6 @@
-// The enums of an open document on the wire: each is its index in
-// declaration order, which the core's enums keep. The UI sends Kind, Scope
-// and FindingAnswer as arguments; a reader refuses an index the enum does not
+// The enums on the wire: each is its index in declaration order, which the
+// core's enums keep. The UI sends Kind, Scope, FindingAnswer, EntityKind,
+// Policy and UserNameKind as arguments; a reader refuses an index the enum does not
 // have and names the enum and the index.
 #pragma once
 
@@ -11,6 +11,10 @@
 #include "ops/bench.h"
 #include "ops/find_in_document.h"
 #include "ops/taught_reach.h"
+#include "ops/user_name_rows.h"
+#include "providers/provider.h"
+#include "providers/provider_rows.h"
+#include "tokens/restore_segments.h"
 
 namespace quillet {
 
@@ -24,9 +28,19 @@ void encode_document_kind(WireSerializer& out, DocumentKind value);
 void encode_finding_answer(WireSerializer& out, FindingAnswer value);
 void encode_taught_reach(WireSerializer& out, TaughtReach value);
 void encode_vault_state(WireSerializer& out, VaultState value);
+void encode_entity_kind(WireSerializer& out, EntityKind value);
+void encode_policy(WireSerializer& out, Policy value);
+void encode_user_name_kind(WireSerializer& out, UserNameKind value);
+void encode_knowledge_source(WireSerializer& out, KnowledgeSource value);
+void encode_piece(WireSerializer& out, Piece value);
+void encode_credential_state(WireSerializer& out, CredentialState value);
+void encode_model_capability(WireSerializer& out, ModelCapability value);
 
 Kind decode_kind(WireDeserializer& in);
 Scope decode_scope(WireDeserializer& in);
 FindingAnswer decode_finding_answer(WireDeserializer& in);
+EntityKind decode_entity_kind(WireDeserializer& in);
+Policy decode_policy(WireDeserializer& in);
+UserNameKind decode_user_name_kind(WireDeserializer& in);
 
 }  // namespace quillet

@@ -179,12 +179,7 @@ Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
   Payload payload = payload_frame(bench, number, std::move(session));
   TokenList listed(payload.tokens);
   for (auto& token : tokens) listed.add(token);
-  // Which tokens the text holds, in one pass for all of them.
-  const auto counts = PatternCounts(payload.tokens).count(text, [](std::size_t, std::size_t) { return true; });
-  std::vector<std::string> present;
-  for (std::size_t i = 0; i < payload.tokens.size(); ++i) {
-    if (counts[i] > 0) present.push_back(payload.tokens[i]);
-  }
+  const std::vector<std::string> present = tokens_in_text(payload.tokens, text);
   payload.kind_tallies = tally_kinds(bench.tokens, present);
   payload.places = saturated_count(present.size());
   add_answer_page_token(payload, bench);
@@ -194,10 +189,21 @@ Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
   return checked(std::move(payload), bench);
 }
 
+// Which tokens the text holds, in one pass for all of them.
+std::vector<std::string> tokens_in_text(const std::vector<std::string>& tokens, std::string_view text) {
+  const auto counts = PatternCounts(tokens).count(text, [](std::size_t, std::size_t) { return true; });
+  std::vector<std::string> present;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (counts[i] > 0) present.push_back(tokens[i]);
+  }
+  return present;
+}
+
 PayloadView payload_view_of(const Payload& payload) {
   return PayloadView{payload.text,         payload.places,  payload.waiting,
                      payload.page_edges,   payload.kind_tallies, payload.session,
-                     payload.answer_page_token};
+                     payload.answer_page_token,
+                     saturated_count(tokens_in_text(payload.tokens, payload.text).size())};
 }
 
 }  // namespace quillet

@@ -70,6 +70,7 @@ struct PayloadView {
   std::vector<KindTally> kind_tallies;
   std::optional<PayloadSession> session;
   std::optional<std::string> answer_page_token;
+  std::uint32_t tokens = 0;  // distinct tokens the text holds
   bool operator==(const PayloadView&) const = default;
 };
 
@@ -94,6 +95,9 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
 Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
                              std::optional<PayloadSession> session, std::string text,
                              std::vector<std::string> tokens, KeptRef kept_ref, std::uint8_t origin);
+
+// The listed tokens that occur in the text, in the list's order.
+std::vector<std::string> tokens_in_text(const std::vector<std::string>& tokens, std::string_view text);
 
 PayloadView payload_view_of(const Payload& payload);
 
