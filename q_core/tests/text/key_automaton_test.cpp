@@ -67,5 +67,24 @@ TEST(KeyAutomaton, AgreesWithASearchOfEachKeyAlone) {
   }
 }
 
+// Bytes above 0x7F and zero, and nodes with many edges: the edges of a node
+// are kept in unsigned byte order.
+TEST(KeyAutomaton, AgreesWithASearchOfEachKeyAloneOnAnyBytes) {
+  const std::string alphabet("a\x7F\x80\xC3\xFF\0", 6);
+  std::mt19937 random(11);
+  auto word = [&](std::size_t most) {
+    std::string w(1 + random() % most, 'a');
+    for (auto& c : w) c = alphabet[random() % alphabet.size()];
+    return w;
+  };
+  for (int round = 0; round < 200; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> keys;
+    for (int k = 0; k < 40; ++k) keys.push_back(word(4));
+    const std::string text = word(300);
+    EXPECT_EQ(found_by(keys, text), found_one_by_one(keys, text));
+  }
+}
+
 }  // namespace
 }  // namespace quillet
