@@ -6,10 +6,10 @@
 #include "text/offsets.h"
 #include "text/utf8.h"
 #include "scanner/scan_driver.h"
+#include "scanner/spelling_places.h"
 #include "ops/open_documents.h"
 #include "ops/protections.h"
 #include "ops/scan_inputs.h"
-#include "ops/spelling_places.h"
 
 #include <algorithm>
 #include <array>

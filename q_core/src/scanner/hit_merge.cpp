@@ -35,37 +35,24 @@ void absorb(ScanHit& into, const ScanHit& h) {
   if (into.state == MarkState::Suggested && h.state == MarkState::Protected) into.state = MarkState::Protected;
 }
 
-// The accepted hits, appended in start order, with the running largest end,
-// so the first accepted hit that a new one overlaps is a binary search away.
-class Accepted {
-public:
-  ScanHit* first_overlapping(const ScanHit& h) {
-    // Every accepted hit starts at or before h; it overlaps h when it ends
-    // after h's start and starts before h's end. The running largest end
-    // finds the first that ends after h's start; starts only grow from
-    // there, so when that one starts too late, every later one does too.
-    const auto it = std::upper_bound(max_end_.begin(), max_end_.end(), h.start);
-    if (it == max_end_.end()) return nullptr;
-    ScanHit& a = hits_[static_cast<std::size_t>(it - max_end_.begin())];
-    return a.start < h.end ? &a : nullptr;
+// Moves the hits into the order of `order` (order[k] is the index of the hit
+// that goes to place k) within their own storage, each once along its cycle:
+// a second list of every hit would cost more in fresh memory than the moves.
+void put_in_order(std::vector<ScanHit>& hits, std::vector<std::uint32_t> order) {
+  for (std::uint32_t k = 0; k < order.size(); ++k) {
+    if (order[k] == k) continue;
+    ScanHit held = std::move(hits[k]);
+    std::uint32_t at = k;
+    while (order[at] != k) {
+      const std::uint32_t from = order[at];
+      hits[at] = std::move(hits[from]);
+      order[at] = at;
+      at = from;
+    }
+    hits[at] = std::move(held);
+    order[at] = at;
   }
-
-  void add(ScanHit h) {
-    max_end_.push_back(max_end_.empty() ? h.end : std::max(max_end_.back(), h.end));
-    hits_.push_back(std::move(h));
-  }
-
-  void reserve(std::size_t n) {
-    hits_.reserve(n);
-    max_end_.reserve(n);
-  }
-
-  std::vector<ScanHit> take() { return std::move(hits_); }
-
-private:
-  std::vector<ScanHit> hits_;
-  std::vector<std::uint64_t> max_end_;
-};
+}
 
 }  // namespace
 
@@ -75,13 +62,13 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
   struct SortKey {
     std::uint64_t start;
     std::uint64_t length;
-    std::size_t index;
+    std::uint32_t index;
     std::uint8_t state;
     std::uint8_t rank;
   };
   std::vector<SortKey> keys;
   keys.reserve(hits.size());
-  for (std::size_t i = 0; i < hits.size(); ++i) {
+  for (std::uint32_t i = 0; i < hits.size(); ++i) {
     const ScanHit& h = hits[i];
     keys.push_back({h.start, length_of(h), i, static_cast<std::uint8_t>(h.state),
                     static_cast<std::uint8_t>(source_rank(h.source))});
@@ -92,19 +79,38 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
     if (a.length != b.length) return a.length > b.length;
     return a.rank < b.rank;
   });
-  Accepted accepted;
-  accepted.reserve(hits.size());
-  for (const SortKey& key : keys) {
-    ScanHit& h = hits[key.index];
-    if (ScanHit* a = accepted.first_overlapping(h)) {
-      absorb(*a, h);
-    } else {
-      accepted.add(std::move(h));
+  std::vector<std::uint32_t> order;
+  order.reserve(keys.size());
+  for (const SortKey& key : keys) order.push_back(key.index);
+  keys = {};
+  put_in_order(hits, std::move(order));
+
+  // The accepted hits gather at the front, in start order, with the running
+  // largest end, so the first accepted hit that a new one overlaps is a
+  // binary search away. Every accepted hit starts at or before the new one;
+  // it overlaps when it ends after the new one's start and starts before its
+  // end. The running largest end finds the first that ends after the start;
+  // starts only grow from there, so when that one starts too late, every
+  // later one does too.
+  std::vector<std::uint64_t> max_end;
+  max_end.reserve(hits.size());
+  std::size_t accepted = 0;
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    ScanHit& h = hits[i];
+    const auto it = std::upper_bound(max_end.begin(), max_end.end(), h.start);
+    if (it != max_end.end()) {
+      ScanHit& a = hits[static_cast<std::size_t>(it - max_end.begin())];
+      if (a.start < h.end) {
+        absorb(a, h);
+        continue;
+      }
     }
+    max_end.push_back(max_end.empty() ? h.end : std::max(max_end.back(), h.end));
+    if (accepted != i) hits[accepted] = std::move(h);
+    ++accepted;
   }
-  // Accepted hits were appended in start order, so the list is already
-  // sorted by start alone.
-  return accepted.take();
+  hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(accepted), hits.end());
+  return hits;
 }
 
 }  // namespace quillet

@@ -1,6 +1,6 @@
 #include "scanner/known_value_hits.h"
 
-#include "scanner/spelling_index.h"
+#include "scanner/spelling_places.h"
 #include "text/normalize.h"
 
 #include <algorithm>
@@ -85,12 +85,17 @@ void add_known_value_hits(std::string_view text, std::span<const KnownValue> val
   std::map<std::string, Group> groups;
   for (const KnownValue& v : values) groups[nfc_text(v.spelling)].values.push_back(&v);
 
+  std::vector<std::string> spellings;
+  spellings.reserve(groups.size());
+  for (const auto& [spelling, group] : groups) {
+    if (template_hit(group)) spellings.push_back(spelling);
+  }
   const NfcView nfc(text);
-  const SpellingIndex index(nfc.text());
+  const SpellingPlaces places(nfc.text(), spellings);
   for (const auto& [spelling, group] : groups) {
     const auto hit = template_hit(group);
     if (!hit) continue;
-    for (const ByteSpan found : index.find(spelling)) {
+    for (const ByteSpan found : places.find(spelling)) {
       const ByteSpan span = nfc.to_original(found);
       ScanHit h = *hit;
       h.start = span.start;

@@ -53,7 +53,11 @@ constexpr std::string_view kGivenName =
     "to the person whose surname follows it, offered for your word";
 
 std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+  // Sized once: a scan writes one explanation for each of its many hits.
+  std::size_t size = pattern.size();
+  for (const std::string_view v : values) size += v.size();
   std::string out;
+  out.reserve(size);
   auto value = values.begin();
   std::size_t at = 0;
   for (std::size_t hole = pattern.find("{}"); hole != std::string_view::npos && value != values.end();

@@ -1,68 +1,76 @@
 #include "text/key_automaton.h"
 
-#include <deque>
+#include <algorithm>
 
 namespace quillet {
-namespace {
 
-std::uint64_t edge(std::uint32_t node, unsigned char byte) {
-  return (static_cast<std::uint64_t>(node) << 8) | byte;
-}
-
-}  // namespace
-
-KeyAutomaton::KeyAutomaton(const std::vector<std::string>& keys) : nodes_(1) {
-  for (std::size_t k = 0; k < keys.size(); ++k) {
-    if (keys[k].empty()) continue;
-    std::uint32_t node = 0;
-    for (const char c : keys[k]) {
-      const auto byte = static_cast<unsigned char>(c);
-      std::uint32_t next = child(node, byte);
-      if (next == 0) {
-        next = static_cast<std::uint32_t>(nodes_.size());
-        nodes_.push_back(Node{0, kNone, kNone, nodes_[node].depth + 1});
-        if (node == 0) {
-          root_[byte] = next;
-        } else {
-          children_.emplace(edge(node, byte), next);
-        }
-      }
-      node = next;
-    }
-    if (nodes_[node].key == kNone) nodes_[node].key = static_cast<std::uint32_t>(k);
+KeyAutomaton::KeyAutomaton(std::span<const std::string> keys) {
+  // The distinct keys in byte order: every trie node is then a run of them
+  // sharing a prefix, and its children are the sub-runs by next byte. The
+  // sort is stable, so of equal keys the first given leads.
+  std::vector<std::uint32_t> order;
+  order.reserve(keys.size());
+  for (std::uint32_t i = 0; i < keys.size(); ++i) {
+    if (!keys[i].empty()) order.push_back(i);
   }
-  // Fail links breadth first: a node's fail is where the longest proper
-  // suffix of its path leads; its parent's is known by then.
-  std::vector<std::vector<std::pair<unsigned char, std::uint32_t>>> kids(nodes_.size());
-  for (unsigned b = 0; b < 256; ++b)
-    if (root_[b] != 0) kids[0].emplace_back(static_cast<unsigned char>(b), root_[b]);
-  for (const auto& [e, to] : children_)
-    kids[static_cast<std::uint32_t>(e >> 8)].emplace_back(static_cast<unsigned char>(e & 0xFF), to);
-  std::deque<std::uint32_t> queue;
-  for (const auto& [byte, to] : kids[0]) queue.push_back(to);
-  while (!queue.empty()) {
-    const std::uint32_t node = queue.front();
-    queue.pop_front();
-    for (const auto& [byte, to] : kids[node]) {
-      nodes_[to].fail = step(nodes_[node].fail, byte);
-      const Node& fail = nodes_[nodes_[to].fail];
-      nodes_[to].next_end = fail.key != kNone ? nodes_[to].fail : fail.next_end;
-      queue.push_back(to);
+  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  found_as_.assign(keys.size(), kNone);
+  std::vector<std::string_view> sorted;
+  std::vector<std::uint32_t> index_of;  // by distinct key
+  std::size_t bytes = 0;
+  for (const std::uint32_t i : order) {
+    if (sorted.empty() || sorted.back() != keys[i]) {
+      sorted.push_back(keys[i]);
+      index_of.push_back(i);
+      bytes += keys[i].size();
     }
+    found_as_[i] = index_of.back();
   }
-}
 
-std::uint32_t KeyAutomaton::child(std::uint32_t node, unsigned char byte) const {
-  if (node == 0) return root_[byte];
-  const auto it = children_.find(edge(node, byte));
-  return it == children_.end() ? 0 : it->second;
-}
+  // The trie breadth first, so each node's edges are one range sorted by
+  // byte and every node comes after its parent and all shallower nodes.
+  // Reserved whole, as a trie has at most one node per key byte: growing by
+  // copies costs more than the building on a table of tens of thousands.
+  struct Run {
+    std::uint32_t begin, end;
+  };
+  std::vector<Run> runs;
+  runs.reserve(bytes + 1);
+  nodes_.reserve(bytes + 1);
+  edges_.reserve(bytes);
+  runs.push_back({0, static_cast<std::uint32_t>(sorted.size())});
+  nodes_.emplace_back();
+  for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
+    auto [begin, end] = runs[node];
+    const std::uint32_t depth = nodes_[node].depth;
+    // Sorted first in its run, the key that is the whole prefix ends here.
+    if (begin < end && sorted[begin].size() == depth) nodes_[node].key = index_of[begin++];
+    nodes_[node].edges_begin = static_cast<std::uint32_t>(edges_.size());
+    while (begin < end) {
+      const char byte = sorted[begin][depth];
+      std::uint32_t next = begin + 1;
+      while (next < end && sorted[next][depth] == byte) ++next;
+      edges_.push_back(static_cast<unsigned char>(byte));
+      nodes_.emplace_back();
+      nodes_.back().depth = depth + 1;
+      runs.push_back({begin, next});
+      begin = next;
+    }
+    nodes_[node].edges_end = static_cast<std::uint32_t>(edges_.size());
+  }
+  root_.fill(kNone);
+  for (std::uint32_t e = nodes_[0].edges_begin; e < nodes_[0].edges_end; ++e) root_[edges_[e]] = e + 1;
 
-std::uint32_t KeyAutomaton::step(std::uint32_t node, unsigned char byte) const {
-  while (true) {
-    if (const std::uint32_t next = child(node, byte); next != 0) return next;
-    if (node == 0) return 0;
-    node = nodes_[node].fail;
+  // Fail links in the same order: a node's fail is where the longest proper
+  // suffix of its path leads, which is shallower and so already linked.
+  for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
+    for (std::uint32_t e = nodes_[node].edges_begin; e < nodes_[node].edges_end; ++e) {
+      const std::uint32_t to = e + 1;
+      const std::uint32_t fail = node == kStart ? kStart : step(nodes_[node].fail, edges_[e]);
+      nodes_[to].fail = fail;
+      const Node& via = nodes_[fail];
+      nodes_[to].next_end = via.key != kNone ? fail : via.next_end;
+    }
   }
 }
 

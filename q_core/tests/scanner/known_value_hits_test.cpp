@@ -1,7 +1,7 @@
 #include "scanner/known_value_hits.h"
 
 #include "scan_test_support.h"
-#include "scanner/spelling_index.h"
+#include "scanner/spelling_places.h"
 #include "text/word_search.h"
 
 #include <gtest/gtest.h>
@@ -83,8 +83,8 @@ TEST(KnownValueHits, WhatIsFound) {
   }
 }
 
-// The index must find exactly what the full walk finds, whatever the text.
-TEST(SpellingIndex, AgreesWithTheFullWalkOnRandomTexts) {
+// The places must be exactly what the full walk finds, whatever the text.
+TEST(SpellingPlaces, AgreesWithTheFullWalkOnRandomTexts) {
   const std::vector<std::string> pieces = {
       "anna", "Anna", "ANNA", "berg", " ", "  ", "\n", "-", "-\n", "\u00ad", "\u2010", "x", "1", ".", ",",
       "\u00fc", "U\u0308", "\u0130", "i\u0307", "\u0648", "\u0628", "\u0645\u062d\u0645\u062f", "\u064e",
@@ -97,10 +97,10 @@ TEST(SpellingIndex, AgreesWithTheFullWalkOnRandomTexts) {
     std::string text;
     const int n = 1 + static_cast<int>(rng() % 40);
     for (int i = 0; i < n; ++i) text += pieces[rng() % pieces.size()];
-    const SpellingIndex index(text);
+    const SpellingPlaces places(text, spellings);
     for (const auto& s : spellings) {
       SCOPED_TRACE(text + " | " + s);
-      ASSERT_EQ(index.find(s), find_ignoring_case(text, s));
+      ASSERT_EQ(places.find(s), find_ignoring_case(text, s));
     }
   }
 }

@@ -52,18 +52,32 @@ TEST(KeyAutomaton, FindsEveryKeyEverywhereOverlapsIncluded) {
 }
 
 TEST(KeyAutomaton, AgreesWithASearchOfEachKeyAlone) {
-  std::mt19937 random(7);
-  auto word = [&](std::size_t most) {
-    std::string w(1 + random() % most, 'a');
-    for (auto& c : w) c = static_cast<char>('a' + random() % 3);
-    return w;
+  struct Case {
+    const char* name;
+    std::string alphabet;
+    int keys;
+    std::size_t longest_key;
   };
-  for (int round = 0; round < 200; ++round) {
-    SCOPED_TRACE(round);
-    std::vector<std::string> keys;
-    for (int k = 0; k < 12; ++k) keys.push_back(word(5));
-    const std::string text = word(300);
-    EXPECT_EQ(found_by(keys, text), found_one_by_one(keys, text));
+  const Case cases[] = {
+      {"few letters, keys inside keys", "abc", 12, 5},
+      // The edges of a node are kept in unsigned byte order.
+      {"bytes above 0x7F and zero, nodes with many edges", std::string("a\x7F\x80\xC3\xFF\0", 6), 40, 4},
+  };
+  std::mt19937 random(7);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto word = [&](std::size_t most) {
+      std::string w(1 + random() % most, 'a');
+      for (auto& b : w) b = c.alphabet[random() % c.alphabet.size()];
+      return w;
+    };
+    for (int round = 0; round < 200; ++round) {
+      SCOPED_TRACE(round);
+      std::vector<std::string> keys;
+      for (int k = 0; k < c.keys; ++k) keys.push_back(word(c.longest_key));
+      const std::string text = word(300);
+      EXPECT_EQ(found_by(keys, text), found_one_by_one(keys, text));
+    }
   }
 }
 

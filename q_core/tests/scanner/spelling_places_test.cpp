@@ -1,4 +1,4 @@
-#include "ops/spelling_places.h"
+#include "scanner/spelling_places.h"
 
 #include <gtest/gtest.h>
 

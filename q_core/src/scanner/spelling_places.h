@@ -1,14 +1,15 @@
 // Every whole-word place, found without regard to case, of many spellings in
-// one long text: the places of a document's protected values during a scan.
-// One pass over the text's skeleton (lower case, white space and hyphens left
-// out) finds where each spelling can begin, so thousands of spellings that
-// begin alike (phone numbers of one city, addresses of one street) cost no
-// more than thousands that do not.
+// one long text: the vault's known values in a scanned text, and a document's
+// protected values during a scan. One pass over the text's skeleton (lower
+// case, white space and hyphens left out) finds where each spelling can
+// begin, so thousands of spellings that begin alike (phone numbers of one
+// city, addresses of one street) cost no more than thousands that do not.
 #pragma once
 
 #include "text/word_search.h"
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,7 +20,7 @@ namespace quillet {
 class SpellingPlaces {
 public:
   // `text` is borrowed and must outlive this.
-  SpellingPlaces(std::string_view text, const std::vector<std::string>& spellings);
+  SpellingPlaces(std::string_view text, std::span<const std::string> spellings);
 
   // Exactly find_ignoring_case(text, spelling); a spelling not given to the
   // constructor is searched on its own.
@@ -31,5 +32,9 @@ private:
   // in the text's skeleton, ascending.
   std::unordered_map<std::string, std::vector<std::size_t>> starts_;
 };
+
+// The lower-cased spelling without white space and hyphens: what a match of
+// it leaves in the skeleton of a text.
+std::string spelling_skeleton(std::string_view spelling);
 
 }  // namespace quillet
