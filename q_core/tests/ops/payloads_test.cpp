@@ -70,12 +70,13 @@ TEST(BuildPayload, ARefusedPayloadIsNotKeptYetUsesUpItsNumber) {
   t.step([&](Store& s) {
     enter_value(s, n, kAlpha, "anna");
     Bench& b = s.open_documents.at(n);
-    b.protections = {{kAlpha, 0, 4}, {kAlpha, 5, 10}};  // the second runs past the text
+    b.protections = {{kAlpha, 0, 4}};
+    b.sent_request = "anna";  // a sent form that lets the value out
   });
   EXPECT_EQ(build_payload(t.slot, n).error(),
-            payload_refused("a protected value still stands 1 time(s) where at most 0 was expected"));
+            payload_refused("a protected value still stands 2 time(s) where at most 1 was expected"));
   EXPECT_TRUE(bench_of(t, n).payloads.empty());
-  t.step([&](Store& s) { s.open_documents.at(n).protections[1].end = 9; });
+  t.step([&](Store& s) { s.open_documents.at(n).sent_request.clear(); });
   EXPECT_EQ(build_payload(t.slot, n)->payload, 2u);
 }
 
@@ -154,7 +155,8 @@ TEST(BuildTheQuestionAlone, CarriesTheChatsTokensOnlyWhereTheRequestUsesThem) {
   ASSERT_TRUE(recorded.has_value()) << recorded.error().describe();
   const auto handle = build_the_question_alone(t.slot, n);
   ASSERT_TRUE(handle.has_value()) << handle.error().describe();
-  const Payload& p = kept_payload(bench_of(t, n), *handle);
+  const Bench b = bench_of(t, n);
+  const Payload& p = kept_payload(b, *handle);
   EXPECT_EQ(p.text, std::string("and ") + kBeta + "?");
   EXPECT_EQ(p.tokens, std::vector<std::string>{kBeta});
   EXPECT_EQ(p.places, 1u);
