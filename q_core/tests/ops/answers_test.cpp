@@ -6,6 +6,7 @@
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "vault/session_file.h"
+#include "support/entered_value.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
 
@@ -17,19 +18,12 @@ namespace quillet {
 namespace {
 
 using testing::bench_of;
+using testing::enter_value;
 using testing::open_text;
 using testing::TestStore;
 
 constexpr const char* kAlpha = "__Q_AB12_CUSTOM_AAAA__";
 constexpr const char* kBeta = "__Q_AB12_CUSTOM_BBBB__";
-
-void enter_value(TestStore& t, std::uint32_t n, const std::string& token, const std::string& value) {
-  t.step([&](Store& s) {
-    TokenEntry entry;
-    entry.value = value;
-    insert_token(s.open_documents.at(n).tokens, token, entry);
-  });
-}
 
 std::vector<Turn> turns_of(TestStore& t, std::uint32_t conversation) {
   return t.step([&](Store& s) {

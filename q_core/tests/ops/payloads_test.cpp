@@ -3,6 +3,7 @@
 #include "ops/conversation/request.h"
 #include "ops/conversation/sessions.h"
 #include "ops/open_documents.h"
+#include "support/entered_value.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
 
@@ -12,20 +13,14 @@ namespace quillet {
 namespace {
 
 using testing::bench_of;
+using testing::enter_value;
 using testing::open_text;
 using testing::TestStore;
 
 constexpr const char* kAlpha = "__Q_AB12_CUSTOM_AAAA__";
 constexpr const char* kBeta = "__Q_AB12_CUSTOM_BBBB__";
 
-void enter_value(Store& s, std::uint32_t n, const std::string& token, const std::string& value) {
-  TokenEntry entry;
-  entry.value = value;
-  entry.kind = Kind::Custom;
-  insert_token(s.open_documents.at(n).tokens, token, entry);
-}
-
-const Payload& kept_payload(const Bench& b, const PayloadHandle& h) { return b.payloads.at(h.payload); }
+const Payload& payload_of(const Bench& b, const PayloadHandle& h) { return b.payloads.at(h.payload); }
 
 TEST(BuildPayload, WhatTheDocumentHoldsDecidesWhatLeaves) {
   struct Case {
@@ -56,8 +51,8 @@ TEST(BuildPayload, WhatTheDocumentHoldsDecidesWhatLeaves) {
     ASSERT_TRUE(handle.has_value()) << handle.error().describe();
     const Bench b = bench_of(t, n);
     EXPECT_EQ(*handle, (PayloadHandle{1, n, b.revision}));
-    EXPECT_EQ(kept_payload(b, *handle).text, *c.sent);
-    EXPECT_EQ(kept_payload(b, *handle).origin, c.origin);
+    EXPECT_EQ(payload_of(b, *handle).text, *c.sent);
+    EXPECT_EQ(payload_of(b, *handle).origin, c.origin);
     EXPECT_EQ(payload_view(t.slot, *handle)->text, *c.sent);
   }
   TestStore t;
@@ -67,8 +62,8 @@ TEST(BuildPayload, WhatTheDocumentHoldsDecidesWhatLeaves) {
 TEST(BuildPayload, ARefusedPayloadIsNotKeptYetUsesUpItsNumber) {
   TestStore t;
   const auto n = open_text(t, "anna anna");
+  enter_value(t, n, kAlpha, "anna");
   t.step([&](Store& s) {
-    enter_value(s, n, kAlpha, "anna");
     Bench& b = s.open_documents.at(n);
     b.protections = {{kAlpha, 0, 4}};
     b.sent_request = "anna";  // a sent form that lets the value out
@@ -126,7 +121,7 @@ TEST(BuildTheQuestionAlone, BeginsAConversationForAQuestionWithoutDocument) {
     const auto handle = build_the_question_alone(t.slot, n);
     ASSERT_TRUE(handle.has_value()) << handle.error().describe();
     const Bench b = bench_of(t, n);
-    const Payload& p = kept_payload(b, *handle);
+    const Payload& p = payload_of(b, *handle);
     EXPECT_EQ(p.text, "who is it?");
     EXPECT_EQ(p.origin, payload_origin::kQuestionAlone);
     EXPECT_EQ(p.session, c.session);
@@ -142,10 +137,8 @@ TEST(BuildTheQuestionAlone, CarriesTheChatsTokensOnlyWhereTheRequestUsesThem) {
   TestStore t;
   t.create_vault();
   const auto n = open_text(t, "");
-  t.step([&](Store& s) {
-    enter_value(s, n, kAlpha, "alpha");
-    enter_value(s, n, kBeta, "beta");
-  });
+  enter_value(t, n, kAlpha, "alpha");
+  enter_value(t, n, kBeta, "beta");
   ASSERT_TRUE(set_question(t.slot, n, "and beta?").has_value());
   ASSERT_TRUE(build_the_question_alone(t.slot, n).has_value());  // begins conversation 1
   auto recorded = t.step([&](Store& s) {
@@ -156,7 +149,7 @@ TEST(BuildTheQuestionAlone, CarriesTheChatsTokensOnlyWhereTheRequestUsesThem) {
   const auto handle = build_the_question_alone(t.slot, n);
   ASSERT_TRUE(handle.has_value()) << handle.error().describe();
   const Bench b = bench_of(t, n);
-  const Payload& p = kept_payload(b, *handle);
+  const Payload& p = payload_of(b, *handle);
   EXPECT_EQ(p.text, std::string("and ") + kBeta + "?");
   EXPECT_EQ(p.tokens, std::vector<std::string>{kBeta});
   EXPECT_EQ(p.places, 1u);

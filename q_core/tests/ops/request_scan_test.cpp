@@ -4,6 +4,7 @@
 #include "ops/conversation/sessions.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
+#include "support/entered_value.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
 
@@ -13,19 +14,9 @@ namespace quillet {
 namespace {
 
 using testing::bench_of;
+using testing::enter_value;
 using testing::open_text;
 using testing::TestStore;
-
-// Puts a value into the document's table as if it had been protected there.
-void protect_value(TestStore& t, std::uint32_t n, const std::string& token, const std::string& value,
-                   Kind kind = Kind::Custom) {
-  t.step([&](Store& s) {
-    TokenEntry entry;
-    entry.value = value;
-    entry.kind = kind;
-    insert_token(s.open_documents.at(n).tokens, token, entry);
-  });
-}
 
 constexpr const char* kAlpha = "__Q_AB12_CUSTOM_AAAA__";
 constexpr const char* kAlphaBeta = "__Q_AB12_CUSTOM_BBBB__";
@@ -55,9 +46,9 @@ TEST(RequestScan, PlacesOfProtectedSpellingsStandAsTheirTokens) {
     SCOPED_TRACE(c.name);
     TestStore t;
     const auto n = open_text(t, "alpha beta gamma");
-    protect_value(t, n, kAlpha, "alpha");
-    protect_value(t, n, kAlphaBeta, "alpha beta");
-    protect_value(t, n, kBetaGamma, "beta gamma");
+    enter_value(t, n, kAlpha, "alpha");
+    enter_value(t, n, kAlphaBeta, "alpha beta");
+    enter_value(t, n, kBetaGamma, "beta gamma");
     const auto scan = request_scan(t.slot, n, {c.request});
     ASSERT_TRUE(scan.has_value()) << scan.error().describe();
     ASSERT_EQ(scan->texts.size(), 1u);
@@ -100,7 +91,7 @@ TEST(RequestScan, TheScannersFindsAreProtectedUnderNewOrKnownTokens) {
 
   // A value the document protects keeps its token over the scanner's new find.
   const auto m = open_text(t, "");
-  protect_value(t, m, kAlpha, "bob@example.org", Kind::Email);
+  enter_value(t, m, kAlpha, "bob@example.org", Kind::Email);
   const auto again = request_scan(t.slot, m, {"to BOB@example.org"});
   ASSERT_TRUE(again.has_value());
   EXPECT_EQ(again->texts[0], std::string("to ") + kAlpha);
@@ -139,7 +130,7 @@ TEST(SetQuestion, ABlankQuestionProtectsNothingAndRaisesBothRevisions) {
 TEST(SetQuestion, KeepsTheRequestItsProtectedFormTokensAndPlaces) {
   TestStore t;
   const auto n = open_text(t, "Mail an anna@example.org");
-  protect_value(t, n, kAlpha, "anna@example.org", Kind::Email);
+  enter_value(t, n, kAlpha, "anna@example.org", Kind::Email);
   const std::string q = "\xF0\x9F\x98\x80 Schreib ANNA@example.org";
   const auto view = set_question(t.slot, n, q);
   ASSERT_TRUE(view.has_value()) << view.error().describe();

@@ -4,6 +4,7 @@
 #include "text/trim.h"
 #include "text/user_value.h"
 #include "ops/conversation/open_conversation.h"
+#include "ops/conversation/payloads.h"
 #include "ops/conversation/returned_text.h"
 #include "ops/conversation/sessions.h"
 #include "ops/open_documents.h"
@@ -38,12 +39,10 @@ TurnDocument turn_document_of(const Bench& bench) {
 
 Result<void> check_handle(StoreSlot& slot, const PayloadHandle& handle) {
   return slot.run([&](Store& store) -> Result<void> {
-    const Bench* bench = find_bench(store, handle.session);
-    if (!bench) return fail(invalid_session());
-    const auto it = bench->payloads.find(handle.payload);
-    if (it == bench->payloads.end()) return fail(api_error::InvalidHandle{});
-    if (handle.revision != it->second.document_revision)
-      return fail(api_error::StalePayload{it->second.document_revision, handle.revision});
+    auto kept = kept_payload(store, handle);
+    if (!kept) return fail(kept.error());
+    const std::uint32_t built_at = kept->payload->document_revision;
+    if (handle.revision != built_at) return fail(api_error::StalePayload{built_at, handle.revision});
     return {};
   });
 }

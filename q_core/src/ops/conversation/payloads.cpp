@@ -105,17 +105,23 @@ void trim_payloads(Bench& bench) {
   while (bench.payloads.size() > kKeptPayloads) bench.payloads.erase(bench.payloads.begin());
 }
 
+Result<KeptPayload> kept_payload(Store& store, const PayloadHandle& handle) {
+  Bench* bench = find_bench(store, handle.session);
+  if (!bench) return fail(invalid_session());
+  const auto it = bench->payloads.find(handle.payload);
+  if (it == bench->payloads.end()) return fail(api_error::InvalidHandle{});
+  return KeptPayload{bench, &it->second};
+}
+
 Result<PayloadView> payload_view(StoreSlot& slot, const PayloadHandle& handle) {
   return slot.run([&](Store& store) -> Result<PayloadView> {
-    const Bench* bench = find_bench(store, handle.session);
-    if (!bench) return fail(invalid_session());
-    const auto it = bench->payloads.find(handle.payload);
-    if (it == bench->payloads.end()) return fail(api_error::InvalidHandle{});
-    const Payload& payload = it->second;
-    if (payload.document_revision != bench->revision)
-      return fail(api_error::StalePayload{bench->revision, payload.document_revision});
-    if (handle.revision != bench->revision)
-      return fail(api_error::StalePayload{bench->revision, handle.revision});
+    auto kept = kept_payload(store, handle);
+    if (!kept) return fail(kept.error());
+    const std::uint32_t now = kept->bench->revision;
+    const Payload& payload = *kept->payload;
+    if (payload.document_revision != now)
+      return fail(api_error::StalePayload{now, payload.document_revision});
+    if (handle.revision != now) return fail(api_error::StalePayload{now, handle.revision});
     return payload_view_of(payload);
   });
 }

@@ -33,6 +33,15 @@ Result<PayloadHandle> build_next_payload(Store& store, std::uint32_t document,
 // begins a conversation first, unless the vault is locked.
 Result<PayloadHandle> build_the_question_alone(StoreSlot& slot, std::uint32_t document);
 
+// The open document a handle names and its payload under the handle's
+// number; invalidSession, invalidHandle. Revisions are the caller's to
+// compare. Inside a step.
+struct KeptPayload {
+  Bench* bench = nullptr;
+  Payload* payload = nullptr;
+};
+Result<KeptPayload> kept_payload(Store& store, const PayloadHandle& handle);
+
 // Drops the oldest payloads beyond the 16 a document keeps.
 void trim_payloads(Bench& bench);
 
