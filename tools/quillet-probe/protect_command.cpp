@@ -1,7 +1,7 @@
 #include "commands.h"
 
 #include "ops/answer_finding.h"
-#include "ops/conversation/kept_payloads.h"
+#include "ops/conversation/payloads.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "ops/store.h"

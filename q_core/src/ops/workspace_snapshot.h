@@ -8,7 +8,7 @@
 #include "types/api_error.h"
 #include "types/kinds.h"
 #include "ops/bench.h"
-#include "ops/conversation/kept_payloads.h"
+#include "ops/conversation/payloads.h"
 #include "ops/document_views.h"
 #include "ops/scanning.h"
 #include "ops/store.h"

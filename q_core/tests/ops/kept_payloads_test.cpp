@@ -1,6 +1,7 @@
-#include "ops/conversation/kept_payloads.h"
+#include "ops/conversation/payloads.h"
 
-#include "ops/conversation/question.h"
+#include "ops/conversation/request.h"
+#include "ops/conversation/request_scan.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "support/test_store.h"

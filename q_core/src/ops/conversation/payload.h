@@ -43,6 +43,7 @@ namespace payload_origin {
 inline constexpr std::uint8_t kDocument = 0;
 inline constexpr std::uint8_t kNextPayload = 1;
 inline constexpr std::uint8_t kQuestionAlone = 2;
+inline constexpr std::uint8_t kChat = 3;  // a chat taken out to be continued elsewhere
 }  // namespace payload_origin
 
 struct Payload {
