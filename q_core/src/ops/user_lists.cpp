@@ -1,6 +1,7 @@
 #include "ops/user_lists.h"
 
 #include "platform/checked_math.h"
+#include "ops/conversation_entries.h"
 #include "ops/entities.h"
 #include "ops/list_language.h"
 #include "ops/vault_access.h"
@@ -108,7 +109,7 @@ Result<std::uint32_t> forget_user_list(std::string_view list, StoreSlot& slot) {
       if (n.list == list) gone.push_back(n);
     std::erase_if(m.user_names, [&](const UserName& n) { return n.list == list; });
     std::erase_if(m.list_settings, [&](const ListSetting& s) { return s.list == list; });
-    for (const UserName& n : gone) release_remembered_words(m, {n.name}, release_reach_of(n.scope));
+    for (const UserName& n : gone) add_exemption_reach(m, n.name, release_reach_of(n.scope));
     return saturated_count(before - m.user_names.size());
   });
 }
