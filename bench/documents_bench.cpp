@@ -5,6 +5,8 @@
 #include "documents/zip/zip_reader.h"
 #include "platform/clock.h"
 
+#include "bench_files.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fstream>
@@ -14,6 +16,7 @@
 
 namespace {
 
+using quillet::bench::bytes_of;
 using quillet::ManualClock;
 using quillet::ReadBudget;
 
@@ -24,10 +27,6 @@ std::vector<std::byte> fixture(const std::string& relative) {
   std::vector<std::byte> out(chars.size());
   for (std::size_t i = 0; i < chars.size(); ++i) out[i] = static_cast<std::byte>(chars[i]);
   return out;
-}
-
-std::span<const std::byte> bytes_of(const std::string& s) {
-  return {reinterpret_cast<const std::byte*>(s.data()), s.size()};
 }
 
 // Just under 4 MiB of German prose with paragraphs and pages.

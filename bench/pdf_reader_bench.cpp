@@ -4,6 +4,8 @@
 #include "documents/pdf/pdf_reader.h"
 #include "platform/clock.h"
 
+#include "bench_files.h"
+
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -15,20 +17,13 @@
 
 namespace {
 
+using quillet::bench::bytes_of;
+using quillet::bench::slurp;
 using quillet::ManualClock;
 using quillet::ReadBudget;
 
 std::string bench_file(int pages) {
   return std::string(QUILLET_SOURCE_DIR) + "/build/pdf-bench/pages-" + std::to_string(pages) + ".pdf";
-}
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-std::span<const std::byte> bytes_of(const std::string& s) {
-  return {reinterpret_cast<const std::byte*>(s.data()), s.size()};
 }
 
 void BM_Reader(benchmark::State& state) {

@@ -14,10 +14,11 @@ bool has_reach(const Exemption& e, const ExemptionReach& reach) {
 }
 
 // Whether remembering the word would change the model.
-bool needs_remembering(const VaultModel& model, const ProtectedWord& word) {
+bool needs_remembering(const VaultModel& model, const ExemptionIndex& index,
+                       const ProtectedWord& word) {
   VaultModel probe;
   probe.next_exemption_number = model.next_exemption_number;
-  if (const Exemption* e = first_exemption_with(model, word.text)) probe.exemptions.push_back(*e);
+  if (const auto at = index.find(word.text)) probe.exemptions.push_back(model.exemptions[*at]);
   auto changed = add_protected_word(probe, word.kind, word.text, word.token, 0);
   return !changed || *changed;  // an exhausted counter is reported by the real change
 }
@@ -72,14 +73,16 @@ Result<std::uint32_t> remember_protected_words(Vault& vault,
   if (words.empty()) return 0u;
   if (vault.vault_state_of() != VaultState::Unlocked) return fail(api_error::VaultLocked{});
   const VaultModel& model = *vault.model();
+  const ExemptionIndex known(model);
   if (std::none_of(words.begin(), words.end(),
-                   [&](const ProtectedWord& w) { return needs_remembering(model, w); }))
+                   [&](const ProtectedWord& w) { return needs_remembering(model, known, w); }))
     return 0u;
   const std::uint64_t now = vault.clock().unix_now();
   return vault.update([&](VaultModel& m) -> Result<std::uint32_t> {
+    ExemptionIndex index(m);
     std::uint32_t changed = 0;
     for (const auto& w : words) {
-      auto added = add_protected_word(m, w.kind, w.text, w.token, now);
+      auto added = add_protected_word(m, index, w.kind, w.text, w.token, now);
       if (!added) return fail(std::move(added.error()));
       if (*added) ++changed;
     }

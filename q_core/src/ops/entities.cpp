@@ -24,51 +24,6 @@ Result<std::pair<Identity*, VaultValue*>> identity_and_value(VaultModel& model,
   return std::pair{i, v};
 }
 
-// Value numbers are unique across every identity's values.
-Result<std::uint32_t> take_value_number(VaultModel& model) {
-  bool largest = false;
-  for (const auto& identity : model.identities) largest = largest || largest_number_taken(identity.values);
-  return take_record_number(model.next_value_number, largest);
-}
-
-Result<std::uint32_t> append_value(VaultModel& model, Identity& identity, Kind kind,
-                                   std::string text, Policy policy, std::uint64_t now) {
-  auto number = take_value_number(model);
-  if (!number) return number;
-  VaultValue value;
-  value.number = *number;
-  value.kind = kind;
-  value.policy = policy;
-  value.text = std::move(text);
-  value.taught = now;
-  identity.values.push_back(std::move(value));
-  return *number;
-}
-
-Result<Identity*> append_identity(VaultModel& model, EntityKind kind, std::string name,
-                                  std::optional<std::string> profile) {
-  auto number = take_record_number(model.next_identity_number, model.identities);
-  if (!number) return fail(std::move(number.error()));
-  model.identities.push_back({*number, kind, std::move(name), std::move(profile), {}});
-  return &model.identities.back();
-}
-
-bool scope_holds_spelling(const VaultModel& model, const std::optional<std::string>& profile,
-                          std::string_view text) {
-  return std::any_of(model.identities.begin(), model.identities.end(), [&](const Identity& i) {
-    return i.profile == profile &&
-           std::any_of(i.values.begin(), i.values.end(),
-                       [&](const VaultValue& v) { return value_has_spelling(v, text); });
-  });
-}
-
-Identity* learned_identity(VaultModel& model, const std::optional<std::string>& profile) {
-  const std::string_view name = profile ? kLearnedForProfile : kLearnedEverywhere;
-  auto it = std::find_if(model.identities.begin(), model.identities.end(),
-                         [&](const Identity& i) { return i.profile == profile && i.name == name; });
-  return it == model.identities.end() ? nullptr : &*it;
-}
-
 }  // namespace
 
 // ---- Operations ----
@@ -230,11 +185,11 @@ Result<void> remove_value_alias_in_vault(Vault& vault, std::uint32_t identity,
 Result<void> teach_value_in_vault(Vault& vault, std::string_view text,
                                   const std::optional<std::string>& profile, Kind kind) {
   const std::uint64_t now = vault.clock().unix_now();
+  const std::string_view name = profile ? kLearnedForProfile : kLearnedEverywhere;
   return vault.update([&](VaultModel& m) -> Result<void> {
     if (scope_holds_spelling(m, profile, text)) return {};
-    Identity* learned = learned_identity(m, profile);
+    Identity* learned = find_identity_named(m, name, profile);
     if (!learned) {
-      const std::string_view name = profile ? kLearnedForProfile : kLearnedEverywhere;
       auto made = append_identity(m, EntityKind::Custom, std::string(name), profile);
       if (!made) return fail(std::move(made.error()));
       learned = *made;
@@ -271,6 +226,51 @@ Result<std::optional<ValueSpellings>> value_spellings_in_vault(Vault& vault,
 }
 
 // ---- Small functions ----
+
+Result<std::uint32_t> take_value_number(VaultModel& model) {
+  bool largest = false;
+  for (const auto& identity : model.identities) largest = largest || largest_number_taken(identity.values);
+  return take_record_number(model.next_value_number, largest);
+}
+
+Result<std::uint32_t> append_value(VaultModel& model, Identity& identity, Kind kind,
+                                   std::string text, Policy policy, std::uint64_t now) {
+  auto number = take_value_number(model);
+  if (!number) return number;
+  VaultValue value;
+  value.number = *number;
+  value.kind = kind;
+  value.policy = policy;
+  value.text = std::move(text);
+  value.taught = now;
+  identity.values.push_back(std::move(value));
+  return *number;
+}
+
+Result<Identity*> append_identity(VaultModel& model, EntityKind kind, std::string name,
+                                  std::optional<std::string> profile) {
+  auto number = take_record_number(model.next_identity_number, model.identities);
+  if (!number) return fail(std::move(number.error()));
+  model.identities.push_back({*number, kind, std::move(name), std::move(profile), {}});
+  return &model.identities.back();
+}
+
+bool scope_holds_spelling(const VaultModel& model, const std::optional<std::string>& profile,
+                          std::string_view text) {
+  return std::any_of(model.identities.begin(), model.identities.end(), [&](const Identity& i) {
+    return i.profile == profile &&
+           std::any_of(i.values.begin(), i.values.end(),
+                       [&](const VaultValue& v) { return value_has_spelling(v, text); });
+  });
+}
+
+
+Identity* find_identity_named(VaultModel& model, std::string_view name,
+                              const std::optional<std::string>& profile) {
+  auto it = std::find_if(model.identities.begin(), model.identities.end(),
+                         [&](const Identity& i) { return i.profile == profile && i.name == name; });
+  return it == model.identities.end() ? nullptr : &*it;
+}
 
 Result<void> require_known_profile(const VaultModel& model,
                                    const std::optional<std::string>& profile) {

@@ -107,6 +107,20 @@ Result<std::optional<ValueSpellings>> value_spellings_in_vault(Vault& vault,
 
 // ---- Small functions ----
 
+// Value numbers are unique across every identity's values.
+Result<std::uint32_t> take_value_number(VaultModel& model);
+// A new value of the identity, without aliases or list.
+Result<std::uint32_t> append_value(VaultModel& model, Identity& identity, Kind kind,
+                                   std::string text, Policy policy, std::uint64_t now);
+Result<Identity*> append_identity(VaultModel& model, EntityKind kind, std::string name,
+                                  std::optional<std::string> profile);
+// Whether a value of an identity of exactly this profile has the spelling.
+bool scope_holds_spelling(const VaultModel& model, const std::optional<std::string>& profile,
+                          std::string_view text);
+// The first identity with exactly this name and profile; null when none has.
+Identity* find_identity_named(VaultModel& model, std::string_view name,
+                              const std::optional<std::string>& profile);
+
 // Refuses a profile id that no profile of the model has; absent passes.
 Result<void> require_known_profile(const VaultModel& model,
                                    const std::optional<std::string>& profile);

@@ -97,10 +97,32 @@ Exemption* first_exemption_with(VaultModel& model, std::string_view text) {
   return const_cast<Exemption*>(first_exemption_with(std::as_const(model), text));
 }
 
+ExemptionIndex::ExemptionIndex(const VaultModel& model) {
+  for (std::size_t i = 0; i < model.exemptions.size(); ++i)
+    first_.try_emplace(nfc_text(model.exemptions[i].text), i);
+}
+
+std::optional<std::size_t> ExemptionIndex::find(std::string_view text) const {
+  const auto it = first_.find(nfc_text(text));
+  if (it == first_.end()) return std::nullopt;
+  return it->second;
+}
+
+void ExemptionIndex::appended(const VaultModel& model) {
+  first_.try_emplace(nfc_text(model.exemptions.back().text), model.exemptions.size() - 1);
+}
+
 Result<bool> add_protected_word(VaultModel& model, Kind kind, std::string_view text,
                         std::string_view token, std::uint64_t now) {
+  ExemptionIndex index(model);
+  return add_protected_word(model, index, kind, text, token, now);
+}
+
+Result<bool> add_protected_word(VaultModel& model, ExemptionIndex& index, Kind kind,
+                                std::string_view text, std::string_view token, std::uint64_t now) {
   if (is_blank(text) || token.empty()) return false;
-  if (Exemption* found = first_exemption_with(model, text)) {
+  if (const auto at = index.find(text)) {
+    Exemption* found = &model.exemptions[*at];
     const bool holds = std::find(found->tokens.begin(), found->tokens.end(), token) !=
                        found->tokens.end();
     if (holds && found->kind == kind) return false;
@@ -117,6 +139,7 @@ Result<bool> add_protected_word(VaultModel& model, Kind kind, std::string_view t
   added.taught = now;
   added.tokens.emplace_back(token);
   model.exemptions.push_back(std::move(added));
+  index.appended(model);
   return true;
 }
 

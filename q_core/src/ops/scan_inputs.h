@@ -14,6 +14,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace quillet {
@@ -45,10 +46,28 @@ std::set<std::string> normalised_spelling_set(const std::vector<KnownValue>& val
 const Exemption* first_exemption_with(const VaultModel& model, std::string_view text);
 Exemption* first_exemption_with(VaultModel& model, std::string_view text);
 
+// first_exemption_with for many texts of one model: each exemption's NFC
+// text is worked out once, so a document's thousands of protected words do
+// not each walk every remembered word.
+class ExemptionIndex {
+public:
+  explicit ExemptionIndex(const VaultModel& model);
+  // The position of the first exemption with that text after NFC.
+  std::optional<std::size_t> find(std::string_view text) const;
+  // After the model's last exemption was appended.
+  void appended(const VaultModel& model);
+
+private:
+  std::unordered_map<std::string, std::size_t> first_;
+};
+
 // Remembers that `text` was protected as `token`; whether the model changed.
 // Refused only when the exemption numbers are used up.
 Result<bool> add_protected_word(VaultModel& model, Kind kind, std::string_view text,
                         std::string_view token, std::uint64_t now);
+// The same with an index of the model's exemptions, which it keeps current.
+Result<bool> add_protected_word(VaultModel& model, ExemptionIndex& index, Kind kind,
+                                std::string_view text, std::string_view token, std::uint64_t now);
 
 // The four lists a scan takes, each after the activity check with stamp.
 std::vector<ScanException> exceptions_for_scan(Vault& vault,

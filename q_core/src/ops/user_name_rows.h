@@ -1,7 +1,10 @@
-// What the names panel and the name lists show: names taught as first names
-// or surnames, the person and company values kept as added names, the lists
-// they belong to, and what importing a list of names did.
+// The user's names as the vault screen lists them: the given and family
+// names, and the persons and firms in "Names you added".
 #pragma once
+
+#include "types/api_error.h"
+#include "ops/store.h"
+#include "ops/user_names.h"
 
 #include <cstdint>
 #include <optional>
@@ -10,9 +13,17 @@
 
 namespace quillet {
 
-// A taught first name or surname, or a person's or company's name kept as a
-// vault value. In this order on the wire.
-enum class UserNameKind : std::uint8_t { Given, Family, Person, Company };
+struct UserNameRow {
+  std::uint32_t number = 0;             // the user name's, or the value's
+  std::optional<std::uint32_t> entity;  // the identity of a value row
+  std::string name;
+  UserNameKind kind = UserNameKind::Given;
+  bool always = false;
+  std::optional<std::string> profile;
+  std::uint64_t taught = 0;
+  std::string language;
+  bool operator==(const UserNameRow&) const = default;
+};
 
 struct TaughtNameRow {
   std::uint32_t number = 0;
@@ -23,34 +34,16 @@ struct TaughtNameRow {
   bool operator==(const TaughtNameRow&) const = default;
 };
 
-struct UserNameRow {
-  std::uint32_t number = 0;               // the taught name's, or the value's
-  std::optional<std::uint32_t> identity;  // absent for a taught name
-  std::string name;
-  UserNameKind kind = UserNameKind::Given;
-  bool always_protected = false;
-  std::optional<std::string> profile;
-  std::uint64_t taught = 0;
-  std::string language;  // the list it belongs to
-  bool operator==(const UserNameRow&) const = default;
-};
+// The names without a profile and those of `profile`; a value whose text a
+// listed user name has (ASCII case aside) is not listed again. Newest first,
+// then by name.
+Result<std::vector<UserNameRow>> user_names(std::optional<std::string> profile,
+                                            StoreSlot& slot = process_store());
+// Every user name of every profile and list; newest first, then highest number.
+Result<std::vector<TaughtNameRow>> taught_names(StoreSlot& slot = process_store());
 
-struct UserListRow {
-  std::string language;
-  std::uint32_t names = 0;   // taught names and person and company values
-  std::uint32_t values = 0;  // values of every other kind
-  bool enabled = true;
-  bool operator==(const UserListRow&) const = default;
-};
-
-struct NameImport {
-  std::uint32_t added = 0;
-  std::uint32_t already_known = 0;
-  std::uint32_t refused = 0;
-  std::vector<std::string> refusals;  // "line 3: ..."
-  std::uint32_t values = 0;           // person and company lines kept as values
-  std::vector<std::string> columns_not_used;
-  bool operator==(const NameImport&) const = default;
-};
+// user_names on contents the caller has read.
+std::vector<UserNameRow> user_name_rows(const VaultModel& model,
+                                        const std::optional<std::string>& profile);
 
 }  // namespace quillet

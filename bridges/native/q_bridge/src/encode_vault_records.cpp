@@ -99,10 +99,10 @@ void encode_taught_name_row(WireSerializer& out, const TaughtNameRow& row) {
 
 void encode_user_name_row(WireSerializer& out, const UserNameRow& row) {
   out.put_u32(row.number);
-  put_optional_u32(out, row.identity);
+  put_optional_u32(out, row.entity);
   out.put_string(row.name);
   encode_user_name_kind(out, row.kind);
-  out.put_bool(row.always_protected);
+  out.put_bool(row.always);
   put_optional_string(out, row.profile);
   out.put_u64(row.taught);
   out.put_string(row.language);
@@ -119,7 +119,7 @@ void encode_name_import(WireSerializer& out, const NameImport& result) {
   out.put_u32(result.added);
   out.put_u32(result.already_known);
   out.put_u32(result.refused);
-  put_strings(out, result.refusals);
+  put_strings(out, result.problems);
   out.put_u32(result.values);
   put_strings(out, result.columns_not_used);
 }

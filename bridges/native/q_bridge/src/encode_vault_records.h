@@ -18,6 +18,8 @@
 #include "ops/rule_sets.h"
 #include "ops/settings.h"
 #include "ops/taught_rows.h"
+#include "ops/name_list_import.h"
+#include "ops/user_lists.h"
 #include "ops/user_name_rows.h"
 #include "ops/vault_lifecycle.h"
 #include "ops/vault_views.h"

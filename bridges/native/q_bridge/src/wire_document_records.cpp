@@ -200,11 +200,11 @@ void encode_reveal_state(WireSerializer& out, const RevealState& state) {
 }
 
 void encode_name_candidate(WireSerializer& out, const NameCandidate& candidate) {
-  out.put_string(candidate.name);
-  out.put_bool(candidate.family_name);
+  out.put_string(candidate.word);
+  out.put_bool(candidate.family);
   out.put_u32(candidate.places);
   out.put_u32(candidate.pages);
-  put_strings(out, candidate.lines);
+  put_strings(out, candidate.excerpts);
   out.put_string(candidate.reason);
 }
 

@@ -14,7 +14,7 @@
 #include "ops/find_in_document.h"
 #include "ops/inspect_selection.h"
 #include "ops/line_selection.h"
-#include "ops/name_candidate.h"
+#include "ops/name_candidates.h"
 #include "ops/protect_outcome.h"
 #include "ops/revealed_value.h"
 #include "ops/reveals.h"

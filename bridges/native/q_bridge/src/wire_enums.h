@@ -11,7 +11,7 @@
 #include "ops/bench.h"
 #include "ops/find_in_document.h"
 #include "ops/taught_reach.h"
-#include "ops/user_name_rows.h"
+#include "ops/user_names.h"
 #include "providers/provider.h"
 #include "providers/provider_rows.h"
 #include "tokens/restore_segments.h"
