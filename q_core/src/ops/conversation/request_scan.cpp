@@ -7,7 +7,7 @@
 #include "ops/open_documents.h"
 #include "ops/protections.h"
 #include "ops/scanning.h"
-#include "ops/spelling_places.h"
+#include "scanner/spelling_places.h"
 
 #include <algorithm>
 #include <optional>
