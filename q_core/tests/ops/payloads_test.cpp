@@ -7,6 +7,8 @@
 #include "support/open_text.h"
 #include "support/test_store.h"
 
+#include "tokens/token_table.h"
+
 #include <gtest/gtest.h>
 
 namespace quillet {
@@ -141,8 +143,13 @@ TEST(BuildTheQuestionAlone, CarriesTheChatsTokensOnlyWhereTheRequestUsesThem) {
   enter_value(t, n, kBeta, "beta");
   ASSERT_TRUE(set_question(t.slot, n, "and beta?").has_value());
   ASSERT_TRUE(build_the_question_alone(t.slot, n).has_value());  // begins conversation 1
+  // Beginning the conversation gave the document's tokens its naming.
+  const Bench named = bench_of(t, n);
+  const std::string alpha = token_for_value(named.tokens, "alpha").value_or("");
+  const std::string beta = token_for_value(named.tokens, "beta").value_or("");
+  ASSERT_FALSE(alpha.empty() || beta.empty());
   auto recorded = t.step([&](Store& s) {
-    return record_turn(s, 1, std::string(kAlpha) + "?", "yes", {kAlpha, kBeta}, turn_via::Pasted{},
+    return record_turn(s, 1, alpha + "?", "yes", {alpha, beta}, turn_via::Pasted{},
                        turn_document::Typed{}, std::nullopt);
   });
   ASSERT_TRUE(recorded.has_value()) << recorded.error().describe();
@@ -150,8 +157,8 @@ TEST(BuildTheQuestionAlone, CarriesTheChatsTokensOnlyWhereTheRequestUsesThem) {
   ASSERT_TRUE(handle.has_value()) << handle.error().describe();
   const Bench b = bench_of(t, n);
   const Payload& p = payload_of(b, *handle);
-  EXPECT_EQ(p.text, std::string("and ") + kBeta + "?");
-  EXPECT_EQ(p.tokens, std::vector<std::string>{kBeta});
+  EXPECT_EQ(p.text, "and " + beta + "?");
+  EXPECT_EQ(p.tokens, std::vector<std::string>{beta});
   EXPECT_EQ(p.places, 1u);
 }
 
