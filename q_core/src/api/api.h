@@ -126,8 +126,14 @@ Result<RevealedValue> reveal_value(std::uint32_t identity, std::uint32_t value,
                                    StoreSlot& slot = process_store());
 Result<RevealState> reveal_state(StoreSlot& slot = process_store());
 Result<void> hide_value(StoreSlot& slot = process_store());
-// Also the function of window_focus_lost and window_hidden.
 Result<void> hide_all_reveals(StoreSlot& slot = process_store());
+// The window's events end every reveal, as hiding them all does.
+inline Result<void> window_focus_lost(StoreSlot& slot = process_store()) {
+  return api::hide_all_reveals(slot);
+}
+inline Result<void> window_hidden(StoreSlot& slot = process_store()) {
+  return api::hide_all_reveals(slot);
+}
 
 // ---- Snapshots ----
 
