@@ -1,5 +1,8 @@
 #include "call_message.h"
 
+#include "platform/secret_bytes.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <utility>
@@ -28,7 +31,13 @@ WireDeserializer CallMessage::reader() const {
 }
 
 // Every buffer the library hands out comes from the malloc family, so it is
-// freed whatever length the caller claims for it.
-void CallMessage::release() { std::free(std::exchange(buffer_, nullptr)); }
+// freed whatever length the caller claims for it. A message may carry a
+// passphrase, a credential or a whole document: its bytes are wiped first
+// (only those the reader may touch; the capacity is the caller's claim).
+void CallMessage::release() {
+  const std::int32_t written = std::min(capacity_, used_);
+  if (buffer_ != nullptr && written > 0) wipe_memory(buffer_, static_cast<std::size_t>(written));
+  std::free(std::exchange(buffer_, nullptr));
+}
 
 }  // namespace quillet

@@ -48,5 +48,8 @@ Policy decode_policy(WireDeserializer& in) { return read<Policy, Policy::Manual>
 UserNameKind decode_user_name_kind(WireDeserializer& in) {
   return read<UserNameKind, UserNameKind::Company>(in, "UserNameKind");
 }
+DocumentKind decode_document_kind(WireDeserializer& in) {
+  return read<DocumentKind, DocumentKind::Pdf>(in, "DocumentKind");
+}
 
 }  // namespace quillet

@@ -42,5 +42,6 @@ FindingAnswer decode_finding_answer(WireDeserializer& in);
 EntityKind decode_entity_kind(WireDeserializer& in);
 Policy decode_policy(WireDeserializer& in);
 UserNameKind decode_user_name_kind(WireDeserializer& in);
+DocumentKind decode_document_kind(WireDeserializer& in);
 
 }  // namespace quillet

@@ -89,6 +89,8 @@ class FaultsInTheDescription(unittest.TestCase):
             "an unknown attribute": ("operation 1 a() -> unit fast\n", "expected a declaration"),
             "a description cut short": ("record R { a: u32\n", "ends early"),
             "a stray character": ("operation 1 a() -> unit;\n", "unexpected character"),
+            "a secret as a result": ("operation 1 a() -> secret\n", "secret is only an argument"),
+            "a secret in a record": ("record R { s: secret }\n", "secret is only an argument"),
         }
         for what, (text, says) in cases.items():
             with self.subTest(what):
@@ -127,6 +129,12 @@ class TheGeneratedTable(unittest.TestCase):
             at = found + len(line)
         self.assertIn('#include "wire_types.h"', cpp)
         self.assertIn('#include "api/api.h"', cpp)
+
+    def test_reads_a_secret_straight_into_a_wiping_buffer(self):
+        cpp = g.operation_table_cpp(g.parse("operation 1 unlock(passphrase: secret) -> unit\n"),
+                                    "sample.api")
+        self.assertIn("auto arg_passphrase = decode_secret(in);", cpp)
+        self.assertIn('#include "secret_argument.h"', cpp)
 
     def test_the_hash_header_carries_the_hash(self):
         interface = g.parse(SAMPLE)

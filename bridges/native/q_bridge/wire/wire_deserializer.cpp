@@ -72,7 +72,9 @@ std::vector<std::byte> WireDeserializer::read_bytes() {
   return {bytes.begin(), bytes.end()};
 }
 
-std::string WireDeserializer::read_string() {
+std::string WireDeserializer::read_string() { return std::string(read_string_view()); }
+
+std::string_view WireDeserializer::read_string_view() {
   const std::size_t at = pos_;
   const auto bytes = take(read_count(1));
   if (const auto valid_end = utf8_valid_prefix_end(bytes)) {

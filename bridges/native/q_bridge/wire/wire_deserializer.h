@@ -52,6 +52,9 @@ public:
   std::uint64_t read_u64();
   // An i32 byte count, then that many bytes of strict UTF-8.
   std::string read_string();
+  // The same text as a view of the message, for arguments that must not be
+  // copied into memory nobody wipes; valid while the message lives.
+  std::string_view read_string_view();
   std::vector<std::byte> read_bytes();
   // The i32 count of a list whose items take at least `min_item_size` bytes
   // each (at least 1).

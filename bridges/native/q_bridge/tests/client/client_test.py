@@ -224,6 +224,87 @@ class TheLibrary(unittest.TestCase):
         self.assertIn("70000", defect_message("init_app", self.client.wait(port)))
 
 
+@unittest.skipUnless(LIBRARY and HASH_HEADER,
+                     "QUILLET_BRIDGE_LIBRARY and QUILLET_BRIDGE_HASH_HEADER are not set")
+class TheDocumentOperations(unittest.TestCase):
+    """The document operations through the wire, on an open document of the
+    library's own store (no data directory)."""
+
+    LETTER = "Bitte an anna.berg@example.org schreiben."
+
+    @classmethod
+    def setUpClass(cls):
+        cls.client = BridgeClient(LIBRARY)
+        cls.client.start(content_hash_from_header(HASH_HEADER))
+
+    def open_letter(self):
+        c = self.client
+        session = c.call("open_session", [(Optional(String), None), (String, "de")], U32)
+        view = c.call("import_text", [(U32, session), (String, self.LETTER)], R.DocumentView)
+        return session, view
+
+    def test_an_imported_text_comes_back_with_its_marks_in_utf16_units(self):
+        session, view = self.open_letter()
+        self.assertEqual(view.text, self.LETTER)
+        email = [m for m in view.marks if m.kind == "email"]
+        self.assertEqual(len(email), 1)
+        self.assertEqual((email[0].span.start, email[0].span.end), (9, 30))
+        again = self.client.call("document_view", [(U32, session)], R.DocumentView)
+        self.assertEqual(again, view)
+
+    def test_protect_takes_twenty_bytes_and_undo_takes_it_back(self):
+        c = self.client
+        session, _ = self.open_letter()
+        message = encode([(U32, session), (R.Span, Value(start=0, end=5)), (R.Scope, "once"),
+                          (R.Kind, "custom")])
+        self.assertEqual(len(message), 20)
+        outcome = decode_reply("protect", c.wait(c.call_async_raw(OPERATION_ID["protect"], message)),
+                               R.ProtectOutcome)
+        self.assertEqual(outcome.variant, "applied")
+        undone = c.call("undo_last_protection", [(U32, session)], R.UndoOutcome)
+        self.assertEqual(undone.variant, "undone")
+        # the import's own protections are earlier acts; then nothing is left
+        outcomes = [c.call("undo_last_protection", [(U32, session)], R.UndoOutcome).variant
+                    for _ in range(3)]
+        self.assertEqual(outcomes[-1], "nothingToUndo")
+
+    def test_an_enum_out_of_range_ends_the_call_with_a_defect_and_protects_nothing(self):
+        c = self.client
+        session, _ = self.open_letter()
+        before = c.call("list_tokens", [(U32, session)], List(R.TokenRow))
+        message = bytearray(encode([(U32, session), (R.Span, Value(start=0, end=5)),
+                                    (R.Scope, "once"), (R.Kind, "custom")]))
+        message[12:16] = struct.pack("<i", 4)
+        reply = c.wait(c.call_async_raw(OPERATION_ID["protect"], bytes(message)))
+        text = defect_message("protect", reply)
+        self.assertIn("Scope", text)
+        self.assertIn("4", text)
+        after = c.call("list_tokens", [(U32, session)], List(R.TokenRow))
+        self.assertEqual(after, before)
+
+    def test_a_document_that_is_not_open_is_refused(self):
+        for operation in ["document_view", "list_findings", "list_tokens", "session_revision",
+                          "undo_last_protection", "close_session"]:
+            with self.subTest(operation):
+                with self.assertRaises(ApiFailure) as caught:
+                    self.client.call(operation, [(U32, 999999)], Unit)
+                self.assertEqual(caught.exception.error.variant, "invalidSession")
+
+    def test_the_three_ways_of_ending_every_reveal_take_no_arguments(self):
+        c = self.client
+        for operation in ["hide_all_reveals", "window_focus_lost", "window_hidden"]:
+            with self.subTest(operation):
+                self.assertIsNone(c.call(operation, [], Unit))
+                reply = c.wait(c.call_async_raw(OPERATION_ID[operation], b"\x00"))
+                self.assertIn("1", defect_message(operation, reply))
+
+    def test_open_session_reads_the_presence_byte_of_its_profile(self):
+        c = self.client
+        without = encode([(String, "de")])
+        reply = c.wait(c.call_async_raw(OPERATION_ID["open_session"], without))
+        defect_message("open_session", reply)
+
+
 def main():
     result = unittest.main(exit=False, verbosity=2).result
     sys.exit(0 if result.wasSuccessful() else 1)

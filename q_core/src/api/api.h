@@ -1,0 +1,205 @@
+// The one front door through which the bridge reaches the core: a function
+// per asynchronous operation, named as the operation, taking its decoded
+// arguments in wire order and returning its value or an ApiError. Most only
+// hand the call on; the rest join a few locked steps, turn a missing open
+// document into invalidSession or convert an argument or a result. None
+// keeps state or takes a lock of its own. The trailing slot lets tests use a
+// store of their own.
+#pragma once
+
+#include "types/api_error.h"
+#include "types/kinds.h"
+#include "types/span.h"
+#include "documents/report.h"
+#include "ops/answer_finding.h"
+#include "ops/app_snapshots.h"
+#include "ops/document_views.h"
+#include "ops/explain.h"
+#include "ops/find_in_document.h"
+#include "ops/forgetting.h"
+#include "ops/inspect_selection.h"
+#include "ops/kept_documents.h"
+#include "ops/kind_rows.h"
+#include "ops/label_rules.h"
+#include "ops/line_selection.h"
+#include "ops/privacy_rules.h"
+#include "ops/profiles.h"
+#include "ops/protect_outcome.h"
+#include "ops/returning_document.h"
+#include "ops/revealed_value.h"
+#include "ops/reveals.h"
+#include "ops/rule_sets.h"
+#include "ops/scanning.h"
+#include "ops/settings.h"
+#include "ops/store.h"
+#include "ops/switch_reading.h"
+#include "ops/taking_back.h"
+#include "ops/token_rows.h"
+#include "ops/vault_lifecycle.h"
+#include "ops/vault_views.h"
+#include "ops/workspace_snapshot.h"
+#include "platform/secret_bytes.h"
+#include "scanner/registry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace quillet::api {
+
+// ---- Storage, text and scanner ----
+
+Result<std::string> default_data_dir();
+Result<std::string> default_documents_dir();
+Result<VaultState> vault_state(StoreSlot& slot = process_store());
+Result<std::string> import_report(ReportSubject subject, StoreSlot& slot = process_store());
+Result<std::vector<LanguageRow>> languages();
+Result<std::vector<PackRow>> packs();
+Result<std::vector<RuleSetRow>> rule_sets();
+
+// ---- Open documents ----
+
+Result<std::uint32_t> open_session(std::optional<std::string> profile, std::string pack,
+                                   StoreSlot& slot = process_store());
+Result<void> close_session(std::uint32_t session, StoreSlot& slot = process_store());
+Result<std::uint32_t> session_revision(std::uint32_t session, StoreSlot& slot = process_store());
+Result<DocumentView> import_document(std::uint32_t session, std::string name,
+                                     std::vector<std::byte> bytes, DocumentKind kind,
+                                     StoreSlot& slot = process_store());
+Result<DocumentView> import_text(std::uint32_t session, std::string text,
+                                 StoreSlot& slot = process_store());
+Result<DocumentView> document_view(std::uint32_t session, StoreSlot& slot = process_store());
+Result<ScanReport> scan(std::uint32_t session, StoreSlot& slot = process_store());
+Result<std::vector<Finding>> list_findings(std::uint32_t session,
+                                           StoreSlot& slot = process_store());
+Result<std::vector<TokenRow>> list_tokens(std::uint32_t session,
+                                          StoreSlot& slot = process_store());
+Result<std::vector<FoundPlace>> find_in_document(std::uint32_t session, std::string text,
+                                                 StoreSlot& slot = process_store());
+Result<WorkspaceSnapshot> workspace_snapshot(std::uint32_t session,
+                                             StoreSlot& slot = process_store());
+Result<ReturnedText> returning_document(std::uint32_t session, StoreSlot& slot = process_store());
+Result<std::vector<KeptRow>> kept_documents(std::uint32_t conversation,
+                                            StoreSlot& slot = process_store());
+Result<void> open_kept_document(std::uint32_t conversation, std::uint32_t entry, bool chat,
+                                std::uint32_t session, StoreSlot& slot = process_store());
+Result<RescanOutcome> switch_pack(std::uint32_t session, std::string pack,
+                                  StoreSlot& slot = process_store());
+Result<SwitchOutcome> switch_profile(std::uint32_t session, std::optional<std::string> profile,
+                                     StoreSlot& slot = process_store());
+
+// ---- Protecting and taking back ----
+
+Result<ScanReport> answer_finding(std::uint32_t session, std::uint32_t finding,
+                                  FindingAnswer answer, StoreSlot& slot = process_store());
+Result<ProtectOutcome> protect(std::uint32_t session, Span span, Scope scope, Kind kind,
+                               StoreSlot& slot = process_store());
+Result<ProtectOutcome> protect_all_matches(std::uint32_t session, Span span, Scope scope,
+                                           Kind kind, StoreSlot& slot = process_store());
+Result<ProtectOutcome> protect_cell_in_lines(std::uint32_t session, Span cell,
+                                             std::uint32_t first_line, std::uint32_t last_line,
+                                             Scope scope, Kind kind,
+                                             StoreSlot& slot = process_store());
+Result<std::uint32_t> add_alias(std::uint32_t session, std::string token, std::string alias,
+                                StoreSlot& slot = process_store());
+Result<UndoOutcome> undo_last_protection(std::uint32_t session,
+                                         StoreSlot& slot = process_store());
+Result<UndoOutcome> unprotect(std::uint32_t session, Span span, StoreSlot& slot = process_store());
+Result<UndoOutcome> unprotect_every_place(std::uint32_t session, Span span,
+                                          StoreSlot& slot = process_store());
+Result<SelectionView> inspect_selection(std::uint32_t session, Span selection,
+                                        StoreSlot& slot = process_store());
+Result<LineSelection> line_selection(std::uint32_t session, std::uint32_t first_line,
+                                     std::uint32_t last_line, StoreSlot& slot = process_store());
+Result<Explanation> explain(std::uint32_t session, Span span, StoreSlot& slot = process_store());
+
+// ---- Reveals ----
+
+Result<RevealedValue> reveal(std::uint32_t session, std::string token,
+                             StoreSlot& slot = process_store());
+Result<void> hide(std::uint32_t session, std::string token, StoreSlot& slot = process_store());
+Result<std::vector<RevealedToken>> revealed_tokens(std::uint32_t session,
+                                                   StoreSlot& slot = process_store());
+Result<RevealedValue> reveal_value(std::uint32_t identity, std::uint32_t value,
+                                   StoreSlot& slot = process_store());
+Result<RevealState> reveal_state(StoreSlot& slot = process_store());
+Result<void> hide_value(StoreSlot& slot = process_store());
+Result<void> hide_all_reveals(StoreSlot& slot = process_store());
+// The window's events end every reveal, as hiding them all does.
+inline Result<void> window_focus_lost(StoreSlot& slot = process_store()) {
+  return api::hide_all_reveals(slot);
+}
+inline Result<void> window_hidden(StoreSlot& slot = process_store()) {
+  return api::hide_all_reveals(slot);
+}
+
+// ---- Snapshots ----
+
+Result<HomeSnapshot> home_snapshot(StoreSlot& slot = process_store());
+Result<VaultSnapshot> vault_snapshot(StoreSlot& slot = process_store());
+Result<PrivacyRulesSnapshot> privacy_rules_snapshot(std::optional<std::string> profile,
+                                                    StoreSlot& slot = process_store());
+
+// ---- Identities and values ----
+
+Result<std::uint32_t> create_entity(EntityKind kind, std::string name,
+                                    std::optional<std::string> profile,
+                                    StoreSlot& slot = process_store());
+Result<void> rename_entity(std::uint32_t identity, std::string name,
+                           StoreSlot& slot = process_store());
+Result<void> move_entity(std::uint32_t identity, std::optional<std::string> profile,
+                         StoreSlot& slot = process_store());
+Result<void> delete_entity(std::uint32_t identity, StoreSlot& slot = process_store());
+Result<std::vector<EntityRow>> entities(std::optional<std::string> profile,
+                                        StoreSlot& slot = process_store());
+Result<EntityCard> entity(std::uint32_t identity, StoreSlot& slot = process_store());
+Result<std::vector<EntityRow>> search_vault(std::string query, StoreSlot& slot = process_store());
+Result<std::uint32_t> set_value(std::uint32_t identity, std::optional<std::uint32_t> value,
+                                Kind kind, std::string text, Policy policy,
+                                StoreSlot& slot = process_store());
+Result<void> delete_value(std::uint32_t identity, std::uint32_t value,
+                          StoreSlot& slot = process_store());
+Result<void> add_value_alias(std::uint32_t identity, std::uint32_t value, std::string alias,
+                             StoreSlot& slot = process_store());
+Result<void> remove_value_alias(std::uint32_t identity, std::uint32_t value, std::string alias,
+                                StoreSlot& slot = process_store());
+Result<ForgetPlan> forget_plan(std::uint32_t identity, std::uint32_t value, bool everywhere,
+                               StoreSlot& slot = process_store());
+Result<ForgetPlan> forget_value(std::uint32_t identity, std::uint32_t value, bool everywhere,
+                                StoreSlot& slot = process_store());
+
+// ---- Taught rules and profiles ----
+
+Result<ScanReport> teach_exception(std::uint32_t session, std::uint32_t finding, Scope scope,
+                                   StoreSlot& slot = process_store());
+Result<void> forget_exception(std::uint32_t number, StoreSlot& slot = process_store());
+Result<std::uint32_t> teach_label_rule(std::string label, Kind kind,
+                                       std::optional<std::string> profile,
+                                       StoreSlot& slot = process_store());
+Result<void> forget_label_rule(std::uint32_t number, StoreSlot& slot = process_store());
+Result<std::vector<LabelRuleRow>> label_rules(StoreSlot& slot = process_store());
+Result<std::vector<KindRow>> kinds();
+Result<std::string> create_profile(std::string name, std::optional<std::uint32_t> session,
+                                   StoreSlot& slot = process_store());
+Result<void> rename_profile(std::string profile, std::string name,
+                            StoreSlot& slot = process_store());
+Result<ProfileRow> set_profile_languages(std::string profile, std::vector<std::string> languages,
+                                         StoreSlot& slot = process_store());
+Result<std::vector<ProfileRow>> profiles(StoreSlot& slot = process_store());
+
+// ---- The vault and the settings ----
+
+Result<VaultUnlockOutcome> vault_create_with_passphrase(SecretText passphrase,
+                                                        StoreSlot& slot = process_store());
+Result<VaultUnlockOutcome> vault_unlock_with_passphrase(SecretText passphrase,
+                                                        StoreSlot& slot = process_store());
+Result<void> vault_change_passphrase(SecretText present, SecretText wanted,
+                                     StoreSlot& slot = process_store());
+Result<void> vault_lock(StoreSlot& slot = process_store());
+Result<void> set_data_dir(std::string directory, StoreSlot& slot = process_store());
+Result<Settings> settings(StoreSlot& slot = process_store());
+Result<Settings> save_settings(Settings wanted, StoreSlot& slot = process_store());
+
+}  // namespace quillet::api
