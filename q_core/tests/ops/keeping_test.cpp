@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <functional>
 
@@ -299,18 +300,54 @@ TEST(KeepInSession, EdgeCases) {
 // The old entry goes only after the new one stands: when the new
 // conversation cannot be read or written, the document stays kept where it was.
 TEST(KeepInSession, AMoveThatCannotBeStoredLeavesTheDocumentWhereItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> spoil;
+  };
+  const Case cases[] = {
+      {"its file cannot be read",
+       [](const std::filesystem::path& file) {
+         std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a session";
+       }},
+      {"its file cannot be written",
+       [](const std::filesystem::path& file) {
+         auto in_the_way = file;
+         in_the_way += ".new";
+         std::filesystem::create_directories(in_the_way / "full");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    t.create_vault();
+    const auto n = filled(t, "brief.txt");
+    ASSERT_TRUE(keep(t, n).has_value());
+    const auto m = new_conversation(t);
+    ASSERT_TRUE(t.step([&](Store& s) { return store_session(s, m, SessionRecord{}); }).has_value());
+    c.spoil(session_file_path(t.dir.path(), m));
+    EXPECT_FALSE(keep(t, n).has_value());
+    EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptRef::kDocument}));
+    ASSERT_EQ(record_of(t, 1)->kept.size(), 1u);
+  }
+}
+
+TEST(DropKeptEntryLocked, DropsTheOpenDocumentsEntryOnly) {
   TestStore t;
   t.create_vault();
-  const auto n = filled(t, "brief.txt");
-  ASSERT_TRUE(keep(t, n).has_value());
-  const auto m = new_conversation(t);
-  {
-    std::ofstream broken(session_file_path(t.dir.path(), m), std::ios::binary | std::ios::trunc);
-    broken << "not a session";
-  }
-  EXPECT_FALSE(keep(t, n).has_value());
-  EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptRef::kDocument}));
-  ASSERT_EQ(record_of(t, 1)->kept.size(), 1u);
+  const auto doc = filled(t, "brief.txt");
+  const auto chat = filled(t, "");
+  ASSERT_TRUE(keep(t, doc).has_value());
+  ASSERT_TRUE(keep(t, chat).has_value());
+  drop_kept_entry_locked(t.slot, doc);
+  drop_kept_entry_locked(t.slot, 99);  // not open: nothing
+  EXPECT_EQ(kept_place(t, doc).kind, KeptRef::kNotKept);
+  EXPECT_EQ(kept_place(t, chat), (KeptRef{1, 1, KeptRef::kChat}));
+  const auto record = record_of(t, 1);
+  ASSERT_EQ(record->kept.size(), 1u);
+  EXPECT_TRUE(record->kept[0].is_chat);
+  // Kept again it is a new entry under the next number.
+  ASSERT_TRUE(keep(t, doc).has_value());
+  EXPECT_EQ(kept_place(t, doc), (KeptRef{1, 2, KeptRef::kDocument}));
 }
 
 TEST(RenameKeptDocument, NamesTheEntryOrRefuses) {
