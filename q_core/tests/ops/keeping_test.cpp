@@ -2,7 +2,7 @@
 
 #include "crypto/value_digest.h"
 #include "tokens/token_text.h"
-#include "ops/conversation/bring_into_conversation.h"
+#include "ops/conversation/bringing.h"
 #include "ops/conversation/rename_kept_document.h"
 #include "ops/conversation/returned_text.h"
 #include "ops/conversation/sessions.h"
@@ -285,7 +285,7 @@ TEST(KeepInSession, EdgeCases) {
        [](TestStore& t) {
          const auto n = filled(t, "brief.txt");
          ASSERT_TRUE(keep(t, n).has_value());
-         EXPECT_EQ(rename_kept_document(t.slot, 1, 1, true, "Brief").error(),
+         EXPECT_EQ(rename_kept_document(1, 1, true, "Brief", t.slot).error(),
                    not_found("this session is not holding chat1"));
        }},
   };
@@ -375,7 +375,7 @@ TEST(RenameKeptDocument, NamesTheEntryOrRefuses) {
     t.create_vault();
     const auto n = filled(t, "brief.txt");
     ASSERT_TRUE(keep(t, n).has_value());
-    const auto renamed = rename_kept_document(t.slot, c.conversation, c.number, c.chat, c.given);
+    const auto renamed = rename_kept_document(c.conversation, c.number, c.chat, c.given, t.slot);
     if (c.error) {
       ASSERT_FALSE(renamed.has_value());
       EXPECT_EQ(renamed.error(), *c.error);

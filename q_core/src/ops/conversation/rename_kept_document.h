@@ -10,11 +10,10 @@
 
 namespace quillet {
 
-// The name is trimmed and its runs of white space become one space before
-// the step; a blank one is refused with inputRefused. notFound when the
-// conversation has no record or no entry of that number and kind. One locked
-// step.
-Result<void> rename_kept_document(StoreSlot& slot, std::uint32_t conversation,
-                                  std::uint32_t number, bool chat, std::string_view name);
+// The name is tidied as a conversation's name is, before the step; a blank
+// one is refused with inputRefused. notFound when the conversation has no
+// record or no entry of that number and kind. One locked step.
+Result<void> rename_kept_document(std::uint32_t conversation, std::uint32_t number, bool chat,
+                                  std::string_view name, StoreSlot& slot = process_store());
 
 }  // namespace quillet

@@ -1,4 +1,4 @@
-#include "ops/conversation/bring_into_conversation.h"
+#include "ops/conversation/bringing.h"
 
 #include "crypto/value_digest.h"
 #include "tokens/token_text.h"
@@ -71,7 +71,7 @@ std::vector<std::string> shown_tokens(Store& s, std::uint32_t n, std::uint32_t c
   return shown;
 }
 
-TEST(BringDocumentIntoConversation, ItsNamesMoveInAndNoOldTokenStays) {
+TEST(ConversationBegin, ItsDocumentsNamesMoveInAndNoOldTokenStays) {
   TestStore t;
   t.create_vault();
   t.lock_vault();  // so the import is kept nowhere and keeps its own tokens
@@ -93,11 +93,11 @@ TEST(BringDocumentIntoConversation, ItsNamesMoveInAndNoOldTokenStays) {
     for (const auto& [token, entry] : s.open_documents.at(n).tokens) tokens.insert(token);
     return tokens;
   });
+  const auto row = conversation_begin("Neu", n, t.slot);
+  ASSERT_TRUE(row.has_value());
+  EXPECT_EQ(row->moved, 2u);
   t.step([&](Store& s) {
-    auto m = begin_session_entry(s.vault, "Neu", std::nullopt, "de");
-    ASSERT_TRUE(m.has_value());
-    s.open_conversation = *m;
-    EXPECT_EQ(bring_document_into_conversation(s, *m, n), 2u);
+    const std::optional<std::uint32_t> m = row->number;
     const Bench& b = s.open_documents.at(n);
     const TokenNaming naming = *session_naming(s.vault, *m);
     EXPECT_EQ(b.naming.name_space, naming.name_space);
