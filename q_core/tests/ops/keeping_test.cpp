@@ -156,6 +156,14 @@ Result<void> keep(TestStore& t, std::uint32_t n) {
   return t.step([&](Store& s) { return keep_in_session(s, n); });
 }
 
+// In a new vault, kept as doc1 of conversation 1.
+std::uint32_t kept_document(TestStore& t) {
+  t.create_vault();
+  const auto n = filled(t, "brief.txt");
+  EXPECT_TRUE(keep(t, n).has_value());
+  return n;
+}
+
 KeptRef kept_place(TestStore& t, std::uint32_t n) {
   return t.step([&](Store& s) { return s.open_documents.at(n).kept; });
 }
@@ -319,9 +327,7 @@ TEST(KeepInSession, AMoveThatCannotBeStoredLeavesTheDocumentWhereItWas) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestStore t;
-    t.create_vault();
-    const auto n = filled(t, "brief.txt");
-    ASSERT_TRUE(keep(t, n).has_value());
+    const auto n = kept_document(t);
     const auto m = new_conversation(t);
     ASSERT_TRUE(t.step([&](Store& s) { return store_session(s, m, SessionRecord{}); }).has_value());
     c.spoil(session_file_path(t.dir.path(), m));
@@ -372,9 +378,7 @@ TEST(RenameKeptDocument, NamesTheEntryOrRefuses) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     TestStore t;
-    t.create_vault();
-    const auto n = filled(t, "brief.txt");
-    ASSERT_TRUE(keep(t, n).has_value());
+    (void)kept_document(t);
     const auto renamed = rename_kept_document(c.conversation, c.number, c.chat, c.given, t.slot);
     if (c.error) {
       ASSERT_FALSE(renamed.has_value());
