@@ -2,6 +2,7 @@
 
 #include "platform/checked_math.h"
 #include "text/disjoint_spans.h"
+#include "ops/conversation/keeping.h"
 #include "ops/conversation/sessions.h"
 #include "ops/document_views.h"
 #include "ops/open_documents.h"
@@ -90,15 +91,11 @@ Result<void> restore_kept_entry(Store& store, std::uint32_t conversation, std::u
                                 bool chat, std::uint32_t document) {
   auto record = load_session(store, conversation);
   if (!record) return fail(record.error());
-  if (!*record) return fail(not_found("session " + std::to_string(conversation) + " holds no documents"));
-  const auto& kept = (*record)->kept;
-  const auto it = std::find_if(kept.begin(), kept.end(), [&](const KeptEntry& e) {
-    return e.number == entry && e.is_chat == chat;
-  });
-  if (it == kept.end()) return fail(not_found("this session is not holding " + kept_reference_text(chat, entry)));
+  auto kept = find_kept_entry(*record, conversation, entry, chat);
+  if (!kept) return fail(kept.error());
   Bench* bench = find_bench(store, document);
   if (!bench) return fail(invalid_session());
-  put_entry_in(*bench, *it, KeptRef{conversation, entry, chat ? KeptRef::kChat : KeptRef::kDocument});
+  put_entry_in(*bench, **kept, KeptRef{conversation, entry, chat ? KeptRef::kChat : KeptRef::kDocument});
   return {};
 }
 

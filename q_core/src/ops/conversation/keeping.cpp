@@ -26,10 +26,12 @@ KeptMark kept_mark(const Protection& p) {
 
 std::vector<KeptMark> kept_marks(const std::vector<Protection>& protections) {
   std::vector<KeptMark> marks;
+  marks.reserve(protections.size());
   for (const auto& p : protections) marks.push_back(kept_mark(p));
   return marks;
 }
 
+// A typed question alone is kept once the user protected a word of it by hand.
 bool worth_keeping(const Bench& bench) {
   return !is_blank(bench.text) ||
          std::any_of(bench.request_protections.begin(), bench.request_protections.end(),
@@ -54,18 +56,20 @@ Result<std::optional<std::uint32_t>> chosen_conversation(Store& store, std::uint
   return fail(begun.error());
 }
 
-// Failures are ignored: the entry then stays where it was.
-void drop_kept_entry(Store& store, const KeptRef& kept) {
-  auto record = load_session(store, kept.session);
-  if (!record || !*record) return;
-  const bool chat = kept.kind == KeptRef::kChat;
-  const auto removed = std::erase_if((*record)->kept, [&](const KeptEntry& e) {
-    return e.number == kept.entry && e.is_chat == chat;
-  });
-  if (removed > 0) (void)store_session(store, kept.session, **record);
+bool same_entry(const KeptEntry& e, std::uint32_t number, bool is_chat) {
+  return e.number == number && e.is_chat == is_chat;
 }
 
 }  // namespace
+
+Result<KeptEntry*> find_kept_entry(std::optional<SessionRecord>& record, std::uint32_t conversation,
+                                   std::uint32_t number, bool chat) {
+  if (!record) return fail(not_found("session " + std::to_string(conversation) + " holds no documents"));
+  const auto it = std::find_if(record->kept.begin(), record->kept.end(),
+                               [&](const KeptEntry& e) { return same_entry(e, number, chat); });
+  if (it == record->kept.end()) return fail(not_found("this session is not holding " + kept_reference_text(chat, number)));
+  return &*it;
+}
 
 KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time) {
   KeptEntry e;
@@ -86,29 +90,29 @@ KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, 
 }
 
 Result<void> keep_in_session(Store& store, std::uint32_t document) {
-  Bench* bench = find_bench(store, document);
-  if (!bench || !worth_keeping(*bench)) return {};
+  const Bench* found = find_bench(store, document);
+  if (!found || !worth_keeping(*found)) return {};
   auto chosen = chosen_conversation(store, document);
   if (!chosen) return fail(chosen.error());
   if (!*chosen) return {};
   const std::uint32_t conversation = **chosen;
+  // Beginning a conversation brings the document in and may keep it already.
+  Bench* bench = find_bench(store, document);
+  if (!bench) return {};
 
-  if (bench->kept.kind != KeptRef::kNotKept && bench->kept.session != conversation) {
-    drop_kept_entry(store, bench->kept);
-    bench->kept = KeptRef{};
-  }
-  const bool was_kept = bench->kept.kind != KeptRef::kNotKept;
-  const bool is_chat = was_kept ? bench->kept.kind == KeptRef::kChat : bench->name.empty();
+  const KeptRef before = bench->kept;
+  const bool kept_here = before.kind != KeptRef::kNotKept && before.session == conversation;
+  const bool is_chat = kept_here ? before.kind == KeptRef::kChat : bench->name.empty();
 
   auto loaded = load_session(store, conversation);
   if (!loaded) return fail(loaded.error());
   SessionRecord record = loaded->value_or(SessionRecord{});
   const std::uint32_t number =
-      was_kept ? bench->kept.entry : take_number(is_chat ? record.next_kept_chat : record.next_kept_document);
+      kept_here ? before.entry
+                : take_number(is_chat ? record.next_kept_chat : record.next_kept_document);
   KeptEntry entry = kept_entry_of(*bench, number, is_chat, store.vault.clock().unix_now());
-  const auto same = std::find_if(record.kept.begin(), record.kept.end(), [&](const KeptEntry& e) {
-    return e.number == number && e.is_chat == is_chat;
-  });
+  const auto same = std::find_if(record.kept.begin(), record.kept.end(),
+                                 [&](const KeptEntry& e) { return same_entry(e, number, is_chat); });
   if (same != record.kept.end()) {
     entry.time = same->time;
     *same = std::move(entry);
@@ -116,12 +120,35 @@ Result<void> keep_in_session(Store& store, std::uint32_t document) {
     record.kept.push_back(std::move(entry));
   }
   if (auto stored = store_session(store, conversation, record); !stored) return fail(stored.error());
+  // Only now that the new entry stands does the old one go: a failed write
+  // above leaves the document kept where it was.
+  if (before.kind != KeptRef::kNotKept && !kept_here)
+    drop_kept_entry(store, before.session, before.entry, before.kind);
   bench->kept = KeptRef{conversation, number, is_chat ? KeptRef::kChat : KeptRef::kDocument};
   return {};
 }
 
 Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document) {
   return slot.run([&](Store& store) { return keep_in_session(store, document); });
+}
+
+void drop_kept_entry(Store& store, std::uint32_t conversation, std::uint32_t number,
+                     std::uint8_t kind) {
+  auto record = load_session(store, conversation);
+  if (!record || !*record) return;
+  const bool is_chat = kind == KeptRef::kChat;
+  const auto removed = std::erase_if(
+      (*record)->kept, [&](const KeptEntry& e) { return same_entry(e, number, is_chat); });
+  if (removed > 0) (void)store_session(store, conversation, **record);
+}
+
+void drop_kept_entry_locked(StoreSlot& slot, std::uint32_t document) {
+  slot.run([&](Store& store) {
+    Bench* bench = find_bench(store, document);
+    if (!bench || bench->kept.kind == KeptRef::kNotKept) return;
+    drop_kept_entry(store, bench->kept.session, bench->kept.entry, bench->kept.kind);
+    bench->kept = KeptRef{};
+  });
 }
 
 }  // namespace quillet
