@@ -99,14 +99,14 @@ struct Bench {
   TokenNaming naming;
   TokenTable tokens;
   std::string request;                          // as the user typed it
-  std::string sent_request;                     // its protected places replaced by tokens
-  std::vector<std::string> sent_request_tokens;  // each once
+  std::string safe_request;                     // its protected places replaced by tokens
+  std::vector<std::string> request_tokens;      // each once
   std::vector<Protection> request_protections;  // offsets into the request as typed
   std::optional<std::string> answer_page_token;
   std::map<std::uint32_t, Payload> payloads;    // at most kKeptPayloads
   std::map<std::uint32_t, BenchAnswer> answers;
   std::map<std::string, TokenReveal, std::less<>> reveals;
-  KeptRef kept;
+  KeptRef kept_at;  // where the document is kept, if anywhere
   std::uint32_t revision = 1;      // raised by every change of text, protections or findings
   std::uint32_t normal_words = 0;  // words no hit of the last scan touched
   std::uint32_t next_finding = 1;

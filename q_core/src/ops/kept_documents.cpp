@@ -53,17 +53,17 @@ void put_entry_in(Bench& bench, const KeptEntry& e, const KeptRef& from) {
   bench.protections = restored_places(e.marks, bench.text, act, bench.tokens);
   bench.request = e.request;
   bench.request_protections = restored_places(e.request_marks, bench.request, act, bench.tokens);
-  bench.sent_request_tokens.clear();
+  bench.request_tokens.clear();
   for (const auto& p : bench.request_protections) {
-    if (std::find(bench.sent_request_tokens.begin(), bench.sent_request_tokens.end(), p.token) ==
-        bench.sent_request_tokens.end())
-      bench.sent_request_tokens.push_back(p.token);
+    if (std::find(bench.request_tokens.begin(), bench.request_tokens.end(), p.token) ==
+        bench.request_tokens.end())
+      bench.request_tokens.push_back(p.token);
   }
-  bench.sent_request = safe_request_text(bench);
+  bench.safe_request = safe_request_text(bench);
   bench.scan_origin = ScanOrigin::OnImport;
   bench.payloads.clear();
   raise_revision(bench);
-  bench.kept = from;
+  bench.kept_at = from;
 }
 
 }  // namespace

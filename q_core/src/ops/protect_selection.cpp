@@ -62,7 +62,7 @@ Result<ProtectOutcome> protect_value(Bench& bench, bool in_request, ByteSpan ran
 }
 
 void note_request_token(Bench& bench, const std::string& token) {
-  auto& tokens = bench.sent_request_tokens;
+  auto& tokens = bench.request_tokens;
   if (std::find(tokens.begin(), tokens.end(), token) == tokens.end()) tokens.push_back(token);
 }
 
@@ -116,7 +116,7 @@ Result<ProtectOutcome> protect_in_request_locked(StoreSlot& slot, std::uint32_t 
       return outcome_of_places_met(*bench, met, range, request_offset_in_combined_text(*bench));
     auto outcome = protect_value(*bench, true, range, kind, scope, scope != Scope::Once);
     if (is_applied(outcome)) {
-      bench->sent_request = safe_request_text(*bench);
+      bench->safe_request = safe_request_text(*bench);
       note_request_token(*bench, std::get<protect_outcome::Applied>(*outcome).token);
     }
     return outcome;

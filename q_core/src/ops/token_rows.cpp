@@ -18,8 +18,8 @@ std::vector<std::string> distinct_tokens(const std::vector<Protection>& protecti
 std::vector<TokenRow> token_rows(const Bench& bench) {
   std::set<std::string, std::less<>> wanted;
   for (const auto& p : bench.protections) wanted.insert(p.token);
-  if (bench.text.empty() && !is_blank(bench.sent_request))
-    wanted.insert(bench.sent_request_tokens.begin(), bench.sent_request_tokens.end());
+  if (bench.text.empty() && !is_blank(bench.safe_request))
+    wanted.insert(bench.request_tokens.begin(), bench.request_tokens.end());
   std::vector<TokenRow> rows;
   for (const auto& [token, entry] : bench.tokens) {
     if (!wanted.contains(std::string_view(token))) continue;

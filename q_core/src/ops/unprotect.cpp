@@ -57,7 +57,7 @@ UndoOutcome unprotect_in_request(Bench& bench, std::size_t start, std::size_t en
   if (collected.empty()) return undo_outcome::NothingToUndo{};
   std::erase_if(bench.request_protections,
                 [&](const Protection& p) { return same_place_as_one_of(p, collected); });
-  bench.sent_request = safe_request_text(bench);
+  bench.safe_request = safe_request_text(bench);
   raise_revision(bench);
   return undo_outcome::Undone{distinct_tokens(collected), saturated_count(collected.size()), std::nullopt};
 }

@@ -23,7 +23,7 @@ void leave_conversations(Store& s) {
   s.session_cache.clear();
   s.checked_conversations.clear();
   for (auto& [number, bench] : s.open_documents) {
-    bench.kept = KeptRef{};
+    bench.kept_at = KeptRef{};
     bench.naming.value_key.reset();
   }
 }

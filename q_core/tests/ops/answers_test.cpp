@@ -64,7 +64,7 @@ TEST(IngestAnswer, EachAnswerIsKeptUnderTheNextNumberAndRecordsItsTurn) {
   EXPECT_EQ(turns[0].answer, "first");
   EXPECT_EQ(turns[0].via, TurnVia(turn_via::Pasted{}));
   EXPECT_EQ(turns[0].document, TurnDocument(turn_document::Typed{}));
-  EXPECT_EQ(turns[0].kept_number, b.kept.entry);
+  EXPECT_EQ(turns[0].kept_number, b.kept_at.entry);
   EXPECT_EQ(turns[1].via, TurnVia(turn_via::Through{"openai", "gpt"}));
 }
 

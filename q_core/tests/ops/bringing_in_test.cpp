@@ -41,13 +41,13 @@ TEST(RenameTokensToConversation, TheProtectedQuestionIsRewrittenInOnePass) {
   insert_token(b.tokens, anna_new, TokenEntry{.value = "Berta", .kind = Kind::Person});
   b.request = "Anna und Berta";
   b.request_protections = {request_place(anna_old, 0, 4), request_place(anna_new, 9, 14)};
-  b.sent_request = safe_request_text(b);
-  b.sent_request_tokens = {anna_old, anna_new};
+  b.safe_request = safe_request_text(b);
+  b.request_tokens = {anna_old, anna_new};
 
   EXPECT_EQ(rename_tokens_to_conversation(b, session), 2u);
-  EXPECT_EQ(b.sent_request, anna_new + " und " + berta_new);
-  EXPECT_EQ(b.sent_request, safe_request_text(b));
-  EXPECT_EQ(b.sent_request_tokens, (std::vector<std::string>{anna_new, berta_new}));
+  EXPECT_EQ(b.safe_request, anna_new + " und " + berta_new);
+  EXPECT_EQ(b.safe_request, safe_request_text(b));
+  EXPECT_EQ(b.request_tokens, (std::vector<std::string>{anna_new, berta_new}));
   EXPECT_EQ(b.tokens.at(anna_new).value, "Anna");
   EXPECT_EQ(b.tokens.at(berta_new).value, "Berta");
 }
@@ -60,9 +60,9 @@ std::vector<std::string> shown_tokens(Store& s, std::uint32_t n, std::uint32_t c
   for (const auto& p : b.protections) shown.push_back(p.token);
   for (const auto& p : b.request_protections) shown.push_back(p.token);
   for (const auto& [token, reveal] : b.reveals) shown.push_back(token);
-  for (const auto& token : b.sent_request_tokens) shown.push_back(token);
-  for (const auto& span : find_tokens(b.sent_request))
-    shown.push_back(b.sent_request.substr(span.start, span.end - span.start));
+  for (const auto& token : b.request_tokens) shown.push_back(token);
+  for (const auto& span : find_tokens(b.safe_request))
+    shown.push_back(b.safe_request.substr(span.start, span.end - span.start));
   auto record = load_session(s, conversation);
   EXPECT_TRUE(record && *record);
   if (record && *record)
@@ -84,8 +84,8 @@ TEST(ConversationBegin, ItsDocumentsNamesMoveInAndNoOldTokenStays) {
     const std::string anna = b.protections.at(0).token;
     b.request = "Wer ist anna@example.org?";
     b.request_protections = {request_place(anna, 8, 24)};
-    b.sent_request = safe_request_text(b);
-    b.sent_request_tokens = {anna};
+    b.safe_request = safe_request_text(b);
+    b.request_tokens = {anna};
     b.reveals.emplace(anna, TokenReveal{});
   });
   const auto old = t.step([&](Store& s) {
@@ -102,7 +102,7 @@ TEST(ConversationBegin, ItsDocumentsNamesMoveInAndNoOldTokenStays) {
     const TokenNaming naming = *session_naming(s.vault, *m);
     EXPECT_EQ(b.naming.name_space, naming.name_space);
     EXPECT_EQ(b.protections.at(0).token, tag_token(naming, Kind::Email, "anna@example.org"));
-    EXPECT_EQ(b.kept, (KeptRef{*m, 1, KeptRef::kChat}));
+    EXPECT_EQ(b.kept_at, (KeptRef{*m, 1, KeptRef::kChat}));
     EXPECT_FALSE(s.last_error.has_value());
     const auto shown = shown_tokens(s, n, *m);
     EXPECT_EQ(shown.size(), 2u + 2u + 1u + 1u + 1u + 1u + 2u);

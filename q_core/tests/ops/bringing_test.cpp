@@ -31,8 +31,8 @@ TEST(RenameTokensToConversation, EveryPlaceThatHoldsATokenTakesItsNewText) {
   EXPECT_NE(anna_now, anna);
   EXPECT_EQ(bench.protections.at(0).token, anna_now);
   EXPECT_EQ(bench.request_protections.at(0).token, anna_now);
-  EXPECT_EQ(bench.sent_request_tokens, std::vector<std::string>{anna_now});
-  EXPECT_EQ(bench.sent_request, "Was will " + anna_now + "?");
+  EXPECT_EQ(bench.request_tokens, std::vector<std::string>{anna_now});
+  EXPECT_EQ(bench.safe_request, "Was will " + anna_now + "?");
   EXPECT_FALSE(bench.reveals.contains(berg));
   EXPECT_EQ(bench.reveals.size(), 1u);
   EXPECT_TRUE(bench.payloads.empty());

@@ -41,7 +41,7 @@ TEST(KeepInSession, AnImportIsKeptAsTheFirstDocumentOfANewConversation) {
   t.slot.run([&](Store& s) {
     EXPECT_EQ(s.open_conversation, 1u);
     EXPECT_EQ(s.vault.model()->sessions.at(0).name, "Sitzung 1");
-    EXPECT_EQ(s.open_documents.at(n).kept, (KeptRef{1, 1, KeptRef::kChat}));
+    EXPECT_EQ(s.open_documents.at(n).kept_at, (KeptRef{1, 1, KeptRef::kChat}));
     EXPECT_FALSE(s.last_error.has_value());
   });
   auto record = record_of(t, 1);
@@ -94,7 +94,7 @@ TEST(KeepInSession, KeepsNothingWhereThereIsNothingToKeepOrNoVault) {
       b.text = c.text;
       if (c.hand_in_request) b.request_protections.push_back({"__Q_AB12_PERSON_1A2B__", 0, 4, "selected by you", 1, true, false, Scope::Once, Source::ByHand});
       EXPECT_TRUE(keep_in_session(s, n).has_value());
-      EXPECT_EQ(s.open_documents.at(n).kept.kind != KeptRef::kNotKept, c.kept);
+      EXPECT_EQ(s.open_documents.at(n).kept_at.kind != KeptRef::kNotKept, c.kept);
       EXPECT_EQ(s.open_conversation.has_value(), c.kept);
     });
   }
@@ -109,11 +109,11 @@ TEST(KeepInSession, ADocumentMovesToTheConversationOpenNow) {
     b.text = "Vertrag";
     b.name = "vertrag.txt";
     ASSERT_TRUE(keep_in_session(s, n).has_value());
-    EXPECT_EQ(b.kept, (KeptRef{1, 1, KeptRef::kDocument}));
+    EXPECT_EQ(b.kept_at, (KeptRef{1, 1, KeptRef::kDocument}));
     ASSERT_TRUE(begin_default_session(s, n).has_value());
     EXPECT_EQ(s.vault.model()->sessions.at(1).name, "Session 2");
     ASSERT_TRUE(keep_in_session(s, n).has_value());
-    EXPECT_EQ(b.kept, (KeptRef{2, 1, KeptRef::kDocument}));
+    EXPECT_EQ(b.kept_at, (KeptRef{2, 1, KeptRef::kDocument}));
   });
   EXPECT_TRUE(record_of(t, 1)->kept.empty());
   EXPECT_EQ(record_of(t, 2)->kept.size(), 1u);
@@ -165,7 +165,7 @@ std::uint32_t kept_document(TestStore& t) {
 }
 
 KeptRef kept_place(TestStore& t, std::uint32_t n) {
-  return t.step([&](Store& s) { return s.open_documents.at(n).kept; });
+  return t.step([&](Store& s) { return s.open_documents.at(n).kept_at; });
 }
 
 std::uint32_t new_conversation(TestStore& t) {
@@ -264,7 +264,7 @@ TEST(KeepInSession, EdgeCases) {
            const Bench& b = s.open_documents.at(n);
            EXPECT_EQ(b.payloads.size(), 1u);
            EXPECT_EQ(b.revision, revision);
-           EXPECT_EQ(b.kept, (KeptRef{m, 1, KeptRef::kDocument}));
+           EXPECT_EQ(b.kept_at, (KeptRef{m, 1, KeptRef::kDocument}));
          });
        }},
       {"when only the answer-page token changes nothing moved in but the payloads go",

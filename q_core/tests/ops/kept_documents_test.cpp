@@ -96,7 +96,7 @@ TEST(KeptDocuments, ADocumentKeptInOneRunOpensAgainInTheNext) {
   EXPECT_TRUE(snap->findings.empty());
   EXPECT_EQ(snap->document_revision, 2u);
   EXPECT_EQ(snap->token_count, 2u);
-  next.slot.run([&](Store& s) { EXPECT_EQ(s.open_documents.at(m).kept, (KeptRef{1, 1, KeptRef::kDocument})); });
+  next.slot.run([&](Store& s) { EXPECT_EQ(s.open_documents.at(m).kept_at, (KeptRef{1, 1, KeptRef::kDocument})); });
 }
 
 KeptMark mark(std::uint32_t start, std::uint32_t end, std::string token) {
@@ -181,8 +181,8 @@ TEST(KeptDocuments, RestoresOnlyTheMarksThatCanStandAsPlaces) {
     for (const auto& p : b.protections) places.emplace_back(p.start, p.end);
     EXPECT_EQ(places, (std::vector<std::pair<std::size_t, std::size_t>>{{0, 4}, {9, 18}, {23, 27}}));
     ASSERT_EQ(b.request_protections.size(), 1u);
-    EXPECT_EQ(b.sent_request, "Is __Q_AB12_PERSON_0001__ here?");
-    EXPECT_EQ(b.sent_request_tokens, (std::vector<std::string>{"__Q_AB12_PERSON_0001__"}));
+    EXPECT_EQ(b.safe_request, "Is __Q_AB12_PERSON_0001__ here?");
+    EXPECT_EQ(b.request_tokens, (std::vector<std::string>{"__Q_AB12_PERSON_0001__"}));
     std::vector<std::string> tokens;
     for (const auto& [token, _] : b.tokens) tokens.push_back(token);
     EXPECT_EQ(tokens, (std::vector<std::string>{"__Q_AB12_PERSON_0001__", "__Q_AB12_PERSON_0007__"}));

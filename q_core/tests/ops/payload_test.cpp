@@ -90,7 +90,7 @@ TEST(PayloadText, CarriesTheRequestTokensAndTalliesKindsByStoredCode) {
   insert_token(bench.tokens, *bench.answer_page_token, TokenEntry{.value = "Quillet-svara", .kind = Kind::Custom});
   bench.findings = {{.state = MarkState::Suggested, .kind = Kind::Person},
                     {.state = MarkState::Protected, .kind = Kind::Email}};
-  bench.kept = {4, 2, KeptRef::kDocument};
+  bench.kept_at = {4, 2, KeptRef::kDocument};
 
   const Payload payload = built(bench);
   EXPECT_EQ(payload.text, anna + " at " + bic + ", ref " + custom + "\n\n--- Request ---\nand " + berta + "?\n");
@@ -102,7 +102,7 @@ TEST(PayloadText, CarriesTheRequestTokensAndTalliesKindsByStoredCode) {
   EXPECT_EQ(payload.places, 3u);
   EXPECT_EQ(payload.waiting, 1u);
   EXPECT_EQ(payload.answer_page_token, bench.answer_page_token);
-  EXPECT_EQ(payload.kept_ref, bench.kept);
+  EXPECT_EQ(payload.kept_ref, bench.kept_at);
   EXPECT_EQ(payload.document_number, 7u);
   EXPECT_EQ(payload.document_revision, 3u);
   EXPECT_EQ(payload.origin, payload_origin::kDocument);

@@ -68,12 +68,12 @@ TEST(BuildPayload, ARefusedPayloadIsNotKeptYetUsesUpItsNumber) {
   t.step([&](Store& s) {
     Bench& b = s.open_documents.at(n);
     b.protections = {{kAlpha, 0, 4}};
-    b.sent_request = "anna";  // a sent form that lets the value out
+    b.safe_request = "anna";  // a sent form that lets the value out
   });
   EXPECT_EQ(build_payload(t.slot, n).error(),
             payload_refused("a protected value still stands 2 time(s) where at most 1 was expected"));
   EXPECT_TRUE(bench_of(t, n).payloads.empty());
-  t.step([&](Store& s) { s.open_documents.at(n).sent_request.clear(); });
+  t.step([&](Store& s) { s.open_documents.at(n).safe_request.clear(); });
   EXPECT_EQ(build_payload(t.slot, n)->payload, 2u);
 }
 

@@ -210,8 +210,8 @@ TEST(Protect, TheRequestRoadProtectsInTheRequestAlone) {
   EXPECT_EQ(b.request_protections[0].start, 3u);
   EXPECT_EQ(b.request_protections[1].start, 19u);
   EXPECT_EQ(b.request_protections[1].scope, Scope::Always);
-  EXPECT_EQ(b.sent_request, "Is " + done.token + " the same as " + done.token + "?");
-  EXPECT_EQ(b.sent_request_tokens, std::vector<std::string>{done.token});
+  EXPECT_EQ(b.safe_request, "Is " + done.token + " the same as " + done.token + "?");
+  EXPECT_EQ(b.request_tokens, std::vector<std::string>{done.token});
   EXPECT_EQ(store_revision(t.slot), 2u);
 
   // The place again, and the place with the next word.

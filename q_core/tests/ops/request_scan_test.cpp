@@ -123,7 +123,7 @@ TEST(SetQuestion, ABlankQuestionProtectsNothingAndRaisesBothRevisions) {
     const Bench b = bench_of(t, n);
     EXPECT_EQ(b.request, q);
     EXPECT_TRUE(b.request_protections.empty());
-    EXPECT_TRUE(b.sent_request_tokens.empty());
+    EXPECT_TRUE(b.request_tokens.empty());
   }
 }
 
@@ -139,8 +139,8 @@ TEST(SetQuestion, KeepsTheRequestItsProtectedFormTokensAndPlaces) {
   EXPECT_EQ(view->marks[0].span, (Span{11, 27}));
   const Bench b = bench_of(t, n);
   EXPECT_EQ(b.request, q);
-  EXPECT_EQ(b.sent_request, view->text);
-  EXPECT_EQ(b.sent_request_tokens, std::vector<std::string>{kAlpha});
+  EXPECT_EQ(b.safe_request, view->text);
+  EXPECT_EQ(b.request_tokens, std::vector<std::string>{kAlpha});
   ASSERT_EQ(b.request_protections.size(), 1u);
   const Protection& p = b.request_protections[0];
   EXPECT_EQ(p.start, 13u);  // bytes of the request as typed

@@ -206,7 +206,7 @@ TEST(Unprotect, ARequestProtectionKeepsTheTokenItSharesWithTheDocument) {
   const Bench b = bench_of(t, n);
   EXPECT_TRUE(b.request_protections.empty());
   EXPECT_TRUE(b.tokens.contains(anna));
-  EXPECT_EQ(b.sent_request, "Who is Anna?");
+  EXPECT_EQ(b.safe_request, "Who is Anna?");
   EXPECT_EQ(store_revision(t.slot), revision + 1);
 }
 

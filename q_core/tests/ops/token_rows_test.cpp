@@ -26,8 +26,8 @@ Bench bench_with_tokens(std::string text) {
     bench.protections = {{std::string(kPerson), 0, 4}, {std::string(kEmail), 5, 11}, {std::string(kPerson), 12, 16}};
   }
   bench.request_protections = {{std::string(kAsked), 5, 15}};
-  bench.sent_request = "Call " + std::string(kAsked);
-  bench.sent_request_tokens = {std::string(kAsked)};
+  bench.safe_request = "Call " + std::string(kAsked);
+  bench.request_tokens = {std::string(kAsked)};
   return bench;
 }
 
@@ -41,7 +41,7 @@ TEST(ListTokens, RowsInByteOrderOfTheTokensOnlyForWhatIsProtected) {
   struct Case {
     const char* name;
     std::string text;
-    std::string sent_request;
+    std::string safe_request;
     std::vector<std::string_view> tokens;
   };
   const Case cases[] = {
@@ -52,7 +52,7 @@ TEST(ListTokens, RowsInByteOrderOfTheTokensOnlyForWhatIsProtected) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     Bench bench = bench_with_tokens(c.text);
-    if (!c.sent_request.empty()) bench.sent_request = c.sent_request;
+    if (!c.safe_request.empty()) bench.safe_request = c.safe_request;
     const auto rows = token_rows(bench);
     std::vector<std::string_view> listed;
     for (const auto& row : rows) listed.push_back(row.token);

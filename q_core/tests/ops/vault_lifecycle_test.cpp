@@ -381,7 +381,7 @@ TEST(VaultLifecycle, SetDataDirLeavesEveryConversation) {
   ASSERT_TRUE(import_text(t.slot, document, "Mail to anna@example.org").has_value());
   t.step([&](Store& s) {
     ASSERT_EQ(s.open_conversation, 1u);
-    ASSERT_EQ(s.open_documents.at(document).kept.session, 1u);
+    ASSERT_EQ(s.open_documents.at(document).kept_at.session, 1u);
     s.conversation_to_resume = 1;
     s.checked_conversations = {1};
   });
@@ -403,7 +403,7 @@ TEST(VaultLifecycle, SetDataDirLeavesEveryConversation) {
     EXPECT_TRUE(s.session_cache.empty());
     EXPECT_TRUE(s.checked_conversations.empty());
     const Bench& bench = s.open_documents.at(document);
-    EXPECT_EQ(bench.kept, KeptRef{});
+    EXPECT_EQ(bench.kept_at, KeptRef{});
     EXPECT_FALSE(bench.naming.value_key.has_value());
   });
 
@@ -411,7 +411,7 @@ TEST(VaultLifecycle, SetDataDirLeavesEveryConversation) {
   EXPECT_EQ(testing::read_file(their_file), before);
   t.step([&](Store& s) {
     EXPECT_EQ(s.open_conversation, 2u);
-    EXPECT_EQ(s.open_documents.at(document).kept.session, 2u);
+    EXPECT_EQ(s.open_documents.at(document).kept_at.session, 2u);
     EXPECT_FALSE(s.last_error.has_value()) << s.last_error->describe();
   });
 }

@@ -176,11 +176,11 @@ TEST(WorkspaceSnapshot, ARefusedPayloadStillGivesTheSnapshotWithTheRefusalAsTrou
     TestStore t;
     Bench bench = testing::bench_with_text("", "Ask Anna");
     testing::protect_request(bench, "Anna");
-    bench.sent_request = "Ask Anna";
+    bench.safe_request = "Ask Anna";
     const auto n = open_with(t, std::move(bench));
     SnapshotSteps steps;
     if (c.refused_by_hook) {
-      t.slot.run([&](Store& s) { s.open_documents.at(n).sent_request = "Ask __Q__"; });
+      t.slot.run([&](Store& s) { s.open_documents.at(n).safe_request = "Ask __Q__"; });
       steps.build = [](StoreSlot&, std::uint32_t) -> Result<PayloadHandle> {
         return fail(payload_refused("held back"));
       };

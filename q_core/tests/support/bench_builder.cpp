@@ -19,17 +19,17 @@ void rebuild_sent_request(Bench& bench) {
   std::sort(places.begin(), places.end(), [](const auto& a, const auto& b) { return a.start < b.start; });
   std::string sent;
   std::size_t cursor = 0;
-  bench.sent_request_tokens.clear();
+  bench.request_tokens.clear();
   for (const auto& p : places) {
     sent.append(bench.request, cursor, p.start - cursor).append(p.token);
-    if (std::find(bench.sent_request_tokens.begin(), bench.sent_request_tokens.end(), p.token) ==
-        bench.sent_request_tokens.end()) {
-      bench.sent_request_tokens.push_back(p.token);
+    if (std::find(bench.request_tokens.begin(), bench.request_tokens.end(), p.token) ==
+        bench.request_tokens.end()) {
+      bench.request_tokens.push_back(p.token);
     }
     cursor = p.end;
   }
   sent.append(bench.request, cursor);
-  bench.sent_request = std::move(sent);
+  bench.safe_request = std::move(sent);
 }
 
 }  // namespace
@@ -41,7 +41,7 @@ Bench bench_with_text(std::string text, std::string request) {
   bench.naming = token_naming_from_key(*SecretKey::from_bytes(std::vector<std::byte>(kKeySize, std::byte{0x11})));
   bench.text = std::move(text);
   bench.request = request;
-  bench.sent_request = std::move(request);
+  bench.safe_request = std::move(request);
   return bench;
 }
 

@@ -48,9 +48,9 @@ std::uint32_t rename_tokens_to_conversation(Bench& bench, TokenNaming naming) {
     reveals.insert_or_assign(it != renames.end() ? it->second : token, reveal);
   }
   bench.reveals = std::move(reveals);
-  for (auto& token : bench.sent_request_tokens) rename(token, renames);
+  for (auto& token : bench.request_tokens) rename(token, renames);
   for (auto& p : bench.request_protections) rename(p.token, renames);
-  bench.sent_request = renamed_text(bench.sent_request, renames);
+  bench.safe_request = renamed_text(bench.safe_request, renames);
   const bool answer_page_moved = bench.answer_page_token && renames.contains(*bench.answer_page_token);
   if (bench.answer_page_token) rename(*bench.answer_page_token, renames);
   bench.payloads.clear();

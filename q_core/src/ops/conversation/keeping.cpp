@@ -100,7 +100,7 @@ Result<void> keep_in_session(Store& store, std::uint32_t document) {
   Bench* bench = find_bench(store, document);
   if (!bench) return {};
 
-  const KeptRef before = bench->kept;
+  const KeptRef before = bench->kept_at;
   const bool kept_here = before.kind != KeptRef::kNotKept && before.session == conversation;
   const bool is_chat = kept_here ? before.kind == KeptRef::kChat : bench->name.empty();
 
@@ -124,7 +124,7 @@ Result<void> keep_in_session(Store& store, std::uint32_t document) {
   // above leaves the document kept where it was.
   if (before.kind != KeptRef::kNotKept && !kept_here)
     drop_kept_entry(store, before.session, before.entry, before.kind);
-  bench->kept = KeptRef{conversation, number, is_chat ? KeptRef::kChat : KeptRef::kDocument};
+  bench->kept_at = KeptRef{conversation, number, is_chat ? KeptRef::kChat : KeptRef::kDocument};
   return {};
 }
 
@@ -145,9 +145,9 @@ void drop_kept_entry(Store& store, std::uint32_t conversation, std::uint32_t num
 void drop_kept_entry_locked(StoreSlot& slot, std::uint32_t document) {
   slot.run([&](Store& store) {
     Bench* bench = find_bench(store, document);
-    if (!bench || bench->kept.kind == KeptRef::kNotKept) return;
-    drop_kept_entry(store, bench->kept.session, bench->kept.entry, bench->kept.kind);
-    bench->kept = KeptRef{};
+    if (!bench || bench->kept_at.kind == KeptRef::kNotKept) return;
+    drop_kept_entry(store, bench->kept_at.session, bench->kept_at.entry, bench->kept_at.kind);
+    bench->kept_at = KeptRef{};
   });
 }
 

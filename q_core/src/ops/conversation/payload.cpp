@@ -161,14 +161,14 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
   append_with_page_edges(out, text.substr(cursor), page, units, payload.page_edges);
   std::replace(out.begin(), out.end(), '\f', '\n');
 
-  if (!is_blank(bench.sent_request)) {
-    out.append(kRequestSeparator).append(bench.sent_request).append("\n");
+  if (!is_blank(bench.safe_request)) {
+    out.append(kRequestSeparator).append(bench.safe_request).append("\n");
   }
   payload.text = std::move(out);
-  for (const auto& token : bench.sent_request_tokens) tokens.add(token);
+  for (const auto& token : bench.request_tokens) tokens.add(token);
   payload.kind_tallies = tally_kinds(bench.tokens, payload.tokens);
   add_answer_page_token(payload, bench);
-  payload.kept_ref = bench.kept;
+  payload.kept_ref = bench.kept_at;
   payload.origin = payload_origin::kDocument;
   return checked(std::move(payload), bench);
 }

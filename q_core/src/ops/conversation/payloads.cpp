@@ -32,7 +32,7 @@ Result<PayloadHandle> build_document_payload(Store& store, std::uint32_t documen
 // token of an earlier exchange alone is not restored in the answer.
 std::vector<std::string> tokens_used(const std::string& text, const Bench& bench,
                                      const EarlierTurns& turns) {
-  std::vector<std::string> tokens = bench.sent_request_tokens;
+  std::vector<std::string> tokens = bench.request_tokens;
   tokens.insert(tokens.end(), turns.tokens.begin(), turns.tokens.end());
   std::erase_if(tokens, [&](const std::string& t) { return text.find(t) == std::string::npos; });
   return tokens;
@@ -48,7 +48,7 @@ Result<void> settle_conversation(Store& store, std::uint32_t document) {
   if (unlocked) store.open_conversation.reset();
   const Bench* bench = find_bench(store, document);
   if (!bench) return fail(invalid_session());
-  if (bench->text.empty() && !is_blank(bench->sent_request)) {
+  if (bench->text.empty() && !is_blank(bench->safe_request)) {
     auto begun = begin_default_session(store, document);
     if (!begun && !begun.error().is<api_error::VaultLocked>()) return fail(begun.error());
   }
@@ -61,7 +61,7 @@ WhatToSend payload_kind(Store& store, std::uint32_t document) {
   const Bench* bench = find_bench(store, document);
   if (!bench) return WhatToSend::NoDocument;
   if (!bench->text.empty()) return WhatToSend::Document;
-  return is_blank(bench->sent_request) ? WhatToSend::Nothing : WhatToSend::RequestAlone;
+  return is_blank(bench->safe_request) ? WhatToSend::Nothing : WhatToSend::RequestAlone;
 }
 
 Result<PayloadHandle> build_payload(StoreSlot& slot, std::uint32_t document) {
@@ -84,10 +84,10 @@ Result<PayloadHandle> build_next_payload(Store& store, std::uint32_t document, s
   if (!turns) return fail(turns.error());
   Bench* bench = find_bench(store, document);
   if (!bench) return fail(invalid_session());
-  if (is_blank(bench->sent_request)) return fail(api_error::NothingToSend{});
+  if (is_blank(bench->safe_request)) return fail(api_error::NothingToSend{});
   const std::uint32_t number = take_number(bench->next_payload);
-  auto payload = make_payload(*bench, number, std::move(session), bench->sent_request,
-                              tokens_used(bench->sent_request, *bench, *turns), KeptRef{}, origin);
+  auto payload = make_payload(*bench, number, std::move(session), bench->safe_request,
+                              tokens_used(bench->safe_request, *bench, *turns), KeptRef{}, origin);
   if (!payload) return fail(payload.error());
   return keep_payload(*bench, std::move(*payload));
 }

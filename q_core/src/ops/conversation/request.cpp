@@ -37,8 +37,8 @@ Result<QuestionView> set_question(StoreSlot& slot, std::uint32_t document, std::
     if (!bench) return fail(invalid_session());
     bench->request_protections = request_protections_from_marks(request, marks);
     bench->request = std::move(request);
-    bench->sent_request_tokens = std::move(scan->tokens);
-    bench->sent_request = safe_request_text(*bench);
+    bench->request_tokens = std::move(scan->tokens);
+    bench->safe_request = safe_request_text(*bench);
     raise_revision(*bench);
     // Kept only once the new request stands, so that its conversation holds
     // this question and its places, not the one before.
@@ -50,7 +50,7 @@ Result<QuestionView> set_question(StoreSlot& slot, std::uint32_t document, std::
   return slot.run([&](Store& store) -> Result<QuestionView> {
     const Bench* bench = find_bench(store, document);
     if (!bench) return fail(invalid_session());
-    return QuestionView{bench->sent_request, std::move(marks)};
+    return QuestionView{bench->safe_request, std::move(marks)};
   });
 }
 
@@ -58,7 +58,7 @@ Result<QuestionView> question(StoreSlot& slot, std::uint32_t document) {
   return slot.run([&](Store& store) -> Result<QuestionView> {
     const Bench* bench = find_bench(store, document);
     if (!bench) return fail(invalid_session());
-    return QuestionView{bench->sent_request, {}};
+    return QuestionView{bench->safe_request, {}};
   });
 }
 
