@@ -8,6 +8,7 @@
 #include "ops/forgetting.h"
 #include "ops/kind_rows.h"
 #include "ops/settings.h"
+#include "ops/user_name_rows.h"
 #include "ops/vault_lifecycle.h"
 #include "ops/vault_views.h"
 
@@ -170,6 +171,18 @@ TEST(VaultRecordsFromTheVault, CarryWhatTheOperationsBuilt) {
       {"settings read while the vault is open are the vault's", Start::Unlocked, nothing,
        [](StoreSlot& slot, WireSerializer& out) { encode_settings(out, settings(slot)); },
        [](const std::string& dir) { return settings_hex(k50, k20, k15, "00", dir); }},
+      {"an added name that names no list is in the German list", Start::Unlocked,
+       [](VaultModel& m) {
+         m.identities = {{2, EntityKind::Person, std::string(kNamesYouAdded), std::nullopt,
+                          {{5, Kind::Person, Policy::Always, "Eva Berg", {}, 100, std::nullopt}}}};
+       },
+       [](StoreSlot& slot, WireSerializer& out) {
+         const auto rows = ok(user_names(std::nullopt, slot));
+         ASSERT_EQ(rows.size(), 1u);
+         encode_user_name_row(out, rows.at(0));
+       },
+       fixed(wire({"05 00 00 00", "01 02 00 00 00", str("Eva Berg"), "02 00 00 00", "01", "00",
+                   "64 00 00 00 00 00 00 00", str("de")}))},
       {"no data directory, no vault location", Start::NoDataDir, nothing,
        [](StoreSlot& slot, WireSerializer& out) { encode_settings(out, settings(slot)); },
        [](const std::string&) { return settings_hex(k50, k20, k15, "01", std::nullopt); }},
