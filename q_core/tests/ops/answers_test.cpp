@@ -22,8 +22,8 @@ using testing::enter_value;
 using testing::open_text;
 using testing::TestStore;
 
-constexpr const char* kAlpha = "__Q_AB12_CUSTOM_AAAA__";
-constexpr const char* kBeta = "__Q_AB12_CUSTOM_BBBB__";
+using testing::kAlpha;
+using testing::kBeta;
 
 std::vector<Turn> turns_of(TestStore& t, std::uint32_t conversation) {
   return t.step([&](Store& s) {

@@ -19,8 +19,8 @@ using testing::enter_value;
 using testing::open_text;
 using testing::TestStore;
 
-constexpr const char* kAlpha = "__Q_AB12_CUSTOM_AAAA__";
-constexpr const char* kBeta = "__Q_AB12_CUSTOM_BBBB__";
+using testing::kAlpha;
+using testing::kBeta;
 
 const Payload& payload_of(const Bench& b, const PayloadHandle& h) { return b.payloads.at(h.payload); }
 

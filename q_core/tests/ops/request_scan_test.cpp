@@ -18,7 +18,7 @@ using testing::enter_value;
 using testing::open_text;
 using testing::TestStore;
 
-constexpr const char* kAlpha = "__Q_AB12_CUSTOM_AAAA__";
+using testing::kAlpha;
 constexpr const char* kAlphaBeta = "__Q_AB12_CUSTOM_BBBB__";
 constexpr const char* kBetaGamma = "__Q_AB12_CUSTOM_CCCC__";
 

@@ -10,6 +10,10 @@
 
 namespace quillet::testing {
 
+// Two well-formed tokens of one naming, for values entered by hand.
+inline constexpr const char* kAlpha = "__Q_AB12_CUSTOM_AAAA__";
+inline constexpr const char* kBeta = "__Q_AB12_CUSTOM_BBBB__";
+
 inline void enter_value(TestStore& t, std::uint32_t n, const std::string& token,
                         const std::string& value, Kind kind = Kind::Custom) {
   t.step([&](Store& s) {
