@@ -1,5 +1,5 @@
 // What a selection is before anything is protected: snapped to whole words,
-// blank or not, protected already (wholly or partly), standing on a token
+// blank or not, protected already (wholly or only in places), standing on a token
 // written in the text, the kind it would be protected as, which vault values
 // share its text and how often it occurs. The UI enables its protect action
 // from this and protects with its kind. Changes nothing.
