@@ -4,6 +4,7 @@
 #include "text/trim.h"
 #include "text/user_value.h"
 #include "ops/conversation/open_conversation.h"
+#include "ops/conversation/session_store.h"
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/returned_text.h"
 #include "ops/conversation/sessions.h"
@@ -78,7 +79,7 @@ Result<RestoredSegments> restore_answer(StoreSlot& slot, std::uint32_t document,
     // Its key went with the conversation: the vault can no longer vouch for
     // what the answer's tokens stood for.
     if (conversation && store.vault.check_activity(true) &&
-        !conversation_entry(store.vault, conversation->number))
+        !session_entry(store.vault, conversation->number))
       return fail(deleted_session_refusal(conversation->name));
     const auto payload = bench->payloads.find(answer->second.payload);
     if (payload == bench->payloads.end()) return fail(api_error::InvalidHandle{});

@@ -3,6 +3,7 @@
 #include "text/trim.h"
 #include "ops/bench.h"
 #include "ops/conversation/open_conversation.h"
+#include "ops/conversation/session_store.h"
 #include "ops/conversation/sessions.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ EarlierTurns from_chat(const SessionRecord& record, std::uint32_t conversation) 
 Result<EarlierTurns> earlier_turns(Store& store) {
   if (!store.open_conversation || !store.vault.check_activity(true)) return EarlierTurns{};
   const std::uint32_t conversation = *store.open_conversation;
-  if (!conversation_entry(store.vault, conversation)) {
+  if (!session_entry(store.vault, conversation)) {
     store.open_conversation.reset();
     return EarlierTurns{};
   }

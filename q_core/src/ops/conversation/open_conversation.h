@@ -1,20 +1,15 @@
 // The open conversation as payloads and answers name it: its entry in the
-// vault's contents as they are held now, looked up without the auto-lock
-// check, so a step that only reads it never locks the vault.
+// vault's contents as they are held now (`session_entry`), looked up without
+// the auto-lock check, so a step that only reads it never locks the vault.
 #pragma once
 
 #include "ops/conversation/payload.h"
 #include "ops/store.h"
-#include "vault/vault.h"
-#include "vault/vault_model.h"
 
 #include <cstdint>
 #include <optional>
 
 namespace quillet {
-
-// Null while the vault is locked or holds no such conversation.
-const SessionEntry* conversation_entry(const Vault& vault, std::uint32_t conversation);
 
 // The open conversation's number and name while the vault holds its entry.
 std::optional<PayloadSession> open_session_entry(const Store& store);

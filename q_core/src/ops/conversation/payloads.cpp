@@ -3,6 +3,7 @@
 #include "text/trim.h"
 #include "ops/conversation/earlier_turns.h"
 #include "ops/conversation/open_conversation.h"
+#include "ops/conversation/session_store.h"
 #include "ops/conversation/sessions.h"
 #include "ops/open_documents.h"
 
@@ -43,7 +44,7 @@ std::vector<std::string> tokens_used(const std::string& text, const Bench& bench
 Result<void> settle_conversation(Store& store, std::uint32_t document) {
   const bool unlocked = store.vault.check_activity(true);
   if (unlocked && store.open_conversation &&
-      conversation_entry(store.vault, *store.open_conversation))
+      session_entry(store.vault, *store.open_conversation))
     return {};
   if (unlocked) store.open_conversation.reset();
   const Bench* bench = find_bench(store, document);
