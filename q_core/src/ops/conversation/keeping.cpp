@@ -38,16 +38,10 @@ bool worth_keeping(const Bench& bench) {
                      [](const Protection& p) { return p.source == Source::ByHand; });
 }
 
-bool has_entry(const Vault& vault, std::uint32_t conversation) {
-  const VaultModel* model = vault.model();
-  return model && std::any_of(model->sessions.begin(), model->sessions.end(),
-                              [&](const SessionEntry& s) { return s.number == conversation; });
-}
-
 // The open conversation, or a new one; none when no vault can hold one.
 Result<std::optional<std::uint32_t>> chosen_conversation(Store& store, std::uint32_t document) {
   const bool unlocked = store.vault.vault_state_of() == VaultState::Unlocked;
-  if (unlocked && store.open_conversation && has_entry(store.vault, *store.open_conversation))
+  if (unlocked && store.open_conversation && session_entry(store.vault, *store.open_conversation))
     return store.open_conversation;
   if (unlocked) store.open_conversation.reset();
   auto begun = begin_default_session(store, document);
