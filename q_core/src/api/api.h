@@ -12,6 +12,7 @@
 #include "types/span.h"
 #include "documents/report.h"
 #include "ops/answer_finding.h"
+#include "ops/conversation/payloads.h"
 #include "ops/app_snapshots.h"
 #include "ops/document_views.h"
 #include "ops/explain.h"
@@ -80,6 +81,7 @@ Result<std::vector<FoundPlace>> find_in_document(std::uint32_t session, std::str
                                                  StoreSlot& slot = process_store());
 Result<WorkspaceSnapshot> workspace_snapshot(std::uint32_t session,
                                              StoreSlot& slot = process_store());
+Result<PayloadHandle> build_payload(std::uint32_t session, StoreSlot& slot = process_store());
 Result<ReturnedText> returning_document(std::uint32_t session, StoreSlot& slot = process_store());
 Result<std::vector<KeptRow>> kept_documents(std::uint32_t conversation,
                                             StoreSlot& slot = process_store());

@@ -92,6 +92,10 @@ Result<WorkspaceSnapshot> workspace_snapshot(std::uint32_t session, StoreSlot& s
   return quillet::workspace_snapshot(slot, session);
 }
 
+Result<PayloadHandle> build_payload(std::uint32_t session, StoreSlot& slot) {
+  return quillet::build_payload(slot, session);
+}
+
 Result<ReturnedText> returning_document(std::uint32_t session, StoreSlot& slot) {
   return quillet::returning_document(slot, session);
 }

@@ -4,6 +4,7 @@
 #include "ops/entities.h"
 #include "ops/scan_inputs.h"
 #include "ops/taught_rows.h"
+#include "ops/vault_access.h"
 
 #include <algorithm>
 #include <utility>
@@ -48,6 +49,49 @@ std::vector<std::string> unchanged_sentences(bool everywhere) {
                      : "Other profiles that know it separately are left alone"};
 }
 
+// What forgetting would remove, read from the contents without changing them.
+struct Forgetting {
+  ForgetPlan plan;
+  std::vector<Hit> hits;
+  std::vector<std::string> spellings;
+  std::optional<std::string> profile;  // the asked identity's
+};
+
+Result<Forgetting> plan_forgetting(const VaultModel& m, std::uint32_t identity,
+                                   std::uint32_t value, bool everywhere) {
+  const Identity* owner = find_record(m.identities, identity);
+  const VaultValue* forgotten = owner ? find_record(owner->values, value) : nullptr;
+  if (!forgotten) return fail(api_error::UnknownToken{});
+  Forgetting out{{}, {}, spellings_of(*forgotten), owner->profile};
+  ForgetPlan& plan = out.plan;
+  plan.text = forgotten->text;
+  for (const auto& i : m.identities) {
+    if (!everywhere && i.profile != out.profile) continue;
+    for (const auto& v : i.values) {
+      if (!has_any_spelling(v, out.spellings)) continue;
+      out.hits.push_back({i.number, v.number});
+      plan.spellings = saturating_add(plan.spellings, saturated_count(v.aliases.size()));
+      std::string place = place_of_identity(m, i);
+      if (std::find(plan.profiles.begin(), plan.profiles.end(), place) == plan.profiles.end())
+        plan.profiles.push_back(std::move(place));
+    }
+  }
+  plan.values = saturated_count(out.hits.size());
+  for (const auto& i : m.identities) {
+    if (i.values.empty()) continue;
+    if (std::all_of(i.values.begin(), i.values.end(),
+                    [&](const VaultValue& v) { return is_hit(out.hits, i, v); }))
+      plan.emptied_identities = saturating_add<std::uint32_t>(plan.emptied_identities, 1);
+    // Removing the hits leaves these identities' other values where they are.
+    if (std::any_of(i.values.begin(), i.values.end(), [&](const VaultValue& v) {
+          return !is_hit(out.hits, i, v) && has_any_spelling(v, out.spellings);
+        }))
+      plan.still_known_by.push_back(holder_text(i.entity_kind, i.number));
+  }
+  plan.unchanged = unchanged_sentences(everywhere);
+  return out;
+}
+
 }  // namespace
 
 Result<ForgetPlan> forget_plan(std::uint32_t identity, std::uint32_t value, bool everywhere,
@@ -64,51 +108,23 @@ Result<ForgetPlan> forget_value(std::uint32_t identity, std::uint32_t value, boo
 
 Result<ForgetPlan> forget_in_vault(Vault& vault, std::uint32_t identity, std::uint32_t value,
                                    bool everywhere, bool forget) {
-  // The plan goes through the change too, so that it is refused exactly when
-  // forgetting would be.
-  return vault.update([&](VaultModel& m) -> Result<ForgetPlan> {
-    const Identity* owner = find_record(m.identities, identity);
-    const VaultValue* forgotten = owner ? find_record(owner->values, value) : nullptr;
-    if (!forgotten) return fail(api_error::UnknownToken{});
-    ForgetPlan plan;
-    plan.text = forgotten->text;
-    const std::vector<std::string> spellings = spellings_of(*forgotten);
-    const std::optional<std::string> profile = owner->profile;
-
-    std::vector<Hit> hits;
-    for (const auto& i : m.identities) {
-      if (!everywhere && i.profile != profile) continue;
-      for (const auto& v : i.values) {
-        if (!has_any_spelling(v, spellings)) continue;
-        hits.push_back({i.number, v.number});
-        plan.spellings = saturating_add(plan.spellings, saturated_count(v.aliases.size()));
-        std::string place = place_of_identity(m, i);
-        if (std::find(plan.profiles.begin(), plan.profiles.end(), place) == plan.profiles.end())
-          plan.profiles.push_back(std::move(place));
-      }
-    }
-    plan.values = saturated_count(hits.size());
-    for (const auto& i : m.identities)
-      if (!i.values.empty() && std::all_of(i.values.begin(), i.values.end(), [&](const VaultValue& v) {
-            return is_hit(hits, i, v);
-          }))
-        plan.emptied_identities = saturating_add<std::uint32_t>(plan.emptied_identities, 1);
-
-    if (forget) {
-      remove_hits(m, hits);
-      const ExemptionReach reach =
-          everywhere ? ExemptionReach{exemption_reach::Everywhere{}} : release_reach_of(profile);
-      release_remembered_words(m, spellings, reach);
-    }
-
-    for (const auto& i : m.identities)
-      if (std::any_of(i.values.begin(), i.values.end(), [&](const VaultValue& v) {
-            return !is_hit(hits, i, v) && has_any_spelling(v, spellings);
-          }))
-        plan.still_known_by.push_back(holder_text(i.entity_kind, i.number));
-    plan.unchanged = unchanged_sentences(everywhere);
-    return plan;
-  });
+  if (forget)
+    return vault.update([&](VaultModel& m) -> Result<ForgetPlan> {
+      auto planned = plan_forgetting(m, identity, value, everywhere);
+      if (!planned) return fail(planned.error());
+      remove_hits(m, planned->hits);
+      const ExemptionReach reach = everywhere ? ExemptionReach{exemption_reach::Everywhere{}}
+                                              : release_reach_of(planned->profile);
+      release_remembered_words(m, planned->spellings, reach);
+      return std::move(planned->plan);
+    });
+  // The plan is refused exactly when forgetting would be, but writes nothing.
+  auto model = vault_read(vault);
+  if (!model) return fail(model.error());
+  if (auto unchanged = vault.check_vault_unchanged(); !unchanged) return fail(unchanged.error());
+  auto planned = plan_forgetting(**model, identity, value, everywhere);
+  if (!planned) return fail(planned.error());
+  return std::move(planned->plan);
 }
 
 }  // namespace quillet

@@ -25,8 +25,8 @@ struct ForgetPlan {
   bool operator==(const ForgetPlan&) const = default;
 };
 
-// Both write the vault file (the plan unchanged), so both fail when the file
-// changed elsewhere. Neither raises the store revision.
+// Both fail when the vault file changed elsewhere; only forgetting writes it.
+// Neither raises the store revision.
 Result<ForgetPlan> forget_plan(std::uint32_t identity, std::uint32_t value, bool everywhere,
                                StoreSlot& slot = process_store());
 Result<ForgetPlan> forget_value(std::uint32_t identity, std::uint32_t value, bool everywhere,
