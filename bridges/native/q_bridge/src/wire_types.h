@@ -4,6 +4,7 @@
 
 #include "encode_conversation_records.h"
 #include "encode_provider_records.h"
+#include "encode_snapshots.h"
 #include "encode_vault_records.h"
 #include "wire_document_records.h"
 #include "wire_enums.h"

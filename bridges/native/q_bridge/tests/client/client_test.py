@@ -298,6 +298,34 @@ class TheDocumentOperations(unittest.TestCase):
                 reply = c.wait(c.call_async_raw(OPERATION_ID[operation], b"\x00"))
                 self.assertIn("1", defect_message(operation, reply))
 
+    def test_the_snapshots_come_back_whole_and_a_vault_that_is_absent_shows_nothing(self):
+        c = self.client
+        session, view = self.open_letter()
+        first = c.call("workspace_snapshot", [(U32, session)], R.WorkspaceSnapshot)
+        second = c.call("workspace_snapshot", [(U32, session)], R.WorkspaceSnapshot)
+        self.assertEqual(first.document, view)
+        self.assertEqual(first.tokenCount, len(first.tokens))
+        self.assertIsNone(first.lastError)
+        self.assertEqual(second.payloadHandle.payload, first.payloadHandle.payload + 1)
+        handle = c.call("build_payload", [(U32, session)], R.PayloadHandle)
+        self.assertEqual(handle.payload, second.payloadHandle.payload + 1)
+
+        home = c.call("home_snapshot", [], R.HomeSnapshot)
+        self.assertEqual((home.vaultState, home.identities, home.values, home.profiles),
+                         ("absent", 0, 0, []))
+        self.assertEqual(len(home.kinds), 19)
+        vault = c.call("vault_snapshot", [], R.VaultSnapshot)
+        self.assertEqual((vault.vaultState, vault.identities, vault.taughtValues, vault.hasValues,
+                          vault.rememberedWords), ("absent", 0, [], False, 0))
+        for operation, arguments in [
+                ("privacy_rules_snapshot", [(Optional(String), None)]),
+                ("forget_plan", [(U32, 1), (U32, 1), (Bool, False)]),
+                ("forget_value", [(U32, 1), (U32, 1), (Bool, True)])]:
+            with self.subTest(operation):
+                with self.assertRaises(ApiFailure) as caught:
+                    c.call(operation, arguments, Unit)
+                self.assertEqual(caught.exception.error.variant, "vaultLocked")
+
     def test_open_session_reads_the_presence_byte_of_its_profile(self):
         c = self.client
         without = encode([(String, "de")])
