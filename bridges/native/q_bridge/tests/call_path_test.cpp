@@ -8,6 +8,7 @@
 #include "fake_runtime.h"
 #include "host_api.h"
 #include "operation_table.h"
+#include "ops/store.h"
 #include "platform/defect.h"
 #include "q_bridge.h"
 #include "reply_post.h"
@@ -62,6 +63,13 @@ CallTask decode_defect_in_task(WireDeserializer&) {
   return []() -> Reply { raise_defect("the operation broke an invariant"); };
 }
 CallTask decode_defect_in_decode(WireDeserializer&) { raise_defect("decoding broke an invariant"); }
+// Breaks inside a locked step, while it holds the store lock.
+CallTask decode_defect_holding_the_store(WireDeserializer&) {
+  return []() -> Reply {
+    process_store().run([](Store&) { raise_defect("a step broke an invariant"); });
+    return success_reply();
+  };
+}
 
 const Operation kSucceeding{901, "test_succeeding", CallMode::async, &decode_succeeding};
 const Operation kFailing{902, "test_failing", CallMode::async, &decode_failing};
@@ -69,6 +77,8 @@ const Operation kEcho{903, "test_echo", CallMode::async, &decode_echo};
 const Operation kDefectInTask{904, "test_defect_in_task", CallMode::async, &decode_defect_in_task};
 const Operation kDefectInDecode{905, "test_defect_in_decode", CallMode::async,
                                 &decode_defect_in_decode};
+const Operation kDefectHoldingTheStore{906, "test_defect_holding_the_store", CallMode::async,
+                                       &decode_defect_holding_the_store};
 
 CallMessage message_of(std::string_view hex) {
   const auto bytes = hex_bytes(hex);
@@ -176,6 +186,27 @@ TEST_F(CallPath, ADefectInAnOperationIsItsOneReplyAndTheWorkerGoesOn) {
   EXPECT_EQ(fake_runtime::replies_to(401), 1u);
   EXPECT_TRUE(defect_text(fake_runtime::reply_to(401)).starts_with("the operation broke an invariant"));
   EXPECT_EQ(hex_text(*fake_runtime::reply_to(402)), "00 2A 00 00 00");
+}
+
+// The next calls on the one worker take the same store lock and answer as usual.
+TEST_F(CallPath, ADefectWhileAStepHoldsTheStoreLeavesTheStoreUsable) {
+  call(410, kDefectHoldingTheStore);
+  call(411, *find_operation(68), "00 02 00 00 00 65 6E");  // open_session(none, "en")
+  ASSERT_TRUE(fake_runtime::wait_for_replies(2));
+  wait_for_queued_jobs();
+  EXPECT_EQ(fake_runtime::replies_to(410), 1u);
+  EXPECT_TRUE(defect_text(fake_runtime::reply_to(410)).starts_with("a step broke an invariant"));
+  const auto opened = fake_runtime::reply_to(411);
+  ASSERT_TRUE(opened.has_value());
+  ASSERT_EQ(opened->size(), 5u) << hex_text(*opened);
+  EXPECT_EQ((*opened)[0], std::byte{0});
+  const std::string session = hex_text(std::span(*opened).subspan(1));
+
+  call(412, *find_operation(96), session);  // session_revision
+  call(413, *find_operation(11), session);  // close_session
+  ASSERT_TRUE(fake_runtime::wait_for_replies(4));
+  EXPECT_EQ(hex_text(*fake_runtime::reply_to(412)), "00 01 00 00 00");
+  EXPECT_EQ(hex_text(*fake_runtime::reply_to(413)), "00");
 }
 
 TEST_F(CallPath, WithoutAPostFunctionOnlyValueAndErrorRepliesWarn) {
