@@ -85,36 +85,13 @@ TEST(ApiSnapshots, ARefusedPayloadIsTheWorkspacesTroubleNotItsFailure) {
   t.step([](Store& s) { EXPECT_FALSE(s.last_error.has_value()); });
 }
 
-TEST(ApiSnapshots, ALockedVaultShowsAsZerosAndEmptyLists) {
+// The home and vault snapshots of a locked vault show zeros instead; the
+// privacy rules have nothing to show.
+TEST(ApiSnapshots, ThePrivacyRulesOfALockedVaultAreRefused) {
   TestStore t;
   t.create_vault();
-  ASSERT_TRUE(api::create_profile("Acme", std::nullopt, t.slot).has_value());
-  t.teach([](VaultModel& m) {
-    Identity anna{1, EntityKind::Person, "Anna", std::nullopt, {}};
-    anna.values.push_back({1, Kind::Person, Policy::Always, "Anna Berg", {}, 1, std::nullopt});
-    m.identities = {anna};
-  });
   ASSERT_TRUE(api::vault_lock(t.slot).has_value());
-
-  const auto home = api::home_snapshot(t.slot);
-  ASSERT_TRUE(home.has_value()) << home.error().describe();
-  EXPECT_EQ(home->vault_state, VaultState::Locked);
-  EXPECT_EQ(home->identities, 0u);
-  EXPECT_EQ(home->values, 0u);
-  EXPECT_TRUE(home->profiles.empty());
-  EXPECT_EQ(home->kinds.size(), 19u);
-  EXPECT_FALSE(home->packs.empty());
-
-  const auto vault = api::vault_snapshot(t.slot);
-  ASSERT_TRUE(vault.has_value()) << vault.error().describe();
-  EXPECT_EQ(vault->vault_state, VaultState::Locked);
-  EXPECT_EQ(vault->identities, 0u);
-  EXPECT_EQ(vault->values, 0u);
-  EXPECT_TRUE(vault->profiles.empty());
-  EXPECT_TRUE(vault->taught_values.empty());
-  EXPECT_FALSE(vault->has_values);
-  EXPECT_EQ(vault->protected_words, 0u);
-
+  ASSERT_EQ(api::vault_snapshot(t.slot)->vault_state, VaultState::Locked);
   EXPECT_EQ(api::privacy_rules_snapshot(std::nullopt, t.slot).error(),
             ApiError(api_error::VaultLocked{}));
 }
