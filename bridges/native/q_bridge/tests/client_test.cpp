@@ -1,8 +1,6 @@
 // A client of the built library, as the app is one: it opens libq_bridge by
 // its file name, binds the exports by name and speaks only through them.
-#include "bridge_library.h"
-#include "fake_runtime.h"
-#include "q_bridge_content_hash.h"
+#include "client_fixture.h"
 #include "stdout_capture.h"
 #include "wire_deserializer.h"
 #include "wire_test_support.h"
@@ -18,28 +16,7 @@ namespace {
 constexpr std::int32_t kCoreVersion = 24;
 constexpr std::int32_t kInitApp = 54;
 
-class Client : public ::testing::Test {
-protected:
-  void SetUp() override { fake_runtime::clear(); }
-  void TearDown() override { EXPECT_EQ(fake_runtime::malformed_messages(), 0u); }
-
-  // The app's start-up calls, in the app's order.
-  void start_up() {
-    ASSERT_EQ(library.content_hash(), Q_BRIDGE_CONTENT_HASH);
-    library.store_post_object(&fake_runtime::post);
-    const q_bridge_host_api host{Q_BRIDGE_HOST_API_MAJOR, 0, nullptr};
-    EXPECT_EQ(library.init_host_api(const_cast<q_bridge_host_api*>(&host)), 0);
-    end_runtime = library.shutdown_callback();
-    ASSERT_NE(end_runtime, nullptr);
-    library.call(kInitApp, 1, {});
-    ASSERT_TRUE(fake_runtime::wait_for_replies(1));
-    ASSERT_EQ(hex_text(*fake_runtime::reply_to(1)), "00");
-    fake_runtime::clear();
-  }
-
-  const BridgeLibrary& library = BridgeLibrary::open();
-  q_bridge_finalizer end_runtime = nullptr;
-};
+class Client : public ClientTest {};
 
 TEST_F(Client, StartsUpAsTheAppDoesAndInitAppRepliesSuccess) { start_up(); }
 

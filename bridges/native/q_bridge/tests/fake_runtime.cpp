@@ -65,6 +65,13 @@ bool wait_for_replies(std::size_t count) {
   return arrived.wait_for(lock, std::chrono::minutes(1), [&] { return replies.size() >= count; });
 }
 
+std::optional<std::vector<std::byte>> wait_for_reply_to(q_bridge_port port) {
+  std::unique_lock lock(mutex);
+  if (!arrived.wait_for(lock, std::chrono::minutes(1), [&] { return replies.contains(port); }))
+    return std::nullopt;
+  return replies.find(port)->second;
+}
+
 std::size_t malformed_messages() {
   std::lock_guard lock(mutex);
   return malformed;

@@ -24,6 +24,8 @@ std::optional<std::vector<std::byte>> reply_to(q_bridge_port port);
 // Waits until `count` replies in all have arrived; false when they do not
 // come within a minute, so a lost reply fails the test instead of hanging it.
 bool wait_for_replies(std::size_t count);
+// Waits, as long, for the first reply to the port and gives it.
+std::optional<std::vector<std::byte>> wait_for_reply_to(q_bridge_port port);
 // How many messages did not have the form of a byte list with a finaliser.
 std::size_t malformed_messages();
 
