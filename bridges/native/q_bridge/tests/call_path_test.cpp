@@ -4,9 +4,11 @@
 #include "bridge_operations.h"
 #include "defect_guard.h"
 #include "defect_stacks.h"
+#include "dispatch.h"
 #include "documents/core_version.h"
 #include "fake_runtime.h"
 #include "host_api.h"
+#include "operation_cases.h"
 #include "operation_table.h"
 #include "ops/store.h"
 #include "platform/defect.h"
@@ -22,6 +24,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <future>
 
 namespace quillet {
@@ -80,13 +83,13 @@ const Operation kDefectInDecode{905, "test_defect_in_decode", CallMode::async,
 const Operation kDefectHoldingTheStore{906, "test_defect_holding_the_store", CallMode::async,
                                        &decode_defect_holding_the_store};
 
-CallMessage message_of(std::string_view hex) {
-  const auto bytes = hex_bytes(hex);
+CallMessage message_of(std::span<const std::byte> bytes) {
   const auto length = static_cast<std::int32_t>(bytes.size());
   std::uint8_t* buffer = bridge_buffer_new(length);
   if (length > 0) std::memcpy(buffer, bytes.data(), bytes.size());
   return CallMessage(buffer, length, length);
 }
+CallMessage message_of(std::string_view hex) { return message_of(hex_bytes(hex)); }
 
 void call(q_bridge_port port, const Operation& operation, std::string_view hex = "") {
   BridgeHandler::instance().call_async(port, operation, message_of(hex));
@@ -240,6 +243,27 @@ TEST_F(CallPath, AfterTheLastRuntimeQueuedRepliesVanishAndNothingLeaks) {
   EXPECT_EQ(fake_runtime::reply_count(), 0u);
 }
 
+TEST_F(CallPath, AfterTheLastRuntimeEveryOperationRunsAndItsReplyVanishes) {
+  char dir[] = "/tmp/quillet-after-shutdown-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  bridge_shutdown_callback()(nullptr);
+  {
+    StdoutCapture capture;
+    q_bridge_port port = 700;
+    for (const OperationCase& c : operation_cases()) {
+      auto message = smallest_message(c, dir);
+      dispatch_call(c.id, ++port, message_of(message));
+      message.push_back(std::byte{0});  // answered by the decode step instead
+      dispatch_call(c.id, ++port, message_of(message));
+    }
+    wait_for_queued_jobs();
+    EXPECT_EQ(capture.take_written(), "");
+  }
+  EXPECT_EQ(fake_runtime::reply_count(), 0u);
+  std::error_code ignored;
+  std::filesystem::remove_all(dir, ignored);
+}
+
 TEST_F(CallPath, CoreVersionRunsOnTheCallersThread) {
   const q_bridge_sync_reply reply = bridge_call_sync(24, nullptr, 0, 0);
   const std::vector<std::byte> bytes(reinterpret_cast<std::byte*>(reply.data),
@@ -281,6 +305,14 @@ TEST_F(CallPath, TheSynchronousCallRefusesOtherIdsAndArguments) {
 TEST(OperationTable, NumbersTheNamesInTheirByteOrder) {
   const auto table = operation_table();
   ASSERT_EQ(table.size(), 125u);
+  // std::string orders byte by byte: "_" (0x5F) before the small letters.
+  std::vector<std::string> sorted;
+  for (const Operation& operation : table) sorted.emplace_back(operation.name);
+  std::sort(sorted.begin(), sorted.end());
+  for (std::size_t i = 0; i < sorted.size(); ++i) {
+    ASSERT_NE(find_operation(static_cast<std::int32_t>(i + 1)), nullptr);
+    EXPECT_EQ(find_operation(static_cast<std::int32_t>(i + 1))->name, sorted[i]);
+  }
   for (std::size_t i = 0; i < table.size(); ++i) {
     EXPECT_EQ(table[i].id, static_cast<std::int32_t>(i + 1));
     if (i > 0) {
@@ -292,8 +324,9 @@ TEST(OperationTable, NumbersTheNamesInTheirByteOrder) {
     std::int32_t id;
     std::string_view name;
   };
-  const Case cases[] = {{1, "add_alias"},    {24, "core_version"}, {54, "init_app"},
-                        {68, "open_session"}, {125, "workspace_snapshot"}};
+  const Case cases[] = {{1, "add_alias"},         {22, "conversation_turns"}, {23, "conversations"},
+                        {24, "core_version"},      {54, "init_app"},           {68, "open_session"},
+                        {125, "workspace_snapshot"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(find_operation(c.id), nullptr);
