@@ -14,8 +14,14 @@ namespace {
 std::once_flag handler_created;
 BridgeHandler* handler = nullptr;
 
-// Reads the arguments in wire order and checks that they end exactly at the
-// used length; the message is freed either way.
+// The task step on a worker: run, encode, post; a defect is answered instead.
+void run_task(q_bridge_port port, CallTask& task) {
+  auto defect = catch_defect([&] { post_reply(port, task()); });
+  if (defect) post_reply(port, defect_reply(*defect));
+}
+
+}  // namespace
+
 std::expected<CallTask, std::string> decode_call(const Operation& operation,
                                                  CallMessage message) {
   if (auto why = message.unreadable()) return std::unexpected(std::move(*why));
@@ -26,14 +32,6 @@ std::expected<CallTask, std::string> decode_call(const Operation& operation,
   if (auto end = in.end(); !end) return std::unexpected(std::move(end.error().message));
   return std::move(*task);
 }
-
-// The task step on a worker: run, encode, post; a defect is answered instead.
-void run_task(q_bridge_port port, CallTask& task) {
-  auto defect = catch_defect([&] { post_reply(port, task()); });
-  if (defect) post_reply(port, defect_reply(*defect));
-}
-
-}  // namespace
 
 BridgeHandler& BridgeHandler::instance(std::optional<unsigned> workers) {
   std::call_once(handler_created,

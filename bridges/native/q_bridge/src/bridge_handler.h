@@ -11,12 +11,19 @@
 #include "worker_pool.h"
 
 #include <cstdint>
+#include <expected>
 #include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 
 namespace quillet {
+
+// Reads the arguments in wire order and checks that they end exactly at the
+// used length; the task that runs the operation, or why the message is
+// malformed. The message is freed either way.
+std::expected<CallTask, std::string> decode_call(const Operation& operation, CallMessage message);
 
 class BridgeHandler {
 public:
