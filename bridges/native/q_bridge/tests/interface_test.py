@@ -3,7 +3,10 @@
 content hash and the decode steps of the operation table."""
 
 import os
+import re
+import subprocess
 import sys
+import tempfile
 import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -12,6 +15,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "interface"))
 import generate_bridge as g  # noqa: E402
 
 DESCRIPTION = os.path.join(HERE, "..", "interface", "bridge.api")
+GENERATOR = os.path.join(HERE, "..", "interface", "generate_bridge.py")
 
 SAMPLE = """
 # a small interface of its own
@@ -71,6 +75,27 @@ class TheContentHash(unittest.TestCase):
             "enum Scope { once, conversation, profile, always }\n"
         self.assertEqual(self.hash_of(respaced), base)
         self.assertEqual(self.hash_of(moved), base)
+
+    def test_of_the_description_changes_with_one_argument_type_in_a_copy(self):
+        with open(DESCRIPTION, encoding="utf-8") as f:
+            text = f.read()
+        # The first argument of the first operation on the wire, u32 made i32.
+        changed, count = re.subn(r"(operation \d+ \w+\(\w+: )u32\b", r"\1i32", text, count=1)
+        self.assertEqual(count, 1)
+
+        def generated_hash(description_text):
+            with tempfile.TemporaryDirectory() as work:
+                copy = os.path.join(work, "bridge.api")
+                with open(copy, "w", encoding="utf-8") as f:
+                    f.write(description_text)
+                subprocess.run([sys.executable, GENERATOR, copy, "--out-dir", work], check=True)
+                with open(os.path.join(work, "q_bridge_content_hash.h"), encoding="utf-8") as f:
+                    return re.search(r"Q_BRIDGE_CONTENT_HASH \(\(int32_t\)(-?\d+)\)",
+                                     f.read()).group(1)
+
+        original = generated_hash(text)
+        self.assertEqual(int(original), g.content_hash(g.parse(text)))
+        self.assertNotEqual(generated_hash(changed), original)
 
     def test_is_a_signed_32_bit_number(self):
         value = self.hash_of(SAMPLE)
