@@ -152,10 +152,10 @@ TEST_F(EveryOperation, AnEnumOutOfRangeInAProtectCallProtectsNothing) {
   ASSERT_EQ(opened.size(), 5u) << hex_text(opened);
   const std::vector<std::byte> session(opened.begin() + 1, opened.end());
   // The open document's number, then what the call adds.
-  auto session_message = [&](auto&&... more) {
+  auto session_message = [&](auto&& more) {
     std::vector<std::byte> message = session;
     WireSerializer out;
-    (more(out), ...);
+    more(out);
     message.insert(message.end(), out.bytes().begin(), out.bytes().end());
     return message;
   };
