@@ -45,6 +45,7 @@ Result<Span> unit_span(const OffsetIndex& index, std::size_t start, std::size_t 
 Result<DocumentView> build_document_view(const Bench& bench) {
   const OffsetIndex index(bench.text);
   std::vector<Mark> marks;
+  marks.reserve(bench.protections.size() + bench.findings.size());
   for (const auto& p : bench.protections) {
     auto span = unit_span(index, p.start, p.end);
     if (!span) return fail(span.error());

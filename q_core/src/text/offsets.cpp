@@ -22,15 +22,25 @@ ApiError byte_past_end(std::size_t bytes) {
   return bad_span("byte offset " + std::to_string(bytes) + " is past the end");
 }
 
+// Moves one character on. ASCII, most of what a walk passes, needs no decoding.
+void step(std::string_view text, std::size_t& byte, std::size_t& unit) {
+  if (static_cast<unsigned char>(text[byte]) < 0x80) {
+    ++byte;
+    ++unit;
+    return;
+  }
+  const auto c = decode_at(text, byte);
+  unit += utf16_units(c.cp);
+  byte += c.length;
+}
+
 // Walks from a known (byte, unit) position to the unit offset `target`.
 Result<std::size_t> walk_units(std::string_view text, std::size_t byte, std::size_t unit,
                                std::size_t target) {
   while (byte < text.size()) {
     if (unit == target) return byte;
     if (unit > target) return fail(inside_character(target));
-    const auto c = decode_at(text, byte);
-    unit += utf16_units(c.cp);
-    byte += c.length;
+    step(text, byte, unit);
   }
   if (unit == target) return text.size();
   if (unit > target) return fail(inside_character(target));
@@ -44,9 +54,7 @@ Result<std::size_t> walk_bytes(std::string_view text, std::size_t byte, std::siz
   while (byte < text.size()) {
     if (byte == target) return unit;
     if (byte > target) return fail(byte_inside_character(target));
-    const auto c = decode_at(text, byte);
-    unit += utf16_units(c.cp);
-    byte += c.length;
+    step(text, byte, unit);
   }
   if (byte == target) return unit;
   return fail(byte_inside_character(target));
@@ -73,7 +81,7 @@ Result<std::pair<std::size_t, std::size_t>> byte_span_to_units(std::string_view 
 }
 
 OffsetIndex::OffsetIndex(std::string_view text) : text_(text) {
-  constexpr std::size_t kStride = 256;
+  constexpr std::size_t kStride = 64;
   std::size_t byte = 0;
   std::size_t unit = 0;
   std::size_t next_mark = 0;
@@ -82,9 +90,7 @@ OffsetIndex::OffsetIndex(std::string_view text) : text_(text) {
       checkpoints_.push_back({byte, unit});
       next_mark = byte + kStride;
     }
-    const auto c = decode_at(text, byte);
-    unit += utf16_units(c.cp);
-    byte += c.length;
+    step(text, byte, unit);
   }
   total_units_ = unit;
   if (checkpoints_.empty()) checkpoints_.push_back({0, 0});

@@ -37,7 +37,7 @@ private:
     std::size_t unit;
   };
   std::string_view text_;
-  std::vector<Checkpoint> checkpoints_;  // every ~256 bytes, on character boundaries
+  std::vector<Checkpoint> checkpoints_;  // every ~64 bytes, on character boundaries
   std::size_t total_units_ = 0;
 };
 
