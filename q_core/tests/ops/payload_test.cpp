@@ -145,6 +145,36 @@ TEST(MakePayload, CountsDistinctTokensTheTextHolds) {
   EXPECT_EQ(payload->number, 2u);
 }
 
+TEST(TokensInText, FindsEveryListedTokenThatStandsInTheTextInListOrder) {
+  const std::string a = "__Q_0A0B_PERSON_1A2B__";
+  const std::string longer = "__Q_0A0B_PERSON_1A2B3C__";  // a's letters and more
+  const std::string b = "__Q_0A0B_EMAIL_77AA__";
+  struct Case {
+    const char* name;
+    std::vector<std::string> tokens;
+    std::string text;
+    std::vector<std::string> present;
+  };
+  const Case cases[] = {
+      {"none listed", {}, a, {}},
+      {"in list order, each once", {b, a, b}, "x " + a + " y " + b, {b, a, b}},
+      {"absent", {a, b}, "no tokens here", {}},
+      {"a longer token does not hold the shorter", {a}, longer, {}},
+      {"the shorter does not hold the longer", {longer}, a, {}},
+      {"inside a word", {a}, "xx" + a + "yy", {a}},
+      {"behind an opening that never closes", {a}, "__Q_AB" + a, {a}},
+      {"behind a stray opening", {a}, "__Q_" + a, {a}},
+      {"underscores on both sides", {a}, "___" + a + "___", {a}},
+      {"an opening without a close", {a}, "__Q_0A0B_PERSON_1A2B", {}},
+      {"a listed text that is no token", {"Anna", a}, "Anna met " + a, {"Anna", a}},
+      {"a listed text that is no token, absent", {"Berta", "__Q_x__"}, "Anna __Q_x__", {"__Q_x__"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(tokens_in_text(c.tokens, c.text), c.present);
+  }
+}
+
 TEST(TallyKinds, PassesOverUnknownTokensAndCountsRepeats) {
   auto bench = bench_with_text("a@b.de");
   const std::string mail = protect_text(bench, "a@b.de", Kind::Email);

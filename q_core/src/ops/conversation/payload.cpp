@@ -7,6 +7,7 @@
 #include "text/pattern_counts.h"
 #include "text/trim.h"
 #include "text/utf8.h"
+#include "tokens/token_text.h"
 
 #include <algorithm>
 #include <array>
@@ -189,12 +190,33 @@ Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
   return checked(std::move(payload), bench);
 }
 
-// Which tokens the text holds, in one pass for all of them.
+// Which tokens the text holds. A well-formed token has "__" only at its two
+// ends, so wherever it stands it runs from a "__Q_" to the first "__" after
+// that: one lookup per such place finds all of them, where an automaton of
+// tens of thousands of tokens would first have to be built. Anything else the
+// list holds is searched for as plain bytes.
 std::vector<std::string> tokens_in_text(const std::vector<std::string>& tokens, std::string_view text) {
-  const auto counts = PatternCounts(tokens).count(text, [](std::size_t, std::size_t) { return true; });
+  std::unordered_set<std::string_view> standing;
+  for (std::size_t at = text.find(kTokenOpen); at != std::string_view::npos;
+       at = text.find(kTokenOpen, at + 1)) {
+    const std::size_t close = text.find(kTokenClose, at + kTokenOpen.size());
+    if (close == std::string_view::npos) break;
+    standing.insert(text.substr(at, close + kTokenClose.size() - at));
+  }
+  std::vector<std::string> other;
+  for (const auto& token : tokens) {
+    if (!parse_token(token)) other.push_back(token);
+  }
+  std::unordered_set<std::string_view> other_present;
+  if (!other.empty()) {
+    const auto counts = PatternCounts(other).count(text, [](std::size_t, std::size_t) { return true; });
+    for (std::size_t i = 0; i < other.size(); ++i) {
+      if (counts[i] > 0) other_present.insert(other[i]);
+    }
+  }
   std::vector<std::string> present;
-  for (std::size_t i = 0; i < tokens.size(); ++i) {
-    if (counts[i] > 0) present.push_back(tokens[i]);
+  for (const auto& token : tokens) {
+    if (standing.contains(token) || other_present.contains(token)) present.push_back(token);
   }
   return present;
 }
