@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <utility>
 
 namespace quillet {
@@ -130,7 +131,12 @@ Result<bool> add_protected_word(VaultModel& model, ExemptionIndex& index, Kind k
     found->kind = kind;
     return true;
   }
-  auto number = take_record_number(model.next_exemption_number, model.exemptions);
+  // A long document remembers a hundred thousand words at once: the walk for
+  // a record holding the largest number is needed only once the counter has
+  // reached it, not for every word.
+  const bool counter_at_end = model.next_exemption_number == std::numeric_limits<std::uint32_t>::max();
+  auto number = take_record_number(model.next_exemption_number,
+                                   counter_at_end && largest_number_taken(model.exemptions));
   if (!number) return fail(std::move(number.error()));
   Exemption added;
   added.number = *number;
