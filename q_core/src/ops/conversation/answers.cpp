@@ -109,17 +109,19 @@ Result<AnswerSnapshot> answer_place(StoreSlot& slot, std::uint32_t document, std
   });
 }
 
-}  // namespace
-
-Result<AnswerId> ingest_answer(StoreSlot& slot, const PayloadHandle& handle, std::string answer,
-                               TurnVia via) {
+// A turn that cannot be recorded keeps no answer unless asked to; then its
+// failure comes back beside the answer.
+Result<TakenAnswer> take_in(StoreSlot& slot, const PayloadHandle& handle, std::string answer,
+                            TurnVia via, bool keep_without_turn) {
   if (auto checked = check_handle(slot, handle); !checked) return fail(checked.error());
   auto conversation = slot.run([](Store& store) { return open_session_entry(store); });
+  std::optional<ApiError> turn_failure;
   if (conversation) {
     auto recorded = slot.run([&](Store& store) {
       return record_answer_turn(store, *conversation, handle, answer, std::move(via));
     });
-    if (!recorded) return fail(recorded.error());
+    if (!recorded && !keep_without_turn) return fail(recorded.error());
+    if (!recorded) turn_failure = std::move(recorded.error());
   }
   auto number = slot.run([&](Store& store) -> Result<std::uint32_t> {
     Bench* bench = find_bench(store, handle.session);
@@ -131,7 +133,21 @@ Result<AnswerId> ingest_answer(StoreSlot& slot, const PayloadHandle& handle, std
   });
   if (!number) return fail(number.error());
   bump_revision(slot);
-  return AnswerId{*number};
+  return TakenAnswer{AnswerId{*number}, std::move(turn_failure)};
+}
+
+}  // namespace
+
+Result<AnswerId> ingest_answer(StoreSlot& slot, const PayloadHandle& handle, std::string answer,
+                               TurnVia via) {
+  auto taken = take_in(slot, handle, std::move(answer), std::move(via), false);
+  if (!taken) return fail(taken.error());
+  return taken->id;
+}
+
+Result<TakenAnswer> ingest_model_answer(StoreSlot& slot, const PayloadHandle& handle,
+                                        std::string answer, TurnVia via) {
+  return take_in(slot, handle, std::move(answer), std::move(via), true);
 }
 
 Result<std::string> ai_view(StoreSlot& slot, std::uint32_t document, std::uint32_t answer) {

@@ -12,6 +12,7 @@
 #include "vault/session_record.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,15 @@ namespace quillet {
 // keeps no answer. Raises the store's revision, not the document's.
 Result<AnswerId> ingest_answer(StoreSlot& slot, const PayloadHandle& handle, std::string answer,
                                TurnVia via = turn_via::Pasted{});
+
+// An answer a provider gave: kept even when its turn cannot be recorded,
+// since it cannot be asked for again; that failure comes back beside it.
+struct TakenAnswer {
+  AnswerId id;
+  std::optional<ApiError> turn_failure;
+};
+Result<TakenAnswer> ingest_model_answer(StoreSlot& slot, const PayloadHandle& handle,
+                                        std::string answer, TurnVia via);
 
 // The answer as stored; unknownToken for a number the document has not given.
 Result<std::string> ai_view(StoreSlot& slot, std::uint32_t document, std::uint32_t answer);

@@ -4,6 +4,7 @@
 #include "ops/conversation/earlier_turns.h"
 #include "ops/conversation/open_conversation.h"
 #include "ops/conversation/session_store.h"
+#include "ops/conversation/send_state.h"
 #include "ops/conversation/sessions.h"
 #include "ops/open_documents.h"
 
@@ -102,8 +103,17 @@ Result<PayloadHandle> build_the_question_alone(StoreSlot& slot, std::uint32_t do
   });
 }
 
+// A payload out with a provider stays, however many are built meanwhile:
+// its answer needs it to be taken in.
 void trim_payloads(Bench& bench) {
-  while (bench.payloads.size() > kKeptPayloads) bench.payloads.erase(bench.payloads.begin());
+  auto it = bench.payloads.begin();
+  while (bench.payloads.size() > kKeptPayloads && it != bench.payloads.end()) {
+    if (it->second.sent == send_state::kTaken) {
+      ++it;
+    } else {
+      it = bench.payloads.erase(it);
+    }
+  }
 }
 
 Result<KeptPayload> kept_payload(Store& store, const PayloadHandle& handle) {
