@@ -48,4 +48,10 @@ int scan_command(const Arguments& args);
 // object.
 int protect_command(const Arguments& args);
 
+// ask FILE --provider URL [--api openai|anthropic] [--question TEXT]: in a
+// data directory of its own, imports the file, protects every finding, asks
+// the provider at URL once and prints the payload, the request body, the
+// answer and the answer restored as one JSON object.
+int ask_command(const Arguments& args);
+
 }  // namespace quillet::probe

@@ -20,6 +20,8 @@ constexpr Command kCommands[] = {
      &quillet::probe::scan_command},
     {"protect", "protect FILE [--lang CODE] [--profile ID] [--data-dir DIR] [--answer protect|keep]   print, as one JSON object, the payload a txt, md, csv, docx or pdf file would leave as, its tokens and the findings still waiting; with --answer, after every waiting finding is protected or kept in clear",
      &quillet::probe::protect_command},
+    {"ask", "ask FILE --provider URL [--api openai|anthropic] [--question TEXT]   protect every finding of a txt, md, csv, docx or pdf file, ask the provider at URL once and print, as one JSON object, the payload, the request body as sent, the answer and the answer restored",
+     &quillet::probe::ask_command},
 };
 
 int usage() {

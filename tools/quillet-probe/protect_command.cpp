@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "probe_steps.h"
 
 #include "ops/answer_finding.h"
 #include "ops/conversation/payloads.h"
@@ -43,12 +44,6 @@ std::optional<FindingAnswer> answer_named(std::string_view name) {
   return std::nullopt;
 }
 
-std::optional<std::string> value_of(const FileOptions& options, std::string_view name) {
-  const auto it = options.values.find(name);
-  if (it == options.values.end()) return std::nullopt;
-  return it->second;
-}
-
 std::optional<ProtectOptions> parse_options(const Arguments& args) {
   auto parsed = parse_file_options(args, {"--lang", "--profile", "--data-dir", "--answer"});
   if (!parsed) return std::nullopt;
@@ -76,11 +71,6 @@ std::string sentence_of(const ApiError& error) {
       error.value());
 }
 
-int refuse(const ApiError& error) {
-  const nlohmann::ordered_json out = {{"refusal", sentence_of(error)}};
-  std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
-  return 2;
-}
 
 std::string_view source_name(Source source) {
   switch (source) {
@@ -138,6 +128,20 @@ std::optional<std::uint32_t> first_waiting_but(StoreSlot& slot, std::uint32_t n,
   });
 }
 
+}  // namespace
+
+std::optional<std::string> value_of(const FileOptions& options, std::string_view name) {
+  const auto it = options.values.find(name);
+  if (it == options.values.end()) return std::nullopt;
+  return it->second;
+}
+
+int refuse(const ApiError& error) {
+  const nlohmann::ordered_json out = {{"refusal", sentence_of(error)}};
+  std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+  return 2;
+}
+
 // Answers every waiting finding as a user would, through the operation, one
 // same-spelling group at a time. A finding that an earlier answer's
 // protection now covers is refused as such and stays waiting. The number of
@@ -152,8 +156,6 @@ Result<std::uint32_t> answer_every_waiting(StoreSlot& slot, std::uint32_t n, Fin
   }
   return before - waiting_count(slot, n);
 }
-
-}  // namespace
 
 int protect_command(const Arguments& args) {
   const auto options = parse_options(args);
