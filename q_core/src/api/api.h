@@ -14,6 +14,8 @@
 #include "ops/answer_finding.h"
 #include "ops/conversation/payloads.h"
 #include "ops/app_snapshots.h"
+#include "ops/conversation/answer_records.h"
+#include "ops/conversation/kept_payloads.h"
 #include "ops/document_views.h"
 #include "ops/explain.h"
 #include "ops/find_in_document.h"
@@ -40,6 +42,7 @@
 #include "ops/vault_views.h"
 #include "ops/workspace_snapshot.h"
 #include "platform/secret_bytes.h"
+#include "providers/provider_id.h"
 #include "scanner/registry.h"
 
 #include <cstddef>
@@ -203,5 +206,12 @@ Result<void> vault_lock(StoreSlot& slot = process_store());
 Result<void> set_data_dir(std::string directory, StoreSlot& slot = process_store());
 Result<Settings> settings(StoreSlot& slot = process_store());
 Result<Settings> save_settings(Settings wanted, StoreSlot& slot = process_store());
+
+// ---- Asking a model ----
+
+Result<ModelAnswer> ask_model(PayloadHandle handle, ProviderId provider,
+                              std::optional<std::string> model, std::vector<std::string> instructions,
+                              StoreSlot& slot = process_store());
+Result<AnswerId> send(PayloadHandle handle, ProviderId provider, StoreSlot& slot = process_store());
 
 }  // namespace quillet::api

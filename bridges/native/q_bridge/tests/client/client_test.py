@@ -290,6 +290,23 @@ class TheDocumentOperations(unittest.TestCase):
                     self.client.call(operation, [(U32, 999999)], Unit)
                 self.assertEqual(caught.exception.error.variant, "invalidSession")
 
+    def test_asking_as_the_ui_does_ends_with_an_empty_list_and_needs_an_open_document(self):
+        c = self.client
+        handle = (R.PayloadHandle, Value(payload=1, session=999999, revision=1))
+        message = encode([handle, (R.ProviderId, "openai"), (Optional(String), None),
+                          (List(String), [])])
+        self.assertEqual(message[-5:], h("00 00000000"))
+        calls = [("ask_model", message, R.ModelAnswer),
+                 ("send", encode([handle, (R.ProviderId, "openai")]), R.AnswerId)]
+        for operation, arguments, result in calls:
+            with self.subTest(operation):
+                with self.assertRaises(ApiFailure) as caught:
+                    decode_reply(operation, c.wait(c.call_async_raw(OPERATION_ID[operation], arguments)),
+                                 result)
+                self.assertEqual(caught.exception.error.variant, "invalidSession")
+        reply = c.wait(c.call_async_raw(OPERATION_ID["ask_model"], message[:-4]))
+        self.assertTrue(defect_message("ask_model", reply))
+
     def test_the_three_ways_of_ending_every_reveal_take_no_arguments(self):
         c = self.client
         for operation in ["hide_all_reveals", "window_focus_lost", "window_hidden"]:
