@@ -13,13 +13,6 @@
 namespace quillet {
 namespace {
 
-PayloadHandle keep_payload(Bench& bench, Payload payload) {
-  const PayloadHandle handle{payload.number, bench.number, payload.document_revision};
-  bench.payloads.insert_or_assign(payload.number, std::move(payload));
-  trim_payloads(bench);
-  return handle;
-}
-
 Result<PayloadHandle> build_document_payload(Store& store, std::uint32_t document) {
   auto session = open_session_entry(store);
   Bench* bench = find_bench(store, document);
@@ -40,8 +33,15 @@ std::vector<std::string> tokens_used(const std::string& text, const Bench& bench
   return tokens;
 }
 
-// Outside a conversation the vault stops naming one it no longer holds; a
-// question without a document then begins one, so its exchange is kept.
+}  // namespace
+
+PayloadHandle keep_payload(Bench& bench, Payload payload) {
+  const PayloadHandle handle{payload.number, bench.number, payload.document_revision};
+  bench.payloads.insert_or_assign(payload.number, std::move(payload));
+  trim_payloads(bench);
+  return handle;
+}
+
 Result<void> settle_conversation(Store& store, std::uint32_t document) {
   const bool unlocked = store.vault.check_activity(true);
   if (unlocked && store.open_conversation &&
@@ -56,8 +56,6 @@ Result<void> settle_conversation(Store& store, std::uint32_t document) {
   }
   return {};
 }
-
-}  // namespace
 
 WhatToSend payload_kind(Store& store, std::uint32_t document) {
   const Bench* bench = find_bench(store, document);

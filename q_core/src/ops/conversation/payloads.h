@@ -29,6 +29,11 @@ Result<PayloadHandle> build_payload(StoreSlot& slot, std::uint32_t document);
 Result<PayloadHandle> build_next_payload(Store& store, std::uint32_t document,
                                          std::uint8_t origin = payload_origin::kNextPayload);
 
+// Outside a conversation the vault stops naming one it no longer holds; a
+// question without a document then begins one, so its exchange is kept. A
+// locked vault begins none and is no failure. Inside a step.
+Result<void> settle_conversation(Store& store, std::uint32_t document);
+
 // The request alone; a document without text whose request is not blank
 // begins a conversation first, unless the vault is locked.
 Result<PayloadHandle> build_the_question_alone(StoreSlot& slot, std::uint32_t document);
@@ -44,6 +49,9 @@ Result<KeptPayload> kept_payload(Store& store, const PayloadHandle& handle);
 
 // Drops the oldest payloads beyond the 16 a document keeps.
 void trim_payloads(Bench& bench);
+
+// Keeps the payload under its number, then trims; its handle.
+PayloadHandle keep_payload(Bench& bench, Payload payload);
 
 // invalidHandle for a payload no longer kept; stalePayload once the document
 // has changed since it was built, or for a handle of another revision.
