@@ -16,6 +16,8 @@
 #include "ops/app_snapshots.h"
 #include "ops/conversation/answer_records.h"
 #include "ops/conversation/kept_payloads.h"
+#include "ops/conversation/read_back.h"
+#include "ops/conversation/take_out.h"
 #include "ops/document_views.h"
 #include "ops/explain.h"
 #include "ops/find_in_document.h"
@@ -213,5 +215,13 @@ Result<ModelAnswer> ask_model(PayloadHandle handle, ProviderId provider,
                               std::optional<std::string> model, std::vector<std::string> instructions,
                               StoreSlot& slot = process_store());
 Result<AnswerId> send(PayloadHandle handle, ProviderId provider, StoreSlot& slot = process_store());
+
+// ---- Taking out and reading back ----
+
+Result<PayloadView> payload_to_take_out(std::uint32_t session, StoreSlot& slot = process_store());
+Result<ChatToTakeOut> chat_to_take_out(std::uint32_t session, StoreSlot& slot = process_store());
+Result<ReturnedText> read_a_document_that_came_back(std::vector<std::byte> contents,
+                                                    DocumentKind kind,
+                                                    StoreSlot& slot = process_store());
 
 }  // namespace quillet::api
