@@ -15,7 +15,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import records as R  # noqa: E402
 from bridge import (OPERATION_ID, OPERATIONS, ApiFailure, BridgeClient,  # noqa: E402
                     content_hash_from_header, decode_reply, defect_message)
-from wire import (Bool, List, Optional,  # noqa: E402
+from wire import (Bool, Bytes, List, Optional,  # noqa: E402
                   String, U32, Unit, Value, WireError, decode_exactly, encode, variant)
 
 
@@ -284,7 +284,8 @@ class TheDocumentOperations(unittest.TestCase):
 
     def test_a_document_that_is_not_open_is_refused(self):
         for operation in ["document_view", "list_findings", "list_tokens", "session_revision",
-                          "undo_last_protection", "close_session"]:
+                          "undo_last_protection", "close_session", "payload_to_take_out",
+                          "chat_to_take_out"]:
             with self.subTest(operation):
                 with self.assertRaises(ApiFailure) as caught:
                     self.client.call(operation, [(U32, 999999)], Unit)
@@ -306,6 +307,25 @@ class TheDocumentOperations(unittest.TestCase):
                 self.assertEqual(caught.exception.error.variant, "invalidSession")
         reply = c.wait(c.call_async_raw(OPERATION_ID["ask_model"], message[:-4]))
         self.assertTrue(defect_message("ask_model", reply))
+
+    def test_a_taken_out_payload_comes_back_restored(self):
+        c = self.client
+        session, _ = self.open_letter()
+        view = c.call("payload_to_take_out", [(U32, session)], R.PayloadView)
+        self.assertIsNotNone(view.answerToken)
+        self.assertNotIn("anna.berg@example.org", view.text)
+        with self.assertRaises(ApiFailure) as caught:  # no conversation, so no exchange
+            c.call("chat_to_take_out", [(U32, session)], R.ChatToTakeOut)
+        self.assertEqual(caught.exception.error.variant, "nothingToSend")
+        came_back = (view.text + view.answerToken).encode()
+        back = c.call("read_a_document_that_came_back",
+                      [(Bytes, came_back), (R.DocumentKind, "txt")], R.ReturnedDocument)
+        self.assertEqual("".join(s.text for s in back.segments), self.LETTER + "Quillet-svara")
+        self.assertEqual(back.stayed, [])
+        with self.assertRaises(ApiFailure) as caught:
+            c.call("read_a_document_that_came_back", [(Bytes, b""), (R.DocumentKind, "txt")],
+                   R.ReturnedDocument)
+        self.assertEqual(caught.exception.error.variant, "documentRefused")
 
     def test_the_three_ways_of_ending_every_reveal_take_no_arguments(self):
         c = self.client

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """A whole protected conversation through the library, as the UI drives it,
 against the loopback fake provider; then the leak check over every request
-body the fake received.
+body the fake received and every text taken out by hand.
 
 It is skipped, with the names, while the library answers that operations it
 needs are not on the wire. Environment: as client_test.py, and
@@ -28,7 +28,7 @@ FAKE = os.environ.get("QUILLET_FAKE_PROVIDER")
 NEEDED = ["set_data_dir", "vault_create_with_passphrase", "connect_provider", "open_session",
           "import_document", "workspace_snapshot", "answer_finding", "set_question", "ask_model",
           "conversation_open", "conversation_turns", "ingest_answer",
-          "read_a_document_that_came_back"]
+          "read_a_document_that_came_back", "payload_to_take_out", "chat_to_take_out"]
 
 FIXTURE = """Sehr geehrte Frau Anna Schneider,
 bitte überweisen Sie den Betrag auf das Konto DE89 3704 0044 0532 0130 00.
@@ -188,6 +188,12 @@ class AProtectedConversation(unittest.TestCase):
         self.assertGreater(back.restored, 0)
         self.assertIn("lars.oberg@example.se", "".join(s.text for s in back.segments))
 
+        # Taken out by hand: the chat's request, then the document for its PDF.
+        chat = self.call("chat_to_take_out", [(R.SessionId, session)], R.ChatToTakeOut)
+        document = self.call("payload_to_take_out", [(R.SessionId, session)], R.PayloadView)
+        self.assertIsNotNone(document.answerToken)
+        taken_out = [chat.payload.text, document.text]
+
         self.fake.stop()
         with open(self.log_path, "rb") as f:
             log = f.read()
@@ -204,6 +210,7 @@ class AProtectedConversation(unittest.TestCase):
             with self.subTest(secret):
                 self.assertNotIn(secret.encode(), log)
                 self.assertFalse(any(secret in text for text in texts))
+                self.assertFalse(any(secret in text for text in taken_out))
 
 
 def main():
