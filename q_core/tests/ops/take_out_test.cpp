@@ -161,6 +161,24 @@ TEST(PayloadToTakeOut, AQuestionAloneBeginsTheDefaultConversationFirst) {
   expect_no_protected_value(b, {view->text});
 }
 
+TEST(PayloadToTakeOut, ARefusedPayloadLeavesTheAnswerPageRegistered) {
+  TestStore t;
+  const auto n = open_text(t, "anna anna");
+  t.step([&](Store& s) {
+    Bench& b = s.open_documents.at(n);
+    insert_token(b.tokens, "__Q_AB12_CUSTOM_AAAA__", TokenEntry{.value = "anna", .kind = Kind::Custom});
+    b.protections = {{"__Q_AB12_CUSTOM_AAAA__", 0, 4}};
+    b.safe_request = "anna";  // a sent form that lets the value out
+  });
+  const auto view = payload_to_take_out(t.slot, n);
+  ASSERT_FALSE(view.has_value());
+  EXPECT_TRUE(view.error().is<api_error::PayloadRefused>()) << view.error().describe();
+  const Bench b = bench_of(t, n);
+  EXPECT_TRUE(b.payloads.empty());
+  ASSERT_TRUE(b.answer_page_token.has_value());
+  EXPECT_EQ(b.tokens.at(*b.answer_page_token).value, kAnswerPageValue);
+}
+
 TEST(TakingOut, RefusesAndBuildsNothing) {
   struct Case {
     const char* name;
