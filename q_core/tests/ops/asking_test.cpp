@@ -93,7 +93,7 @@ struct Asking : ProviderFixture {
     if (!question.empty()) {
       EXPECT_TRUE(set_question(t.slot, n, std::string(question)).has_value());
     }
-    EXPECT_EQ(waiting_findings(t.slot, n), 0u);
+    EXPECT_TRUE(refuse_while_waiting(t.slot, n).has_value());
     return n;
   }
 

@@ -25,10 +25,7 @@ inline constexpr std::string_view kBetweenSystemTexts = "\n\n";
 // document has no finding left that waits for the user's word.
 Result<void> ready_to_ask(StoreSlot& slot, const PayloadHandle& handle) {
   if (auto checked = check_handle(slot, handle); !checked) return checked;
-  const auto waiting = waiting_findings(slot, handle.session);
-  if (!waiting) return fail(invalid_session());
-  if (*waiting > 0) return fail(api_error::OpenSuggestions{*waiting});
-  return {};
+  return refuse_while_waiting(slot, handle.session);
 }
 
 // Texts that go beside the payload are protected as the request is; their

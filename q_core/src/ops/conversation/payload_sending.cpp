@@ -43,11 +43,14 @@ Result<void> check_handle(StoreSlot& slot, const PayloadHandle& handle) {
   });
 }
 
-std::optional<std::uint32_t> waiting_findings(StoreSlot& slot, std::uint32_t document) {
-  return slot.run([&](Store& store) -> std::optional<std::uint32_t> {
+Result<void> refuse_while_waiting(StoreSlot& slot, std::uint32_t document) {
+  return slot.run([&](Store& store) -> Result<void> {
     const Bench* bench = find_bench(store, document);
-    if (!bench) return std::nullopt;
-    return saturated_count(static_cast<std::size_t>(std::ranges::count_if(bench->findings, is_waiting)));
+    if (!bench) return fail(invalid_session());
+    const auto waiting = std::ranges::count_if(bench->findings, is_waiting);
+    if (waiting > 0)
+      return fail(api_error::OpenSuggestions{saturated_count(static_cast<std::size_t>(waiting))});
+    return {};
   });
 }
 

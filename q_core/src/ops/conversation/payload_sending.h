@@ -21,9 +21,9 @@ namespace quillet {
 // not looked at.
 Result<void> check_handle(StoreSlot& slot, const PayloadHandle& handle);
 
-// The document's findings still waiting for the user's word; none when the
-// document is not open.
-std::optional<std::uint32_t> waiting_findings(StoreSlot& slot, std::uint32_t document);
+// Nothing leaves while the user still has findings to answer: openSuggestions
+// with their number, or invalidSession when the document is not open.
+Result<void> refuse_while_waiting(StoreSlot& slot, std::uint32_t document);
 
 // The checks of check_handle, then payloadAlreadySent for a payload taken or
 // sent; otherwise marks it taken and hands out a copy of its text.

@@ -6,6 +6,7 @@
 #include "ops/conversation/earlier_turns.h"
 #include "ops/conversation/keeping.h"
 #include "ops/conversation/open_conversation.h"
+#include "ops/conversation/payload_sending.h"
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/returned_text.h"
 #include "ops/open_documents.h"
@@ -14,18 +15,6 @@
 
 namespace quillet {
 namespace {
-
-// Nothing leaves while the user still has findings to answer.
-Result<void> refuse_while_waiting(StoreSlot& slot, std::uint32_t document) {
-  return slot.run([&](Store& store) -> Result<void> {
-    const Bench* bench = find_bench(store, document);
-    if (!bench) return fail(invalid_session());
-    const auto waiting = std::count_if(bench->findings.begin(), bench->findings.end(), is_waiting);
-    if (waiting > 0)
-      return fail(api_error::OpenSuggestions{saturated_count(static_cast<std::size_t>(waiting))});
-    return {};
-  });
-}
 
 bool answer_page_still_registered(const Bench& bench) {
   if (!bench.answer_page_token) return false;
