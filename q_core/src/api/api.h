@@ -27,6 +27,8 @@
 #include "ops/kind_rows.h"
 #include "ops/label_rules.h"
 #include "ops/line_selection.h"
+#include "ops/name_candidates.h"
+#include "ops/name_list_import.h"
 #include "ops/privacy_rules.h"
 #include "ops/profiles.h"
 #include "ops/protect_outcome.h"
@@ -40,6 +42,9 @@
 #include "ops/switch_reading.h"
 #include "ops/taking_back.h"
 #include "ops/token_rows.h"
+#include "ops/user_lists.h"
+#include "ops/user_name_rows.h"
+#include "ops/user_names.h"
 #include "ops/vault_lifecycle.h"
 #include "ops/vault_views.h"
 #include "ops/workspace_snapshot.h"
@@ -195,6 +200,33 @@ Result<void> rename_profile(std::string profile, std::string name,
 Result<ProfileRow> set_profile_languages(std::string profile, std::vector<std::string> languages,
                                          StoreSlot& slot = process_store());
 Result<std::vector<ProfileRow>> profiles(StoreSlot& slot = process_store());
+
+// ---- Names ----
+
+Result<std::vector<NameCandidate>> name_candidates(std::uint32_t session,
+                                                   StoreSlot& slot = process_store());
+Result<std::uint32_t> teach_name(std::string name, bool family,
+                                 std::optional<std::string> profile,
+                                 std::optional<std::uint32_t> session,
+                                 StoreSlot& slot = process_store());
+Result<std::uint32_t> add_user_name(std::string name, UserNameKind kind, bool always,
+                                    std::optional<std::string> profile, std::string list,
+                                    StoreSlot& slot = process_store());
+Result<void> forget_name(std::uint32_t name, StoreSlot& slot = process_store());
+Result<void> forget_user_name(std::uint32_t name, std::optional<std::uint32_t> identity,
+                              StoreSlot& slot = process_store());
+Result<std::vector<TaughtNameRow>> taught_names(StoreSlot& slot = process_store());
+Result<std::vector<UserNameRow>> user_names(std::optional<std::string> profile,
+                                            StoreSlot& slot = process_store());
+Result<NameImport> import_user_names(std::string names, std::optional<std::string> profile,
+                                     std::string list, std::optional<Scope> scope,
+                                     StoreSlot& slot = process_store());
+Result<std::vector<UserListRow>> user_lists(StoreSlot& slot = process_store());
+Result<std::uint32_t> user_list_plan(std::string list, StoreSlot& slot = process_store());
+Result<std::uint32_t> move_user_list(std::string list, std::string language,
+                                     StoreSlot& slot = process_store());
+Result<std::uint32_t> forget_user_list(std::string list, StoreSlot& slot = process_store());
+Result<void> set_user_list_enabled(std::string list, bool on, StoreSlot& slot = process_store());
 
 // ---- The vault and the settings ----
 

@@ -1,6 +1,7 @@
 #include "wire_document_records.h"
 
 #include "wire_enums.h"
+#include "wire_errors.h"
 #include "wire_record_parts.h"
 
 #include <cstdint>
@@ -211,6 +212,15 @@ void encode_name_candidate(WireSerializer& out, const NameCandidate& candidate) 
 Span decode_span(WireDeserializer& in) {
   const std::uint32_t start = in.read_u32();
   return Span{start, in.read_u32()};
+}
+
+ReportSubject decode_report_subject(WireDeserializer& in) {
+  if (in.read_tag("ReportSubject", 2) != 1) return ImportedSubject{in.read_u32()};
+  RefusedSubject refused;
+  refused.name = in.read_string();
+  refused.bytes = in.read_u32();
+  refused.refusal = decode_refusal(in);
+  return refused;
 }
 
 }  // namespace quillet

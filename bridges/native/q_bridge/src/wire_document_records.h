@@ -7,6 +7,7 @@
 #pragma once
 
 #include "types/span.h"
+#include "documents/report.h"
 #include "wire_deserializer.h"
 #include "wire_serializer.h"
 #include "ops/document_views.h"
@@ -52,5 +53,8 @@ void encode_name_candidate(WireSerializer& out, const NameCandidate& candidate);
 
 // Two u32 as they come; whether the operation can use them is its own check.
 Span decode_span(WireDeserializer& in);
+// Tag 0 an open document's number, tag 1 a refused file's name, size and
+// refusal; an unknown tag, here or of the refusal, fails as an unknown variant.
+ReportSubject decode_report_subject(WireDeserializer& in);
 
 }  // namespace quillet
