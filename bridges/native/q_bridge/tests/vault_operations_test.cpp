@@ -109,7 +109,8 @@ TEST_F(VaultOperations, TheBuiltInTablesAndReportsNeedNoVault) {
   const std::string no_document = num(999999);
   run({
       {"19 kinds, the first a person", "kinds", "", ok({num(19), num(0), str("Person"), "00"}), Match::start},
-      {"the 76 languages", "languages", "", ok({num(76)}), Match::start},
+      {"the 76 languages, those with rules first", "languages", "", ok({num(76), str("ar")}),
+       Match::start},
       {"six packs, German first", "packs", "", ok({num(6), str("de"), str("Deutsch (DE)"), str("de-DE")}),
        Match::start},
       {"three rule sets, German first", "rule_sets", "", ok({num(3), str("de")}), Match::start},
