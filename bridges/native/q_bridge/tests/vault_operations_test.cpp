@@ -4,6 +4,7 @@
 // back. Each table runs in order, since a call builds on what the calls
 // before it left in the vault.
 #include "fake_runtime.h"
+#include "ops/store.h"
 #include "operation_table.h"
 #include "q_bridge.h"
 #include "record_test_support.h"
@@ -212,6 +213,35 @@ TEST_F(VaultOperations, TheUserListsCarryTheirCountsAndSwitch) {
       {"two lists now", "user_lists", "",
        ok({num(2), str("da"), num(1), num(0), "01", str("sv"), num(1), num(0), "01"})},
   });
+}
+
+TEST_F(VaultOperations, ForgettingAndSwitchingRaiseTheRevisionOnceAndOnlyOnSuccess) {
+  new_vault();
+  run({{"a name in the Swedish list", "add_user_name",
+        wire({str("Quell"), num(1), "00", kAbsent, str("sv")}), ok({num(1)})},
+       {"a second one", "add_user_name", wire({str("Berg"), num(1), "00", kAbsent, str("sv")}),
+        ok({num(2)})}});
+  struct Raise {
+    const char* name;
+    const char* operation;
+    std::string arguments;
+    std::string reply;
+    std::uint32_t raised;
+  };
+  const Raise cases[] = {
+      {"forgetting a name the vault lacks", "forget_name", num(99),
+       failure(kNotFound, "no taught name with that id"), 0},
+      {"forgetting a taught name", "forget_name", num(1), kOk, 1},
+      {"switching a list off", "set_user_list_enabled", wire({str("sv"), "00"}), kOk, 1},
+      {"planning to forget a list", "user_list_plan", str("sv"), ok({num(1)}), 0},
+      {"forgetting a list", "forget_user_list", str("sv"), ok({num(1)}), 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::uint32_t before = store_revision();
+    EXPECT_EQ(call(c.operation, c.arguments), c.reply);
+    EXPECT_EQ(store_revision() - before, c.raised);
+  }
 }
 
 TEST_F(VaultOperations, SettingsComeBackAsKept) {
