@@ -7,17 +7,26 @@
 // store of their own.
 #pragma once
 
+#include "platform/secret_bytes.h"
 #include "types/api_error.h"
 #include "types/kinds.h"
 #include "types/span.h"
 #include "documents/report.h"
+#include "tokens/restore_segments.h"
+#include "scanner/registry.h"
+#include "providers/provider_id.h"
+#include "providers/provider_rows.h"
+#include "vault/session_record.h"
 #include "ops/answer_finding.h"
-#include "ops/conversation/payloads.h"
 #include "ops/app_snapshots.h"
 #include "ops/conversation/answer_records.h"
+#include "ops/conversation/conversations.h"
 #include "ops/conversation/kept_payloads.h"
+#include "ops/conversation/payload.h"
+#include "ops/conversation/payloads.h"
 #include "ops/conversation/read_back.h"
 #include "ops/conversation/take_out.h"
+#include "ops/conversation/turn_row.h"
 #include "ops/document_views.h"
 #include "ops/explain.h"
 #include "ops/find_in_document.h"
@@ -48,9 +57,6 @@
 #include "ops/vault_lifecycle.h"
 #include "ops/vault_views.h"
 #include "ops/workspace_snapshot.h"
-#include "platform/secret_bytes.h"
-#include "providers/provider_id.h"
-#include "scanner/registry.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -255,5 +261,66 @@ Result<ChatToTakeOut> chat_to_take_out(std::uint32_t session, StoreSlot& slot = 
 Result<ReturnedText> read_a_document_that_came_back(std::vector<std::byte> contents,
                                                     DocumentKind kind,
                                                     StoreSlot& slot = process_store());
+
+// ---- Conversations ----
+
+Result<std::vector<ConversationRow>> conversations(StoreSlot& slot = process_store());
+Result<std::optional<std::uint32_t>> conversation_open(StoreSlot& slot = process_store());
+Result<ConversationRow> conversation_begin(std::string name, std::optional<std::uint32_t> session,
+                                           StoreSlot& slot = process_store());
+Result<ConversationRow> conversation_enter(std::uint32_t conversation,
+                                           std::optional<std::uint32_t> session,
+                                           StoreSlot& slot = process_store());
+Result<void> conversation_rename(std::uint32_t conversation, std::string name,
+                                 StoreSlot& slot = process_store());
+Result<void> conversation_set_pack(std::uint32_t conversation, std::string pack,
+                                   StoreSlot& slot = process_store());
+Result<std::string> conversation_forget(std::uint32_t conversation,
+                                        StoreSlot& slot = process_store());
+Result<std::optional<bool>> conversation_document_matches(std::uint32_t session,
+                                                          StoreSlot& slot = process_store());
+Result<std::vector<TurnRow>> conversation_turns(std::uint32_t conversation,
+                                                std::optional<std::uint32_t> session,
+                                                StoreSlot& slot = process_store());
+Result<std::uint32_t> conversation_record(std::string request, std::string answer, TurnVia via,
+                                          TurnDocument document,
+                                          StoreSlot& slot = process_store());
+Result<std::uint32_t> the_open_chat(std::uint32_t conversation, StoreSlot& slot = process_store());
+Result<std::uint32_t> end_the_chat(std::uint32_t conversation, StoreSlot& slot = process_store());
+Result<void> rename_kept_document(std::uint32_t conversation, std::uint32_t entry, bool chat,
+                                  std::string name, StoreSlot& slot = process_store());
+
+// ---- The request, its payloads and the answers ----
+
+Result<QuestionView> set_question(std::uint32_t session, std::string question,
+                                  StoreSlot& slot = process_store());
+Result<QuestionView> question(std::uint32_t session, StoreSlot& slot = process_store());
+Result<PayloadHandle> build_the_question_alone(std::uint32_t session,
+                                               StoreSlot& slot = process_store());
+Result<PayloadView> payload_view(PayloadHandle handle, StoreSlot& slot = process_store());
+// An answer brought back by hand.
+Result<AnswerId> ingest_answer(PayloadHandle handle, std::string answer,
+                               StoreSlot& slot = process_store());
+Result<std::string> ai_view(std::uint32_t session, std::uint32_t answer,
+                            StoreSlot& slot = process_store());
+Result<std::vector<Segment>> restored_view(std::uint32_t session, std::uint32_t answer,
+                                           StoreSlot& slot = process_store());
+Result<AnswerSnapshot> answer_snapshot(std::uint32_t session, std::uint32_t answer,
+                                       StoreSlot& slot = process_store());
+
+// ---- Providers ----
+
+Result<std::vector<ProviderRow>> providers(StoreSlot& slot = process_store());
+Result<std::vector<ModelDescriptor>> models(StoreSlot& slot = process_store());
+Result<ProviderSnapshot> provider_snapshot(StoreSlot& slot = process_store());
+Result<ProviderRow> connect_provider(ProviderId provider, SecretText credential,
+                                     std::optional<std::string> address,
+                                     std::optional<std::string> model,
+                                     StoreSlot& slot = process_store());
+Result<ProviderRow> configure_provider(ProviderId provider, std::optional<std::string> address,
+                                       std::optional<std::string> model,
+                                       StoreSlot& slot = process_store());
+Result<ProviderRow> disconnect_provider(ProviderId provider, StoreSlot& slot = process_store());
+Result<std::uint32_t> test_provider(ProviderId provider, StoreSlot& slot = process_store());
 
 }  // namespace quillet::api
