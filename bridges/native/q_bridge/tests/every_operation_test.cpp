@@ -30,14 +30,6 @@ std::vector<std::byte> bytes_of(const WireSerializer& out) {
   return {out.bytes().begin(), out.bytes().end()};
 }
 
-// UNTIL EVERY OPERATION IS ON THE WIRE: an operation the interface
-// description does not put on the wire yet answers a defect naming it. This is
-// the one place that lets such an operation pass; delete it, and its uses,
-// once every line of the description has its arguments.
-bool not_on_the_wire_yet(std::string_view defect) {
-  return defect.find("is not on the wire in this build") != std::string_view::npos;
-}
-
 class EveryOperation : public ClientTest {
 protected:
   void SetUp() override {
@@ -85,7 +77,6 @@ TEST_P(EachOperation, AnswersItsSmallestMessageAndRefusesAnythingElse) {
   const auto message = smallest(c);
   const q_bridge_port port = last_port + 1;
   const auto reply = answer(c.id, message);
-  if (not_on_the_wire_yet(defect_text(reply))) GTEST_SKIP() << c.name << " is not on the wire yet";
   ASSERT_FALSE(reply.empty()) << "no reply";
   EXPECT_TRUE(reply[0] == std::byte{0} || reply[0] == std::byte{1})
       << hex_text(reply) << " " << defect_text(reply);
@@ -136,7 +127,6 @@ TEST_F(EveryOperation, MessagesHaveTheSizesOfTheirArguments) {
     ASSERT_EQ(c.message.size(), c.size);
     const std::int32_t id = operation_case(c.name).id;
     const auto reply = answer(id, c.message);
-    if (not_on_the_wire_yet(defect_text(reply))) continue;
     ASSERT_FALSE(reply.empty());
     EXPECT_NE(reply[0], std::byte{3}) << defect_text(reply);
     const std::vector<std::byte> shorter(c.message.begin(), c.message.end() - 1);
@@ -242,7 +232,6 @@ TEST_F(EveryOperation, CountsOf2147483647EndTheCallWithOneDefect) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string says = defect_before_return(operation_case(c.name).id, c.message);
-    if (not_on_the_wire_yet(says)) continue;
     EXPECT_NE(says.find("a count of 2147483647"), std::string::npos) << says;
   }
 }
@@ -267,7 +256,6 @@ TEST_F(EveryOperation, EightThreadsCallingEveryOperationAtOnceEachGetOneReply) {
       SCOPED_TRACE(cases[i].name);
       ASSERT_EQ(fake_runtime::replies_to(port), 1u);
       const auto reply = *fake_runtime::reply_to(port);
-      if (not_on_the_wire_yet(defect_text(reply))) continue;
       EXPECT_NE(reply[0], std::byte{3}) << defect_text(reply);
     }
   EXPECT_EQ(fake_runtime::reply_count(), 1 + kThreads * cases.size()) << "no reply twice";
