@@ -24,7 +24,7 @@ struct BridgeLibrary {
   decltype(&::bridge_free_sync_reply) free_sync_reply;
   decltype(&::bridge_deliver_callback_output) deliver_callback_output;
 
-  // Opens the library once per process; aborts the test run when it or one of
+  // Opens the library once per process; aborts the program when it or one of
   // its exports is missing.
   static const BridgeLibrary& open();
 
