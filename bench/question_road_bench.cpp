@@ -191,7 +191,7 @@ void BM_FourMiBUpToTheSizeRefusal(benchmark::State& state) {
   }
   report(state, text, road);
 }
-BENCHMARK(BM_FourMiBUpToTheSizeRefusal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_FourMiBUpToTheSizeRefusal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 // The longest run of whole lines whose payload passes the size check: the
 // protected text grows by a near-constant ratio, so one estimate from a
