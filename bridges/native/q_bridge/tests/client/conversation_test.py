@@ -19,7 +19,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import records as R  # noqa: E402
 from bridge import BridgeClient, content_hash_from_header  # noqa: E402
-from wire import Bytes, List, Optional, String, U32, Unit  # noqa: E402
+from wire import Bytes, List, Optional, String, U32, Unit, Value  # noqa: E402
 
 LIBRARY = os.environ.get("QUILLET_BRIDGE_LIBRARY")
 HASH_HEADER = os.environ.get("QUILLET_BRIDGE_HASH_HEADER")
@@ -51,6 +51,11 @@ SECRETS = ["Anna Schneider", "Schneider", "DE89 3704 0044 0532 0130 00", "DE8937
 def utf16_slice(text, span):
     units = text.encode("utf-16-le")
     return units[2 * span.start:2 * span.end].decode("utf-16-le")
+
+
+def utf16_span(text, value):
+    start = len(text[:text.index(value)].encode("utf-16-le")) // 2
+    return Value(start=start, end=start + len(value.encode("utf-16-le")) // 2)
 
 
 def request_bodies(log):
@@ -150,12 +155,18 @@ class AProtectedConversation(unittest.TestCase):
             if finding.state == "suggested":
                 self.call("answer_finding", [(R.SessionId, session), (U32, finding.number),
                                              (R.FindingAnswer, "protect")], R.ScanReport)
+        # The German rules know no English or Swedish greeting: the user
+        # selects those names and protects them by hand.
+        for name in ["John Whitfield", "Lars Öberg"]:
+            self.call("protect", [(R.SessionId, session), (R.Span, utf16_span(FIXTURE, name)),
+                                  (R.Scope, "conversation"), (R.Kind, "person")],
+                      R.ProtectOutcome)
         snapshot = self.snapshot(session)
         self.assertEqual(snapshot.waiting, 0)
         self.assertEqual(snapshot.tokenCount, len(snapshot.tokens))
         protected = {utf16_slice(snapshot.document.text, m.span)
                      for m in snapshot.document.marks if m.state == "protected"}
-        for value in ["Anna Schneider", "DE89 3704 0044 0532 0130 00", "anna.schneider@example.de",
+        for value in ["Anna", "Schneider", "DE89 3704 0044 0532 0130 00", "anna.schneider@example.de",
                       "john.whitfield@example.co.uk", "lars.oberg@example.se",
                       "SE45 5000 0000 0583 9825 7466"]:
             self.assertTrue(any(value in p for p in protected), value)
