@@ -1,12 +1,14 @@
 // The conversation, request, answer and provider operations called as the UI
 // calls them: argument bytes through the exported entry point and the
 // operation table, on the process's one store, and each reply read back.
+#include "bridge_handler.h"
 #include "encode_conversation_records.h"
 #include "fake_runtime.h"
 #include "operation_table.h"
 #include "q_bridge.h"
 #include "record_test_support.h"
 
+#include "support/fake_provider/fake_chat_api.h"
 #include "support/test_store.h"
 #include "ops/conversation/conversations.h"
 #include "ops/open_documents.h"
@@ -17,6 +19,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <thread>
 
 namespace quillet {
 namespace {
@@ -119,17 +122,22 @@ protected:
     EXPECT_EQ(fake_runtime::malformed_messages(), 0u);
   }
 
-  std::vector<std::byte> call(std::string_view operation, std::string_view hex) {
+  static std::int32_t operation_id(std::string_view operation) {
     const auto table = operation_table();
     const auto it = std::ranges::find(table, operation, &Operation::name);
     EXPECT_NE(it, table.end()) << operation;
-    if (it == table.end()) return {};
+    return it == table.end() ? -1 : it->id;
+  }
+
+  std::vector<std::byte> call(std::string_view operation, std::string_view hex) {
+    const std::int32_t id = operation_id(operation);
+    if (id < 0) return {};
     const auto bytes = hex_bytes(hex);
     const auto length = static_cast<std::int32_t>(bytes.size());
     std::uint8_t* buffer = length > 0 ? bridge_buffer_new(length) : nullptr;
     if (length > 0) std::memcpy(buffer, bytes.data(), bytes.size());
     const q_bridge_port port = ++next_port;
-    bridge_call_async(it->id, port, buffer, length, length);
+    bridge_call_async(id, port, buffer, length, length);
     EXPECT_TRUE(fake_runtime::wait_for_replies(++replies));
     EXPECT_EQ(fake_runtime::replies_to(port), 1u);
     auto reply = fake_runtime::reply_to(port).value_or(std::vector<std::byte>{});
@@ -432,6 +440,45 @@ TEST_F(WiredCalls, MalformedArgumentsAreRefusedBeforeTheOperationRuns) {
        }},
   };
   run(unchanged);
+}
+
+// A model that keeps its answer waiting holds one worker; with two, the other
+// still answers the UI.
+TEST_F(WiredCalls, AnAskWaitingOnTheModelLeavesTheOtherWorkerFree) {
+  BridgeHandler::instance(2);
+  testing::FakeProvider slow;
+  testing::serve_chat_apis(slow, {.answer = "held", .pause = testing::FakePause{}});
+  const std::uint32_t session = open_document();
+  for (const auto& [operation, arguments] :
+       {std::pair{"connect_provider", wire({str("openai"), str(""), "01", str(slow.url("/v1")), "00"})},
+        std::pair{"import_text", wire({num(session), str("A plain note about lunch.")})}}) {
+    const auto reply = call(operation, arguments);
+    ASSERT_FALSE(reply.empty()) << operation;
+    ASSERT_EQ(reply[0], std::byte{0}) << operation << " " << defect_text(reply);
+  }
+  const auto built = call("build_payload", num(session));
+  ASSERT_FALSE(built.empty());
+  ASSERT_EQ(built[0], std::byte{0}) << defect_text(built);
+  const std::vector<std::byte> handle(built.begin() + 1, built.end());
+
+  // The ask goes out and waits on the model.
+  const auto ask = hex_bytes(hex_text(handle) + " " + wire({str("openai"), "00", num(0)}));
+  const auto length = static_cast<std::int32_t>(ask.size());
+  std::uint8_t* buffer = bridge_buffer_new(length);
+  std::memcpy(buffer, ask.data(), ask.size());
+  const q_bridge_port asking = ++next_port;
+  bridge_call_async(operation_id("ask_model"), asking, buffer, length, length);
+  while (slow.requests().empty()) std::this_thread::yield();
+
+  const auto state = call("vault_state", "");
+  EXPECT_EQ(hex_text(state), "00 02 00 00 00") << "the unlocked vault, answered while the ask waits";
+  EXPECT_EQ(fake_runtime::replies_to(asking), 0u);
+
+  slow.release();
+  ASSERT_TRUE(fake_runtime::wait_for_replies(++replies));
+  const auto asked = fake_runtime::reply_to(asking).value_or(std::vector<std::byte>{});
+  ASSERT_FALSE(asked.empty());
+  EXPECT_EQ(asked[0], std::byte{0}) << defect_text(asked);
 }
 
 }  // namespace
