@@ -1,6 +1,7 @@
 // A long document with many protections: building its payload (which runs
 // the payload check) and minting into a full table.
 #include "tokens/mint_token.h"
+#include "ops/bench.h"
 #include "ops/conversation/payload.h"
 
 #include <benchmark/benchmark.h>
