@@ -10,11 +10,14 @@
 // addresses, drawn from pools, so that a value comes back as it does in a
 // long file.
 #include "ops/answer_finding.h"
+#include "ops/conversation/asking.h"
 #include "ops/conversation/payloads.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
+#include "ops/provider_connection.h"
 #include "ops/store.h"
 #include "providers/catalogue.h"
+#include "support/fake_provider/fake_chat_api.h"
 
 #include <benchmark/benchmark.h>
 
@@ -126,17 +129,38 @@ struct Road {
   double import_and_scan = 0;
   double answers = 0;
   double payload = 0;
+  double ask = 0;  // the whole ask, the fake's own time taken out
   std::size_t groups = 0;
   std::size_t payload_bytes = 0;
   bool fits = false;
   const char* failed = nullptr;
 };
 
+// The fake answers with the request's own text; its share of an ask is the
+// time its handler runs.
+struct EchoingFake {
+  EchoingFake() {
+    fake.route("/chat/completions", [this](const testing::FakeRequest& request) {
+      const auto start = Clock::now();
+      auto reply = testing::chat_completions_reply(request, {});
+      own_seconds += seconds_since(start);
+      return reply;
+    });
+  }
+  testing::FakeProvider fake;
+  double own_seconds = 0;
+};
+
 // The road of one fresh document: no vault, no data directory, so nothing is
-// written to disk on the way.
-Road walk(const std::string& text) {
+// written to disk on the way. With a fake, a payload that fits is also asked
+// about, through a connection kept for this run only.
+Road walk(const std::string& text, EchoingFake* model = nullptr) {
   Road road;
   StoreSlot slot;
+  if (model && !connect_provider("openai", SecretText(""), model->fake.url("/v1"), std::nullopt, slot)) {
+    road.failed = "the fake could not be connected";
+    return road;
+  }
   const std::uint32_t document = open_session(slot, std::nullopt, "de");
   auto start = Clock::now();
   if (!import_text(slot, document, text)) {
@@ -169,6 +193,15 @@ Road walk(const std::string& text) {
   const auto provider = find_preset("openai");
   road.fits = provider && road.payload_bytes <= (*provider)->max_request_bytes();
   road.payload = seconds_since(start);
+  if (!model || !road.fits) return road;
+
+  model->own_seconds = 0;
+  start = Clock::now();
+  if (!ask_model(slot, *handle, "openai", std::nullopt, {})) {
+    road.failed = "the ask failed";
+    return road;
+  }
+  road.ask = seconds_since(start) - model->own_seconds;
   return road;
 }
 
@@ -179,6 +212,7 @@ void report(benchmark::State& state, const std::string& text, const Road& road) 
   state.counters["import_scan_s"] = road.import_and_scan;
   state.counters["answers_s"] = road.answers;
   state.counters["payload_check_s"] = road.payload;
+  if (road.ask > 0) state.counters["ask_s"] = road.ask;
 }
 
 void BM_FourMiBUpToTheSizeRefusal(benchmark::State& state) {
@@ -215,9 +249,10 @@ std::string largest_that_fits() {
 void BM_LargestThatFits(benchmark::State& state) {
   const std::string text = largest_that_fits();
   if (text.empty()) return state.SkipWithError("no document that fits was found");
+  EchoingFake model;
   Road road;
   for (auto _ : state) {
-    road = walk(text);
+    road = walk(text, &model);
     if (road.failed) return state.SkipWithError(road.failed);
     if (!road.fits) return state.SkipWithError("the payload was refused for its size");
   }
