@@ -1,6 +1,7 @@
 #include "scanner/hit_merge.h"
 
 #include <algorithm>
+#include <string_view>
 
 namespace quillet {
 namespace {
@@ -21,15 +22,27 @@ bool holds(const std::vector<std::string>& list, const std::string& s) {
   return std::find(list.begin(), list.end(), s) != list.end();
 }
 
+constexpr std::string_view kAgreed = " agreed as well";
+
+// Whether `explanation` holds "<rule> agreed as well". A long document merges
+// hundreds of thousands of hits: the sentence is not built to look for it.
+bool says_agreed(std::string_view explanation, std::string_view rule) {
+  for (std::size_t at = explanation.find(rule); at != std::string_view::npos;
+       at = explanation.find(rule, at + 1)) {
+    if (explanation.substr(at + rule.size()).starts_with(kAgreed)) return true;
+  }
+  return false;
+}
+
 void absorb(ScanHit& into, const ScanHit& h) {
   for (const std::string& c : h.claimants) {
     if (!holds(into.claimants, c)) into.claimants.push_back(c);
   }
   if (into.kind != h.kind) return;
-  const std::string agreed = h.rule + " agreed as well";
-  if (into.explanation.find(agreed) == std::string::npos) {
+  if (!says_agreed(into.explanation, h.rule)) {
     into.explanation += " \u00b7 ";
-    into.explanation += agreed;
+    into.explanation += h.rule;
+    into.explanation += kAgreed;
   }
   if (!holds(into.agreeing_rules, h.rule)) into.agreeing_rules.push_back(h.rule);
   if (into.state == MarkState::Suggested && h.state == MarkState::Protected) into.state = MarkState::Protected;

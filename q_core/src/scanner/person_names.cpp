@@ -267,6 +267,9 @@ void PersonNameFinder::titles() {
 }
 
 void PersonNameFinder::name_dictionary() {
+  // Written once: a long document has a hit of this pass on every page.
+  const std::string given_count = std::to_string(library_.given_names.size());
+  const std::string family_count = std::to_string(library_.family_names.size());
   std::size_t i = 0;
   while (i + 1 < words_.size()) {
     if (!name_word(i) || !name_word(i + 1) || words_[i + 1].after_page_break) {
@@ -278,8 +281,7 @@ void PersonNameFinder::name_dictionary() {
     if (!function_word(a) && given(a) && (family(b) || has_surname_ending(text(i + 1), sets_))) {
       add_person("name-dictionary", i, i + 1, MarkState::Suggested,
                  fill(kNameDictionary,
-                      {isolated(a), std::to_string(library_.given_names.size()), isolated(b),
-                       std::to_string(library_.family_names.size()), pack_.english_name}));
+                      {isolated(a), given_count, isolated(b), family_count, pack_.english_name}));
       i += 2;
     } else {
       ++i;
