@@ -270,9 +270,10 @@ std::uint32_t count_normal_words(std::string_view text, const std::vector<ScanHi
   // Words come in text order: a hit that ends before a word can touch no later one.
   std::size_t next = 0;
   std::uint32_t count = 0;
-  for (const WordSpan& word : split_words(text)) {
-    while (next < by_start.size() && by_start[next]->end <= word.start) ++next;
-    const bool touched = next < by_start.size() && by_start[next]->start < word.end;
+  WordReader words(text);
+  while (const std::optional<WordSpan> word = words.next()) {
+    while (next < by_start.size() && by_start[next]->end <= word->start) ++next;
+    const bool touched = next < by_start.size() && by_start[next]->start < word->end;
     if (!touched) count = saturating_add<std::uint32_t>(count, 1);
   }
   return count;

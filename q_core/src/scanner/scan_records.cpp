@@ -36,37 +36,43 @@ Character character_at(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
+std::optional<WordSpan> WordReader::next() {
+  bool line_break = line_break_;
+  bool page_break = page_break_;
+  bool in_word = false;
+  std::size_t start = 0;
+  while (offset_ < text_.size()) {
+    const std::size_t at = offset_;
+    const Character c = character_at(text_, at);
+    offset_ += c.length;
+    // Every character passes the reader once, so it can follow the quotes.
+    const bool between_cells = cells_.separates(text_[at]);
+    if (c.white_space || between_cells) {
+      // The white space after a word counts towards the next one.
+      line_break_ = c.cp == U'\n';
+      page_break_ = c.cp == U'\f';
+      if (in_word) return WordSpan{text_.substr(start, at - start), start, at, line_break, page_break};
+      line_break = line_break || line_break_;
+      page_break = page_break || page_break_;
+    } else if (!in_word) {
+      in_word = true;
+      start = at;
+    }
+  }
+  line_break_ = false;
+  page_break_ = false;
+  if (in_word) return WordSpan{text_.substr(start), start, text_.size(), line_break, page_break};
+  return std::nullopt;
+}
+
 std::vector<WordSpan> split_words(std::string_view text, FieldSeparator separator) {
   std::vector<WordSpan> words;
   // A word and the space after it take two bytes at least. Room for that many
   // costs address space only; growing the list instead would copy it and
   // touch its pages twice, which in a long document costs more than the split.
   words.reserve(text.size() / 2 + 1);
-  FieldReader cells(separator);
-  bool line_break = false;
-  bool page_break = false;
-  bool in_word = false;
-  std::size_t start = 0;
-  for (std::size_t offset = 0; offset < text.size();) {
-    const Character c = character_at(text, offset);
-    // Every character passes the reader once, so it can follow the quotes.
-    const bool between_cells = cells.separates(text[offset]);
-    if (c.white_space || between_cells) {
-      if (in_word) {
-        words.push_back(WordSpan{text.substr(start, offset - start), start, offset, line_break, page_break});
-        line_break = false;
-        page_break = false;
-        in_word = false;
-      }
-      line_break = line_break || c.cp == U'\n';
-      page_break = page_break || c.cp == U'\f';
-    } else if (!in_word) {
-      in_word = true;
-      start = offset;
-    }
-    offset += c.length;
-  }
-  if (in_word) words.push_back(WordSpan{text.substr(start), start, text.size(), line_break, page_break});
+  WordReader reader(text, separator);
+  while (std::optional<WordSpan> word = reader.next()) words.push_back(*word);
   return words;
 }
 

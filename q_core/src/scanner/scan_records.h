@@ -6,6 +6,7 @@
 #include "types/kinds.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -71,5 +72,23 @@ struct WordSpan {
 // The words of `text` in text order. A carriage return alone is no line break.
 // In a delimited text every separator between cells counts as white space.
 std::vector<WordSpan> split_words(std::string_view text, FieldSeparator separator = FieldSeparator::None);
+
+// The words of split_words, one at a time: a pass that reads each word once
+// needs no list of them, which in a long document is tens of megabytes.
+class WordReader {
+public:
+  explicit WordReader(std::string_view text, FieldSeparator separator = FieldSeparator::None)
+      : text_(text), cells_(separator) {}
+
+  // The next word, or nothing at the end of the text.
+  std::optional<WordSpan> next();
+
+private:
+  std::string_view text_;
+  FieldReader cells_;
+  std::size_t offset_ = 0;
+  bool line_break_ = false;  // the white space that ended the last word was a line feed
+  bool page_break_ = false;  // or a form feed
+};
 
 }  // namespace quillet
