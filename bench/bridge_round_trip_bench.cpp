@@ -73,9 +73,8 @@ double percentile_us(std::vector<double>& samples, double q) {
   return *at * 1e6;
 }
 
-// Runs operation `range(0)`, which takes no arguments. A defect reply means
-// the operation is not on the wire in this build: the run is skipped, since
-// such a reply is posted before the call returns and is no round trip.
+// Runs operation `range(0)`, which takes no arguments. A defect reply is
+// posted before the call returns and is no round trip: the run is skipped.
 void BM_RoundTrip(benchmark::State& state) {
   const BridgeLibrary& library = BridgeLibrary::open();
   if (!start_up(library)) {
@@ -85,7 +84,7 @@ void BM_RoundTrip(benchmark::State& state) {
   const auto id = static_cast<std::int32_t>(state.range(0));
   Clock::time_point started;
   if (call_and_wait(library, id, started) == Q_BRIDGE_REPLY_DEFECT) {
-    state.SkipWithError("the operation is not on the wire in this build");
+    state.SkipWithError("the operation answered with a defect");
     return;
   }
   std::vector<double> samples;

@@ -15,7 +15,6 @@ std::string unreachable(std::int32_t id, const Operation* operation, CallMode wa
   std::string why = "internal error: entered unreachable code: ";
   if (operation == nullptr) return why + "operation id " + std::to_string(id) + " names no operation";
   why += "operation " + std::to_string(id) + " (" + std::string(operation->name) + ")";
-  if (operation->mode == CallMode::unwired) return why + " is not on the wire in this build";
   return why + (wanted == CallMode::sync ? " is not synchronous" : " is only synchronous");
 }
 

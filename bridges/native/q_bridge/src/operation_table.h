@@ -21,14 +21,13 @@ using DecodeStep = CallTask (*)(WireDeserializer& in);
 enum class CallMode {
   async,    // decoded on the caller's thread, run on a worker, answered on the port
   sync,     // run and answered on the caller's thread
-  unwired,  // in the table, but not on the wire in this build
 };
 
 struct Operation {
   std::int32_t id;
   std::string_view name;
   CallMode mode;
-  DecodeStep decode;  // null when unwired
+  DecodeStep decode;
 };
 
 // Ids 1 to N in order (generated).

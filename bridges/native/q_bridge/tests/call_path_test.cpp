@@ -118,17 +118,6 @@ TEST_F(CallPath, IdsOfNoAsynchronousOperationAreAnsweredOnceBeforeTheCallReturns
   }
 }
 
-TEST_F(CallPath, OperationsNotOnTheWireYetAnswerADefectNamingThem) {
-  for (const Operation& operation : operation_table()) {
-    if (operation.mode != CallMode::unwired) continue;
-    SCOPED_TRACE(operation.name);
-    bridge_call_async(operation.id, operation.id, nullptr, 0, 0);
-    ASSERT_EQ(fake_runtime::replies_to(operation.id), 1u);
-    EXPECT_NE(defect_text(fake_runtime::reply_to(operation.id)).find(operation.name),
-              std::string::npos);
-  }
-}
-
 TEST_F(CallPath, MalformedMessagesAreAnsweredOnceBeforeTheCallReturns) {
   // init_app takes no arguments, so only an empty message passes.
   struct Case {
@@ -318,7 +307,7 @@ TEST(OperationTable, NumbersTheNamesInTheirByteOrder) {
     if (i > 0) {
       EXPECT_LT(table[i - 1].name, table[i].name);
     }
-    EXPECT_EQ(table[i].decode == nullptr, table[i].mode == CallMode::unwired) << table[i].name;
+    EXPECT_NE(table[i].decode, nullptr) << table[i].name;
   }
   struct Case {
     std::int32_t id;

@@ -24,7 +24,7 @@ record Span { start: u32, end: u32 }
 sealed TurnVia { typed, asked, pasted(provider: String, model: String) }
 operation 1 answer(session: u32, names: list<String>, filter: optional<String>, span: Span) -> list<Span>
 operation 2 hello() -> String sync no_error
-operation 3 later
+operation 3 later() -> unit
 """
 
 
@@ -59,7 +59,7 @@ class TheContentHash(unittest.TestCase):
                                    "pasted(provider: String)"),
             "a result type": ("-> list<Span>", "-> Span"),
             "an attribute": ("-> String sync no_error", "-> String no_error"),
-            "an operation put on the wire": ("operation 3 later", "operation 3 later() -> unit"),
+            "an argument added": ("later() -> unit", "later(x: u32) -> unit"),
         }
         for what, (old, new) in changes.items():
             with self.subTest(what):
@@ -105,9 +105,12 @@ class TheContentHash(unittest.TestCase):
 class FaultsInTheDescription(unittest.TestCase):
     def test_are_refused_with_their_line(self):
         cases = {
-            "an id out of name order": ("operation 1 b\noperation 2 a\n", "line 1"),
-            "a gap in the ids": ("operation 1 a\noperation 3 b\n", "without gaps"),
-            "a name given twice": ("operation 1 a\noperation 2 a\n", "declared twice"),
+            "an id out of name order": ("operation 1 b() -> unit\noperation 2 a() -> unit\n", "line 1"),
+            "a gap in the ids": ("operation 1 a() -> unit\noperation 3 b() -> unit\n", "without gaps"),
+            "a name given twice": ("operation 1 a() -> unit\noperation 2 a() -> unit\n",
+                                   "declared twice"),
+            "an operation without its arguments": ("operation 1 a\noperation 2 b() -> unit\n",
+                                                   "expected '('"),
             "a type nobody declared": ("operation 1 a(x: Thing) -> unit\n", "Thing is not declared"),
             "a record holding itself": ("record R { r: R }\n", "contains itself"),
             "unit as an argument": ("operation 1 a(x: unit) -> unit\n", "unit is only a result"),
@@ -145,7 +148,7 @@ class TheGeneratedTable(unittest.TestCase):
             "out.put_string(value);",
             '{1, "answer", CallMode::async, &decode_answer},',
             '{2, "hello", CallMode::sync, &decode_hello},',
-            '{3, "later", CallMode::unwired, nullptr},',
+            '{3, "later", CallMode::async, &decode_later},',
         ]
         at = 0
         for line in expected_in_order:

@@ -241,18 +241,6 @@ class BridgeClient:
         port = self.call_async_raw(OPERATION_ID[operation], encode(arguments))
         return decode_reply(operation, self.wait(port), result)
 
-    def is_wired(self, operation):
-        """False when the library answers that the operation is not on the
-        wire. The empty message never lets an operation with arguments run."""
-        port = self.call_async_raw(OPERATION_ID[operation], b"")
-        try:
-            decode_reply(operation, self.wait(port), Unit)
-        except BridgeDefect as defect:
-            return "not on the wire" not in str(defect)
-        except (ApiFailure, WireError):
-            pass
-        return True
-
 
 __all__ = ["ApiFailure", "BridgeClient", "BridgeDefect", "OPERATIONS", "OPERATION_ID", "Reader",
            "Value", "WireError", "content_hash_from_header", "decode_reply", "defect_message"]

@@ -3,9 +3,8 @@
 against the loopback fake provider; then the leak check over every request
 body the fake received and every text taken out by hand.
 
-It is skipped, with the names, while the library answers that operations it
-needs are not on the wire. Environment: as client_test.py, and
-QUILLET_FAKE_PROVIDER (the quillet-fake-provider program)."""
+Environment: as client_test.py, and QUILLET_FAKE_PROVIDER (the
+quillet-fake-provider program)."""
 
 import json
 import os
@@ -24,11 +23,6 @@ from wire import Bytes, List, Optional, String, U32, Unit, Value  # noqa: E402
 LIBRARY = os.environ.get("QUILLET_BRIDGE_LIBRARY")
 HASH_HEADER = os.environ.get("QUILLET_BRIDGE_HASH_HEADER")
 FAKE = os.environ.get("QUILLET_FAKE_PROVIDER")
-
-NEEDED = ["set_data_dir", "vault_create_with_passphrase", "connect_provider", "open_session",
-          "import_document", "workspace_snapshot", "answer_finding", "set_question", "ask_model",
-          "conversation_open", "conversation_turns", "ingest_answer",
-          "read_a_document_that_came_back", "payload_to_take_out", "chat_to_take_out"]
 
 FIXTURE = """Sehr geehrte Frau Anna Schneider,
 bitte überweisen Sie den Betrag auf das Konto DE89 3704 0044 0532 0130 00.
@@ -103,9 +97,6 @@ class AProtectedConversation(unittest.TestCase):
         cls.client = BridgeClient(LIBRARY)
         init = cls.client.start(content_hash_from_header(HASH_HEADER))
         assert init == b"\x00", init
-        missing = [name for name in NEEDED if not cls.client.is_wired(name)]
-        if missing:
-            raise unittest.SkipTest("not on the wire in this build yet: " + ", ".join(missing))
         cls.home = tempfile.TemporaryDirectory()
         cls.log_path = os.path.join(cls.home.name, "fake.log")
         cls.fake = FakeProvider(cls.log_path)
