@@ -102,7 +102,7 @@ private:
 BenchFinding finding_of(const ScanHit& hit, std::uint32_t number, MarkState state) {
   BenchFinding f;
   f.rule = hit.rule;
-  f.explanation = hit.explanation;
+  f.explanation = hit.explanation.str();
   f.claimants = hit.claimants;
   f.more = hit.agreeing_rules;
   f.start = static_cast<std::size_t>(hit.start);

@@ -31,6 +31,8 @@ public:
 
   // The bytes must be fed in text order; a multi-byte character may be fed
   // by its first byte alone.
+  bool reads_cells() const { return separator_ != 0; }
+
   bool separates(char byte) {
     if (separator_ == 0) return false;
     return read(byte);

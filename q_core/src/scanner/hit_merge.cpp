@@ -40,9 +40,11 @@ void absorb(ScanHit& into, const ScanHit& h) {
   }
   if (into.kind != h.kind) return;
   if (!says_agreed(into.explanation, h.rule)) {
-    into.explanation += " \u00b7 ";
-    into.explanation += h.rule;
-    into.explanation += kAgreed;
+    std::string agreed(into.explanation.view());
+    agreed += " \u00b7 ";
+    agreed += h.rule;
+    agreed += kAgreed;
+    into.explanation = std::move(agreed);
   }
   if (!holds(into.agreeing_rules, h.rule)) into.agreeing_rules.push_back(h.rule);
   if (into.state == MarkState::Suggested && h.state == MarkState::Protected) into.state = MarkState::Protected;

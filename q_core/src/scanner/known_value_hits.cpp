@@ -10,9 +10,9 @@
 namespace quillet {
 namespace {
 
-constexpr std::string_view kConflictExplanation =
+constexpr StaticText kConflictExplanation =
     "two identities in your vault claim this spelling \u2014 the app will not choose for you";
-constexpr std::string_view kKnownExplanation = "your vault knows this value";
+constexpr StaticText kKnownExplanation = "your vault knows this value";
 
 // The NFC form of the scanned text and the way back to the text's own offsets.
 class NfcView {

@@ -1,6 +1,7 @@
 #include "scanner/person_names.h"
 
 #include "scanner/name_library.h"
+#include "scanner/word_ids.h"
 #include "scanner/word_tests.h"
 #include "text/normalize.h"
 #include "text/user_value.h"
@@ -52,12 +53,9 @@ constexpr std::string_view kGivenName =
     "the word before a name this document already names \u2014 a given name belongs "
     "to the person whose surname follows it, offered for your word";
 
-std::string fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
-  // Sized once: a scan writes one explanation for each of its many hits.
-  std::size_t size = pattern.size();
-  for (const std::string_view v : values) size += v.size();
-  std::string out;
-  out.reserve(size);
+// The pattern with each "{}" filled in order, written into `out`.
+void fill_into(std::string_view pattern, std::initializer_list<std::string_view> values, std::string& out) {
+  out.clear();
   auto value = values.begin();
   std::size_t at = 0;
   for (std::size_t hole = pattern.find("{}"); hole != std::string_view::npos && value != values.end();
@@ -67,7 +65,6 @@ std::string fill(std::string_view pattern, std::initializer_list<std::string_vie
     at = hole + 2;
   }
   out += pattern.substr(at);
-  return out;
 }
 
 // The pack's lists are written composed; a text may not be.
@@ -114,23 +111,10 @@ private:
 class PersonNameFinder {
 public:
   PersonNameFinder(std::string_view text, const LanguagePack& pack, const std::vector<WordSpan>& words,
-                   std::span<const ScanUserName> users, std::vector<ScanHit>& hits)
-      : text_(text), pack_(pack), sets_(pack), words_(words), users_(users),
-        library_(name_library(pack.locale, pack.name_bank)), hits_(hits), first_hit_(hits.size()) {
-    // The first two passes read these of every word. One byte a word keeps
-    // them: a long document has a million words, and a table of their forms
-    // per pack would cost more in fresh memory than working them out again.
-    flags_.reserve(words.size());
-    for (const WordSpan& word : words) {
-      const ListMask lists = sets_.any_case.lists_holding(trim_punctuation(word.text));
-      std::uint8_t flags = 0;
-      if (lists & pack_list::kSalutations) flags |= kSalutationFlag;
-      if (lists & pack_list::kGreetings) flags |= kGreetingFlag;
-      if (lists & pack_list::kTitles) flags |= kTitleFlag;
-      if (lists & pack_list::kTitleContinuations) flags |= kContinuationFlag;
-      flags_.push_back(flags);
-    }
-  }
+                   const WordIds& ids, std::span<const ScanUserName> users, std::vector<ScanHit>& hits)
+      : text_(text), pack_(pack), sets_(pack), words_(words), ids_(ids), users_(users),
+        library_(name_library(pack.locale, pack.name_bank)), facts_(ids.distinct(), 0), hits_(hits),
+        first_hit_(hits.size()) {}
 
   void run() {
     salutations_and_greetings();
@@ -146,22 +130,53 @@ public:
 
 private:
   void add(std::string_view reason, std::size_t first, std::size_t last, Kind kind, MarkState state,
-           std::string explanation) {
+           SharedText explanation) {
     hits_.push_back(new_pack_hit(pack_, reason, words_[first].start, word_end(words_[last]), kind,
                                  state, std::move(explanation)));
   }
   void add_person(std::string_view reason, std::size_t first, std::size_t last, MarkState state,
-                  std::string explanation) {
+                  SharedText explanation) {
     add(reason, first, last, Kind::Person, state, std::move(explanation));
     person_first_words_.push_back(first);
   }
 
-  static constexpr std::uint8_t kSalutationFlag = 1 << 0;
-  static constexpr std::uint8_t kGreetingFlag = 1 << 1;
-  static constexpr std::uint8_t kTitleFlag = 1 << 2;
-  static constexpr std::uint8_t kContinuationFlag = 1 << 3;
-  static constexpr std::uint8_t kNameWordKnown = 1 << 4;
-  static constexpr std::uint8_t kNameWord = 1 << 5;
+  // What the passes ask of a word depends on its bytes alone, so each answer
+  // is worked out once per distinct word and kept by the word's number: each
+  // fact has a bit for its answer and the next bit for "worked out".
+  enum Fact : std::uint32_t {
+    kSalutationFact = 1u << 0,  // the four of the word's place in the lists come together
+    kGreetingFact = 1u << 2,
+    kTitleFact = 1u << 4,
+    kContinuationFact = 1u << 6,
+    kNameWordFact = 1u << 8,
+    kGivenFact = 1u << 10,
+    kFamilyFact = 1u << 12,
+    kFunctionWordFact = 1u << 14,
+    kCompanyFormFact = 1u << 16,
+    kSurnameEndingFact = 1u << 18,
+    kSignatureWordFact = 1u << 20,
+  };
+  template <class Test>
+  bool fact(std::size_t i, Fact which, Test test) {
+    std::uint32_t& facts = facts_[ids_[i]];
+    if ((facts & (which << 1)) == 0) {
+      facts |= which << 1;
+      if (test()) facts |= which;
+    }
+    return (facts & which) != 0;
+  }
+  bool listed(std::size_t i, Fact which) {
+    std::uint32_t& facts = facts_[ids_[i]];
+    if ((facts & (kSalutationFact << 1)) == 0) {
+      const ListMask lists = sets_.any_case.lists_holding(trimmed(i));
+      facts |= (kSalutationFact | kGreetingFact | kTitleFact | kContinuationFact) << 1;
+      if (lists & pack_list::kSalutations) facts |= kSalutationFact;
+      if (lists & pack_list::kGreetings) facts |= kGreetingFact;
+      if (lists & pack_list::kTitles) facts |= kTitleFact;
+      if (lists & pack_list::kTitleContinuations) facts |= kContinuationFact;
+    }
+    return (facts & which) != 0;
+  }
 
   std::string_view text(std::size_t i) const { return words_[i].text; }
   // trim_punctuation of word i
@@ -170,17 +185,21 @@ private:
   std::string_view dotless(std::size_t i) const { return trim_punctuation_and_dots(words_[i].text); }
   std::string_view stripped(std::size_t i) const { return without_trailing_separators(dotless(i)); }
   // What the plain form of word i is in the pack's lists (ignoring ASCII case).
-  bool salutation(std::size_t i) const { return (flags_[i] & kSalutationFlag) != 0; }
-  bool greeting(std::size_t i) const { return (flags_[i] & kGreetingFlag) != 0; }
-  bool title(std::size_t i) const { return (flags_[i] & kTitleFlag) != 0; }
-  bool continuation(std::size_t i) const { return (flags_[i] & kContinuationFlag) != 0; }
-  // Most passes ask this of the same words; the answer is kept per word.
+  bool salutation(std::size_t i) { return listed(i, kSalutationFact); }
+  bool greeting(std::size_t i) { return listed(i, kGreetingFact); }
+  bool title(std::size_t i) { return listed(i, kTitleFact); }
+  bool continuation(std::size_t i) { return listed(i, kContinuationFact); }
   bool name_word(std::size_t i) {
-    if ((flags_[i] & kNameWordKnown) == 0) {
-      flags_[i] |= kNameWordKnown;
-      if (is_name_form(dotless(i), sets_)) flags_[i] |= kNameWord;
-    }
-    return (flags_[i] & kNameWord) != 0;
+    return fact(i, kNameWordFact, [&] { return is_name_form(dotless(i), sets_); });
+  }
+  // given, family and function_word of the word's stripped form
+  bool given_word(std::size_t i) { return fact(i, kGivenFact, [&] { return given(stripped(i)); }); }
+  bool family_word(std::size_t i) { return fact(i, kFamilyFact, [&] { return family(stripped(i)); }); }
+  bool function_word_at(std::size_t i) {
+    return fact(i, kFunctionWordFact, [&] { return function_word(stripped(i)); });
+  }
+  bool surname_ending(std::size_t i) {
+    return fact(i, kSurnameEndingFact, [&] { return has_surname_ending(text(i), sets_); });
   }
   bool given(std::string_view word) const {
     return is_known_given_name(library_, word) || is_user_given_name(users_, word);
@@ -189,10 +208,18 @@ private:
     return is_known_surname(library_, word) || is_user_family_name(users_, word);
   }
   bool function_word(std::string_view word) const { return sets_.function_words.contains(word); }
+  // A name found on every page has the same sentence each time: one string serves them all.
+  SharedText fill(std::string_view pattern, std::initializer_list<std::string_view> values) {
+    fill_into(pattern, values, sentence_);
+    return explanations_.intern(sentence_);
+  }
 
   bool try_reversed_pair(std::size_t l);
-  bool is_company_form(std::size_t k) const;
-  std::size_t first_word_of_firm(std::size_t k) const;
+  bool is_company_form(std::size_t k) {
+    return fact(k, kCompanyFormFact, [&] { return is_company_form_word(k); });
+  }
+  bool is_company_form_word(std::size_t k) const;
+  std::size_t first_word_of_firm(std::size_t k);
 
   void salutations_and_greetings();
   void titles();
@@ -209,15 +236,18 @@ private:
   const LanguagePack& pack_;
   const PackWordSets sets_;
   const std::vector<WordSpan>& words_;
+  const WordIds& ids_;
   std::span<const ScanUserName> users_;
   const NameLibrary& library_;
-  std::vector<std::uint8_t> flags_;
+  std::vector<std::uint32_t> facts_;  // by word number
   // The scan's list, to which this pack's hits are added from first_hit_ on.
   std::vector<ScanHit>& hits_;
   std::size_t first_hit_;
   // The first word of each person hit, in the order of the hits: what
   // first_words_of_person_hits finds, without searching the words for it.
   std::vector<std::size_t> person_first_words_;
+  SharedTextPool explanations_;
+  std::string sentence_;  // the sentence being filled, its storage reused
 };
 
 void PersonNameFinder::salutations_and_greetings() {
@@ -276,9 +306,9 @@ void PersonNameFinder::name_dictionary() {
       ++i;
       continue;
     }
-    const std::string_view a = stripped(i);
-    const std::string_view b = stripped(i + 1);
-    if (!function_word(a) && given(a) && (family(b) || has_surname_ending(text(i + 1), sets_))) {
+    if (!function_word_at(i) && given_word(i) && (family_word(i + 1) || surname_ending(i + 1))) {
+      const std::string_view a = stripped(i);
+      const std::string_view b = stripped(i + 1);
       add_person("name-dictionary", i, i + 1, MarkState::Suggested,
                  fill(kNameDictionary,
                       {isolated(a), given_count, isolated(b), family_count, pack_.english_name}));
@@ -361,27 +391,27 @@ bool PersonNameFinder::try_reversed_pair(std::size_t l) {
 }
 
 void PersonNameFinder::signatures() {
-  // Lines are cut at line feeds; a page break alone does not begin one.
-  std::vector<std::pair<std::size_t, std::size_t>> lines;  // first word, one past the last
-  for (std::size_t i = 0; i < words_.size(); ++i) {
-    if (i == 0 || words_[i].after_line_break) lines.emplace_back(i, i);
-    lines.back().second = i + 1;
-  }
-  for (std::size_t n = 0; n < lines.size(); ++n) {
-    const auto [first, past] = lines[n];
+  // Lines are cut at line feeds; a page break alone does not begin one. The
+  // line before ends just before `first`, the next begins at `past`.
+  std::size_t past = 0;
+  while (past < words_.size()) {
+    const std::size_t first = past;
+    for (++past; past < words_.size() && !words_[past].after_line_break; ++past) {
+    }
     if (past - first < 2 || past - first > 3) continue;
     bool shaped = true;
     for (std::size_t w = first; w < past && shaped; ++w) {
-      shaped = starts_with_upper_case_letter(dotless(w)) &&
-               !looks_like_number(text(w)) && !text(w).ends_with(':');
+      shaped = fact(w, kSignatureWordFact, [&] {
+        return starts_with_upper_case_letter(dotless(w)) && !looks_like_number(text(w)) && !text(w).ends_with(':');
+      });
     }
     if (!shaped) continue;
-    const bool after_closing = n > 0 && sets_.closing_words.contains(dotless(lines[n - 1].second - 1));
-    const bool before_role = n + 1 < lines.size() && sets_.roles.contains(trimmed(lines[n + 1].first));
+    const bool after_closing = first > 0 && sets_.closing_words.contains(dotless(first - 1));
+    const bool before_role = past < words_.size() && sets_.roles.contains(trimmed(past));
     if (after_closing) {
-      add_person("signature", first, past - 1, MarkState::Protected, std::string(kSignatureAfterClosing));
+      add_person("signature", first, past - 1, MarkState::Protected, StaticText(kSignatureAfterClosing));
     } else if (before_role) {
-      add_person("signature", first, past - 1, MarkState::Protected, std::string(kSignatureBeforeRole));
+      add_person("signature", first, past - 1, MarkState::Protected, StaticText(kSignatureBeforeRole));
     }
   }
 }
@@ -413,7 +443,7 @@ void PersonNameFinder::roles() {
   }
 }
 
-bool PersonNameFinder::is_company_form(std::size_t k) const {
+bool PersonNameFinder::is_company_form_word(std::size_t k) const {
   const std::string_view f = trimmed(k);
   std::string_view bare = f;
   while (!bare.empty() && bare.back() == '.') bare.remove_suffix(1);
@@ -423,7 +453,7 @@ bool PersonNameFinder::is_company_form(std::size_t k) const {
 // Walks back from a legal form to where the firm's name begins. The walk ends
 // at the legal form before it, which closes the name of another firm: a line
 // of "Name GmbH" pairs is then read once, not once for every form in it.
-std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) const {
+std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) {
   std::size_t s = k;
   while (s > 0 && !words_[s].after_line_break) {
     const std::size_t p = s - 1;
@@ -473,16 +503,23 @@ void PersonNameFinder::given_names_before_found_names() {
     known.insert(form);
   }
   const PointCover covered(person_hit_spans(std::span<const ScanHit>(hits_).subspan(first_hit_)));
+  // Whether a word's match form is known, by word number: 0 not yet asked.
+  enum : std::uint8_t { kUnasked, kUnknown, kKnown };
+  std::vector<std::uint8_t> known_words(ids_.distinct(), kUnasked);
   std::vector<ScanHit> found;
   for (std::size_t j = 1; j < words_.size(); ++j) {
     const std::size_t before = j - 1;
     // The cheap tests first (the name test is kept from the earlier passes);
     // all of them must hold.
     if (words_[j].after_line_break || ends_with_any(text(before), ",.:;!?") || !name_word(before)) continue;
-    match_form_into(text(j), form);
-    if (!known.contains(form) || covered.contains(words_[before].start)) continue;
+    std::uint8_t& answer = known_words[ids_[j]];
+    if (answer == kUnasked) {
+      match_form_into(text(j), form);
+      answer = known.contains(form) ? kKnown : kUnknown;
+    }
+    if (answer == kUnknown || covered.contains(words_[before].start)) continue;
     found.push_back(new_pack_hit(pack_, "given-name", words_[before].start, word_end(words_[before]),
-                                 Kind::Person, MarkState::Suggested, std::string(kGivenName)));
+                                 Kind::Person, MarkState::Suggested, StaticText(kGivenName)));
   }
   hits_.insert(hits_.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
 }
@@ -497,14 +534,15 @@ std::vector<ScanHit> find_person_names(std::string_view text, const LanguagePack
 std::vector<ScanHit> find_person_names(std::string_view text, const std::vector<WordSpan>& words,
                                        const LanguagePack& pack, std::span<const ScanUserName> user_names) {
   std::vector<ScanHit> hits;
-  add_person_names(text, words, pack, user_names, hits);
+  add_person_names(text, words, WordIds(words), pack, user_names, hits);
   return hits;
 }
 
-void add_person_names(std::string_view text, const std::vector<WordSpan>& words, const LanguagePack& pack,
-                      std::span<const ScanUserName> user_names, std::vector<ScanHit>& hits) {
+void add_person_names(std::string_view text, const std::vector<WordSpan>& words, const WordIds& ids,
+                      const LanguagePack& pack, std::span<const ScanUserName> user_names,
+                      std::vector<ScanHit>& hits) {
   const std::size_t first = hits.size();
-  PersonNameFinder(text, pack, words, user_names, hits).run();
+  PersonNameFinder(text, pack, words, ids, user_names, hits).run();
   for (const PackDetector& detector : pack.detectors) {
     if (detector.detect) detector.detect(words, hits);
   }

@@ -6,6 +6,7 @@
 
 #include "scanner/language_pack.h"
 #include "scanner/scan_records.h"
+#include "scanner/word_ids.h"
 
 #include <cstdint>
 #include <span>
@@ -23,9 +24,11 @@ std::vector<ScanHit> find_person_names(std::string_view text, const LanguagePack
 // The same over the text's words (split_words of it), split once for all packs.
 std::vector<ScanHit> find_person_names(std::string_view text, const std::vector<WordSpan>& words,
                                        const LanguagePack& pack, std::span<const ScanUserName> user_names);
-// The same hits added to the end of `hits`, which holds those of the scan so far.
-void add_person_names(std::string_view text, const std::vector<WordSpan>& words, const LanguagePack& pack,
-                      std::span<const ScanUserName> user_names, std::vector<ScanHit>& hits);
+// The same hits added to the end of `hits`, which holds those of the scan so
+// far; `ids` numbers the words.
+void add_person_names(std::string_view text, const std::vector<WordSpan>& words, const WordIds& ids,
+                      const LanguagePack& pack, std::span<const ScanUserName> user_names,
+                      std::vector<ScanHit>& hits);
 
 // For each person hit that starts where a word starts: that word in match form
 // (trimmed of punctuation and dots, normalised, lower-cased).

@@ -71,9 +71,10 @@ std::vector<ScanHit> pack_person_names(std::string_view text, const std::vector<
   return find_person_names(text, words, *pack, user_names);
 }
 
-void add_pack_person_names(std::string_view text, const std::vector<WordSpan>& words, std::string_view code,
-                           std::span<const ScanUserName> user_names, std::vector<ScanHit>& hits) {
-  if (const auto pack = find_pack(code)) add_person_names(text, words, *pack, user_names, hits);
+void add_pack_person_names(std::string_view text, const std::vector<WordSpan>& words, const WordIds& ids,
+                           std::string_view code, std::span<const ScanUserName> user_names,
+                           std::vector<ScanHit>& hits) {
+  if (const auto pack = find_pack(code)) add_person_names(text, words, ids, *pack, user_names, hits);
 }
 
 std::vector<CandidatePlace> pack_name_candidates(std::string_view text, std::string_view code,

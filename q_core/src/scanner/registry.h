@@ -6,6 +6,7 @@
 #include "scanner/language_pack.h"
 #include "scanner/name_candidates.h"
 #include "scanner/scan_records.h"
+#include "scanner/word_ids.h"
 
 #include <cstdint>
 #include <optional>
@@ -51,8 +52,9 @@ std::vector<ScanHit> pack_person_names(std::string_view text, std::string_view c
 std::vector<ScanHit> pack_person_names(std::string_view text, const std::vector<WordSpan>& words,
                                        std::string_view code, std::span<const ScanUserName> user_names);
 // The same added to the end of `hits`.
-void add_pack_person_names(std::string_view text, const std::vector<WordSpan>& words, std::string_view code,
-                           std::span<const ScanUserName> user_names, std::vector<ScanHit>& hits);
+void add_pack_person_names(std::string_view text, const std::vector<WordSpan>& words, const WordIds& ids,
+                           std::string_view code, std::span<const ScanUserName> user_names,
+                           std::vector<ScanHit>& hits);
 
 std::vector<CandidatePlace> pack_name_candidates(std::string_view text, std::string_view code,
                                                  const UserNameTest& is_user_name);

@@ -5,6 +5,7 @@
 #include "scanner/known_value_hits.h"
 #include "scanner/label_catalogue.h"
 #include "scanner/registry.h"
+#include "scanner/word_ids.h"
 #include "scanner/rules/label_rules.h"
 #include "tokens/token_text.h"
 
@@ -23,10 +24,11 @@ std::vector<ScanHit> scan_text(std::string_view text, std::span<const std::strin
   // list each time it would outgrow its room.
   hits.reserve(words.size() + 16);
   scan_general_rules(text, hits);
-  for (const std::string& code : codes) add_pack_person_names(text, words, code, user_names, hits);
+  const WordIds ids(words);
+  for (const std::string& code : codes) add_pack_person_names(text, words, ids, code, user_names, hits);
   std::vector<LabelKeyword> keywords = label_keywords_for(codes);
   keywords.insert(keywords.end(), taught_keywords.begin(), taught_keywords.end());
-  add_label_rule_hits(text, words, separator, keywords, titles_for(codes), hits);
+  add_label_rule_hits(text, words, ids, separator, keywords, titles_for(codes), hits);
   add_known_value_hits(text, known_values, hits);
 
   split_person_hits(text, hits, separator);

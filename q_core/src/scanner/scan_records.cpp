@@ -4,7 +4,7 @@
 
 namespace quillet {
 
-ScanHit detector_hit(std::string rule, std::string explanation, std::uint64_t start,
+ScanHit detector_hit(std::string rule, SharedText explanation, std::uint64_t start,
                      std::uint64_t end, MarkState state, Source source, Kind kind) {
   ScanHit hit;
   hit.rule = std::move(rule);
@@ -25,11 +25,15 @@ struct Character {
   bool white_space = false;
 };
 
+bool is_ascii_white_space(unsigned char byte) { return byte == ' ' || (byte >= 0x09 && byte <= 0x0D); }
+
+bool is_ascii_in_word(unsigned char byte) { return byte < 0x80 && !is_ascii_white_space(byte); }
+
 // The character at `offset` and whether it is white space; an ASCII byte,
 // nearly every byte of most texts, needs neither the decoder nor the tables.
 Character character_at(std::string_view text, std::size_t offset) {
   const auto byte = static_cast<unsigned char>(text[offset]);
-  if (byte < 0x80) return {byte, 1, byte == ' ' || (byte >= 0x09 && byte <= 0x0D)};
+  if (byte < 0x80) return {byte, 1, is_ascii_white_space(byte)};
   const DecodedChar c = decode_at(text, offset);
   return {c.cp, c.length, is_white_space(c.cp)};
 }
@@ -41,7 +45,14 @@ std::optional<WordSpan> WordReader::next() {
   bool page_break = page_break_;
   bool in_word = false;
   std::size_t start = 0;
+  const bool cells = cells_.reads_cells();
   while (offset_ < text_.size()) {
+    // Most bytes of a text are ASCII inside a word; where no cells are read
+    // they need only a look.
+    if (in_word && !cells) {
+      while (offset_ < text_.size() && is_ascii_in_word(static_cast<unsigned char>(text_[offset_]))) ++offset_;
+      if (offset_ == text_.size()) break;
+    }
     const std::size_t at = offset_;
     const Character c = character_at(text_, at);
     offset_ += c.length;

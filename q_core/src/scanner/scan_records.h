@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scanner/field_separator.h"
+#include "text/shared_text.h"
 #include "types/kinds.h"
 
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace quillet {
 // One place in the scanned text that a detector asks to protect.
 struct ScanHit {
   std::string rule;                         // "iban", "de:plate", "vault:conflict", ...
-  std::string explanation;                  // one English sentence, shown to the user as is
+  SharedText explanation;                   // one English sentence, shown to the user as is
   std::vector<std::string> claimants;       // holders of a vault spelling
   std::vector<std::string> agreeing_rules;  // rules of same-kind hits merged in
   std::uint64_t start = 0;                  // byte offsets into the scanned text, half-open
@@ -29,7 +30,7 @@ struct ScanHit {
 };
 
 // A hit as a detector creates it: no claimants, no agreeing rules yet.
-ScanHit detector_hit(std::string rule, std::string explanation, std::uint64_t start,
+ScanHit detector_hit(std::string rule, SharedText explanation, std::uint64_t start,
                      std::uint64_t end, MarkState state, Source source, Kind kind);
 
 // A spelling the user taught never to protect as a value of this kind.

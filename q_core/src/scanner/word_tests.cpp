@@ -309,7 +309,7 @@ bool is_user_family_name(std::span<const ScanUserName> names, std::string_view w
 }
 
 ScanHit new_pack_hit(const LanguagePack& pack, std::string_view rule_id, std::uint64_t start,
-                     std::uint64_t end, Kind kind, MarkState state, std::string explanation) {
+                     std::uint64_t end, Kind kind, MarkState state, SharedText explanation) {
   ScanHit hit;
   hit.rule.reserve(pack.code.size() + 1 + rule_id.size());
   hit.rule.append(pack.code).append(":").append(rule_id);

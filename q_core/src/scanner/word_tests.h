@@ -73,6 +73,6 @@ bool is_user_given_name(std::span<const ScanUserName> names, std::string_view wo
 bool is_user_family_name(std::span<const ScanUserName> names, std::string_view word);
 
 ScanHit new_pack_hit(const LanguagePack& pack, std::string_view rule_id, std::uint64_t start,
-                     std::uint64_t end, Kind kind, MarkState state, std::string explanation);
+                     std::uint64_t end, Kind kind, MarkState state, SharedText explanation);
 
 }  // namespace quillet

@@ -29,9 +29,9 @@ TEST(GeneralRuleVectors, AgreeWithIndependentValidator) {
     EXPECT_EQ(hits[0].start, 0u);
     EXPECT_EQ(hits[0].end, text.size());
     if (expected == "hit-check-ok") {
-      EXPECT_NE(hits[0].explanation.find("check digit comes out"), std::string::npos);
+      EXPECT_NE(hits[0].explanation.view().find("check digit comes out"), std::string::npos);
     } else if (expected == "hit-check-wrong") {
-      EXPECT_NE(hits[0].explanation.find("does not come out"), std::string::npos);
+      EXPECT_NE(hits[0].explanation.view().find("does not come out"), std::string::npos);
     } else {
       EXPECT_EQ(expected, "hit");
     }

@@ -139,7 +139,7 @@ std::string shown(const std::vector<ScanHit>& hits) {
   for (const ScanHit& h : hits) {
     out += h.rule + " [" + std::to_string(h.start) + "," + std::to_string(h.end) + ") " +
            (h.state == MarkState::Protected ? "P " : "S ") + std::to_string(static_cast<int>(h.kind)) +
-           " " + std::to_string(static_cast<int>(h.source)) + " " + h.explanation + "\n";
+           " " + std::to_string(static_cast<int>(h.source)) + " " + h.explanation.str() + "\n";
   }
   return out;
 }

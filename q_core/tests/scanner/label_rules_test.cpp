@@ -270,6 +270,9 @@ TEST(LabelRules, TableColumns) {
        {{"de:de-14", "4711"}}},
       {"cells that fail the shape", "Kunde    Kundennummer\nMax      unbekannt\n", {}},
       {"header without rows", "Kunde    Kundennummer\n\nMax      4711\n", {}},
+      {"the row that ends a table heads the next one",
+       "Kunde    Kundennummer\nMax      4711\nName     \tTelefon\tNotiz\nAnna Berg\t0301234\tneu\n",
+       {{"de:de-14", "4711"}, {"de:de-29", "Anna Berg"}, {"de:de-01", "0301234"}}},
       {"crlf line ends",
        "Kunde    Kundennummer\r\nMax      4711\r\nMoritz   4712\r\n",
        {{"de:de-14", "4711"}, {"de:de-14", "4712"}}},
@@ -316,7 +319,8 @@ TEST(LabelRules, DelimitedTableColumns) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     std::vector<ScanHit> hits;
-    add_label_rule_hits(c.text, split_words(c.text, c.separator), c.separator, k.keywords, k.titles, hits);
+    const std::vector<WordSpan> words = split_words(c.text, c.separator);
+    add_label_rule_hits(c.text, words, WordIds(words), c.separator, k.keywords, k.titles, hits);
     EXPECT_EQ(testing::hit_texts(c.text, hits), c.expected);
   }
 }

@@ -88,7 +88,7 @@ void find_national_identity_numbers(std::string_view text, std::vector<ScanHit>&
     }
     const bool check_ok = luhn_of_last_ten_ok(text, j, *end);
     hits.push_back(general_rule_hit("national identity number",
-                                    check_ok ? kExplanationCheckOk : kExplanationCheckWrong, j,
+                                    check_ok ? StaticText(kExplanationCheckOk) : StaticText(kExplanationCheckWrong), j,
                                     *end, MarkState::Protected, Kind::TaxId));
     j = *end;
   }

@@ -69,9 +69,9 @@ std::string without_white_space(std::string_view text) {
   return out;
 }
 
-ScanHit general_rule_hit(std::string_view rule, std::string_view explanation, std::size_t start,
+ScanHit general_rule_hit(std::string_view rule, StaticText explanation, std::size_t start,
                          std::size_t end, MarkState state, Kind kind) {
-  return detector_hit(std::string(rule), std::string(explanation), start, end, state,
+  return detector_hit(std::string(rule), explanation, start, end, state,
                       Source::GeneralRule, kind);
 }
 

@@ -52,7 +52,7 @@ std::string ascii_digits_of(std::string_view text, std::size_t start, std::size_
 std::string without_white_space(std::string_view text);
 
 // A hit of a general rule: source generalRule, no claimants, no agreeing rules.
-ScanHit general_rule_hit(std::string_view rule, std::string_view explanation, std::size_t start,
+ScanHit general_rule_hit(std::string_view rule, StaticText explanation, std::size_t start,
                          std::size_t end, MarkState state, Kind kind);
 
 }  // namespace quillet

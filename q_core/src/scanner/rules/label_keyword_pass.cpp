@@ -240,7 +240,7 @@ std::uint64_t end_less_value_punctuation(std::string_view text, const WordSpan& 
 }  // namespace
 
 void find_values_after_labels(std::string_view text, const std::vector<WordSpan>& scan_words,
-                              FieldSeparator separator, std::span<const LabelKeyword> keywords,
+                              const WordIds& ids, FieldSeparator separator, std::span<const LabelKeyword> keywords,
                               std::span<const std::string> titles, std::vector<ScanHit>& hits) {
   std::size_t max_words = 1;
   std::unordered_set<std::string> last_words;
@@ -251,10 +251,17 @@ void find_values_after_labels(std::string_view text, const std::vector<WordSpan>
   }
 
   const LabelWords words(text, scan_words, separator);
+  // Whether a word can end a label, by word number: most words are repeats.
+  enum : std::uint8_t { kUnasked, kNo, kYes };
+  std::vector<std::uint8_t> ends_label(ids.distinct(), kUnasked);
   std::string last;  // reused: most words are ASCII and need no copy of their own
   for (std::size_t i = 0; i < words.size(); ++i) {
-    nfc_lower_into(label_form(words.text(i)), last);
-    if (!last_words.contains(last)) continue;
+    std::uint8_t& answer = ends_label[ids[i]];
+    if (answer == kUnasked) {
+      nfc_lower_into(label_form(words.text(i)), last);
+      answer = last_words.contains(last) ? kYes : kNo;
+    }
+    if (answer == kNo) continue;
     const std::optional<Match> match = label_ending_at(words, i, max_words, keywords);
     if (!match) continue;
     const LabelKeyword& keyword = *match->keyword;
@@ -280,7 +287,8 @@ void find_values_after_labels(std::string_view text, const std::vector<WordSpan>
 
 void find_values_after_labels(std::string_view text, std::span<const LabelKeyword> keywords,
                               std::span<const std::string> titles, std::vector<ScanHit>& hits) {
-  find_values_after_labels(text, split_words(text), FieldSeparator::None, keywords, titles, hits);
+  const std::vector<WordSpan> words = split_words(text);
+  find_values_after_labels(text, words, WordIds(words), FieldSeparator::None, keywords, titles, hits);
 }
 
 }  // namespace quillet

@@ -3,6 +3,7 @@
 
 #include "scanner/rules/label_keyword.h"
 #include "scanner/scan_records.h"
+#include "scanner/word_ids.h"
 
 #include <span>
 #include <string>
@@ -11,9 +12,10 @@
 
 namespace quillet {
 
-// Over the scan's words (split_words of the text with its separator).
+// Over the scan's words (split_words of the text with its separator),
+// numbered by `ids`.
 void find_values_after_labels(std::string_view text, const std::vector<WordSpan>& words,
-                              FieldSeparator separator, std::span<const LabelKeyword> keywords,
+                              const WordIds& ids, FieldSeparator separator, std::span<const LabelKeyword> keywords,
                               std::span<const std::string> titles, std::vector<ScanHit>& hits);
 // The same over a text that is no delimited file, split here.
 void find_values_after_labels(std::string_view text, std::span<const LabelKeyword> keywords,

@@ -4,6 +4,7 @@
 
 #include "scanner/rules/label_keyword.h"
 #include "scanner/scan_records.h"
+#include "scanner/word_ids.h"
 
 #include <span>
 #include <string>
@@ -21,7 +22,8 @@ std::vector<ScanHit> apply_label_rules(std::string_view text,
 // The same over the scan's words (split_words of the text with `separator`),
 // added to the end of `hits`; the cells of a delimited text's tables lie
 // between its separators.
-void add_label_rule_hits(std::string_view text, const std::vector<WordSpan>& words, FieldSeparator separator,
+void add_label_rule_hits(std::string_view text, const std::vector<WordSpan>& words, const WordIds& ids,
+                         FieldSeparator separator,
                          std::span<const LabelKeyword> keywords, std::span<const std::string> titles,
                          std::vector<ScanHit>& hits);
 

@@ -5,6 +5,7 @@
 #include "text/normalize.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace quillet {
 namespace {
@@ -66,22 +67,31 @@ std::vector<Cell> delimited_cells_of(std::string_view line, FieldSeparator separ
   return cells;
 }
 
-std::vector<Line> lines_of(std::string_view text, FieldSeparator separator) {
-  std::vector<Line> lines;
-  std::size_t offset = 0;
-  for (;;) {
-    const std::size_t feed = text.find('\n', offset);
-    std::size_t end = feed == std::string_view::npos ? text.size() : feed;
+// The lines of a text with their cells, one at a time: only the lines of a
+// table are kept, not those of the whole text.
+class LineReader {
+public:
+  LineReader(std::string_view text, FieldSeparator separator) : text_(text), separator_(separator) {}
+
+  std::optional<Line> next() {
+    if (offset_ > text_.size()) return std::nullopt;
+    const std::size_t feed = text_.find('\n', offset_);
+    std::size_t end = feed == std::string_view::npos ? text_.size() : feed;
     // A CR LF line end is no part of the last cell: with it, the last header
     // of a Windows text file would never match its label.
-    if (end > offset && text[end - 1] == '\r') --end;
-    const std::string_view line = text.substr(offset, end - offset);
-    lines.push_back({offset, separator == FieldSeparator::None ? aligned_cells_of(line)
-                                                               : delimited_cells_of(line, separator)});
-    if (feed == std::string_view::npos) return lines;
-    offset = feed + 1;
+    if (end > offset_ && text_[end - 1] == '\r') --end;
+    const std::string_view line = text_.substr(offset_, end - offset_);
+    Line read{offset_, separator_ == FieldSeparator::None ? aligned_cells_of(line)
+                                                          : delimited_cells_of(line, separator_)};
+    offset_ = feed == std::string_view::npos ? text_.size() + 1 : feed + 1;
+    return read;
   }
-}
+
+private:
+  std::string_view text_;
+  FieldSeparator separator_;
+  std::size_t offset_ = 0;
+};
 
 std::string_view unquoted(std::string_view value) {
   if (value.size() >= 2 && value.front() == '"' && value.back() == '"') {
@@ -134,30 +144,33 @@ void read_column(const Cell& header, std::string_view header_text, const LabelKe
 
 void find_values_under_headers(std::string_view text, FieldSeparator separator,
                                std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
-  const std::vector<Line> lines = lines_of(text, separator);
   // A delimited text names a cell by its place alone.
   const bool delimited = separator != FieldSeparator::None;
   const TableForm form{delimited, delimited ? 0 : kColumnSlack};
-  std::size_t i = 0;
-  while (i < lines.size()) {
-    const Line& header = lines[i];
-    std::size_t end = i + 1;
-    if (header.cells.size() >= 2) {
-      while (end < lines.size() && lines[end].cells.size() == header.cells.size()) ++end;
-    }
-    if (header.cells.size() < 2 || end == i + 1) {
-      ++i;
+  // A table is a line of two or more cells and the lines under it with as
+  // many; the line that ends a table may head the next one.
+  LineReader lines(text, separator);
+  std::optional<Line> header = lines.next();
+  std::vector<Line> rows;
+  while (header) {
+    std::optional<Line> line = lines.next();
+    if (header->cells.size() < 2) {
+      header = std::move(line);
       continue;
     }
-    const std::span<const Line> rows(lines.begin() + static_cast<std::ptrdiff_t>(i + 1),
-                                     lines.begin() + static_cast<std::ptrdiff_t>(end));
-    for (const Cell& cell : header.cells) {
+    rows.clear();
+    while (line && line->cells.size() == header->cells.size()) {
+      rows.push_back(std::move(*line));
+      line = lines.next();
+    }
+    for (const Cell& cell : header->cells) {
+      if (rows.empty()) break;
       const std::string_view header_text = delimited ? form.value_of(cell.text) : cell.text;
       if (const LabelKeyword* keyword = first_keyword(header_text, keywords)) {
         read_column(cell, header_text, *keyword, rows, form, hits);
       }
     }
-    i = end;
+    header = std::move(line);
   }
 }
 

@@ -134,7 +134,7 @@ bool carries_punctuation(const WordSpan& word) { return trim_arabic_punctuation(
 
 ScanHit arabic_hit(std::string_view rule, std::uint64_t start, std::uint64_t end, Kind kind, MarkState state,
                    std::string_view why) {
-  return new_pack_hit(arabic_pack(), rule, start, end, kind, state, std::string(why));
+  return new_pack_hit(arabic_pack(), rule, start, end, kind, state, SharedText(why));
 }
 
 bool is_number_piece(char32_t c) { return is_arabic_indic_digit(c) || c == U'-' || c == 0x2013; }

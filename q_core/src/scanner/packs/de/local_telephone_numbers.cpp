@@ -51,7 +51,7 @@ void local_telephone_numbers(const std::vector<WordSpan>& words, std::vector<Sca
     // the scan driver.
     hits.push_back(new_pack_hit(german_pack(), "local-phone", words[f].start, word_end(words[last]),
                                 Kind::Phone, MarkState::Protected,
-                                "a local telephone number, written after a word that names one"));
+                                StaticText("a local telephone number, written after a word that names one")));
   }
 }
 

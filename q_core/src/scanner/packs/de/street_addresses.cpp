@@ -85,8 +85,8 @@ void street_addresses(const std::vector<WordSpan>& words, std::vector<ScanHit>& 
     hits.push_back(new_pack_hit(
         german_pack(), "address", words[start].start, word_end(words[last]), Kind::Address,
         MarkState::Suggested,
-        "a postcode and a town, with a street before them \u2014 an address, if this one is a "
-        "person's"));
+        StaticText("a postcode and a town, with a street before them \u2014 an address, if this one is a "
+                   "person's")));
   }
 }
 

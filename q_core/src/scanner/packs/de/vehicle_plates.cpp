@@ -49,7 +49,7 @@ bool spaced_plate_at(const std::vector<WordSpan>& words, std::size_t i) {
 
 void add_plate(const std::vector<WordSpan>& words, std::size_t first, std::size_t last, std::vector<ScanHit>& hits) {
   hits.push_back(new_pack_hit(german_pack(), "plate", words[first].start, word_end(words[last]), Kind::Vehicle,
-                              MarkState::Protected, "the shape of a German registration plate"));
+                              MarkState::Protected, StaticText("the shape of a German registration plate")));
 }
 
 }  // namespace

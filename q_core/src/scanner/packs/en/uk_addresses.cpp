@@ -58,8 +58,8 @@ void uk_addresses(const std::vector<WordSpan>& words, std::vector<ScanHit>& hits
     hits.push_back(new_pack_hit(
         english_pack(), "address", words[start].start, word_end(words[i]), Kind::Address,
         MarkState::Suggested,
-        "a postcode at the end of a line, with a town and a street before it \u2014 an address, "
-        "if this one is a person's"));
+        StaticText("a postcode at the end of a line, with a town and a street before it \u2014 an address, "
+                   "if this one is a person's")));
   }
 }
 
