@@ -1,12 +1,13 @@
 #include "scanner/hit_merge.h"
 
 #include <algorithm>
+#include <limits>
+#include <span>
 #include <string_view>
+#include <utility>
 
 namespace quillet {
 namespace {
-
-std::uint64_t length_of(const ScanHit& h) { return h.end < h.start ? 0 : h.end - h.start; }
 
 int source_rank(Source s) {
   switch (s) {
@@ -34,38 +35,63 @@ bool says_agreed(std::string_view explanation, std::string_view rule) {
   return false;
 }
 
-void absorb(ScanHit& into, const ScanHit& h) {
+// What a hit takes at once from one it absorbs: the claimants, and from one
+// of its own kind a protected state. Whether the other's rule agrees is
+// written later, once for all the hits it absorbs.
+bool absorb_at_once(ScanHit& into, const ScanHit& h) {
   for (const std::string& c : h.claimants) {
     if (!holds(into.claimants, c)) into.claimants.push_back(c);
   }
-  if (into.kind != h.kind) return;
-  if (!says_agreed(into.explanation, h.rule)) {
-    std::string agreed(into.explanation.view());
-    agreed += " \u00b7 ";
-    agreed += h.rule;
-    agreed += kAgreed;
-    into.explanation = std::move(agreed);
-  }
-  if (!holds(into.agreeing_rules, h.rule)) into.agreeing_rules.push_back(h.rule);
+  if (into.kind != h.kind) return false;
   if (into.state == MarkState::Suggested && h.state == MarkState::Protected) into.state = MarkState::Protected;
+  return true;
 }
 
-// Moves the hits into the order of `order` (order[k] is the index of the hit
-// that goes to place k) within their own storage, each once along its cycle:
-// a second list of every hit would cost more in fresh memory than the moves.
-void put_in_order(std::vector<ScanHit>& hits, std::vector<std::uint32_t> order) {
-  for (std::uint32_t k = 0; k < order.size(); ++k) {
-    if (order[k] == k) continue;
+// The rules of the same-kind hits it absorbed, in the order it absorbed them:
+// the sentence is written once, not grown by each.
+void add_agreeing_rules(ScanHit& into, std::span<const std::string* const> rules) {
+  std::string explanation(into.explanation.view());
+  for (const std::string* rule : rules) {
+    if (!says_agreed(explanation, *rule)) {
+      explanation += " \u00b7 ";
+      explanation += *rule;
+      explanation += kAgreed;
+    }
+    if (!holds(into.agreeing_rules, *rule)) into.agreeing_rules.push_back(*rule);
+  }
+  into.explanation = std::move(explanation);
+}
+
+// Moves hits[from[k]] to place k for every k, within the hits' own storage:
+// a second list of the kept hits would cost more in fresh memory than the
+// moves. `from` names each hit once at most; the places after the last are
+// left with hits no place took.
+void gather(std::vector<ScanHit>& hits, const std::vector<std::uint32_t>& from) {
+  constexpr std::uint32_t kNowhere = std::numeric_limits<std::uint32_t>::max();
+  const auto n = static_cast<std::uint32_t>(from.size());
+  std::vector<std::uint32_t> to(hits.size(), kNowhere);
+  for (std::uint32_t k = 0; k < n; ++k) to[from[k]] = k;
+  std::vector<bool> filled(n, false);
+  // A place whose own hit goes nowhere is filled first, then the place its
+  // new hit came from, and so on until that lies past the kept places.
+  for (std::uint32_t k = 0; k < n; ++k) {
+    if (to[k] != kNowhere || filled[k]) continue;
+    for (std::uint32_t at = k; at < n && !filled[at]; at = from[at]) {
+      hits[at] = std::move(hits[from[at]]);
+      filled[at] = true;
+    }
+  }
+  // What is left are cycles of kept hits, and hits already in place.
+  for (std::uint32_t k = 0; k < n; ++k) {
+    if (filled[k] || from[k] == k) continue;
     ScanHit held = std::move(hits[k]);
     std::uint32_t at = k;
-    while (order[at] != k) {
-      const std::uint32_t from = order[at];
-      hits[at] = std::move(hits[from]);
-      order[at] = at;
-      at = from;
+    for (; from[at] != k; at = from[at]) {
+      hits[at] = std::move(hits[from[at]]);
+      filled[at] = true;
     }
     hits[at] = std::move(held);
-    order[at] = at;
+    filled[at] = true;
   }
 }
 
@@ -76,55 +102,66 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
   // which keeps it in cache and leaves the texts where they are.
   struct SortKey {
     std::uint64_t start;
-    std::uint64_t length;
+    std::uint64_t end;
     std::uint32_t index;
     std::uint8_t state;
     std::uint8_t rank;
+    std::uint64_t length() const { return end < start ? 0 : end - start; }
   };
   std::vector<SortKey> keys;
   keys.reserve(hits.size());
   for (std::uint32_t i = 0; i < hits.size(); ++i) {
     const ScanHit& h = hits[i];
-    keys.push_back({h.start, length_of(h), i, static_cast<std::uint8_t>(h.state),
+    keys.push_back({h.start, h.end, i, static_cast<std::uint8_t>(h.state),
                     static_cast<std::uint8_t>(source_rank(h.source))});
   }
   std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
     if (a.start != b.start) return a.start < b.start;
     if (a.state != b.state) return a.state < b.state;
-    if (a.length != b.length) return a.length > b.length;
+    if (a.length() != b.length()) return a.length() > b.length();
     return a.rank < b.rank;
   });
-  std::vector<std::uint32_t> order;
-  order.reserve(keys.size());
-  for (const SortKey& key : keys) order.push_back(key.index);
-  keys = {};
-  put_in_order(hits, std::move(order));
-
-  // The accepted hits gather at the front, in start order, with the running
-  // largest end, so the first accepted hit that a new one overlaps is a
-  // binary search away. Every accepted hit starts at or before the new one;
-  // it overlaps when it ends after the new one's start and starts before its
-  // end. The running largest end finds the first that ends after the start;
-  // starts only grow from there, so when that one starts too late, every
-  // later one does too.
-  std::vector<std::uint64_t> max_end;
-  max_end.reserve(hits.size());
-  std::size_t accepted = 0;
-  for (std::size_t i = 0; i < hits.size(); ++i) {
-    ScanHit& h = hits[i];
-    const auto it = std::upper_bound(max_end.begin(), max_end.end(), h.start);
+  // The accepted hits gather in start order with the running largest end,
+  // so the first accepted hit that a new one overlaps is a binary search
+  // away. Every accepted hit starts at or before the new one; it overlaps
+  // when it ends after the new one's start and starts before its end. The
+  // running largest end finds the first that ends after the start; starts
+  // only grow from there, so when that one starts too late, every later one
+  // does too. Only the compact keys are walked; the hits themselves are read
+  // where one overlaps another, and moved once, when kept.
+  std::vector<std::uint32_t> accepted;  // places in `keys`, in order
+  std::vector<std::uint64_t> max_end;   // by place in `accepted`
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> agreeing;  // place in `accepted`, absorbed hit
+  for (std::uint32_t k = 0; k < keys.size(); ++k) {
+    const SortKey& key = keys[k];
+    const auto it = std::upper_bound(max_end.begin(), max_end.end(), key.start);
     if (it != max_end.end()) {
-      ScanHit& a = hits[static_cast<std::size_t>(it - max_end.begin())];
-      if (a.start < h.end) {
-        absorb(a, h);
+      const auto place = static_cast<std::uint32_t>(it - max_end.begin());
+      const SortKey& a = keys[accepted[place]];
+      if (a.start < key.end) {
+        if (absorb_at_once(hits[a.index], hits[key.index])) agreeing.emplace_back(place, key.index);
         continue;
       }
     }
-    max_end.push_back(max_end.empty() ? h.end : std::max(max_end.back(), h.end));
-    if (accepted != i) hits[accepted] = std::move(h);
-    ++accepted;
+    max_end.push_back(max_end.empty() ? key.end : std::max(max_end.back(), key.end));
+    accepted.push_back(k);
   }
-  hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(accepted), hits.end());
+  max_end = {};
+  for (std::uint32_t& place : accepted) place = keys[place].index;  // from here, hit indices
+  keys = {};
+
+  std::stable_sort(agreeing.begin(), agreeing.end(),
+                   [](const auto& x, const auto& y) { return x.first < y.first; });
+  std::vector<const std::string*> rules;
+  for (std::size_t k = 0; k < agreeing.size();) {
+    const std::uint32_t place = agreeing[k].first;
+    rules.clear();
+    for (; k < agreeing.size() && agreeing[k].first == place; ++k) rules.push_back(&hits[agreeing[k].second].rule);
+    add_agreeing_rules(hits[accepted[place]], rules);
+  }
+
+  gather(hits, accepted);
+  hits.erase(hits.begin() + static_cast<std::ptrdiff_t>(accepted.size()), hits.end());
   return hits;
 }
 
