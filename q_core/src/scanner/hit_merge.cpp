@@ -48,9 +48,11 @@ bool absorb_at_once(ScanHit& into, const ScanHit& h) {
 }
 
 // The rules of the same-kind hits it absorbed, in the order it absorbed them:
-// the sentence is written once, not grown by each.
-void add_agreeing_rules(ScanHit& into, std::span<const std::string* const> rules) {
-  std::string explanation(into.explanation.view());
+// the sentence is written once, not grown by each, and kept hits with the
+// same sentence share it. `explanation` is storage reused from hit to hit.
+void add_agreeing_rules(ScanHit& into, std::span<const std::string* const> rules, std::string& explanation,
+                        SharedTextPool& sentences) {
+  explanation = into.explanation.view();
   for (const std::string* rule : rules) {
     if (!says_agreed(explanation, *rule)) {
       explanation += " \u00b7 ";
@@ -59,7 +61,7 @@ void add_agreeing_rules(ScanHit& into, std::span<const std::string* const> rules
     }
     if (!holds(into.agreeing_rules, *rule)) into.agreeing_rules.push_back(*rule);
   }
-  into.explanation = std::move(explanation);
+  into.explanation = sentences.intern(explanation);
 }
 
 // Moves hits[from[k]] to place k for every k, within the hits' own storage:
@@ -153,11 +155,13 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
   std::stable_sort(agreeing.begin(), agreeing.end(),
                    [](const auto& x, const auto& y) { return x.first < y.first; });
   std::vector<const std::string*> rules;
+  std::string explanation;
+  SharedTextPool sentences;
   for (std::size_t k = 0; k < agreeing.size();) {
     const std::uint32_t place = agreeing[k].first;
     rules.clear();
     for (; k < agreeing.size() && agreeing[k].first == place; ++k) rules.push_back(&hits[agreeing[k].second].rule);
-    add_agreeing_rules(hits[accepted[place]], rules);
+    add_agreeing_rules(hits[accepted[place]], rules, explanation, sentences);
   }
 
   gather(hits, accepted);
