@@ -9,11 +9,13 @@
 
 namespace quillet {
 
-// After a label in running text: the label as written, colons removed.
+// After a label in running text: the label as written, colons removed. A
+// pass gives each of its hits' sentences to `sentences`, so that hits after
+// the same label share one.
 ScanHit label_hit_after(const LabelKeyword& keyword, std::string_view label, std::uint64_t start,
-                        std::uint64_t end);
+                        std::uint64_t end, SharedTextPool& sentences);
 // Under a header cell of a table: the cell's text as cut.
 ScanHit label_hit_under(const LabelKeyword& keyword, std::string_view header, std::uint64_t start,
-                        std::uint64_t end);
+                        std::uint64_t end, SharedTextPool& sentences);
 
 }  // namespace quillet

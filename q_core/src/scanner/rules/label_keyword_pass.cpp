@@ -255,6 +255,7 @@ void find_values_after_labels(std::string_view text, const std::vector<WordSpan>
   enum : std::uint8_t { kUnasked, kNo, kYes };
   std::vector<std::uint8_t> ends_label(ids.distinct(), kUnasked);
   std::string last;  // reused: most words are ASCII and need no copy of their own
+  SharedTextPool sentences;
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::uint8_t& answer = ends_label[ids[i]];
     if (answer == kUnasked) {
@@ -281,7 +282,7 @@ void find_values_after_labels(std::string_view text, const std::vector<WordSpan>
     const std::uint64_t end = end_less_value_punctuation(text, words[after - 1]);
     if (end <= start) continue;
     if (!whole_value_ok(keyword.shape, text.substr(start, end - start))) continue;
-    hits.push_back(label_hit_after(keyword, match->label, start, end));
+    hits.push_back(label_hit_after(keyword, match->label, start, end, sentences));
   }
 }
 

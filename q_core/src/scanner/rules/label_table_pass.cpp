@@ -126,6 +126,7 @@ struct TableForm {
 
 void read_column(const Cell& header, std::string_view header_text, const LabelKeyword& keyword,
                  std::span<const Line> rows, const TableForm& form, std::vector<ScanHit>& hits) {
+  SharedTextPool sentences;
   const std::size_t from = header.column > form.slack ? header.column - form.slack : 0;
   for (const Line& row : rows) {
     auto cell = std::lower_bound(row.cells.begin(), row.cells.end(), from,
@@ -135,7 +136,7 @@ void read_column(const Cell& header, std::string_view header_text, const LabelKe
       if (value.empty() || !table_value_ok(keyword.shape, value)) continue;
       const std::uint64_t start =
           row.offset + cell->start + static_cast<std::size_t>(value.data() - cell->text.data());
-      hits.push_back(label_hit_under(keyword, header_text, start, start + value.size()));
+      hits.push_back(label_hit_under(keyword, header_text, start, start + value.size(), sentences));
     }
   }
 }
