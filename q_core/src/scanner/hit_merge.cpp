@@ -1,5 +1,7 @@
 #include "scanner/hit_merge.h"
 
+#include "platform/large_pages.h"
+
 #include <algorithm>
 #include <limits>
 #include <span>
@@ -112,6 +114,7 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
   };
   std::vector<SortKey> keys;
   keys.reserve(hits.size());
+  advise_large_pages(keys);
   for (std::uint32_t i = 0; i < hits.size(); ++i) {
     const ScanHit& h = hits[i];
     keys.push_back({h.start, h.end, i, static_cast<std::uint8_t>(h.state),

@@ -15,13 +15,17 @@ constexpr StaticText kConflictExplanation =
 constexpr StaticText kKnownExplanation = "your vault knows this value";
 
 // The NFC form of the scanned text and the way back to the text's own offsets.
+// A text in NFC, nearly every text, is read where it is.
 class NfcView {
 public:
-  explicit NfcView(std::string_view text) : nfc_(nfc_text(text)) {
-    if (nfc_ != text) mapped_ = nfc_with_offsets(text);
+  explicit NfcView(std::string_view text) : text_(text) {
+    if (!is_nfc_text(text)) {
+      mapped_ = nfc_with_offsets(text);
+      text_ = mapped_->text;
+    }
   }
 
-  std::string_view text() const { return mapped_ ? std::string_view(mapped_->text) : std::string_view(nfc_); }
+  std::string_view text() const { return text_; }
 
   // A span of the NFC form as a span of the original. An end that falls inside
   // a normalisation segment widens to the segment's end, so the whole
@@ -35,7 +39,7 @@ public:
   }
 
 private:
-  std::string nfc_;
+  std::string_view text_;
   std::optional<NfcWithOffsets> mapped_;
 };
 

@@ -1,5 +1,6 @@
 #include "scanner/scan_driver.h"
 
+#include "platform/large_pages.h"
 #include "scanner/general_rules/general_rules.h"
 #include "scanner/hit_merge.h"
 #include "scanner/known_value_hits.h"
@@ -23,6 +24,7 @@ std::vector<ScanHit> scan_text(std::string_view text, std::span<const std::strin
   // Room for a hit a word costs address space only, and spares copying the
   // list each time it would outgrow its room.
   hits.reserve(words.size() + 16);
+  advise_large_pages(hits);
   scan_general_rules(text, hits);
   const WordIds ids(words);
   for (const std::string& code : codes) add_pack_person_names(text, words, ids, code, user_names, hits);

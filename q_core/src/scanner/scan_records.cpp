@@ -1,5 +1,6 @@
 #include "scanner/scan_records.h"
 
+#include "platform/large_pages.h"
 #include "text/utf8.h"
 
 namespace quillet {
@@ -82,6 +83,7 @@ std::vector<WordSpan> split_words(std::string_view text, FieldSeparator separato
   // costs address space only; growing the list instead would copy it and
   // touch its pages twice, which in a long document costs more than the split.
   words.reserve(text.size() / 2 + 1);
+  advise_large_pages(words);
   WordReader reader(text, separator);
   while (std::optional<WordSpan> word = reader.next()) words.push_back(*word);
   return words;

@@ -1,5 +1,6 @@
 #include "scanner/word_ids.h"
 
+#include "platform/large_pages.h"
 #include "text/text_hash.h"
 
 #include <string_view>
@@ -8,6 +9,7 @@ namespace quillet {
 
 WordIds::WordIds(const std::vector<WordSpan>& words) {
   ids_.reserve(words.size());
+  advise_large_pages(ids_);
   std::vector<std::string_view> spellings;  // by number
   std::vector<std::uint32_t> slots(1024, 0);  // number + 1; 0 is empty
   for (const WordSpan& word : words) {

@@ -35,6 +35,16 @@ std::string apply(const icu::Normalizer2* normalizer, std::string_view text) {
 
 std::string nfc_text(std::string_view text) { return apply(nfc(), text); }
 
+bool is_nfc_text(std::string_view text) {
+  if (all_ascii(text)) return true;
+  const icu::Normalizer2* n = nfc();
+  if (n == nullptr) return true;  // nfc_text leaves it as it is
+  UErrorCode status = U_ZERO_ERROR;
+  const bool normalized =
+      n->isNormalizedUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())), status);
+  return U_SUCCESS(status) && normalized;
+}
+
 std::string nfkc_text(std::string_view text) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* n = icu::Normalizer2::getNFKCInstance(status);

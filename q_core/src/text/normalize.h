@@ -16,6 +16,9 @@ namespace quillet {
 // are composed (NFC).
 std::string normalize_for_matching(std::string_view text);
 std::string nfc_text(std::string_view text);
+// Whether nfc_text would leave the text as it is; most texts are, and this
+// answers without a copy.
+bool is_nfc_text(std::string_view text);
 std::string nfkc_text(std::string_view text);
 std::string drop_format_controls(std::string_view text);
 // NFC, then the full lower-case mapping: the scanner's normal form.

@@ -80,3 +80,31 @@ TEST(Normalize, NfcWithSpansCoversTheSegmentsASpanTouches) {
 
 }  // namespace
 }  // namespace quillet
+
+namespace quillet {
+namespace {
+
+// is_nfc_text answers what comparing nfc_text with the text would.
+TEST(Normalize, IsNfcTextAgreesWithNfcText) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool nfc;
+  };
+  const std::vector<Case> cases = {
+      {"empty", "", true},
+      {"ascii", "Herr Mueller, Telefon 030 1234567", true},
+      {"composed", "Herr M\u00fcller in K\u00f8benhavn", true},
+      {"decomposed", "Herr Mu\u0308ller", false},
+      {"hangul jamo", "\u1100\u1161", false},
+      {"arabic", "\u0627\u0644\u0633\u064a\u062f", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(is_nfc_text(c.text), c.nfc);
+    EXPECT_EQ(nfc_text(c.text) == c.text, c.nfc);
+  }
+}
+
+}  // namespace
+}  // namespace quillet
