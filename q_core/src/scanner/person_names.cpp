@@ -155,6 +155,10 @@ private:
     kCompanyFormFact = 1u << 16,
     kSurnameEndingFact = 1u << 18,
     kSignatureWordFact = 1u << 20,
+    kClosingWordFact = 1u << 22,
+    kRoleFact = 1u << 24,          // the word, trimmed, is a role
+    kRoleWordFact = 1u << 26,      // the word_in_list form of it is
+    kCopulaFact = 1u << 28,
   };
   template <class Test>
   bool fact(std::size_t i, Fact which, Test test) {
@@ -198,6 +202,14 @@ private:
   bool function_word_at(std::size_t i) {
     return fact(i, kFunctionWordFact, [&] { return function_word(stripped(i)); });
   }
+  bool closing_word(std::size_t i) {
+    return fact(i, kClosingWordFact, [&] { return sets_.closing_words.contains(dotless(i)); });
+  }
+  bool role(std::size_t i) { return fact(i, kRoleFact, [&] { return sets_.roles.contains(trimmed(i)); }); }
+  bool role_word(std::size_t i) {
+    return fact(i, kRoleWordFact, [&] { return word_in_list(sets_.roles, text(i)); });
+  }
+  bool copula(std::size_t i) { return fact(i, kCopulaFact, [&] { return sets_.copulas.contains(dotless(i)); }); }
   bool surname_ending(std::size_t i) {
     return fact(i, kSurnameEndingFact, [&] { return has_surname_ending(text(i), sets_); });
   }
@@ -406,8 +418,8 @@ void PersonNameFinder::signatures() {
       });
     }
     if (!shaped) continue;
-    const bool after_closing = first > 0 && sets_.closing_words.contains(dotless(first - 1));
-    const bool before_role = past < words_.size() && sets_.roles.contains(trimmed(past));
+    const bool after_closing = first > 0 && closing_word(first - 1);
+    const bool before_role = past < words_.size() && role(past);
     if (after_closing) {
       add_person("signature", first, past - 1, MarkState::Protected, StaticText(kSignatureAfterClosing));
     } else if (before_role) {
@@ -422,13 +434,13 @@ void PersonNameFinder::roles() {
     // "director is Anna Berg"; the role lookup, the dearest test, comes last.
     if (!text(k).ends_with(',') && k + 3 < n && !words_[k + 1].after_line_break &&
         !words_[k + 3].after_page_break && name_word(k + 2) && name_word(k + 3) &&
-        sets_.copulas.contains(dotless(k + 1)) && word_in_list(sets_.roles, text(k))) {
+        copula(k + 1) && role_word(k)) {
       add_person("role-beside-a-name", k + 2, k + 3, MarkState::Suggested,
                  fill(kNamesAfterRole, {lower(dotless(k))}));
     }
     // "Anna Berg, director"
     if (text(k).ends_with(',') && k > 0 && k + 1 < n && !words_[k + 1].after_line_break &&
-        word_in_list(sets_.roles, text(k + 1)) && !text(k - 1).ends_with(':') &&
+        role_word(k + 1) && !text(k - 1).ends_with(':') &&
         !words_[k - 1].after_line_break && !words_[k].after_page_break && name_word(k - 1) &&
         name_word(k)) {
       const std::string g_form = normalize_for_matching(dotless(k - 1));
