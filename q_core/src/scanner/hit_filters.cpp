@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 namespace quillet {
@@ -109,11 +110,16 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits, FieldS
 void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
   if (keywords.empty()) return;
   LabelWordSet labels(keywords);
+  // A long text has the same few spellings in many hits; each is looked up once.
+  std::unordered_map<std::string_view, bool> is_label;
   std::erase_if(hits, [&](const ScanHit& h) {
     if (h.source != Source::GeneralRule && h.source != Source::LanguagePack) return false;
     if (named_after_salutation_or_title(h)) return false;
     const auto spelled = hit_text(text, h);
-    return spelled && labels.contains(*spelled);
+    if (!spelled) return false;
+    const auto [known, added] = is_label.try_emplace(*spelled, false);
+    if (added) known->second = labels.contains(*spelled);
+    return known->second;
   });
 }
 
