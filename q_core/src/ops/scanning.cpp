@@ -273,7 +273,7 @@ std::uint32_t count_normal_words(std::string_view text, const std::vector<ScanHi
   WordReader words(text);
   while (const std::optional<WordSpan> word = words.next()) {
     while (next < by_start.size() && by_start[next]->end <= word->start) ++next;
-    const bool touched = next < by_start.size() && by_start[next]->start < word->end;
+    const bool touched = next < by_start.size() && by_start[next]->start < word->end();
     if (!touched) count = saturating_add<std::uint32_t>(count, 1);
   }
   return count;

@@ -41,6 +41,10 @@ Character character_at(std::string_view text, std::size_t offset) {
 
 }  // namespace
 
+WordSpan WordReader::word(std::size_t start, std::size_t end, bool line_break, bool page_break) const {
+  return WordSpan{text_.substr(start, end - start), static_cast<std::uint32_t>(start), line_break, page_break};
+}
+
 std::optional<WordSpan> WordReader::next() {
   bool line_break = line_break_;
   bool page_break = page_break_;
@@ -63,7 +67,7 @@ std::optional<WordSpan> WordReader::next() {
       // The white space after a word counts towards the next one.
       line_break_ = c.cp == U'\n';
       page_break_ = c.cp == U'\f';
-      if (in_word) return WordSpan{text_.substr(start, at - start), start, at, line_break, page_break};
+      if (in_word) return word(start, at, line_break, page_break);
       line_break = line_break || line_break_;
       page_break = page_break || page_break_;
     } else if (!in_word) {
@@ -73,7 +77,7 @@ std::optional<WordSpan> WordReader::next() {
   }
   line_break_ = false;
   page_break_ = false;
-  if (in_word) return WordSpan{text_.substr(start), start, text_.size(), line_break, page_break};
+  if (in_word) return word(start, text_.size(), line_break, page_break);
   return std::nullopt;
 }
 

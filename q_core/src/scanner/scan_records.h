@@ -62,12 +62,16 @@ struct ScanUserName {
 
 // One word of a scanned text: a maximal run of characters that are not white
 // space. `text` views the scanned text, so a word list lives no longer than it.
+// A long document has a million words, each written to fresh memory: the
+// record is kept small. Offsets fit 32 bits, as no text the scanner reads
+// comes near 4 GiB.
 struct WordSpan {
   std::string_view text;
-  std::uint64_t start = 0;
-  std::uint64_t end = 0;
+  std::uint32_t start = 0;
   bool after_line_break = false;  // a line feed in the white space before it
   bool after_page_break = false;  // a form feed there (readers put one between pages)
+
+  std::uint64_t end() const { return start + text.size(); }
 };
 
 // The words of `text` in text order. A carriage return alone is no line break.
@@ -85,6 +89,8 @@ public:
   std::optional<WordSpan> next();
 
 private:
+  WordSpan word(std::size_t start, std::size_t end, bool line_break, bool page_break) const;
+
   std::string_view text_;
   FieldReader cells_;
   std::size_t offset_ = 0;

@@ -209,7 +209,7 @@ TEST(PackWordSets, MatchFormsOfFirstWordsAgreeWithThePlainRule) {
   for (std::size_t i = 0; i < words.size(); ++i) {
     hits[i].kind = Kind::Person;
     hits[i].start = words[i].start;
-    hits[i].end = words[i].end;
+    hits[i].end = words[i].end();
   }
   EXPECT_EQ(first_words_of_person_hits(hits, words), expected);
 }

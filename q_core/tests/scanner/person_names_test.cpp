@@ -203,7 +203,7 @@ void add_protected_person(const std::vector<WordSpan>& words, std::vector<ScanHi
   ScanHit hit;
   hit.rule = "test:first";
   hit.start = words.front().start;
-  hit.end = words.front().end;
+  hit.end = words.front().end();
   hit.state = MarkState::Protected;
   hit.kind = Kind::Person;
   hits.push_back(hit);
@@ -213,7 +213,7 @@ void add_protected_phone(const std::vector<WordSpan>& words, std::vector<ScanHit
   ScanHit hit;
   hit.rule = "test:second";
   hit.start = words.back().start;
-  hit.end = words.back().end;
+  hit.end = words.back().end();
   hit.state = MarkState::Protected;
   hit.kind = Kind::Phone;
   hits.push_back(hit);
@@ -252,16 +252,16 @@ TEST(PersonNames, FirstWordsAndSpansOfPersonHits) {
   hits[0].end = 3;
   hits[1].kind = Kind::Person;  // starts at the quoted name
   hits[1].start = words[1].start;
-  hits[1].end = words[1].end;
+  hits[1].end = words[1].end();
   hits[2].kind = Kind::Company;  // not a person
   hits[2].start = words[3].start;
-  hits[2].end = words[3].end;
+  hits[2].end = words[3].end();
   hits[3].kind = Kind::Person;  // inside a word
   hits[3].start = words[3].start + 1;
-  hits[3].end = words[3].end;
+  hits[3].end = words[3].end();
   EXPECT_EQ(first_words_of_person_hits(hits, words), (std::vector<std::string>{"dr", "m\u00fcller"}));
   using Spans = std::vector<std::pair<std::uint64_t, std::uint64_t>>;
-  EXPECT_EQ(person_hit_spans(hits), (Spans{{0, 3}, {words[1].start, words[1].end}, {words[3].start + 1, words[3].end}}));
+  EXPECT_EQ(person_hit_spans(hits), (Spans{{0, 3}, {words[1].start, words[1].end()}, {words[3].start + 1, words[3].end()}}));
 }
 
 // A letter in three languages, read by each of the three packs in turn.

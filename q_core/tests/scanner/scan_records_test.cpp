@@ -52,7 +52,7 @@ TEST(SplitWords, WordsOffsetsAndBreakFlags) {
     for (std::size_t i = 0; i < words.size(); ++i) {
       EXPECT_EQ(words[i].text, c.words[i].text);
       EXPECT_EQ(words[i].start, c.words[i].start);
-      EXPECT_EQ(words[i].end, c.words[i].start + c.words[i].text.size());
+      EXPECT_EQ(words[i].end(), c.words[i].start + c.words[i].text.size());
       EXPECT_EQ(words[i].after_line_break, c.words[i].line_break);
       EXPECT_EQ(words[i].after_page_break, c.words[i].page_break);
     }
@@ -88,7 +88,7 @@ TEST(SplitWords, CellsOfADelimitedText) {
     SCOPED_TRACE(c.name);
     std::vector<std::string> words;
     for (const WordSpan& w : split_words(c.text, c.separator)) {
-      EXPECT_EQ(std::string_view(c.text).substr(w.start, w.end - w.start), w.text);
+      EXPECT_EQ(std::string_view(c.text).substr(w.start, w.end() - w.start), w.text);
       words.emplace_back(w.text);
     }
     EXPECT_EQ(words, c.words);

@@ -48,7 +48,7 @@ public:
 
 private:
   std::string_view space_before(std::size_t i) const {
-    const std::uint64_t from = i == 0 ? 0 : words_[i - 1].end;
+    const std::uint64_t from = i == 0 ? 0 : words_[i - 1].end();
     return text_.substr(from, words_[i].start - from);
   }
 
@@ -228,7 +228,7 @@ bool whole_value_ok(ValueShape shape, std::string_view value) {
 }
 
 std::uint64_t end_less_value_punctuation(std::string_view text, const WordSpan& word) {
-  std::uint64_t end = word.end;
+  std::uint64_t end = word.end();
   while (end > word.start) {
     const char c = text[end - 1];
     if (c != ',' && c != '.' && c != ')' && c != ':' && c != ';') break;

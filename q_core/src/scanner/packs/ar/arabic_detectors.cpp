@@ -127,7 +127,7 @@ bool goes_on_with(std::string_view word, bool after_lineage_word) {
 std::uint64_t trimmed_end(const WordSpan& word) {
   const std::string_view t = trim_arabic_punctuation(word.text);
   const std::size_t at = t.empty() ? std::string_view::npos : word.text.find(t);
-  return at == std::string_view::npos ? word.end : word.start + at + t.size();
+  return at == std::string_view::npos ? word.end() : word.start + at + t.size();
 }
 
 bool carries_punctuation(const WordSpan& word) { return trim_arabic_punctuation(word.text) != word.text; }
