@@ -4,12 +4,11 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
-#include <utility>
 
 namespace quillet {
 
@@ -27,37 +26,46 @@ private:
   std::string_view text_;
 };
 
-// An immutable text; copies share one string.
+// An immutable text; copies share one string and its count of holders. Two
+// words a hit: the hit lists of a long text are large.
 class SharedText {
 public:
   SharedText() = default;
-  SharedText(StaticText text) : view_(text.view()) {}
-  SharedText(std::string text);
-  SharedText(std::string_view text) : SharedText(std::string(text)) {}
-  SharedText(const char* text) : SharedText(std::string(text)) {}
-  SharedText(const SharedText&) = default;
-  SharedText& operator=(const SharedText&) = default;
-  // A moved-from text is empty, not a view of a string it no longer holds.
-  SharedText(SharedText&& other) noexcept
-      : owned_(std::move(other.owned_)), view_(std::exchange(other.view_, {})) {}
-  SharedText& operator=(SharedText&& other) noexcept {
-    owned_ = std::move(other.owned_);
-    view_ = std::exchange(other.view_, {});
-    return *this;
+  SharedText(StaticText text)
+      : data_(text.view().data()), size_(static_cast<std::uint32_t>(text.view().size())) {}
+  SharedText(std::string_view text);
+  SharedText(const std::string& text) : SharedText(std::string_view(text)) {}
+  SharedText(const char* text) : SharedText(std::string_view(text)) {}
+  SharedText(const SharedText& other) : data_(other.data_), size_(other.size_), owned_(other.owned_) { hold(); }
+  SharedText& operator=(const SharedText& other);
+  // A moved-from text is empty.
+  SharedText(SharedText&& other) noexcept : data_(other.data_), size_(other.size_), owned_(other.owned_) {
+    other.forget();
   }
+  SharedText& operator=(SharedText&& other) noexcept;
+  ~SharedText() { release(); }
 
-  std::string_view view() const { return view_; }
-  operator std::string_view() const { return view_; }
-  std::string str() const { return std::string(view_); }
-  bool empty() const { return view_.empty(); }
+  std::string_view view() const { return {data_, size_}; }
+  operator std::string_view() const { return view(); }
+  std::string str() const { return std::string(view()); }
+  bool empty() const { return size_ == 0; }
 
   // Compares the texts; the other side may be a SharedText, a string or a literal.
-  friend bool operator==(const SharedText& a, std::string_view b) { return a.view_ == b; }
+  friend bool operator==(const SharedText& a, std::string_view b) { return a.view() == b; }
   friend std::ostream& operator<<(std::ostream& out, const SharedText& text);
 
 private:
-  std::shared_ptr<const std::string> owned_;  // none for a static text
-  std::string_view view_;
+  void hold() const;
+  void release();
+  void forget() {
+    data_ = "";
+    size_ = 0;
+    owned_ = false;
+  }
+
+  const char* data_ = "";
+  std::uint32_t size_ = 0;
+  bool owned_ = false;  // data_ follows a count of holders in a block of its own
 };
 
 // Hands out one SharedText for each distinct text it is given, so that the
