@@ -120,11 +120,14 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
     keys.push_back({h.start, h.end, i, static_cast<std::uint8_t>(h.state),
                     static_cast<std::uint8_t>(source_rank(h.source))});
   }
-  std::stable_sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
+  // The hit's index breaks ties, as a stable sort would, without the room a
+  // stable sort takes.
+  std::sort(keys.begin(), keys.end(), [](const SortKey& a, const SortKey& b) {
     if (a.start != b.start) return a.start < b.start;
     if (a.state != b.state) return a.state < b.state;
     if (a.length() != b.length()) return a.length() > b.length();
-    return a.rank < b.rank;
+    if (a.rank != b.rank) return a.rank < b.rank;
+    return a.index < b.index;
   });
   // The accepted hits gather in start order with the running largest end,
   // so the first accepted hit that a new one overlaps is a binary search
