@@ -80,8 +80,9 @@ std::optional<std::size_t> number_end(std::string_view text, std::size_t j) {
 void find_national_identity_numbers(std::string_view text, std::vector<ScanHit>& hits) {
   std::size_t j = 0;
   while (j < text.size()) {
+    // The number opens with a digit; most places are passed over on that alone.
     const std::optional<std::size_t> end =
-        starts_clear(text, j) ? number_end(text, j) : std::nullopt;
+        is_ascii_digit(text[j]) && starts_clear(text, j) ? number_end(text, j) : std::nullopt;
     if (!end) {
       ++j;
       continue;
