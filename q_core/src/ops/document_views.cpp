@@ -44,21 +44,34 @@ Result<Span> unit_span(const OffsetIndex& index, std::size_t start, std::size_t 
 
 Result<DocumentView> build_document_view(const Bench& bench) {
   const OffsetIndex index(bench.text);
-  std::vector<Mark> marks;
-  marks.reserve(bench.protections.size() + bench.findings.size());
+  // The order is settled on small entries first, so that each mark, with its
+  // strings, is built once and never moved by the sort.
+  struct Entry {
+    Span span;
+    const Protection* protection;
+    const BenchFinding* finding;
+  };
+  std::vector<Entry> order;
+  order.reserve(bench.protections.size() + bench.findings.size());
   for (const auto& p : bench.protections) {
     auto span = unit_span(index, p.start, p.end);
     if (!span) return fail(span.error());
-    marks.push_back(protection_mark(p, *span, place_of(bench.runs, p.start)));
+    order.push_back({*span, &p, nullptr});
   }
   for (const auto& f : bench.findings) {
     if (!is_waiting(f) || overlaps_protection(bench.protections, f.start, f.end)) continue;
     auto span = unit_span(index, f.start, f.end);
     if (!span) return fail(span.error());
-    marks.push_back(finding_mark(f, *span, place_of(bench.runs, f.start)));
+    order.push_back({*span, nullptr, &f});
   }
-  std::stable_sort(marks.begin(), marks.end(),
-                   [](const Mark& a, const Mark& b) { return a.span.start < b.span.start; });
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Entry& a, const Entry& b) { return a.span.start < b.span.start; });
+  std::vector<Mark> marks;
+  marks.reserve(order.size());
+  for (const Entry& e : order) {
+    marks.push_back(e.protection ? protection_mark(*e.protection, e.span, place_of(bench.runs, e.protection->start))
+                                 : finding_mark(*e.finding, e.span, place_of(bench.runs, e.finding->start)));
+  }
   return DocumentView{bench.text, std::move(marks), bench.name, bench.kind, bench.pages};
 }
 

@@ -5,6 +5,7 @@
 #include "ops/open_documents.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace quillet {
 namespace {
@@ -42,11 +43,19 @@ Result<void> read_document_facts(StoreSlot& slot, std::uint32_t number, Workspac
   });
 }
 
-Result<EnteredText> entered_text_step(StoreSlot& slot, std::uint32_t number) {
-  return slot.run([&](Store& store) -> Result<EnteredText> {
+// The document view and the entered text share the document's marks, so
+// both come from one locked step that builds them once.
+Result<void> read_document_and_question(StoreSlot& slot, std::uint32_t number, WorkspaceSnapshot& snap) {
+  return slot.run([&](Store& store) -> Result<void> {
     const Bench* bench = find_bench(store, number);
     if (!bench) return fail(invalid_session());
-    return entered_text(*bench);
+    auto document = build_document_view(*bench);
+    if (!document) return fail(document.error());
+    auto question = entered_text_with(*bench, document->marks);
+    if (!question) return fail(question.error());
+    snap.document = std::move(*document);
+    snap.question = std::move(*question);
+    return {};
   });
 }
 
@@ -72,21 +81,30 @@ Result<void> read_payload(StoreSlot& slot, std::uint32_t number, const SnapshotS
 
 }  // namespace
 
-Result<EnteredText> entered_text(const Bench& bench) {
+Result<EnteredText> entered_text_with(const Bench& bench, const std::vector<Mark>& document_marks) {
   EnteredText entered{combined_text(bench), 0, {}};
   const OffsetIndex index(entered.text);
-  auto document = build_document_view(bench);
-  if (!document) return fail(document.error());
-  entered.marks = std::move(document->marks);
   const std::size_t offset = request_offset_in_combined_text(bench);
-  if (auto added = add_request_marks(bench, index, offset, entered.marks); !added)
+  std::vector<Mark> request_marks;
+  if (auto added = add_request_marks(bench, index, offset, request_marks); !added)
     return fail(added.error());
-  std::stable_sort(entered.marks.begin(), entered.marks.end(),
+  // The request stands behind the document, so its marks follow the
+  // document's, which are already by start.
+  std::stable_sort(request_marks.begin(), request_marks.end(),
                    [](const Mark& a, const Mark& b) { return a.span.start < b.span.start; });
+  entered.marks.reserve(document_marks.size() + request_marks.size());
+  entered.marks.insert(entered.marks.end(), document_marks.begin(), document_marks.end());
+  std::move(request_marks.begin(), request_marks.end(), std::back_inserter(entered.marks));
   auto start = index.byte_to_unit(offset);
   if (!start) return fail(start.error());
   entered.request_start = saturated_count(*start);
   return entered;
+}
+
+Result<EnteredText> entered_text(const Bench& bench) {
+  auto document = build_document_view(bench);
+  if (!document) return fail(document.error());
+  return entered_text_with(bench, document->marks);
 }
 
 Result<WorkspaceSnapshot> workspace_snapshot(StoreSlot& slot, std::uint32_t number,
@@ -98,9 +116,7 @@ Result<WorkspaceSnapshot> workspace_snapshot(StoreSlot& slot, std::uint32_t numb
   snap.session = number;
   snap.revision = store_revision(slot);
   between();
-  auto document = document_view(slot, number);
-  if (!document) return fail(document.error());
-  snap.document = std::move(*document);
+  if (auto read = read_document_and_question(slot, number, snap); !read) return fail(read.error());
   between();
   auto findings = list_findings(slot, number);
   if (!findings) return fail(findings.error());
@@ -115,10 +131,6 @@ Result<WorkspaceSnapshot> workspace_snapshot(StoreSlot& slot, std::uint32_t numb
   between();
   if (auto facts = read_document_facts(slot, number, snap); !facts) return fail(facts.error());
   count_findings(snap);
-  between();
-  auto question = entered_text_step(slot, number);
-  if (!question) return fail(question.error());
-  snap.question = std::move(*question);
   between();
   std::optional<ApiError> refusal;
   if (auto payload = read_payload(slot, number, steps, snap, refusal); !payload)

@@ -57,6 +57,8 @@ struct WorkspaceSnapshot {
 // Document places, waiting findings no place overlaps, and the request's
 // places shifted to where the request stands, stably sorted by start.
 Result<EnteredText> entered_text(const Bench& bench);
+// The same with the document's marks as build_document_view gives them.
+Result<EnteredText> entered_text_with(const Bench& bench, const std::vector<Mark>& document_marks);
 
 // Seams for tests: a call between the locked steps, and the payload builder.
 struct SnapshotSteps {
