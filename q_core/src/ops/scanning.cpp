@@ -306,23 +306,35 @@ Result<std::vector<Finding>> list_findings(StoreSlot& slot, std::uint32_t number
     const Bench* bench = find_bench(store, number);
     if (!bench) return fail(invalid_session());
     const std::string_view text = bench->text;
+    // A hundred thousand findings are counted by hash, each looked up once:
+    // it keeps a pointer to its count, which the map never moves.
     using Key = std::tuple<Kind, MarkState, std::string_view>;
-    std::map<Key, std::uint32_t> same;
-    auto key_of = [&](const BenchFinding& f) -> std::optional<Key> {
-      if (!stands_in(text, f.start, f.end)) return std::nullopt;
-      return Key{f.kind, f.state, text.substr(f.start, f.end - f.start)};
+    const auto hash = [](const Key& k) {
+      return std::hash<std::string_view>{}(std::get<2>(k)) ^
+             (static_cast<std::size_t>(index_of(std::get<0>(k))) << 8 | static_cast<std::size_t>(std::get<1>(k)));
     };
-    for (const auto& f : bench->findings)
-      if (auto key = key_of(f)) ++same[*key];
+    std::unordered_map<Key, std::uint32_t, decltype(hash)> same(bench->findings.size(), hash);
+    std::vector<const std::uint32_t*> count_of;
+    count_of.reserve(bench->findings.size());
+    for (const auto& f : bench->findings) {
+      if (!stands_in(text, f.start, f.end)) {
+        count_of.push_back(nullptr);
+        continue;
+      }
+      std::uint32_t& count = same[Key{f.kind, f.state, text.substr(f.start, f.end - f.start)}];
+      ++count;
+      count_of.push_back(&count);
+    }
     const OffsetIndex index(text);
     std::vector<Finding> out;
-    for (const auto& f : bench->findings) {
+    out.reserve(bench->findings.size());
+    for (std::size_t i = 0; i < bench->findings.size(); ++i) {
+      const BenchFinding& f = bench->findings[i];
       auto span = unit_span(index, f.start, f.end);
       if (!span) return fail(span.error());
-      const auto key = key_of(f);
       out.push_back(Finding{f.number, *span, f.kind, f.source, f.decided_by_you, f.explanation,
                             f.state, f.claimants, place_of(bench->runs, f.start),
-                            key ? same[*key] : 1});
+                            count_of[i] ? *count_of[i] : 1});
     }
     return out;
   });
