@@ -10,6 +10,7 @@
 #include "tokens/token_naming.h"
 #include "tokens/token_table.h"
 #include "ops/conversation/payload.h"
+#include "ops/conversation/payload_check_memo.h"
 #include "ops/kept_place.h"
 
 #include <chrono>
@@ -104,6 +105,7 @@ struct Bench {
   std::vector<Protection> request_protections;  // offsets into the request as typed
   std::optional<std::string> answer_page_token;
   std::map<std::uint32_t, Payload> payloads;    // at most kKeptPayloads
+  PayloadCheckMemo payload_check;               // the last check of a payload of its text
   std::map<std::uint32_t, BenchAnswer> answers;
   std::map<std::string, TokenReveal, std::less<>> reveals;
   KeptRef kept_at;  // where the document is kept, if anywhere

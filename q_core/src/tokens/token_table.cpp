@@ -52,4 +52,16 @@ std::vector<std::string> protected_spellings(const TokenTable& table) {
   return out;
 }
 
+bool has_spellings(const TokenTable& table, const std::vector<std::string>& spellings) {
+  auto next = spellings.begin();
+  const auto matches = [&](const std::string& spelling) {
+    return next != spellings.end() && *next++ == spelling;
+  };
+  for (const auto& [token, entry] : table) {
+    if (!matches(entry.value)) return false;
+    if (!std::all_of(entry.aliases.begin(), entry.aliases.end(), matches)) return false;
+  }
+  return next == spellings.end();
+}
+
 }  // namespace quillet

@@ -40,5 +40,7 @@ bool entry_matches_value(const TokenEntry& entry, std::string_view text);
 std::optional<std::string> token_for_value(const TokenTable& table, std::string_view text);
 // Every entry's value and then its aliases, in table order.
 std::vector<std::string> protected_spellings(const TokenTable& table);
+// protected_spellings(table) == spellings, without copying a spelling.
+bool has_spellings(const TokenTable& table, const std::vector<std::string>& spellings);
 
 }  // namespace quillet

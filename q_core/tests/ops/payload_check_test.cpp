@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 namespace quillet {
@@ -231,6 +232,53 @@ TEST(CheckPayload, NoPassingPayloadHoldsAProtectedSpellingMoreOftenThanTheDocume
   // The property means something only when both outcomes occur.
   EXPECT_GT(refused, 0);
   EXPECT_LT(refused, checked);
+}
+
+// The memo gives a snapshot's repeated payload its outcome without a fresh
+// pass; a change of anything the check reads must send it back to the check,
+// whether or not the document's revision moves.
+TEST(PayloadCheckMemo, AChangeOfAnythingTheCheckReadsChecksAfresh) {
+  struct Case {
+    const char* name;
+    std::function<void(Bench&, Payload&, const std::string& hier)> change;
+  };
+  const Case cases[] = {
+      {"the payload's text", [](Bench&, Payload& p, const std::string&) { p.text += " Zoe"; }},
+      {"the document's text", [](Bench& b, Payload&, const std::string&) { b.text = "Anna and Ida met."; }},
+      {"a protected place of the text", [](Bench& b, Payload&, const std::string&) { protect_text(b, "Zoe"); }},
+      {"the request", [](Bench& b, Payload&, const std::string&) { b.request = "Is Ida here?"; }},
+      {"a protected place of the request", [](Bench& b, Payload&, const std::string&) { protect_request(b, "Zoe"); }},
+      {"a further spelling of a token, the table keeping its size",
+       [](Bench& b, Payload&, const std::string& hier) { add_token_alias(b.tokens, hier, "here"); }},
+      {"an entry replaced under its token",
+       [](Bench& b, Payload&, const std::string& hier) { insert_token(b.tokens, hier, TokenEntry{.value = "here"}); }},
+      {"a token the table gains",
+       [](Bench& b, Payload&, const std::string&) { insert_token(b.tokens, "__Q_extra__", TokenEntry{.value = "here"}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    // "Zoe" stands open twice in the document and twice in the payload;
+    // "here" is protected in the request under a token whose value is
+    // "hier", so it is no protected spelling yet.
+    auto bench = bench_with_text("Anna and Zoe met.", "Is Zoe here?");
+    const std::string anna = protect_text(bench, "Anna");
+    insert_token(bench.tokens, "__Q_zoe__", TokenEntry{.value = "Zoe"});
+    const std::string hier = protect_request(bench, "here");
+    bench.tokens.at(hier).value = "hier";
+    Payload payload;
+    payload.text = anna + " and Zoe met.\n\n--- Request ---\nIs Zoe here?\n";
+    const std::uint32_t revision = bench.revision;
+
+    PayloadCheckMemo memo;
+    ASSERT_TRUE(check_payload(payload, bench, memo).has_value());
+    ASSERT_TRUE(check_payload(payload, bench, memo).has_value());
+    c.change(bench, payload, hier);
+    bench.revision = revision;
+    const auto afresh = check_payload(payload, bench);
+    ASSERT_FALSE(afresh.has_value());
+    EXPECT_EQ(check_payload(payload, bench, memo), afresh);
+    EXPECT_EQ(check_payload(payload, bench, memo), afresh);
+  }
 }
 
 }  // namespace

@@ -100,8 +100,9 @@ void add_answer_page_token(Payload& payload, const Bench& bench) {
   payload.answer_page_token = bench.answer_page_token;
 }
 
-Result<Payload> checked(Payload payload, const Bench& bench) {
-  if (auto ok = check_payload(payload, bench); !ok) return fail(ok.error());
+Result<Payload> checked(Payload payload, const Bench& bench, PayloadCheckMemo* memo = nullptr) {
+  if (auto ok = memo ? check_payload(payload, bench, *memo) : check_payload(payload, bench); !ok)
+    return fail(ok.error());
   return payload;
 }
 
@@ -134,7 +135,7 @@ std::vector<KindTally> tally_kinds(const TokenTable& table, const std::vector<st
 }
 
 Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
-                             std::optional<PayloadSession> session) {
+                             std::optional<PayloadSession> session, PayloadCheckMemo* memo) {
   Payload payload = payload_frame(bench, number, std::move(session));
   std::vector<const Protection*> order;
   for (const auto& p : bench.protections) order.push_back(&p);
@@ -171,7 +172,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
   add_answer_page_token(payload, bench);
   payload.kept_ref = bench.kept_at;
   payload.origin = payload_origin::kDocument;
-  return checked(std::move(payload), bench);
+  return checked(std::move(payload), bench, memo);
 }
 
 Result<Payload> make_payload(const Bench& bench, std::uint32_t number,

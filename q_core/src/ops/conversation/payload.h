@@ -17,6 +17,7 @@
 namespace quillet {
 
 struct Bench;
+struct PayloadCheckMemo;
 
 // Where a new page begins: the UTF-16 offset of the line feed that stands for
 // the form feed ending the page before.
@@ -87,9 +88,10 @@ std::vector<KindTally> tally_kinds(const TokenTable& table, const std::vector<st
 // The payload of an open document: its text with every protected place as its
 // token, form feeds as line feeds, and its request in the sent form. Checked
 // by check_payload before it is returned, so a payload that would let a
-// protected value out is never built.
+// protected value out is never built; with the memo of the document's last
+// check when one is given.
 Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
-                             std::optional<PayloadSession> session);
+                             std::optional<PayloadSession> session, PayloadCheckMemo* memo = nullptr);
 
 // A payload from a text that already carries tokens (the request with earlier
 // turns, or the question alone); also checked before it is returned.

@@ -42,27 +42,31 @@ void add_protected_places(std::vector<ByteSpan>& places, const std::vector<Prote
   }
 }
 
-// The document as the check compares against it: the NFC form of its
-// combined text, and the spans where nothing may be counted: tokens already in
-// it and the protected places of the text and of the request, each in its own
-// part.
-struct Reference {
-  std::string text;
-  std::vector<ByteSpan> excluded;
-};
-
-Reference reference_of(const Bench& bench) {
-  const std::string combined = combined_text(bench);
+// The protected places of the text and of the request, each at its place in
+// the combined text.
+std::vector<ByteSpan> protected_places(const Bench& bench) {
   std::vector<ByteSpan> places;
   if (!bench.text.empty()) add_protected_places(places, bench.protections, bench.text, 0);
   if (bench.text.empty() || !is_blank(bench.request)) {
     add_protected_places(places, bench.request_protections, bench.request,
                          request_offset_in_combined_text(bench));
   }
+  return places;
+}
+
+// The document as the check compares against it: the NFC form of its
+// combined text, and the spans where nothing may be counted: tokens already in
+// it and the protected places.
+struct Reference {
+  std::string text;
+  std::vector<ByteSpan> excluded;
+};
+
+Reference reference_of(const Bench& bench, const std::vector<ByteSpan>& places) {
   // A place that begins or ends inside a normalisation segment hides part of
   // it, so the whole segment counts as hidden: a doubtful place never widens
   // what the payload may hold.
-  NfcWithSpans nfc = nfc_with_spans(combined, places);
+  NfcWithSpans nfc = nfc_with_spans(combined_text(bench), places);
   Reference ref{std::move(nfc.text), std::move(nfc.spans)};
   const std::vector<ByteSpan> tokens = find_tokens(ref.text);
   ref.excluded.insert(ref.excluded.end(), tokens.begin(), tokens.end());
@@ -80,18 +84,13 @@ std::size_t count_outside_disjoint(std::string_view text, std::string_view searc
   return count;
 }
 
-}  // namespace
-
-std::size_t count_outside(std::string_view text, std::string_view search, std::vector<ByteSpan> spans) {
-  return count_outside_disjoint(text, search, merged(std::move(spans)));
-}
-
-Result<void> check_payload(const Payload& payload, const Bench& bench) {
-  const Reference ref = reference_of(bench);
+// payloadRefused for the first spelling, in order, that the sent text holds
+// outside its tokens more often than the reference outside its excluded spans.
+Result<void> check_against(std::string_view payload_text, const Reference& ref,
+                           const std::vector<std::string>& spellings) {
   const std::vector<ByteSpan> excluded = merged(ref.excluded);
-  const std::string sent = nfc_text(payload.text);
+  const std::string sent = nfc_text(payload_text);
   const std::vector<ByteSpan> sent_tokens = merged(find_tokens(sent));
-  const std::vector<std::string> spellings = protected_spellings(bench.tokens);
   std::vector<std::string> searched;
   searched.reserve(spellings.size());
   for (const std::string& spelling : spellings) searched.push_back(nfc_text(spelling));
@@ -110,6 +109,32 @@ Result<void> check_payload(const Payload& payload, const Bench& bench) {
                                   " time(s) where at most " + std::to_string(allowed[i]) + " was expected"));
     }
   }
+  return {};
+}
+
+}  // namespace
+
+std::size_t count_outside(std::string_view text, std::string_view search, std::vector<ByteSpan> spans) {
+  return count_outside_disjoint(text, search, merged(std::move(spans)));
+}
+
+Result<void> check_payload(const Payload& payload, const Bench& bench) {
+  return check_against(payload.text, reference_of(bench, protected_places(bench)),
+                       protected_spellings(bench.tokens));
+}
+
+Result<void> check_payload(const Payload& payload, const Bench& bench, PayloadCheckMemo& memo) {
+  std::vector<ByteSpan> places = protected_places(bench);
+  const bool same = memo.filled && memo.sent == payload.text && memo.text == bench.text &&
+                    memo.request == bench.request && memo.places == places &&
+                    has_spellings(bench.tokens, memo.spellings);
+  if (!same) {
+    std::vector<std::string> spellings = protected_spellings(bench.tokens);
+    auto checked = check_against(payload.text, reference_of(bench, places), spellings);
+    memo = PayloadCheckMemo{true, payload.text, bench.text, bench.request, std::move(places), std::move(spellings),
+                            checked ? std::nullopt : std::optional<ApiError>(checked.error())};
+  }
+  if (memo.refusal) return fail(*memo.refusal);
   return {};
 }
 

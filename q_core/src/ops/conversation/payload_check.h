@@ -7,6 +7,7 @@
 #include "ops/bench.h"
 #include "text/word_search.h"
 #include "ops/conversation/payload.h"
+#include "ops/conversation/payload_check_memo.h"
 
 #include <cstddef>
 #include <string_view>
@@ -23,5 +24,8 @@ std::size_t count_outside(std::string_view text, std::string_view search,
 // {allowed} was expected" for the first spelling, in table order, that stands
 // too often.
 Result<void> check_payload(const Payload& payload, const Bench& bench);
+// The same, with the outcome taken from the memo when every input equals the
+// one it holds; otherwise checked afresh and kept in the memo.
+Result<void> check_payload(const Payload& payload, const Bench& bench, PayloadCheckMemo& memo);
 
 }  // namespace quillet

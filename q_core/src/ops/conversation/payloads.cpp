@@ -18,7 +18,7 @@ Result<PayloadHandle> build_document_payload(Store& store, std::uint32_t documen
   Bench* bench = find_bench(store, document);
   if (!bench) return fail(invalid_session());
   const std::uint32_t number = take_number(bench->next_payload);
-  auto payload = payload_text(*bench, number, std::move(session));
+  auto payload = payload_text(*bench, number, std::move(session), &bench->payload_check);
   if (!payload) return fail(payload.error());
   return keep_payload(*bench, std::move(*payload));
 }
