@@ -7,12 +7,11 @@
 #include "text/pattern_counts.h"
 #include "text/trim.h"
 #include "text/utf8.h"
+#include "text/view_set.h"
 #include "tokens/token_text.h"
 
 #include <algorithm>
 #include <array>
-#include <unordered_map>
-#include <unordered_set>
 
 namespace quillet {
 namespace {
@@ -32,14 +31,14 @@ std::uint32_t utf16_length(std::string_view text) {
 // set holds views of the added texts, which outlive it.
 class TokenList {
 public:
-  explicit TokenList(std::vector<std::string>& list) : list_(list) {}
+  TokenList(std::vector<std::string>& list, std::size_t expected) : list_(list), listed_(expected) {}
   void add(std::string_view token) {
-    if (listed_.insert(token).second) list_.emplace_back(token);
+    if (listed_.insert(token)) list_.emplace_back(token);
   }
 
 private:
   std::vector<std::string>& list_;
-  std::unordered_set<std::string_view> listed_;
+  ViewSet listed_;
 };
 
 // One token added to a finished list: a single walk of it.
@@ -62,11 +61,14 @@ std::array<std::uint32_t, kKindCount> kind_counts(const TokenTable& table, const
     }
     return counts;
   }
-  std::unordered_map<std::string_view, std::uint32_t> times;
-  times.reserve(tokens.size());
-  for (const auto& token : tokens) ++times[token];
+  ViewSet listed(tokens.size());
+  std::vector<std::uint32_t> times;  // by position in `listed`
+  for (const auto& token : tokens) {
+    if (listed.insert(token)) times.push_back(1);
+    else ++times[listed.position(token)];
+  }
   for (const auto& [token, entry] : table) {
-    if (const auto it = times.find(token); it != times.end()) add(entry.kind, it->second);
+    if (const std::size_t at = listed.position(token); at != ViewSet::npos) add(entry.kind, times[at]);
   }
   return counts;
 }
@@ -143,7 +145,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
                    [](const Protection* a, const Protection* b) { return a->start < b->start; });
 
   const std::string_view text = bench.text;
-  TokenList tokens(payload.tokens);
+  TokenList tokens(payload.tokens, bench.tokens.size());
   std::string out;
   std::size_t cursor = 0;
   std::uint32_t page = 1;
@@ -179,7 +181,7 @@ Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
                              std::optional<PayloadSession> session, std::string text,
                              std::vector<std::string> tokens, KeptRef kept_ref, std::uint8_t origin) {
   Payload payload = payload_frame(bench, number, std::move(session));
-  TokenList listed(payload.tokens);
+  TokenList listed(payload.tokens, tokens.size());
   for (auto& token : tokens) listed.add(token);
   const std::vector<std::string> present = tokens_in_text(payload.tokens, text);
   payload.kind_tallies = tally_kinds(bench.tokens, present);
@@ -197,7 +199,7 @@ Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
 // tens of thousands of tokens would first have to be built. Anything else the
 // list holds is searched for as plain bytes.
 std::vector<std::string> tokens_in_text(const std::vector<std::string>& tokens, std::string_view text) {
-  std::unordered_set<std::string_view> standing;
+  ViewSet standing(tokens.size());
   for (std::size_t at = text.find(kTokenOpen); at != std::string_view::npos;
        at = text.find(kTokenOpen, at + 1)) {
     const std::size_t close = text.find(kTokenClose, at + kTokenOpen.size());
@@ -208,7 +210,7 @@ std::vector<std::string> tokens_in_text(const std::vector<std::string>& tokens, 
   for (const auto& token : tokens) {
     if (!parse_token(token)) other.push_back(token);
   }
-  std::unordered_set<std::string_view> other_present;
+  ViewSet other_present(other.size());
   if (!other.empty()) {
     const auto counts = PatternCounts(other).count(text, [](std::size_t, std::size_t) { return true; });
     for (std::size_t i = 0; i < other.size(); ++i) {
