@@ -85,6 +85,7 @@ OffsetIndex::OffsetIndex(std::string_view text) : text_(text) {
   std::size_t byte = 0;
   std::size_t unit = 0;
   std::size_t next_mark = 0;
+  checkpoints_.reserve(text.size() / kStride + 1);
   while (byte < text.size()) {
     if (byte >= next_mark) {
       checkpoints_.push_back({byte, unit});

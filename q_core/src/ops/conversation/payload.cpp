@@ -85,6 +85,26 @@ bool fits(const Protection& p, std::string_view text, std::size_t cursor) {
   return p.start >= cursor && stands_in(p, text);
 }
 
+// The protections that stand as their tokens, by start: each a real place
+// that does not overlap one placed before it.
+std::vector<const Protection*> placed_protections(const Bench& bench) {
+  std::vector<const Protection*> order;
+  order.reserve(bench.protections.size());
+  for (const auto& p : bench.protections) order.push_back(&p);
+  const auto by_start = [](const Protection* a, const Protection* b) { return a->start < b->start; };
+  // The list is kept by start; sorting it again cost as much as the rest.
+  if (!std::is_sorted(order.begin(), order.end(), by_start)) std::stable_sort(order.begin(), order.end(), by_start);
+  std::vector<const Protection*> placed;
+  placed.reserve(order.size());
+  std::size_t cursor = 0;
+  for (const Protection* p : order) {
+    if (!fits(*p, bench.text, cursor)) continue;
+    placed.push_back(p);
+    cursor = p->end;
+  }
+  return placed;
+}
+
 // The fields both builders fill alike.
 Payload payload_frame(const Bench& bench, std::uint32_t number, std::optional<PayloadSession> session) {
   Payload payload;
@@ -113,6 +133,12 @@ Result<Payload> checked(Payload payload, const Bench& bench, PayloadCheckMemo* m
 void append_with_page_edges(std::string& out, std::string_view piece, std::uint32_t& page,
                             std::uint32_t& units, std::vector<PageEdge>& edges) {
   for (std::size_t i = 0; i < piece.size();) {
+    // Most of a document is ASCII, which needs no decoding.
+    if (const auto byte = static_cast<unsigned char>(piece[i]); byte < 0x80 && byte != '\f') {
+      units = saturating_add(units, std::uint32_t{1});
+      ++i;
+      continue;
+    }
     const auto c = decode_at(piece, i);
     if (c.cp == U'\f') {
       page = saturating_add(page, std::uint32_t{1});
@@ -139,19 +165,20 @@ std::vector<KindTally> tally_kinds(const TokenTable& table, const std::vector<st
 Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
                              std::optional<PayloadSession> session, PayloadCheckMemo* memo) {
   Payload payload = payload_frame(bench, number, std::move(session));
-  std::vector<const Protection*> order;
-  for (const auto& p : bench.protections) order.push_back(&p);
-  std::stable_sort(order.begin(), order.end(),
-                   [](const Protection* a, const Protection* b) { return a->start < b->start; });
-
   const std::string_view text = bench.text;
+  const std::vector<const Protection*> placed = placed_protections(bench);
+  // The payload's size is known before it is written, so it is written once,
+  // not copied again each time the text outgrows its room.
+  std::size_t size = text.size() + kRequestSeparator.size() + bench.safe_request.size() + 1;
+  for (const Protection* p : placed) size += p->token.size() - (p->end - p->start);
+
   TokenList tokens(payload.tokens, bench.tokens.size());
   std::string out;
+  out.reserve(size);
   std::size_t cursor = 0;
   std::uint32_t page = 1;
   std::uint32_t units = 0;
-  for (const Protection* p : order) {
-    if (!fits(*p, text, cursor)) continue;
+  for (const Protection* p : placed) {
     append_with_page_edges(out, text.substr(cursor, p->start - cursor), page, units, payload.page_edges);
     const auto hidden = text.substr(p->start, p->end - p->start);
     // Pages inside a protected place still count, so later page numbers stay right.
