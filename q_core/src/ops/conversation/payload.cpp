@@ -220,12 +220,15 @@ Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
   return checked(std::move(payload), bench);
 }
 
-// Which tokens the text holds. A well-formed token has "__" only at its two
-// ends, so wherever it stands it runs from a "__Q_" to the first "__" after
-// that: one lookup per such place finds all of them, where an automaton of
-// tens of thousands of tokens would first have to be built. Anything else the
-// list holds is searched for as plain bytes.
-std::vector<std::string> tokens_in_text(const std::vector<std::string>& tokens, std::string_view text) {
+namespace {
+
+// Which of the listed tokens the text holds, by position in the list. A
+// well-formed token has "__" only at its two ends, so wherever it stands it
+// runs from a "__Q_" to the first "__" after that: one lookup per such place
+// finds all of them, where an automaton of tens of thousands of tokens would
+// first have to be built. Anything else the list holds that does not stand so
+// is searched for as plain bytes.
+std::vector<bool> tokens_present(const std::vector<std::string>& tokens, std::string_view text) {
   ViewSet standing(tokens.size());
   for (std::size_t at = text.find(kTokenOpen); at != std::string_view::npos;
        at = text.find(kTokenOpen, at + 1)) {
@@ -233,29 +236,42 @@ std::vector<std::string> tokens_in_text(const std::vector<std::string>& tokens, 
     if (close == std::string_view::npos) break;
     standing.insert(text.substr(at, close + kTokenClose.size() - at));
   }
+  std::vector<bool> present(tokens.size());
   std::vector<std::string> other;
-  for (const auto& token : tokens) {
-    if (!parse_token(token)) other.push_back(token);
+  std::vector<std::size_t> other_at;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (standing.contains(tokens[i])) {
+      present[i] = true;
+    } else if (!parse_token(tokens[i])) {
+      other.push_back(tokens[i]);
+      other_at.push_back(i);
+    }
   }
-  ViewSet other_present(other.size());
   if (!other.empty()) {
     const auto counts = PatternCounts(other).count(text, [](std::size_t, std::size_t) { return true; });
     for (std::size_t i = 0; i < other.size(); ++i) {
-      if (counts[i] > 0) other_present.insert(other[i]);
+      if (counts[i] > 0) present[other_at[i]] = true;
     }
   }
-  std::vector<std::string> present;
-  for (const auto& token : tokens) {
-    if (standing.contains(token) || other_present.contains(token)) present.push_back(token);
-  }
   return present;
+}
+
+}  // namespace
+
+std::vector<std::string> tokens_in_text(const std::vector<std::string>& tokens, std::string_view text) {
+  const std::vector<bool> present = tokens_present(tokens, text);
+  std::vector<std::string> out;
+  for (std::size_t i = 0; i < tokens.size(); ++i) {
+    if (present[i]) out.push_back(tokens[i]);
+  }
+  return out;
 }
 
 PayloadView payload_view_of(const Payload& payload) {
   return PayloadView{payload.text,         payload.places,  payload.waiting,
                      payload.page_edges,   payload.kind_tallies, payload.session,
                      payload.answer_page_token,
-                     saturated_count(tokens_in_text(payload.tokens, payload.text).size())};
+                     saturated_count(static_cast<std::size_t>(std::ranges::count(tokens_present(payload.tokens, payload.text), true)))};
 }
 
 }  // namespace quillet
