@@ -37,16 +37,10 @@ bool says_agreed(std::string_view explanation, std::string_view rule) {
   return false;
 }
 
-// What a hit takes at once from one it absorbs: the claimants, and from one
-// of its own kind a protected state. Whether the other's rule agrees is
-// written later, once for all the hits it absorbs.
-bool absorb_at_once(ScanHit& into, const ScanHit& h) {
+void absorb_claimants(ScanHit& into, const ScanHit& h) {
   for (const std::string& c : h.claimants) {
     if (!holds(into.claimants, c)) into.claimants.push_back(c);
   }
-  if (into.kind != h.kind) return false;
-  if (into.state == MarkState::Suggested && h.state == MarkState::Protected) into.state = MarkState::Protected;
-  return true;
 }
 
 // The rules of the same-kind hits it absorbed, in the order it absorbed them:
@@ -110,6 +104,8 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
     std::uint32_t index;
     std::uint8_t state;
     std::uint8_t rank;
+    Kind kind;
+    bool claims;  // the hit has claimants
     std::uint64_t length() const { return end < start ? 0 : end - start; }
   };
   std::vector<SortKey> keys;
@@ -118,7 +114,7 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
   for (std::uint32_t i = 0; i < hits.size(); ++i) {
     const ScanHit& h = hits[i];
     keys.push_back({h.start, h.end, i, static_cast<std::uint8_t>(h.state),
-                    static_cast<std::uint8_t>(source_rank(h.source))});
+                    static_cast<std::uint8_t>(source_rank(h.source)), h.kind, !h.claimants.empty()});
   }
   // The hit's index breaks ties, as a stable sort would, without the room a
   // stable sort takes.
@@ -135,8 +131,9 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
   // when it ends after the new one's start and starts before its end. The
   // running largest end finds the first that ends after the start; starts
   // only grow from there, so when that one starts too late, every later one
-  // does too. Only the compact keys are walked; the hits themselves are read
-  // where one overlaps another, and moved once, when kept.
+  // does too. Only the compact keys are walked. A hit absorbed takes its
+  // claimants to the one that absorbs it, and one of the same kind its
+  // protected state and its rule (written further down, once for all).
   std::vector<std::uint32_t> accepted;  // places in `keys`, in order
   std::vector<std::uint64_t> max_end;   // by place in `accepted`
   std::vector<std::pair<std::uint32_t, std::uint32_t>> agreeing;  // place in `accepted`, absorbed hit
@@ -145,9 +142,17 @@ std::vector<ScanHit> merge_hits(std::vector<ScanHit> hits) {
     const auto it = std::upper_bound(max_end.begin(), max_end.end(), key.start);
     if (it != max_end.end()) {
       const auto place = static_cast<std::uint32_t>(it - max_end.begin());
-      const SortKey& a = keys[accepted[place]];
+      SortKey& a = keys[accepted[place]];
       if (a.start < key.end) {
-        if (absorb_at_once(hits[a.index], hits[key.index])) agreeing.emplace_back(place, key.index);
+        if (key.claims) absorb_claimants(hits[a.index], hits[key.index]);
+        if (a.kind == key.kind) {
+          constexpr auto kProtected = static_cast<std::uint8_t>(MarkState::Protected);
+          if (a.state != kProtected && key.state == kProtected) {
+            a.state = kProtected;
+            hits[a.index].state = MarkState::Protected;
+          }
+          agreeing.emplace_back(place, key.index);
+        }
         continue;
       }
     }
