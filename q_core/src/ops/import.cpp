@@ -36,8 +36,13 @@ Result<DocumentView> finish_import(StoreSlot& slot, std::uint32_t number,
   });
   if (!found) return fail(invalid_session());
   bump_revision(slot);
-  if (auto scanned = scan_after_import(slot, number); !scanned) return fail(scanned.error());
-  if (auto kept = keep_in_session_locked(slot, number); !kept) return fail(kept.error());
+  auto scanned = scan_after_import(slot, number);
+  if (!scanned) return fail(scanned.error());
+  // Keeping writes the whole session file: once is enough when the scan's
+  // persisting already kept the document as it stands.
+  if (!*scanned) {
+    if (auto kept = keep_in_session_locked(slot, number); !kept) return fail(kept.error());
+  }
   return document_view(slot, number);
 }
 
@@ -75,16 +80,16 @@ Result<DocumentView> import_text(StoreSlot& slot, std::uint32_t number, std::str
   });
 }
 
-Result<void> scan_after_import(StoreSlot& slot, std::uint32_t number) {
+Result<bool> scan_after_import(StoreSlot& slot, std::uint32_t number) {
   ensure_session_naming(slot, number);
   auto scanned = scan_step(slot, number);
   if (!scanned) {
-    if (scanned.error().is<api_error::NothingToSend>()) return {};
+    if (scanned.error().is<api_error::NothingToSend>()) return false;
     return fail(scanned.error());
   }
-  persist_bench_locked(slot, number);
+  const bool persisted = persist_bench_locked(slot, number);
   bump_revision(slot);
-  return {};
+  return persisted;
 }
 
 }  // namespace quillet

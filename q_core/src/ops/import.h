@@ -25,7 +25,8 @@ Result<DocumentView> import_document(StoreSlot& slot, std::uint32_t number, std:
 // refused when its Arabic is mostly in display forms.
 Result<DocumentView> import_text(StoreSlot& slot, std::uint32_t number, std::string_view text);
 
-// The scan every import ends with: nothing to scan is no failure.
-Result<void> scan_after_import(StoreSlot& slot, std::uint32_t number);
+// The scan every import ends with: nothing to scan is no failure. True when
+// the scanned document was also persisted without a fault, so it stands kept.
+Result<bool> scan_after_import(StoreSlot& slot, std::uint32_t number);
 
 }  // namespace quillet

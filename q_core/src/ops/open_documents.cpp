@@ -56,20 +56,21 @@ Result<std::uint32_t> session_revision(StoreSlot& slot, std::uint32_t number) {
   });
 }
 
-void persist_bench(Store& store, std::uint32_t number) {
+bool persist_bench(Store& store, std::uint32_t number) {
   const Bench* bench = find_bench(store, number);
   if (bench && bench->naming.value_key) {
     if (auto remembered = remember_words(store.vault, *bench); !remembered) {
       set_last_error(store, remembered.error());
-      return;
+      return false;
     }
   }
   auto kept = keep_in_session(store, number);
   set_last_error(store, kept ? std::nullopt : std::optional<ApiError>(kept.error()));
+  return kept.has_value();
 }
 
-void persist_bench_locked(StoreSlot& slot, std::uint32_t number) {
-  slot.run([&](Store& store) { persist_bench(store, number); });
+bool persist_bench_locked(StoreSlot& slot, std::uint32_t number) {
+  return slot.run([&](Store& store) { return persist_bench(store, number); });
 }
 
 void ensure_session_naming(StoreSlot& slot, std::uint32_t number) {

@@ -36,9 +36,10 @@ Result<std::uint32_t> session_revision(StoreSlot& slot, std::uint32_t number);
 // After a change: remembers the document's protected words in the vault when
 // its naming comes from a conversation, then keeps it in its conversation.
 // The outcome becomes the store's last error; it is never the change's
-// failure, and the change stays.
-void persist_bench(Store& store, std::uint32_t number);
-void persist_bench_locked(StoreSlot& slot, std::uint32_t number);
+// failure, and the change stays. True when nothing failed, so the document
+// stands kept as it is (or needed no keeping).
+bool persist_bench(Store& store, std::uint32_t number);
+bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
 
 // Gives a document that still names its tokens at random the naming of the
 // open conversation, when the vault has it. Tokens already minted keep their
