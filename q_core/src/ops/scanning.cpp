@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <array>
 #include <map>
-#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -74,17 +73,12 @@ private:
   std::vector<std::uint64_t> reaches_;  // the furthest end of the items up to each
 };
 
-// Every whole-word place of the text of each sure hit, all searched together
-// and each kept once found.
+// Every whole-word place of the text of each sure hit, all searched together.
 class Occurrences {
 public:
   Occurrences(std::string_view text, const std::vector<ScanHit>& hits)
       : places_(text, sure_spellings(text, hits)) {}
-  const std::vector<ByteSpan>& of(const std::string& spelling) {
-    auto it = found_.find(spelling);
-    if (it == found_.end()) it = found_.emplace(spelling, places_.find(spelling)).first;
-    return it->second;
-  }
+  std::vector<ByteSpan> of(std::string_view spelling) const { return places_.find(std::string(spelling)); }
 
 private:
   static std::vector<std::string> sure_spellings(std::string_view text, const std::vector<ScanHit>& hits) {
@@ -96,15 +90,33 @@ private:
   }
 
   SpellingPlaces places_;
-  std::unordered_map<std::string, std::vector<ByteSpan>> found_;
 };
 
-BenchFinding finding_of(const ScanHit& hit, std::uint32_t number, MarkState state) {
+// The spellings swept for each kind. The spellings are views into the
+// document's text, which a merge does not change.
+class SweptSpellings {
+public:
+  explicit SweptSpellings(std::size_t expected) { swept_.reserve(expected); }
+  // False when the spelling was swept for the kind before.
+  bool add(std::string_view spelling, Kind kind) { return swept_.emplace(spelling, kind).second; }
+
+private:
+  using Key = std::pair<std::string_view, Kind>;
+  struct Hash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<std::string_view>{}(k.first) ^ (static_cast<std::size_t>(k.second) * 0x9e3779b97f4a7c15u);
+    }
+  };
+  std::unordered_set<Key, Hash> swept_;
+};
+
+// The hit's texts move into the finding: the merge is their last reader.
+BenchFinding finding_of(ScanHit& hit, std::uint32_t number, MarkState state) {
   BenchFinding f;
-  f.rule = hit.rule;
+  f.rule = std::move(hit.rule);
   f.explanation = hit.explanation.str();
-  f.claimants = hit.claimants;
-  f.more = hit.agreeing_rules;
+  f.claimants = std::move(hit.claimants);
+  f.more = std::move(hit.agreeing_rules);
   f.start = static_cast<std::size_t>(hit.start);
   f.end = static_cast<std::size_t>(hit.end);
   f.number = number;
@@ -144,11 +156,11 @@ std::uint32_t reconcile_protections(Bench& bench, const std::vector<ScanHit>& hi
 // became one of them. A spelling swept once for a kind yields nothing the
 // second time: its places were protected or stay blocked, as protections
 // only grow and the hits stay as they are.
-bool protect_everywhere(Bench& bench, ProtectionBatch& batch, const HitKinds& kinds,
-                        Occurrences& occurrences, std::set<std::pair<std::string, Kind>>& swept,
-                        const ScanHit& hit, std::uint32_t act) {
-  const std::string spelling = bench.text.substr(hit.start, hit.end - hit.start);
-  if (!swept.emplace(spelling, hit.kind).second) return false;
+bool protect_everywhere(const Bench& bench, ProtectionBatch& batch, const HitKinds& kinds,
+                        const Occurrences& occurrences, SweptSpellings& swept, const ScanHit& hit,
+                        std::uint32_t act) {
+  const std::string_view spelling = std::string_view(bench.text).substr(hit.start, hit.end - hit.start);
+  if (!swept.add(spelling, hit.kind)) return false;
   const ProtectAs as{hit.kind, Scope::Conversation, hit.source, hit.rule, act, false};
   bool at_hit = false;
   for (const ByteSpan& place : occurrences.of(spelling)) {
@@ -159,21 +171,22 @@ bool protect_everywhere(Bench& bench, ProtectionBatch& batch, const HitKinds& ki
   return at_hit;
 }
 
-void merge_hits(Bench& bench, const std::vector<ScanHit>& hits, std::uint32_t act) {
+void merge_hits(Bench& bench, std::vector<ScanHit>& hits, std::uint32_t act) {
   const DismissedTexts dismissed(bench);
   const HitKinds kinds(hits);
-  Occurrences occurrences(bench.text, hits);
-  std::set<std::pair<std::string, Kind>> swept;
+  const Occurrences occurrences(bench.text, hits);
+  SweptSpellings swept(hits.size());
   DisjointSpans finding_places;
   for (const auto& f : bench.findings)
     if (f.start < f.end) finding_places.add(f.start, f.end);
-  auto add_finding = [&](const ScanHit& hit, MarkState state) {
-    bench.findings.push_back(finding_of(hit, take_number(bench.next_finding), state));
+  bench.findings.reserve(bench.findings.size() + hits.size());
+  auto add_finding = [&](ScanHit& hit, MarkState state) {
     finding_places.add(static_cast<std::size_t>(hit.start), static_cast<std::size_t>(hit.end));
+    bench.findings.push_back(finding_of(hit, take_number(bench.next_finding), state));
   };
 
   ProtectionBatch batch(bench);
-  for (const ScanHit& hit : hits) {
+  for (ScanHit& hit : hits) {
     // The scanner gives no such hit; one would break every span below.
     if (!stands_in(bench.text, hit.start, hit.end)) continue;
     if (dismissed.covers(hit.start, hit.end)) continue;
@@ -229,6 +242,10 @@ std::uint32_t rescan_bench(Bench& bench, const ScanInputs& in) {
 }
 
 std::uint32_t merge_scan(Bench& bench, const std::vector<ScanHit>& hits) {
+  return merge_scan(bench, std::vector<ScanHit>(hits));
+}
+
+std::uint32_t merge_scan(Bench& bench, std::vector<ScanHit>&& hits) {
   const std::uint32_t flagged = reconcile_protections(bench, hits);
   std::erase_if(bench.findings, [](const BenchFinding& f) { return !f.decided_by_you; });
   const std::uint32_t act = take_number(bench.next_act);

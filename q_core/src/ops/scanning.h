@@ -71,7 +71,9 @@ ScanInputs scan_inputs(Store& store, const Bench& bench);
 // Scans the document's text and merges the hits into it. Returns how many
 // protections it newly flagged as missed.
 std::uint32_t rescan_bench(Bench& bench, const ScanInputs& inputs);
-// The merge alone, of hits in the scanner's order.
+// The merge alone, of hits in the scanner's order. The hits' texts move into
+// the findings.
+std::uint32_t merge_scan(Bench& bench, std::vector<ScanHit>&& hits);
 std::uint32_t merge_scan(Bench& bench, const std::vector<ScanHit>& hits);
 
 ScanReport scan_report(const Bench& bench, VaultState vault_state);
