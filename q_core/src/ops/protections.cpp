@@ -39,6 +39,20 @@ std::string mint_for(Bench& bench, std::string_view value, const ProtectAs& as) 
 
 bool by_start(const Protection& a, const Protection& b) { return a.start < b.start; }
 
+// Stable by start, as the list must stand; each protection moves once
+// instead of at every step of a sort.
+void sort_by_start(std::vector<Protection>& places) {
+  if (std::is_sorted(places.begin(), places.end(), by_start)) return;
+  std::vector<std::pair<std::size_t, std::size_t>> order;  // start, then index: equal starts keep their order
+  order.reserve(places.size());
+  for (std::size_t i = 0; i < places.size(); ++i) order.emplace_back(places[i].start, i);
+  std::sort(order.begin(), order.end());
+  std::vector<Protection> sorted;
+  sorted.reserve(places.size());
+  for (const auto& [start, i] : order) sorted.push_back(std::move(places[i]));
+  places = std::move(sorted);
+}
+
 }  // namespace
 
 std::string token_for_protecting(Bench& bench, std::string_view value, const ProtectAs& as) {
@@ -78,7 +92,7 @@ std::size_t protect_free_places(std::vector<Protection>& places, const std::vect
     taken.add(c.start, c.end);
     ++added;
   }
-  std::stable_sort(places.begin(), places.end(), by_start);
+  sort_by_start(places);
   return added;
 }
 
@@ -87,9 +101,7 @@ ProtectionBatch::ProtectionBatch(Bench& bench) : bench_(bench), tokens_(bench.to
     if (p.start < p.end) places_.add(p.start, p.end);
 }
 
-ProtectionBatch::~ProtectionBatch() {
-  std::stable_sort(bench_.protections.begin(), bench_.protections.end(), by_start);
-}
+ProtectionBatch::~ProtectionBatch() { sort_by_start(bench_.protections); }
 
 bool ProtectionBatch::overlaps(std::size_t start, std::size_t end) const {
   return places_.overlaps(start, end);
