@@ -14,7 +14,8 @@ TokenIndex::TokenIndex(const TokenTable& table) {
 }
 
 std::optional<std::string> TokenIndex::find(std::string_view value) const {
-  const auto it = by_spelling_.find(nfc_text(value));
+  // Most values are ASCII: looked up as they stand, with no copy made.
+  const auto it = all_ascii(value) ? by_spelling_.find(value) : by_spelling_.find(nfc_text(value));
   if (it == by_spelling_.end()) return std::nullopt;
   return it->second;
 }

@@ -5,6 +5,8 @@
 
 #include "tokens/token_table.h"
 
+#include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,7 +27,12 @@ public:
   void add(std::string_view value, std::string token);
 
 private:
-  std::unordered_map<std::string, std::string> by_spelling_;  // NFC spelling -> first token
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // NFC spelling -> first token
+  std::unordered_map<std::string, std::string, Hash, std::equal_to<>> by_spelling_;
 };
 
 }  // namespace quillet
