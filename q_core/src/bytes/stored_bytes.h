@@ -65,6 +65,9 @@ public:
     for (const auto& item : items) write_item(item);
   }
   void texts(const std::vector<std::string>& items);
+  // Room for that many bytes in all, so a long record is not grown (copied
+  // and wiped) step by step.
+  void reserve(std::size_t total) { out_.reserve(total); }
 
   // The buffer wipes every allocation it drops, also while it grows, because
   // what is encoded here is often secret (vault contents, session records).

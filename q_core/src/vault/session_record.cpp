@@ -76,6 +76,22 @@ void write_marks(StoredWriter& w, const std::vector<KeptMark>& marks) {
   });
 }
 
+// About the encoded size: the texts and marks in full, a little for the rest.
+std::size_t encoded_size_hint(const SessionRecord& record) {
+  constexpr std::size_t kFixed = 64;      // the numbers, flags and short texts of one item
+  constexpr std::size_t kMarkFixed = 21;  // a mark's numbers, codes, flags and text lengths
+  const auto marks = [&](const std::vector<KeptMark>& list) {
+    std::size_t n = 0;
+    for (const auto& m : list) n += kMarkFixed + m.token.size() + m.rule.size();
+    return n;
+  };
+  std::size_t n = kFixed;
+  for (const auto& t : record.turns) n += kFixed + t.request.size() + t.answer.size();
+  for (const auto& e : record.kept)
+    n += kFixed + e.name.size() + e.text.size() + e.request.size() + marks(e.marks) + marks(e.request_marks);
+  return n;
+}
+
 void write_kept(StoredWriter& w, const KeptEntry& e) {
   w.u32(e.number);
   w.flag(e.is_chat);
@@ -221,6 +237,7 @@ private:
 
 SecretBytes encode_session_record(const SessionRecord& record) {
   StoredWriter w;
+  w.reserve(encoded_size_hint(record));
   w.u16(kSessionFormat);
   w.list(record.turns, [&](const Turn& t) { write_turn(w, t); });
   w.u32(record.next_kept_document);
