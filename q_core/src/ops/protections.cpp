@@ -24,8 +24,9 @@ namespace {
 
 // A new entry keeps the place's text exactly as it stands; an entry found for
 // the value keeps its own kind, label, scope, source and flag.
-std::string mint_for(Bench& bench, std::string_view value, const ProtectAs& as) {
-  std::string token = mint_token(bench.naming, as.kind, value, bench.tokens);
+// Returns the token as the table holds it.
+const std::string& enter_token(Bench& bench, const std::string& token, std::string_view value,
+                               const ProtectAs& as) {
   TokenEntry entry;
   entry.value = std::string(value);
   entry.detail = as.reason;
@@ -33,7 +34,12 @@ std::string mint_for(Bench& bench, std::string_view value, const ProtectAs& as) 
   entry.scope = as.scope;
   entry.source = as.source;
   entry.kind = as.kind;
-  insert_token(bench.tokens, token, std::move(entry));
+  return insert_token(bench.tokens, token, std::move(entry));
+}
+
+std::string mint_for(Bench& bench, std::string_view value, const ProtectAs& as) {
+  std::string token = mint_token(bench.naming, as.kind, value, bench.tokens);
+  enter_token(bench, token, value, as);
   return token;
 }
 
@@ -99,6 +105,8 @@ std::size_t protect_free_places(std::vector<Protection>& places, const std::vect
 ProtectionBatch::ProtectionBatch(Bench& bench) : bench_(bench), tokens_(bench.tokens) {
   for (const auto& p : bench.protections)
     if (p.start < p.end) places_.add(p.start, p.end);
+  token_texts_.reserve(bench.tokens.size());
+  for (const auto& [token, entry] : bench.tokens) token_texts_.insert(token);
 }
 
 ProtectionBatch::~ProtectionBatch() { sort_by_start(bench_.protections); }
@@ -115,7 +123,9 @@ std::optional<std::string> ProtectionBatch::protect_span(std::size_t start, std:
   if (auto known = tokens_.find(value)) {
     token = std::move(*known);
   } else {
-    token = mint_for(bench_, value, as);
+    token = mint_token(bench_.naming, as.kind, value, bench_.tokens,
+                       [&](std::string_view text) { return token_texts_.contains(text); });
+    token_texts_.insert(enter_token(bench_, token, value, as));
     tokens_.add(value, token);
   }
   bench_.protections.push_back(protection_of(token, start, end, as));

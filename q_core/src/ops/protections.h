@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace quillet {
@@ -71,6 +72,9 @@ private:
   Bench& bench_;
   DisjointSpans places_;  // of every protection
   TokenIndex tokens_;
+  // The table's token texts, viewing its keys (entries are only added while
+  // the batch lives), so that minting asks a hash set, not the ordered table.
+  std::unordered_set<std::string_view> token_texts_;
 };
 
 }  // namespace quillet

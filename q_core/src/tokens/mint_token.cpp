@@ -27,9 +27,16 @@ std::string eight_digit_tag(std::uint32_t n) {
 
 std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
                        const TokenTable& table, RandomSource& random) {
+  return mint_token(naming, kind, value, table, [&](std::string_view text) { return table.contains(text); },
+                    random);
+}
+
+std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
+                       const TokenTable& table, const std::function<bool(std::string_view)>& holds,
+                       RandomSource& random) {
   auto free_text = [&](std::string_view tag) -> std::optional<std::string> {
     std::string text = token_text(naming.name_space, kind, tag);
-    if (table.contains(text)) return std::nullopt;
+    if (holds(text)) return std::nullopt;
     return text;
   };
   if (naming.value_key) {

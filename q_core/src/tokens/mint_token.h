@@ -7,6 +7,7 @@
 #include "tokens/token_naming.h"
 #include "tokens/token_table.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,11 @@ namespace quillet {
 // 8-digit ones, and last a count-up of 8-digit tags that must meet a free one.
 std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
                        const TokenTable& table, RandomSource& random = system_random());
+
+// The same, where `holds` answers exactly whether the table holds a token text
+// (from a faster index the caller keeps beside it).
+std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
+                       const TokenTable& table, const std::function<bool(std::string_view)>& holds,
+                       RandomSource& random = system_random());
 
 }  // namespace quillet

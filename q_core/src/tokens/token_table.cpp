@@ -16,8 +16,8 @@ bool entry_matches_nfc(const TokenEntry& entry, std::string_view nfc) {
 
 }  // namespace
 
-void insert_token(TokenTable& table, std::string token, TokenEntry entry) {
-  table.insert_or_assign(std::move(token), std::move(entry));
+const std::string& insert_token(TokenTable& table, std::string token, TokenEntry entry) {
+  return table.insert_or_assign(std::move(token), std::move(entry)).first->first;
 }
 
 void remove_token(TokenTable& table, std::string_view token) {

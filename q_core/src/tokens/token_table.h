@@ -26,8 +26,9 @@ struct TokenEntry {
 
 using TokenTable = std::map<std::string, TokenEntry, std::less<>>;
 
-// Replaces any entry already held under the token.
-void insert_token(TokenTable& table, std::string token, TokenEntry entry);
+// Replaces any entry already held under the token. Returns the token as the
+// table holds it.
+const std::string& insert_token(TokenTable& table, std::string token, TokenEntry entry);
 void remove_token(TokenTable& table, std::string_view token);
 // False when the table has no such token. A spelling the entry already has
 // (after NFC) is not added twice.

@@ -1,5 +1,7 @@
 #include "ops/protections.h"
 
+#include "tokens/mint_token.h"
+
 #include "support/bench_builder.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +107,32 @@ TEST(ProtectionBatch, EndsAsSingleCallsWouldHaveLeftTheDocument) {
   EXPECT_EQ(batched.protections, one_by_one.protections);
   EXPECT_EQ(batched.tokens.size(), one_by_one.tokens.size());
   EXPECT_TRUE(sorted_by_start(batched));
+}
+
+TEST(ProtectionBatch, NeverMintsATokenTheTableHolds) {
+  // Another value's entry already holds the tag "Berg" would get: the batch's
+  // own index of token texts must know it, and of the tokens it mints itself.
+  auto bench = testing::bench_with_text("Anna Berg Ole");
+  const std::string taken = mint_token(bench.naming, Kind::Person, "Berg", bench.tokens);
+  insert_token(bench.tokens, taken, TokenEntry{.value = "Lund", .kind = Kind::Person});
+  std::vector<std::string> minted;
+  {
+    ProtectionBatch b(bench);
+    const std::vector<std::pair<std::size_t, std::size_t>> places = {{0, 4}, {5, 9}, {10, 13}};
+    for (const auto& [s, e] : places) {
+      auto token = b.protect_span(s, e, kScan);
+      ASSERT_TRUE(token.has_value());
+      minted.push_back(*token);
+    }
+  }
+  EXPECT_EQ(bench.tokens.size(), 4u);
+  EXPECT_EQ(bench.tokens.at(taken).value, "Lund");
+  const char* values[] = {"Anna", "Berg", "Ole"};
+  for (std::size_t i = 0; i < minted.size(); ++i) {
+    SCOPED_TRACE(values[i]);
+    EXPECT_NE(minted[i], taken);
+    EXPECT_EQ(bench.tokens.at(minted[i]).value, values[i]);
+  }
 }
 
 TEST(OverlapsProtection, TouchingIsNoOverlap) {
