@@ -8,12 +8,11 @@
 #include <algorithm>
 
 namespace quillet {
+namespace {
 
 bool all_ascii(std::string_view text) {
   return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
-
-namespace {
 
 const icu::Normalizer2* nfc() {
   UErrorCode status = U_ZERO_ERROR;

@@ -12,9 +12,6 @@
 
 namespace quillet {
 
-// Every normal form leaves an all-ASCII text as it is.
-bool all_ascii(std::string_view text);
-
 // All-ASCII texts come back unchanged; others lose their format controls and
 // are composed (NFC).
 std::string normalize_for_matching(std::string_view text);

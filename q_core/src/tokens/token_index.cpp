@@ -14,8 +14,8 @@ TokenIndex::TokenIndex(const TokenTable& table) {
 }
 
 std::optional<std::string> TokenIndex::find(std::string_view value) const {
-  // Most values are ASCII: looked up as they stand, with no copy made.
-  const auto it = all_ascii(value) ? by_spelling_.find(value) : by_spelling_.find(nfc_text(value));
+  // Most values are in NFC already: looked up as they stand, with no copy made.
+  const auto it = is_nfc_text(value) ? by_spelling_.find(value) : by_spelling_.find(nfc_text(value));
   if (it == by_spelling_.end()) return std::nullopt;
   return it->second;
 }
