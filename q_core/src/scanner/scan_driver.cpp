@@ -17,20 +17,23 @@ std::vector<ScanHit> scan_text(std::string_view text, std::span<const std::strin
                                std::span<const KnownValue> known_values,
                                std::span<const ScanException> exceptions,
                                std::span<const ScanUserName> user_names, FieldSeparator separator) {
-  // One word list serves every pack and the label rules: in a long document
-  // each list of its own would cost more in fresh memory than the reading.
-  const std::vector<WordSpan> words = split_words(text, separator);
-  std::vector<ScanHit> hits;
-  // Room for a hit a word costs address space only, and spares copying the
-  // list each time it would outgrow its room.
-  hits.reserve(words.size() + 16);
-  advise_large_pages(hits);
-  scan_general_rules(text, hits);
-  const WordIds ids(words);
-  for (const std::string& code : codes) add_pack_person_names(text, words, ids, code, user_names, hits);
   std::vector<LabelKeyword> keywords = label_keywords_for(codes);
   keywords.insert(keywords.end(), taught_keywords.begin(), taught_keywords.end());
-  add_label_rule_hits(text, words, ids, separator, keywords, titles_for(codes), hits);
+  std::vector<ScanHit> hits;
+  {
+    // One word list serves every pack and the label rules: in a long document
+    // each list of its own would cost more in fresh memory than the reading.
+    // It goes once the passes that read it are done: less memory at the peak.
+    const std::vector<WordSpan> words = split_words(text, separator);
+    // Room for a hit a word costs address space only, and spares copying the
+    // list each time it would outgrow its room.
+    hits.reserve(words.size() + 16);
+    advise_large_pages(hits);
+    scan_general_rules(text, hits);
+    const WordIds ids(words);
+    for (const std::string& code : codes) add_pack_person_names(text, words, ids, code, user_names, hits);
+    add_label_rule_hits(text, words, ids, separator, keywords, titles_for(codes), hits);
+  }
   add_known_value_hits(text, known_values, hits);
 
   split_person_hits(text, hits, separator);
