@@ -3,7 +3,6 @@
 #include "scanner/general_rules/rule_text.h"
 #include "scanner/word_tests.h"
 #include "text/normalize.h"
-#include "text/text_hash.h"
 
 #include <algorithm>
 #include <array>
@@ -18,6 +17,16 @@ std::string ascii_lowered(std::string_view text) {
 }
 
 std::uint64_t length_bit(std::size_t length) { return std::uint64_t{1} << std::min<std::size_t>(length, 63); }
+
+// FNV-1a: short keys, no need for more.
+std::size_t hash_of(std::string_view key) {
+  std::uint64_t h = 14695981039346656037ull;
+  for (char c : key) {
+    h ^= static_cast<unsigned char>(c);
+    h *= 1099511628211ull;
+  }
+  return static_cast<std::size_t>(h ^ (h >> 32));
+}
 
 }  // namespace
 
@@ -41,7 +50,7 @@ WordTable::WordTable(Match match, std::initializer_list<std::pair<PackWords, Lis
   while (size < keys_.size() * 4) size *= 2;  // at most a quarter full: probes stay short
   slots_.assign(size, 0);
   for (std::size_t i = 0; i < keys_.size(); ++i) {
-    std::size_t at = text_hash(keys_[i]) & (size - 1);
+    std::size_t at = hash_of(keys_[i]) & (size - 1);
     while (slots_[at] != 0) at = (at + 1) & (size - 1);
     slots_[at] = static_cast<std::uint32_t>(i + 1);
   }
@@ -50,7 +59,7 @@ WordTable::WordTable(Match match, std::initializer_list<std::pair<PackWords, Lis
 ListMask WordTable::mask_of_key(std::string_view key) const {
   if ((lengths_ & length_bit(key.size())) == 0) return 0;
   const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = text_hash(key) & mask; slots_[at] != 0; at = (at + 1) & mask) {
+  for (std::size_t at = hash_of(key) & mask; slots_[at] != 0; at = (at + 1) & mask) {
     const std::size_t index = slots_[at] - 1;
     if (keys_[index] == key) return masks_[index];
   }

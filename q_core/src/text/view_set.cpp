@@ -24,14 +24,19 @@ std::size_t ViewSet::slot_of(std::string_view text, std::size_t hash) const {
 }
 
 bool ViewSet::insert(std::string_view text) {
+  const std::size_t before = items_.size();
+  return place(text) == before;
+}
+
+std::size_t ViewSet::place(std::string_view text) {
   const std::size_t hash = std::hash<std::string_view>{}(text);
   const std::size_t at = slot_of(text, hash);
-  if (slots_[at] != 0) return false;
+  if (slots_[at] != 0) return slots_[at] - 1;
   items_.push_back(text);
   hashes_.push_back(hash);
   slots_[at] = static_cast<std::uint32_t>(items_.size());
   if (items_.size() * 2 > slots_.size()) grow();
-  return true;
+  return items_.size() - 1;
 }
 
 std::size_t ViewSet::position(std::string_view text) const {

@@ -18,6 +18,8 @@ public:
 
   // True when the text was not in the set yet.
   bool insert(std::string_view text);
+  // Where the text stands in items(), added at the end when it was not there.
+  std::size_t place(std::string_view text);
   bool contains(std::string_view text) const { return position(text) != npos; }
   // Where the text stands in items(), or npos.
   std::size_t position(std::string_view text) const;

@@ -30,6 +30,14 @@ TEST(ViewSet, KeepsEachTextOnceInTheOrderFirstAdded) {
   }
 }
 
+TEST(ViewSet, PlaceFindsATextOrAddsItAtTheEnd) {
+  ViewSet set;
+  EXPECT_EQ(set.place("b"), 0u);
+  EXPECT_EQ(set.place("a"), 1u);
+  EXPECT_EQ(set.place("b"), 0u);
+  EXPECT_EQ(set.items(), (std::vector<std::string_view>{"b", "a"}));
+}
+
 // Far past the size it was made for, every text is still found where it went.
 TEST(ViewSet, GrowsWithoutLosingATextOrItsPosition) {
   std::vector<std::string> texts;
