@@ -515,21 +515,18 @@ void PersonNameFinder::given_names_before_found_names() {
     known.insert(form);
   }
   const PointCover covered(person_hit_spans(std::span<const ScanHit>(hits_).subspan(first_hit_)));
-  // Whether a word's match form is known, by word number: 0 not yet asked.
-  enum : std::uint8_t { kUnasked, kUnknown, kKnown };
-  std::vector<std::uint8_t> known_words(ids_.distinct(), kUnasked);
+  WordAnswers names_a_known_person(ids_);
   std::vector<ScanHit> found;
   for (std::size_t j = 1; j < words_.size(); ++j) {
     const std::size_t before = j - 1;
     // The cheap tests first (the name test is kept from the earlier passes);
     // all of them must hold.
     if (words_[j].after_line_break || ends_with_any(text(before), ",.:;!?") || !name_word(before)) continue;
-    std::uint8_t& answer = known_words[ids_[j]];
-    if (answer == kUnasked) {
+    const bool known_name = names_a_known_person(j, [&] {
       match_form_into(text(j), form);
-      answer = known.contains(form) ? kKnown : kUnknown;
-    }
-    if (answer == kUnknown || covered.contains(words_[before].start)) continue;
+      return known.contains(form);
+    });
+    if (!known_name || covered.contains(words_[before].start)) continue;
     found.push_back(new_pack_hit(pack_, "given-name", words_[before].start, word_end(words_[before]),
                                  Kind::Person, MarkState::Suggested, StaticText(kGivenName)));
   }

@@ -25,4 +25,25 @@ private:
   std::size_t distinct_ = 0;
 };
 
+// The answer to one question about the words of a text, worked out once per
+// distinct word: the question must depend on the word's bytes alone.
+class WordAnswers {
+public:
+  explicit WordAnswers(const WordIds& ids) : ids_(ids), answers_(ids.distinct(), kUnasked) {}
+
+  // The answer for word `word`; `question()` is asked only the first time a
+  // word with its bytes comes by.
+  template <class Question>
+  bool operator()(std::size_t word, Question&& question) {
+    std::uint8_t& answer = answers_[ids_[word]];
+    if (answer == kUnasked) answer = question() ? kYes : kNo;
+    return answer == kYes;
+  }
+
+private:
+  enum : std::uint8_t { kUnasked, kNo, kYes };
+  const WordIds& ids_;
+  std::vector<std::uint8_t> answers_;  // by word number
+};
+
 }  // namespace quillet

@@ -32,6 +32,23 @@ TEST(WordIds, ManyDistinctWordsKeepTheirNumbers) {
   }
 }
 
+TEST(WordAnswers, AsksOncePerDistinctWord) {
+  const std::string text = "Anna und Anna, Anna und Berg";
+  const std::vector<WordSpan> words = split_words(text);
+  const WordIds ids(words);
+  WordAnswers capitalised(ids);
+  std::vector<std::string_view> asked;
+  std::vector<bool> answers;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    answers.push_back(capitalised(i, [&] {
+      asked.push_back(words[i].text);
+      return words[i].text.front() >= 'A' && words[i].text.front() <= 'Z';
+    }));
+  }
+  EXPECT_EQ(answers, (std::vector<bool>{true, false, true, true, false, true}));
+  EXPECT_EQ(asked, (std::vector<std::string_view>{"Anna", "und", "Anna,", "Berg"}));
+}
+
 TEST(WordIds, NoWords) {
   const WordIds ids(std::vector<WordSpan>{});
   EXPECT_EQ(ids.distinct(), 0u);

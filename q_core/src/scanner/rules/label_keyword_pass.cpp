@@ -251,18 +251,16 @@ void find_values_after_labels(std::string_view text, const std::vector<WordSpan>
   }
 
   const LabelWords words(text, scan_words, separator);
-  // Whether a word can end a label, by word number: most words are repeats.
-  enum : std::uint8_t { kUnasked, kNo, kYes };
-  std::vector<std::uint8_t> ends_label(ids.distinct(), kUnasked);
+  // Most words are repeats: whether one can end a label is asked once.
+  WordAnswers ends_label(ids);
   std::string last;  // reused: most words are ASCII and need no copy of their own
   SharedTextPool sentences;
   for (std::size_t i = 0; i < words.size(); ++i) {
-    std::uint8_t& answer = ends_label[ids[i]];
-    if (answer == kUnasked) {
+    const bool can_end = ends_label(i, [&] {
       nfc_lower_into(label_form(words.text(i)), last);
-      answer = last_words.contains(last) ? kYes : kNo;
-    }
-    if (answer == kNo) continue;
+      return last_words.contains(last);
+    });
+    if (!can_end) continue;
     const std::optional<Match> match = label_ending_at(words, i, max_words, keywords);
     if (!match) continue;
     const LabelKeyword& keyword = *match->keyword;
