@@ -102,10 +102,10 @@ std::size_t protect_free_places(std::vector<Protection>& places, const std::vect
   return added;
 }
 
-ProtectionBatch::ProtectionBatch(Bench& bench) : bench_(bench), tokens_(bench.tokens) {
+ProtectionBatch::ProtectionBatch(Bench& bench)
+    : bench_(bench), tokens_(bench.tokens), token_texts_(bench.tokens.size()) {
   for (const auto& p : bench.protections)
     if (p.start < p.end) places_.add(p.start, p.end);
-  token_texts_.reserve(bench.tokens.size());
   for (const auto& [token, entry] : bench.tokens) token_texts_.insert(token);
 }
 

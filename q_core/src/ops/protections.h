@@ -7,6 +7,7 @@
 
 #include "types/kinds.h"
 #include "text/disjoint_spans.h"
+#include "text/view_set.h"
 #include "text/word_search.h"
 #include "tokens/token_index.h"
 #include "ops/bench.h"
@@ -16,7 +17,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 namespace quillet {
@@ -74,7 +74,7 @@ private:
   TokenIndex tokens_;
   // The table's token texts, viewing its keys (entries are only added while
   // the batch lives), so that minting asks a hash set, not the ordered table.
-  std::unordered_set<std::string_view> token_texts_;
+  ViewSet token_texts_;
 };
 
 }  // namespace quillet
