@@ -29,10 +29,10 @@ class FieldReader {
 public:
   explicit FieldReader(FieldSeparator separator) : separator_(static_cast<char>(separator)) {}
 
-  // The bytes must be fed in text order; a multi-byte character may be fed
-  // by its first byte alone.
   bool reads_cells() const { return separator_ != 0; }
 
+  // The bytes must be fed in text order; a multi-byte character may be fed
+  // by its first byte alone.
   bool separates(char byte) {
     if (separator_ == 0) return false;
     return read(byte);
