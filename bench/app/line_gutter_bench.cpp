@@ -59,15 +59,16 @@ void BM_GutterViewportPainter(benchmark::State& state) {
     painter.translate(0, -top);
     const QRectF clip(0, top, LineGutter::gutterWidth, viewportHeight);
     painter.setClipRect(clip);
-    GutterPainter{lines.get(), HeldLines{40'000, 40'020}, Qt::LeftToRight}.paint(painter, LineGutter::gutterWidth,
-                                                                                 clip);
+    GutterPainter{lines.get(), HeldLines{40'000, 40'020}, Qt::LeftToRight}.paint(
+        painter, LineGutter::gutterWidth, clip);
   }
 }
 BENCHMARK(BM_GutterViewportPainter)->Unit(benchmark::kMicrosecond);
 
 void BM_LinesOfALaidOutText(benchmark::State& state) {
   QString text;
-  for (int i = 0; i < lineCount; ++i) text += QStringLiteral("Line %1 of a long text, with a few words on it.\n").arg(i);
+  for (int i = 0; i < lineCount; ++i)
+    text += QStringLiteral("Line %1 of a long text, with a few words on it.\n").arg(i);
   const ColumnTextLayout layout(text, documentTextStyle(), 600);
   for (auto _ : state) benchmark::DoNotOptimize(linesOf(layout.laidOut(), text));
 }

@@ -32,7 +32,8 @@ struct TwoTexts {
 TwoTexts twoTexts() {
   TwoTexts texts;
   const QString line = QStringLiteral("Anna Berg signed the lease for the flat on Kungsgatan %1 in March.\n");
-  const QString safeLine = QStringLiteral("__Q_7F3A_PERSON_1B2C__ signed the lease for the flat on __Q_7F3A_ADDR_9D0E__ in March.\n");
+  const QString safeLine = QStringLiteral(
+      "__Q_7F3A_PERSON_1B2C__ signed the lease for the flat on __Q_7F3A_ADDR_9D0E__ in March.\n");
   for (int page = 1; page <= pageCount; ++page) {
     if (page > 1) {
       texts.original += u'\f';
@@ -74,7 +75,8 @@ void BM_InStepMapping(benchmark::State& state) {
   InStepPairing pairing;
   pairing.paired(two.originalEdges, originalHeights.heights(two.originalEdges, two.original, originalWidth),
                  two.safeEdges, safeHeights.heights(two.safeEdges, two.safe, safeWidth));
-  const qreal fromExtent = originalHeights.heights(two.originalEdges, two.original, originalWidth)->back() + 500;
+  const qreal fromExtent =
+      originalHeights.heights(two.originalEdges, two.original, originalWidth)->back() + 500;
   const qreal toExtent = safeHeights.heights(two.safeEdges, two.safe, safeWidth)->back() + 500;
   std::int64_t step = 0;
   for (auto _ : state) {
@@ -92,7 +94,8 @@ void BM_KeptHeightsLookup(benchmark::State& state) {
   const TwoTexts& two = texts();
   PageEdgeHeights originalHeights;
   originalHeights.heights(two.originalEdges, two.original, originalWidth);
-  for (auto _ : state) benchmark::DoNotOptimize(originalHeights.heights(two.originalEdges, two.original, originalWidth));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(originalHeights.heights(two.originalEdges, two.original, originalWidth));
 }
 BENCHMARK(BM_KeptHeightsLookup)->Unit(benchmark::kMicrosecond);
 

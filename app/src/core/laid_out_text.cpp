@@ -79,7 +79,8 @@ std::optional<QRectF> boxInParagraph(const QTextLayout& layout, qsizetype within
   if (!line.isValid()) return std::nullopt;
   const qreal x1 = line.cursorToX(unit);
   const qreal x2 = line.cursorToX(std::max(unit, std::min(unit + 1, line.textStart() + line.textLength())));
-  return QRectF(layout.position() + QPointF(std::min(x1, x2), line.y()), QSizeF(std::abs(x2 - x1), line.height()));
+  return QRectF(layout.position() + QPointF(std::min(x1, x2), line.y()),
+                QSizeF(std::abs(x2 - x1), line.height()));
 }
 
 std::vector<QRectF> LaidOutText::boxesOf(qsizetype start, qsizetype end, qreal top, qreal bottom) const {
@@ -108,8 +109,9 @@ std::vector<QRectF> LaidOutText::boxesOf(qsizetype start, qsizetype end, qreal t
 std::span<const LaidParagraph> LaidOutText::paragraphsBetween(qreal top, qreal bottom) const {
   const auto first = std::ranges::partition_point(
       paragraphs_, [&](const LaidParagraph& paragraph) { return paragraphBottom(paragraph) < top; });
-  const auto last = std::partition_point(
-      first, paragraphs_.end(), [&](const LaidParagraph& paragraph) { return paragraphTop(paragraph) <= bottom; });
+  const auto last = std::partition_point(first, paragraphs_.end(), [&](const LaidParagraph& paragraph) {
+    return paragraphTop(paragraph) <= bottom;
+  });
   return {first, last};
 }
 
@@ -121,8 +123,8 @@ QString layoutTextOf(QStringView paragraph) {
   return text;
 }
 
-qreal layOutParagraph(QTextLayout& layout, QStringView paragraph, const TextStyle& style, qreal width, qreal top,
-                      Qt::LayoutDirection direction) {
+qreal layOutParagraph(QTextLayout& layout, QStringView paragraph, const TextStyle& style, qreal width,
+                      qreal top, Qt::LayoutDirection direction) {
   layout.setText(layoutTextOf(paragraph));
   layout.setFont(style.font);
   QTextOption option;

@@ -21,7 +21,8 @@ int lineOfOffset(QStringView text, qsizetype offset) {
 std::vector<PageStart> edgesOfDocument(QStringView text) {
   std::vector<PageStart> edges;
   quint32 page = 2;
-  for (qsizetype i = text.indexOf(u'\f'); i >= 0; i = text.indexOf(u'\f', i + 1)) edges.push_back({i, page++});
+  for (qsizetype i = text.indexOf(u'\f'); i >= 0; i = text.indexOf(u'\f', i + 1))
+    edges.push_back({i, page++});
   return edges;
 }
 
@@ -55,7 +56,8 @@ qreal unclampedInStep(std::span<const qreal> from, std::span<const qreal> to, qr
   if (offset < from.front()) return from.front() > 0 ? offset / from.front() * to.front() : 0;
   // The heights of a column grow with the offsets of its edges, so the last
   // edge at or above the offset is found by halving.
-  const std::size_t k = static_cast<std::size_t>(std::upper_bound(from.begin(), from.end(), offset) - from.begin()) - 1;
+  const std::size_t k =
+      static_cast<std::size_t>(std::upper_bound(from.begin(), from.end(), offset) - from.begin()) - 1;
   const bool last = k + 1 == from.size();
   const qreal gap = (last ? fromExtent : from[k + 1]) - from[k];
   const qreal rise = (last ? toExtent : to[k + 1]) - to[k];
@@ -68,7 +70,8 @@ qreal unclampedInStep(std::span<const qreal> from, std::span<const qreal> to, qr
 qreal inStepOffset(std::span<const qreal> heightsFrom, std::span<const qreal> heightsTo, qreal offset,
                    qreal fromExtent, qreal toExtent) {
   if (!(toExtent > 0) || std::isnan(offset)) return 0;
-  return std::clamp(unclampedInStep(heightsFrom, heightsTo, offset, fromExtent, toExtent), qreal(0), toExtent);
+  return std::clamp(unclampedInStep(heightsFrom, heightsTo, offset, fromExtent, toExtent), qreal(0),
+                    toExtent);
 }
 
 std::vector<QRectF> paintedOnce(std::span<const QRectF> boxes) {

@@ -98,8 +98,8 @@ class LaidOutTextTest : public QObject {
     QTest::newRow("two form feeds, each on a row of its own")
         << u"one\n\ftwo\n\fthree"_s << std::vector<PageStart>{{4, 2}, {9, 3}}
         << std::vector<qreal>{middleOfRow(1), middleOfRow(3)};
-    QTest::newRow("a form feed inside a line ends it") << u"one\ftwo"_s << std::vector<PageStart>{{3, 2}}
-                                                       << std::vector<qreal>{middleOfRow(0)};
+    QTest::newRow("a form feed inside a line ends it")
+        << u"one\ftwo"_s << std::vector<PageStart>{{3, 2}} << std::vector<qreal>{middleOfRow(0)};
     QTest::newRow("at the line feed that stands for a form feed")
         << u"one\n\ntwo"_s << std::vector<PageStart>{{4, 2}} << std::vector<qreal>{middleOfRow(1)};
     QTest::newRow("at or past the end: no height")
@@ -112,7 +112,8 @@ class LaidOutTextTest : public QObject {
     QFETCH(std::vector<PageStart>, edges);
     QFETCH(std::vector<qreal>, heights);
     const auto same = [](const std::vector<qreal>& a, const std::vector<qreal>& b) {
-      return std::ranges::equal(a, b, [](qreal x, qreal y) { return std::isnan(x) ? std::isnan(y) : x == y; });
+      return std::ranges::equal(a, b,
+                                [](qreal x, qreal y) { return std::isnan(x) ? std::isnan(y) : x == y; });
     };
     QVERIFY(same(pageEdgeYs(edges, text, 400), heights));
     const ColumnTextLayout layout(text, documentTextStyle(), 400);

@@ -109,23 +109,23 @@ class TextGeometryTest : public QObject {
     const std::vector<qreal> to{200, 500};
     QTest::newRow("no pairs: proportional") << none << none << 50.0 << 200.0 << 400.0 << 100.0;
     QTest::newRow("no pairs, no leading extent") << none << none << 50.0 << 0.0 << 400.0 << 0.0;
-    QTest::newRow("pairs of unequal length: proportional") << from << std::vector<qreal>{200} << 50.0 << 200.0
-                                                           << 400.0 << 100.0;
+    QTest::newRow("pairs of unequal length: proportional")
+        << from << std::vector<qreal>{200} << 50.0 << 200.0 << 400.0 << 100.0;
     QTest::newRow("following extent 0") << from << to << 200.0 << 1000.0 << 0.0 << 0.0;
     QTest::newRow("following extent below 0") << from << to << 200.0 << 1000.0 << -5.0 << 0.0;
     QTest::newRow("above the first edge") << from << to << 50.0 << 1000.0 << 800.0 << 100.0;
-    QTest::newRow("above a first edge at 0") << std::vector<qreal>{0, 300} << to << -10.0 << 1000.0 << 800.0
-                                             << 0.0;
+    QTest::newRow("above a first edge at 0")
+        << std::vector<qreal>{0, 300} << to << -10.0 << 1000.0 << 800.0 << 0.0;
     QTest::newRow("on the first edge") << from << to << 100.0 << 1000.0 << 800.0 << 200.0;
     QTest::newRow("between two edges") << from << to << 200.0 << 1000.0 << 800.0 << 350.0;
     QTest::newRow("on the last edge") << from << to << 300.0 << 1000.0 << 800.0 << 500.0;
-    QTest::newRow("beyond the last edge, towards the extents") << from << to << 650.0 << 1000.0 << 800.0
-                                                               << 650.0;
+    QTest::newRow("beyond the last edge, towards the extents")
+        << from << to << 650.0 << 1000.0 << 800.0 << 650.0;
     QTest::newRow("at the leading extent") << from << to << 1000.0 << 1000.0 << 800.0 << 800.0;
     QTest::newRow("clamped to the following extent") << from << to << 2000.0 << 1000.0 << 800.0 << 800.0;
     QTest::newRow("clamped to 0") << from << to << -50.0 << 1000.0 << 800.0 << 0.0;
-    QTest::newRow("no rise: step for step") << std::vector<qreal>{100, 200} << std::vector<qreal>{300, 300}
-                                            << 150.0 << 1000.0 << 800.0 << 350.0;
+    QTest::newRow("no rise: step for step")
+        << std::vector<qreal>{100, 200} << std::vector<qreal>{300, 300} << 150.0 << 1000.0 << 800.0 << 350.0;
     QTest::newRow("no gap beyond the last edge") << from << to << 300.0 << 300.0 << 800.0 << 500.0;
     QTest::newRow("no scroll offset") << from << to << nan << 1000.0 << 800.0 << 0.0;
   }
@@ -149,16 +149,17 @@ class TextGeometryTest : public QObject {
                                 << std::vector<QRectF>{{0, 0, 15.01, 10}};
     QTest::newRow("0.02 apart") << std::vector<QRectF>{{0, 0, 10, 10}, {10.02, 0, 5, 10}}
                                 << std::vector<QRectF>{{0, 0, 10, 10}, {10.02, 0, 5, 10}};
-    QTest::newRow("overlapping, of other heights") << std::vector<QRectF>{{0, 0, 10, 10}, {5, -0.5, 10, 11}}
-                                                   << std::vector<QRectF>{{0, -0.5, 15, 11}};
-    QTest::newRow("one inside another") << std::vector<QRectF>{{0, 0, 20, 10}, {5, 0, 5, 10}}
-                                        << std::vector<QRectF>{{0, 0, 20, 10}};
-    QTest::newRow("tops 0.99 apart, one row") << std::vector<QRectF>{{0, 0, 10, 10}, {10, 0.99, 5, 10}}
-                                              << std::vector<QRectF>{{0, 0, 15, 10.99}};
+    QTest::newRow("overlapping, of other heights")
+        << std::vector<QRectF>{{0, 0, 10, 10}, {5, -0.5, 10, 11}} << std::vector<QRectF>{{0, -0.5, 15, 11}};
+    QTest::newRow("one inside another")
+        << std::vector<QRectF>{{0, 0, 20, 10}, {5, 0, 5, 10}} << std::vector<QRectF>{{0, 0, 20, 10}};
+    QTest::newRow("tops 0.99 apart, one row")
+        << std::vector<QRectF>{{0, 0, 10, 10}, {10, 0.99, 5, 10}} << std::vector<QRectF>{{0, 0, 15, 10.99}};
     QTest::newRow("tops 1.0 apart, two rows") << std::vector<QRectF>{{0, 0, 10, 10}, {10, 1.0, 5, 10}}
                                               << std::vector<QRectF>{{0, 0, 10, 10}, {10, 1.0, 5, 10}};
-    QTest::newRow("out of order in a row") << std::vector<QRectF>{{20, 0, 5, 10}, {0, 0, 10, 10}, {10, 0, 10, 10}}
-                                           << std::vector<QRectF>{{0, 0, 25, 10}};
+    QTest::newRow("out of order in a row")
+        << std::vector<QRectF>{{20, 0, 5, 10}, {0, 0, 10, 10}, {10, 0, 10, 10}}
+        << std::vector<QRectF>{{0, 0, 25, 10}};
     QTest::newRow("rows in the order they began")
         << std::vector<QRectF>{{0, 20, 5, 10}, {0, 0, 5, 10}, {5, 20, 5, 10}}
         << std::vector<QRectF>{{0, 20, 10, 10}, {0, 0, 5, 10}};

@@ -153,7 +153,8 @@ class LineGutterTest : public QObject {
     lines->height = 25.0 * 100'000;
     testing::RecordedPainting device(QSize(46, 720));
     QPainter painter(&device);
-    GutterPainter{lines.get(), HeldLines{510, 505}, Qt::LeftToRight}.paint(painter, 46, QRectF(0, 12'510, 46, 90));
+    GutterPainter{lines.get(), HeldLines{510, 505}, Qt::LeftToRight}.paint(painter, 46,
+                                                                           QRectF(0, 12'510, 46, 90));
     painter.end();
     // Lines 500 to 504 reach into the clip: line 500 runs from 12,500 to
     // 12,525, line 504 begins at its bottom, 12,600.

@@ -113,7 +113,9 @@ class PaintSelectionOnceTest : public QObject {
     const QRectF secondRow(0, slot + 2, 400, slot - 4);
     PaintSelectionOnce().paint(painter, layout.laidOut(), 0, 30, {}, secondRow);
     painter.end();
-    const auto rowIsSelected = [&](int row) { return image.pixel(10, int((row + 0.5) * slot)) == selectedOnWhite(); };
+    const auto rowIsSelected = [&](int row) {
+      return image.pixel(10, int((row + 0.5) * slot)) == selectedOnWhite();
+    };
     QVERIFY(!rowIsSelected(0));
     QVERIFY(rowIsSelected(1));
     QVERIFY(!rowIsSelected(2));

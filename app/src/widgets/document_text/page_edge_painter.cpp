@@ -27,8 +27,9 @@ QFont labelFont() {
 
 PageEdgePainter::PageEdgePainter(AppLocalizations sentences) : sentences_(std::move(sentences)) {}
 
-void PageEdgePainter::paint(QPainter& painter, std::span<const PageStart> edges, std::span<const qreal> heights,
-                            qreal width, const QRectF& damaged, Qt::LayoutDirection direction) const {
+void PageEdgePainter::paint(QPainter& painter, std::span<const PageStart> edges,
+                            std::span<const qreal> heights, qreal width, const QRectF& damaged,
+                            Qt::LayoutDirection direction) const {
   const QFont font = labelFont();
   const QFontMetricsF metrics(font);
   const bool rightToLeft = direction == Qt::RightToLeft;
@@ -38,7 +39,8 @@ void PageEdgePainter::paint(QPainter& painter, std::span<const PageStart> edges,
   const std::size_t count = std::min(edges.size(), heights.size());
   for (std::size_t i = 0; i < count; ++i) {
     const qreal y = heights[i];
-    if (std::isnan(y) || y + labelLineHeight / 2 < damaged.top() || y - labelLineHeight / 2 > damaged.bottom()) {
+    if (std::isnan(y) || y + labelLineHeight / 2 < damaged.top() ||
+        y - labelLineHeight / 2 > damaged.bottom()) {
       continue;
     }
     const QString label = sentences_.pageNumber(edges[i].page);

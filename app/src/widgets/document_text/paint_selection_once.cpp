@@ -16,7 +16,8 @@ QColor selectionColour() {
 void PaintSelectionOnce::paint(QPainter& painter, const LaidOutText& text, qsizetype start, qsizetype end,
                                QPointF shift, const QRectF& damaged) const {
   if (start < 0 || end < 0 || start == end) return;
-  const std::vector<QRectF> boxes = text.boxesOf(start, end, damaged.top() - shift.y(), damaged.bottom() - shift.y());
+  const std::vector<QRectF> boxes =
+      text.boxesOf(start, end, damaged.top() - shift.y(), damaged.bottom() - shift.y());
   for (const QRectF& box : paintedOnce(boxes)) {
     const QRectF placed = box.translated(shift);
     if (placed.intersects(damaged)) painter.fillRect(placed, colour_);

@@ -103,7 +103,8 @@ void AllLinesBand::paintEvent(QPaintEvent*) {
   const QColor grey = QColor::fromRgba(Qc::caption);
   paintIcon(painter, QStyle::visualRect(direction, rect(), iconBox), grey, direction == Qt::RightToLeft);
   painter.setPen(grey);
-  painter.drawText(QStyle::visualRect(direction, rect(), textBox), Qt::AlignVCenter | Qt::AlignLeading, text());
+  painter.drawText(QStyle::visualRect(direction, rect(), textBox), Qt::AlignVCenter | Qt::AlignLeading,
+                   text());
 }
 
 }  // namespace quillet::app

@@ -10,7 +10,8 @@ GutterLayout linesOf(const LaidOutText& laidOut, QStringView text) {
   GutterLayout lines;
   const std::vector<qsizetype> starts = lineStarts(text);
   lines.tops.reserve(starts.size());
-  for (const qsizetype start : starts) lines.tops.push_back(laidOut.caretTop(std::clamp<qsizetype>(start, 0, text.size())));
+  for (const qsizetype start : starts)
+    lines.tops.push_back(laidOut.caretTop(std::clamp<qsizetype>(start, 0, text.size())));
   lines.height = laidOut.height();
   return lines;
 }

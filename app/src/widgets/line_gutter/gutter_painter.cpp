@@ -29,8 +29,10 @@ QRectF placed(qreal x, qreal y, qreal w, qreal h, qreal width, Qt::LayoutDirecti
 void GutterPainter::paint(QPainter& painter, qreal width, const QRectF& clip) const {
   if (!lines || lines->tops.empty()) return;
   const std::vector<qreal>& tops = lines->tops;
-  const int low = held ? std::min(held->first, held->second) : 1;
-  const int high = held ? std::max(held->first, held->second) : 0;
+  const auto isHeld = [this](std::size_t line) {
+    const auto i = static_cast<int>(line);
+    return held && std::min(held->first, held->second) <= i && i <= std::max(held->first, held->second);
+  };
 
   const QFont plain = fontOfSize(numberSize);
   const QFont bold = fontOfSize(numberSize, QFont::DemiBold);
@@ -39,24 +41,29 @@ void GutterPainter::paint(QPainter& painter, qreal width, const QRectF& clip) co
 
   painter.save();
   // The first line in view is the one the clip's top falls on.
-  for (auto i = static_cast<std::size_t>(*lineAtHeight(*lines, clip.top())); i < tops.size() && tops[i] <= clip.bottom(); ++i) {
+  for (auto i = static_cast<std::size_t>(*lineAtHeight(*lines, clip.top()));
+       i < tops.size() && tops[i] <= clip.bottom(); ++i) {
     const qreal top = tops[i];
     const qreal bottom = std::max(top, i + 1 < tops.size() ? tops[i + 1] : lines->height);
     if (bottom < clip.top()) continue;
-    const bool isHeld = low <= static_cast<int>(i) && static_cast<int>(i) <= high;
-    if (isHeld) {
-      painter.fillRect(placed(0, top, width - fillEnd, bottom - top, width, direction), QColor::fromRgba(Qc::restoredFill));
+    const bool heldLine = isHeld(i);
+    if (heldLine) {
+      painter.fillRect(placed(0, top, width - fillEnd, bottom - top, width, direction),
+                       QColor::fromRgba(Qc::restoredFill));
     }
     const QString number = QString::number(i + 1);
-    const QFontMetricsF& metrics = isHeld ? boldMetrics : plainMetrics;
+    const QFontMetricsF& metrics = heldLine ? boldMetrics : plainMetrics;
     const qreal numberWidth = metrics.horizontalAdvance(number);
-    const QRectF box = placed(width - numberEnd - numberWidth, top + 2, numberWidth, numberLineHeight, width, direction);
-    const qreal baseline = box.top() + (numberLineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
-    painter.setFont(isHeld ? bold : plain);
-    painter.setPen(QColor::fromRgba(isHeld ? Qc::restored : Qc::caption));
+    const QRectF box =
+        placed(width - numberEnd - numberWidth, top + 2, numberWidth, numberLineHeight, width, direction);
+    const qreal baseline =
+        box.top() + (numberLineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    painter.setFont(heldLine ? bold : plain);
+    painter.setPen(QColor::fromRgba(heldLine ? Qc::restored : Qc::caption));
     painter.drawText(QPointF(box.left(), baseline), number);
   }
-  painter.fillRect(placed(width - ruleAt, clip.top(), 1, clip.height(), width, direction), QColor::fromRgba(Qc::hairline));
+  painter.fillRect(placed(width - ruleAt, clip.top(), 1, clip.height(), width, direction),
+                   QColor::fromRgba(Qc::hairline));
   painter.restore();
 }
 
