@@ -1,0 +1,19 @@
+#include "core/text_style.h"
+
+#include <QGuiApplication>
+
+namespace quillet::app {
+
+QFont fontOfSize(qreal logicalPixels, int weight) {
+  QFont font = QGuiApplication::font();
+  font.setPointSizeF(logicalPixels * 72.0 / 96.0);
+  font.setWeight(static_cast<QFont::Weight>(weight));
+  return font;
+}
+
+TextStyle documentTextStyle() {
+  constexpr qreal size = 14.5;
+  return {fontOfSize(size), size * 1.75};
+}
+
+}  // namespace quillet::app
