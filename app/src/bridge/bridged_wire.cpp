@@ -1,24 +1,11 @@
 #include "bridge/bridged_wire.h"
 
-#include <QByteArray>
-#include <QByteArrayView>
-#include <QStringDecoder>
-
-#include <string>
-#include <string_view>
+#include "bridge/client_codec.h"
 
 namespace quillet::app {
 
-QString readText(quillet::WireDeserializer& in) {
-  const std::string bytes = in.read_string();
-  // The default decoder drops a leading byte order mark; the core counts it.
-  QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
-  return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-}
+QString readText(quillet::WireDeserializer& in) { return decodeText(in); }
 
-void putText(quillet::WireSerializer& out, const QString& text) {
-  const QByteArray utf8 = text.toUtf8();
-  out.put_string(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
-}
+void putText(quillet::WireSerializer& out, const QString& text) { encodeText(out, text); }
 
 }  // namespace quillet::app

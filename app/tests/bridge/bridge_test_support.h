@@ -1,8 +1,11 @@
-// Bytes written as hex in tests ("03 00 00 00"), reading a whole value out of
-// them, and the text QTest prints for a bridged value that fails a compare.
+// What the bridge client's tests share: a stand-in for the library's buffer
+// and call functions, which keeps what the client asked for and sent; bytes
+// written as hex; reading a whole value out of them; and the text QTest
+// prints for a bridged value that fails a compare.
 #pragma once
 
 #include "bridge/bridged_value.h"
+#include "bridge/call_buffer.h"
 
 #include "wire_deserializer.h"
 #include "wire_serializer.h"
@@ -12,8 +15,48 @@
 #include <QtGlobal>
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <span>
+#include <vector>
+
+namespace quillet::testing {
+
+struct SentCall {
+  std::int32_t id;
+  q_bridge_port port;
+  std::int32_t length;
+  std::int32_t written;
+  QByteArray buffer;  // all `length` bytes the library received
+};
+
+// One library per test: construct it fresh; its functions record into it.
+class StandInLibrary {
+public:
+  StandInLibrary();
+  ~StandInLibrary();
+  StandInLibrary(const StandInLibrary&) = delete;
+  StandInLibrary& operator=(const StandInLibrary&) = delete;
+
+  app::CallExports exports() const;
+
+  // bridge_buffer_new answers null from now on.
+  bool answersNull = false;
+  std::vector<std::int32_t> asked;  // lengths asked of bridge_buffer_new
+  std::vector<SentCall> sent;       // calls of bridge_call_async
+  std::vector<QByteArray> freed;    // buffers given back, as they were then
+};
+
+// "rangeError: " and the message, to compare in one string.
+QString describe(const app::CallFailure& failure);
+
+std::span<const std::byte> bytesOf(const QByteArray& bytes);
+// "02 00 00 00" → those bytes, and back.
+QByteArray fromHex(const char* hex);
+QString hexOf(std::span<const std::byte> bytes);
+QString hexOf(const QByteArray& bytes);
+
+}  // namespace quillet::testing
 
 namespace quillet::app {
 
@@ -41,7 +84,6 @@ QByteArray writtenHex(Encode encode) {
       .toUpper();
 }
 
-QByteArray hexBytes(const char* hex);
 
 template <class T>
   requires requires(const T& v) { v.toString(); }

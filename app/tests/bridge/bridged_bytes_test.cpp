@@ -18,7 +18,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quillet::app {
 namespace {
 
-QByteArray normalHex(const char* hex) { return hexBytes(hex).toHex(' ').toUpper(); }
+QByteArray normalHex(const char* hex) { return testing::fromHex(hex).toHex(' ').toUpper(); }
 
 // One example: its bytes and what checking them found (empty when they read
 // or write as the example says).
@@ -264,7 +264,7 @@ class BridgedBytesTest : public QObject {
   void examplesReadAndWrite() {
     QFETCH(int, row);
     const Example& example = examples()[std::size_t(row)];
-    const QString problem = example.check(hexBytes(example.hex));
+    const QString problem = example.check(testing::fromHex(example.hex));
     QVERIFY2(problem.isEmpty(), qPrintable(problem));
   }
 
@@ -274,7 +274,7 @@ class BridgedBytesTest : public QObject {
   void everyErrorTheLibraryWritesReadsBack() {
     QFETCH(int, row);
     const LibraryBytes& c = libraryErrors()[std::size_t(row)];
-    const auto read = decodeAll(hexBytes(c.hex), decodeApiError);
+    const auto read = decodeAll(testing::fromHex(c.hex), decodeApiError);
     QVERIFY2(read.has_value(), read ? "" : read.error().message.c_str());
     QCOMPARE(*read, c.value);
     QVERIFY(read->toString().startsWith(u"ApiError."_s + QLatin1StringView(c.name) + u'('));
@@ -291,7 +291,7 @@ class BridgedBytesTest : public QObject {
     QFETCH(int, row);
     const RefusalBytes& c = refusals()[std::size_t(row)];
     QCOMPARE(writtenHex([&](quillet::WireSerializer& out) { encodeRefusal(out, c.value); }), normalHex(c.hex));
-    const auto read = decodeAll(hexBytes(c.hex), decodeRefusal);
+    const auto read = decodeAll(testing::fromHex(c.hex), decodeRefusal);
     QVERIFY2(read.has_value(), read ? "" : read.error().message.c_str());
     QCOMPARE(*read, c.value);
   }
@@ -301,7 +301,7 @@ class BridgedBytesTest : public QObject {
   void unknownTagsAndIndexesFailTheRead() {
     QFETCH(int, row);
     const Failure& c = failures()[std::size_t(row)];
-    const auto read = decodeAll(hexBytes(c.hex), [&](quillet::WireDeserializer& in) {
+    const auto read = decodeAll(testing::fromHex(c.hex), [&](quillet::WireDeserializer& in) {
       c.read(in);
       return 0;
     });
@@ -312,7 +312,7 @@ class BridgedBytesTest : public QObject {
 
   // The core counts a leading byte order mark as a character of the text.
   void aTextKeepsItsLeadingByteOrderMark() {
-    const auto read = decodeAll(hexBytes("07 00 00 00 04 00 00 00 EF BB BF 61"), decodeApiError);
+    const auto read = decodeAll(testing::fromHex("07 00 00 00 04 00 00 00 EF BB BF 61"), decodeApiError);
     QVERIFY(read.has_value());
     QCOMPARE(*read, ApiError(ApiError_InputRefused(u"\uFEFFa"_s)));
   }
