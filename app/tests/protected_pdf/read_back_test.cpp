@@ -164,6 +164,9 @@ class ReadBackTest : public QObject {
     } else {
       QVERIFY2(plainRead.exitCode == 0, qPrintable(plainRead.err));
       QCOMPARE(comparableWords(plainRead.out), comparableWords(readAs));
+      // Each page that came back starts a page again, with room to spare
+      // now that it has no footer.
+      QCOMPARE(plainRead.out.count(QChar(u'\f')), textPages - 1);
       QVERIFY(!plainRead.out.contains(u"q-pdf"_s, Qt::CaseInsensitive));
       QVERIFY(!plainRead.out.contains(stamp.sha256));
     }
