@@ -3,6 +3,8 @@
 #include "core/protected_pdf/build_pdf.h"
 #include "core/protected_pdf/pdf_stamp.h"
 
+#include "pdf_test_support.h"
+
 #include "lookup_app_localizations.h"
 
 #include <QTest>
@@ -11,9 +13,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app::protected_pdf {
 
-namespace {
+using testing::catalogue;
 
-AppLocalizations catalogue(const QString& language) { return *lookupAppLocalizations(QLocale(language)); }
+namespace {
 
 PdfStamp stampOf(QList<KindCount> kinds) {
   return PdfStamp{u"q_core 0.1.0 · 2025-03-07 · 1a2b3c4"_s, 7, std::move(kinds), sha256OfText(u"abc"_s)};
