@@ -112,8 +112,7 @@ QList<std::pair<int, int>> LaidOutText::addParagraph(const QString& text, bool r
 void LaidOutText::draw(QPainter& painter, const Line& line, QPointF topLeft) const {
   painter.setPen(style_.colour);
   for (QGlyphRun run : line.line.glyphRuns()) {
-    const QList<quint32> spaceGlyph = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
-    const quint32 space = spaceGlyph.isEmpty() ? 0 : spaceGlyph.first();
+    const QList<quint32> space = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
     const QList<quint32> glyphs = run.glyphIndexes();
     const QList<QPointF> positions = run.positions();
     QList<quint32> drawnGlyphs;
@@ -121,7 +120,7 @@ void LaidOutText::draw(QPainter& painter, const Line& line, QPointF topLeft) con
     drawnGlyphs.reserve(glyphs.size());
     drawnPositions.reserve(glyphs.size());
     for (qsizetype i = 0; i < glyphs.size(); ++i) {
-      if (glyphs[i] == space) continue;
+      if (!space.isEmpty() && glyphs[i] == space.first()) continue;
       drawnGlyphs.append(glyphs[i]);
       drawnPositions.append(positions[i]);
     }

@@ -48,7 +48,7 @@ class LaidOutText {
   static LaidOutText ourOwnLines(const QStringList& paragraphs, const TextStyle& style, qreal width,
                                  QPaintDevice* device);
 
-  // Draws one line with its top at `top`, lines' left edge at `left`.
+  // Draws one of the lines with the top left corner of its box at `topLeft`.
   void draw(QPainter& painter, const Line& line, QPointF topLeft) const;
 
  private:
