@@ -140,8 +140,10 @@ class SavePdfTest : public QObject {
 
   void twoHundredSavesOfOneNameThenNoMore() {
     const QString base = u"Lease-S-protected-2025-03-07"_s;
+    // The naming alone is under test: the same small bytes each time.
+    const QByteArray bytes("%PDF-1.4\n");
     for (int save = 1; save <= 200; ++save) {
-      const PdfSaved saved = saveProtectedPdf(english_, {folder(), u"Lease"_s, u"S"_s}, content(), onTheDay());
+      const PdfSaved saved = writeProtectedPdf(english_, {folder(), u"Lease"_s, u"S"_s}, bytes, onTheDay());
       const QString expected = save == 1 ? base + u".pdf"_s : base + u"-%1.pdf"_s.arg(save);
       QVERIFY2(saved.path == folder() + u"/"_s + expected, qPrintable(saved.path.value_or(u"none"_s)));
     }

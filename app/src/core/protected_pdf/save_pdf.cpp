@@ -53,19 +53,19 @@ bool taken(const QString& path) {
   return info.exists() || info.isSymLink();
 }
 
-}  // namespace
-
-PdfSaved saveProtectedPdf(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
-                          const ProtectedPdfContent& content, const SaveSeams& seams) {
-  if (place.folder.isEmpty()) return trouble(sentences.couldNotTellWhereDocumentsFolderIs());
+// The name every candidate starts from, or the sentence why there is none.
+std::expected<QString, PdfSaved> baseNameFor(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
+                                             const SaveSeams& seams) {
+  if (place.folder.isEmpty()) return std::unexpected(trouble(sentences.couldNotTellWhereDocumentsFolderIs()));
   const QString base =
       protectedBaseName(place.documentName, place.sessionName, seams.today.value_or(QDate::currentDate()));
-  if (base.isEmpty()) return trouble(sentences.aNameIsNeededForThisDocument());
+  if (base.isEmpty()) return std::unexpected(trouble(sentences.aNameIsNeededForThisDocument()));
+  return base;
+}
 
-  const auto bytes = buildProtectedPdf(content);
-  if (!bytes) return trouble(sentenceFor(sentences, bytes.error()));
+PdfSaved writeUnderAFreeName(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
+                             const QString& base, const QByteArray& bytes, const SaveSeams& seams) {
   if (auto made = makeFolder(place.folder); !made) return trouble(sentences.couldNotWriteInto(place.folder, made.error()));
-
   for (const QString& name : candidateFileNames(base)) {
     const QString path = inside(place.folder, name);
     if (seams.beforeCreating) seams.beforeCreating(path);
@@ -76,7 +76,7 @@ PdfSaved saveProtectedPdf(const AppLocalizations& sentences, const ProtectedPdfP
       if (taken(path)) continue;
       return trouble(sentences.couldNotWriteInto(place.folder, file.errorString()));
     }
-    auto done = writeAll(file, *bytes, seams);
+    auto done = writeAll(file, bytes, seams);
     file.close();
     if (done && file.error() != QFileDevice::NoError) done = std::unexpected(file.errorString());
     if (!done) {
@@ -86,6 +86,24 @@ PdfSaved saveProtectedPdf(const AppLocalizations& sentences, const ProtectedPdfP
     return written(path);
   }
   return trouble(sentences.thereAreAlready200Files(base, place.folder));
+}
+
+}  // namespace
+
+PdfSaved saveProtectedPdf(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
+                          const ProtectedPdfContent& content, const SaveSeams& seams) {
+  const auto base = baseNameFor(sentences, place, seams);
+  if (!base) return base.error();
+  const auto bytes = buildProtectedPdf(content);
+  if (!bytes) return trouble(sentenceFor(sentences, bytes.error()));
+  return writeUnderAFreeName(sentences, place, *base, *bytes, seams);
+}
+
+PdfSaved writeProtectedPdf(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
+                           const QByteArray& bytes, const SaveSeams& seams) {
+  const auto base = baseNameFor(sentences, place, seams);
+  if (!base) return base.error();
+  return writeUnderAFreeName(sentences, place, *base, bytes, seams);
 }
 
 PdfSaved savePlainPdf(const AppLocalizations& sentences, const QString& path, const QStringList& pieces,

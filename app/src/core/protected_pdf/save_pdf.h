@@ -8,6 +8,7 @@
 
 #include "app_localizations.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -42,6 +43,10 @@ struct SaveSeams {
 PdfSaved saveProtectedPdf(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
                           const ProtectedPdfContent& content, const SaveSeams& seams = {});
 
+// The same with the file's bytes already built: a protected PDF written once
+// can be saved again under the next free name.
+PdfSaved writeProtectedPdf(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
+                           const QByteArray& bytes, const SaveSeams& seams = {});
 PdfSaved savePlainPdf(const AppLocalizations& sentences, const QString& path, const QStringList& pieces,
                       const SaveSeams& seams = {});
 
