@@ -42,6 +42,11 @@ struct Window {
     column->addWidget(belowField);
     widget.resize(1000, 700);
   }
+
+  bool shown() {
+    widget.show();
+    return QTest::qWaitForWindowActive(&widget);
+  }
 };
 
 Confirmation copyRestored() {
@@ -107,8 +112,7 @@ class OverlayTest : public QObject {
  private slots:
   void escapeAnswersNothing() {
     Window window;
-    window.widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    QVERIFY(window.shown());
     window.below->setFocus();
     const Pending<std::optional<bool>> answer = confirmOver(&window.widget);
     Overlay* overlay = Overlay::topmostIn(&window.widget);
@@ -123,8 +127,7 @@ class OverlayTest : public QObject {
 
   void aClickOnTheBarrierAnswersNothing() {
     Window window;
-    window.widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    QVERIFY(window.shown());
     const Pending<std::optional<bool>> answer = confirmOver(&window.widget);
     Overlay* overlay = Overlay::topmostIn(&window.widget);
     const QRect card = overlay->card()->geometry();
@@ -139,8 +142,7 @@ class OverlayTest : public QObject {
   void theTwoButtonsAnswerNoAndYes() {
     for (const bool yes : {false, true}) {
       Window window;
-      window.widget.show();
-      QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+      QVERIFY(window.shown());
       const Pending<std::optional<bool>> answer = confirmOver(&window.widget);
       Overlay* overlay = Overlay::topmostIn(&window.widget);
       QCOMPARE(testing::controlsBreakingTheRule(*overlay->card()), QStringList());
@@ -158,8 +160,7 @@ class OverlayTest : public QObject {
   void tabGoesRoundTheDialogInReadingOrder() {
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
       Window window(direction);
-      window.widget.show();
-      QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+      QVERIFY(window.shown());
       const auto answer = askForAName(&window.widget, false);
       Overlay* overlay = Overlay::topmostIn(&window.widget);
       QCOMPARE(focused()->objectName(), u"name-field"_s);
@@ -179,8 +180,7 @@ class OverlayTest : public QObject {
 
   void focusThatStraysIsBroughtBack() {
     Window window;
-    window.widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    QVERIFY(window.shown());
     const auto answer = confirmOver(&window.widget);
     QTest::keyClick(focused(), Qt::Key_Tab);
     QCOMPARE(focused()->objectName(), u"copy-restored-yes"_s);
@@ -192,8 +192,7 @@ class OverlayTest : public QObject {
     Window window;
     auto* shortcut = new QShortcut(QKeySequence(u"Ctrl+K"_s), &window.widget);
     QSignalSpy activated(shortcut, &QShortcut::activated);
-    window.widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    QVERIFY(window.shown());
     window.below->setFocus();
     const auto answer = confirmOver(&window.widget);
     QTest::keyClick(focused(), Qt::Key_K, Qt::ControlModifier);
@@ -205,8 +204,7 @@ class OverlayTest : public QObject {
 
   void aDialogOverADialog() {
     Window window;
-    window.widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    QVERIFY(window.shown());
     const auto first = confirmOver(&window.widget);
     Overlay* lower = Overlay::topmostIn(&window.widget);
     QTest::keyClick(focused(), Qt::Key_Tab);
@@ -232,8 +230,7 @@ class OverlayTest : public QObject {
   void enterTakesThePrimaryOnlyWhereItIsSaid() {
     for (const bool enterSaves : {false, true}) {
       Window window;
-      window.widget.show();
-      QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+      QVERIFY(window.shown());
       const auto answer = askForAName(&window.widget, enterSaves);
       QTest::keyClicks(focused(), u"Brief"_s);
       QTest::keyClick(focused(), Qt::Key_Return);
@@ -244,8 +241,7 @@ class OverlayTest : public QObject {
 
   void aFailedCallShowsItsTroubleAndTheDialogStays() {
     Window window;
-    window.widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    QVERIFY(window.shown());
     DialogCard* card = nullptr;
     const auto answer = ask<bool>(&window.widget, [&](Answering<bool>) {
       card = new DialogCard(testing::catalogueOf(u"en"_s), u"forget-sheet"_s, u"Forget «Müller»?"_s);
@@ -271,8 +267,7 @@ class OverlayTest : public QObject {
   void theCardKeepsInsideTheWindow() {
     Window window;
     window.widget.resize(420, 360);
-    window.widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    QVERIFY(window.shown());
     const auto answer = ask<bool>(&window.widget, [&](Answering<bool>) {
       auto* card = new DialogCard(testing::catalogueOf(u"en"_s), u"long"_s, u"Why is this protected?"_s);
       for (int i = 0; i < 30; ++i) card->body()->addWidget(new QLabel(u"A line of the explanation."_s));
@@ -294,8 +289,7 @@ class OverlayTest : public QObject {
 
   void aWindowThatGoesAnswersNothingLater() {
     auto window = std::make_unique<Window>();
-    window->widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window->widget));
+    QVERIFY(window->shown());
     const auto answer = confirmOver(&window->widget);
     window.reset();
     QVERIFY(!answer.isDone());
@@ -305,8 +299,7 @@ class OverlayTest : public QObject {
 
   void aCoroutineAwaitsTheAnswer() {
     Window window;
-    window.widget.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window.widget));
+    QVERIFY(window.shown());
     Asker asker;
     Task<> asking = asker.askOnce(&window.widget);
     QVERIFY(!asking.isDone());

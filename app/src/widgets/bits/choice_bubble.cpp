@@ -5,6 +5,7 @@
 #include "widgets/bits/bubble_place.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/height_at_width.h"
+#include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 
 #include <QGraphicsDropShadowEffect>
@@ -20,17 +21,6 @@ namespace {
 constexpr int pad = 14;
 constexpr qreal radius = 10;
 
-QLabel* plainLabel(const QString& text, const QFont& font, QRgb colour, QWidget* parent) {
-  auto* label = new QLabel(parent);
-  label->setTextFormat(Qt::PlainText);
-  label->setFont(font);
-  QPalette colours = label->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgba(colour));
-  label->setPalette(colours);
-  label->setText(text);
-  return label;
-}
-
 }  // namespace
 
 ChoiceBubble::ChoiceBubble(const AppLocalizations& sentences, const QString& kindName, quint32 placeCount,
@@ -43,20 +33,18 @@ ChoiceBubble::ChoiceBubble(const AppLocalizations& sentences, const QString& kin
 
   auto* head = new QHBoxLayout();
   head->setSpacing(8);
-  head->addWidget(plainLabel(kindName, fontOfSize(13.5, QFont::DemiBold), Qc::ink, this));
+  head->addWidget(plainLabel(kindName, fontOfSize(13.5, QFont::DemiBold), QColor::fromRgba(Qc::ink), this));
   head->addStretch(1);
   if (placeCount > 1) {
-    head->addWidget(plainLabel(sentences.inPlacesCount(placeCount), fontOfSize(12.5, QFont::DemiBold), Qc::accent,
-                               this));
+    head->addWidget(plainLabel(sentences.inPlacesCount(placeCount), fontOfSize(12.5, QFont::DemiBold),
+                               QColor::fromRgba(Qc::accent), this));
   }
   column->addLayout(head);
 
   auto* why = new ElidingLabel(reason, this);
   why->setMaxLines(3);
   why->setFont(fontOfSize(13));
-  QPalette colours = why->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgba(Qc::body));
-  why->setPalette(colours);
+  setTextColour(*why, QColor::fromRgba(Qc::body));
   column->addWidget(why);
 
   auto* acts = new QHBoxLayout();

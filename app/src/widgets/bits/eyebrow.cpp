@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/plain_label.h"
 
 namespace quillet::app {
 
@@ -11,9 +12,7 @@ Eyebrow::Eyebrow(const QString& text, std::optional<QColor> colour, QWidget* par
   setFont(font);
   // A caption may hold a user's value: never read it as markup.
   setTextFormat(Qt::PlainText);
-  QPalette colours = palette();
-  colours.setColor(QPalette::WindowText, colour.value_or(QColor::fromRgba(Qc::caption)));
-  setPalette(colours);
+  setTextColour(*this, colour.value_or(QColor::fromRgba(Qc::caption)));
   setCaption(text);
 }
 

@@ -4,6 +4,7 @@
 #include "core/text_style.h"
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/plain_label.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -32,14 +33,8 @@ Trouble::Trouble(AppLocalizations sentences, const QString& text, QWidget* paren
   row_->setSpacing(10);
   // Room for the icon, which paintEvent draws beside the first line.
   row_->addSpacing(glyphSide + 10);
-  sentence_ = new QLabel(this);
-  // The sentence may hold a user's value: never read it as markup.
-  sentence_->setTextFormat(Qt::PlainText);
+  sentence_ = plainLabel(QString(), fontOfSize(13.5), QColor::fromRgba(Qc::ink), this);
   sentence_->setWordWrap(true);
-  sentence_->setFont(fontOfSize(13.5));
-  QPalette colours = sentence_->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgba(Qc::ink));
-  sentence_->setPalette(colours);
   row_->addWidget(sentence_, 1);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   setText(text);

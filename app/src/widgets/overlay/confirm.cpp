@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/overlay/ask.h"
 #include "widgets/overlay/dialog_card.h"
@@ -19,14 +20,8 @@ Pending<std::optional<bool>> confirm(QWidget* over, const AppLocalizations& sent
       [&](Answering<bool> answering) {
         auto* card = new DialogCard(sentences, asked.key, asked.title);
         if (!asked.text.isEmpty()) {
-          auto* text = new QLabel(card);
-          text->setTextFormat(Qt::PlainText);
+          QLabel* text = plainLabel(asked.text, fontOfSize(14), QColor::fromRgba(Qc::body), card);
           text->setWordWrap(true);
-          text->setFont(fontOfSize(14));
-          QPalette colours = text->palette();
-          colours.setColor(QPalette::WindowText, QColor::fromRgba(Qc::body));
-          text->setPalette(colours);
-          text->setText(asked.text);
           card->body()->addWidget(text);
         }
         auto* no = card->addAction(new QButton(QStringLiteral("cancel"), sentences.cancelForm()));

@@ -4,6 +4,7 @@
 #include "core/text_style.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/height_at_width.h"
+#include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
 
@@ -34,14 +35,8 @@ DialogCard::DialogCard(AppLocalizations sentences, const QString& key, const QSt
   column->setContentsMargins(padX, padTop, padX, padBottom);
   column->setSpacing(spacing);
 
-  title_ = new QLabel(this);
-  title_->setTextFormat(Qt::PlainText);
+  title_ = plainLabel(title, fontOfSize(18, QFont::DemiBold), QColor::fromRgba(Qc::ink), this);
   title_->setWordWrap(true);
-  title_->setFont(fontOfSize(18, QFont::DemiBold));
-  QPalette colours = title_->palette();
-  colours.setColor(QPalette::WindowText, QColor::fromRgba(Qc::ink));
-  title_->setPalette(colours);
-  title_->setText(title);
   title_->setVisible(!title.isEmpty());
   column->addWidget(title_);
 
