@@ -287,6 +287,22 @@ class OverlayTest : public QObject {
     QCOMPARE(overlay->card()->geometry().center(), window.widget.rect().center());
   }
 
+  void whatTheWindowGainsGoesBeneath() {
+    Window window;
+    QVERIFY(window.shown());
+    const auto first = confirmOver(&window.widget);
+    Overlay* lower = Overlay::topmostIn(&window.widget);
+    const auto second = confirmOver(lower->card());
+    Overlay* upper = Overlay::topmostIn(&window.widget);
+    auto* panel = new QWidget(&window.widget);
+    panel->setGeometry(window.widget.rect());
+    panel->show();
+    QTRY_COMPARE(window.widget.childAt(5, 5), upper);
+    const QObjectList children = window.widget.children();
+    QVERIFY(children.indexOf(panel) < children.indexOf(lower));
+    QVERIFY(children.indexOf(lower) < children.indexOf(upper));
+  }
+
   void aWindowThatGoesAnswersNothingLater() {
     auto window = std::make_unique<Window>();
     QVERIFY(window->shown());

@@ -104,10 +104,24 @@ bool Overlay::event(QEvent* event) {
   return QWidget::event(event);
 }
 
+void Overlay::keepOverlaysOnTop(QWidget* window) {
+  // Raised in the order they stand, so they keep their order among
+  // themselves.
+  for (QObject* child : QObjectList(window->children())) {
+    if (auto* overlay = qobject_cast<Overlay*>(child); overlay && overlay->isOpen()) overlay->raise();
+  }
+}
+
 bool Overlay::eventFilter(QObject* watched, QEvent* event) {
   if (watched == parentWidget() && event->type() == QEvent::Resize) {
     setGeometry(parentWidget()->rect());
     placeCard();
+  } else if (watched == parentWidget() && event->type() == QEvent::ChildAdded &&
+             !qobject_cast<Overlay*>(static_cast<QChildEvent*>(event)->child())) {
+    // Whatever the window gains while a dialog is open (a panel, a strip)
+    // goes beneath the dialog, once it is made.
+    QMetaObject::invokeMethod(
+        this, [window = parentWidget()] { keepOverlaysOnTop(window); }, Qt::QueuedConnection);
   } else if (watched == card_ && event->type() == QEvent::LayoutRequest) {
     placeCard();
   }

@@ -3,9 +3,11 @@
 // can be clicked or reached by the keyboard: Tab goes round the card's
 // controls only, in the order they stand in the card (so a card makes its
 // controls in reading order, which layouts mirror for Arabic), focus that
-// strays below is brought back, and the window's shortcuts wait. Escape or a click on the darkened barrier closes it; an
-// overlay opened from inside another stands above it, and closing it gives
-// the keyboard back to the one below, or to whatever had focus before.
+// strays below is brought back, the window's shortcuts wait, and whatever
+// the window gains meanwhile goes beneath it. Escape or a click on the
+// darkened barrier closes it; an overlay opened from inside another stands
+// above it, and closing it gives the keyboard back to the one below, or to
+// whatever had focus before.
 //
 // The overlay knows nothing of answers; ask.h pairs it with the answer its
 // caller awaits.
@@ -64,6 +66,7 @@ class Overlay : public QWidget {
  private:
   Overlay(QWidget* window, QWidget* card, Fit fit);
 
+  static void keepOverlaysOnTop(QWidget* window);
   void placeCard();
   std::vector<QWidget*> tabStops() const;
   void focusInside();
