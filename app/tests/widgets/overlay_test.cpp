@@ -178,6 +178,21 @@ class OverlayTest : public QObject {
     }
   }
 
+  void aCardMayNameWhereTheKeyboardStarts() {
+    Window window;
+    QVERIFY(window.shown());
+    QLineEdit* second = nullptr;
+    const auto answer = ask<bool>(&window.widget, [&](Answering<bool>) {
+      auto* card = new DialogCard(testing::catalogueOf(u"en"_s), u"two-fields"_s, u"Change the passphrase"_s);
+      card->body()->addWidget(new QLineEdit());
+      second = new QLineEdit();
+      card->body()->addWidget(second);
+      second->setFocus();
+      return card;
+    });
+    QCOMPARE(focused(), second);
+  }
+
   void focusThatStraysIsBroughtBack() {
     Window window;
     QVERIFY(window.shown());

@@ -30,6 +30,8 @@ QColor barrierColour() {
 Overlay::Overlay(QWidget* window, QWidget* card, Fit fit) : QWidget(window), card_(card), fit_(fit) {
   setObjectName(QStringLiteral("overlay"));
   setAttribute(Qt::WA_NoMousePropagation);
+  // Taken before the card moves in, which clears it.
+  focusFirst_ = card_->focusWidget();
   card_->setParent(this);
   window->installEventFilter(this);
   card_->installEventFilter(this);
@@ -206,8 +208,8 @@ void Overlay::focusInside() {
   const auto isStop = [&](QWidget* w) { return w && std::find(stops.begin(), stops.end(), w) != stops.end(); };
   if (isStop(focusLast_)) {
     target = focusLast_;
-  } else if (isStop(card_->focusWidget())) {
-    target = card_->focusWidget();
+  } else if (isStop(focusFirst_)) {
+    target = focusFirst_;
   } else if (!stops.empty()) {
     target = stops.front();
   }

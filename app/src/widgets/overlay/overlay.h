@@ -36,8 +36,8 @@ class Overlay : public QWidget {
 
   // Opens an overlay with `card` over the window `over` stands in, above any
   // overlay open there. The overlay takes the card and deletes itself once
-  // closed. Focus goes to the card's focus widget when the card set one, else
-  // to its first control in reading order.
+  // closed. Focus goes to the control the card gave focus to while it was
+  // made (QWidget::setFocus), else to its first control in reading order.
   static Overlay* open(QWidget* over, QWidget* card, Fit fit);
 
   // The overlay that takes the keyboard in `window` now, if any.
@@ -75,6 +75,7 @@ class Overlay : public QWidget {
   QWidget* card_;
   Fit fit_;
   QPointer<QWidget> focusBefore_;
+  QPointer<QWidget> focusFirst_;
   QPointer<QWidget> focusLast_;
   std::vector<std::function<void()>> hooks_;
   bool closed_ = false;
