@@ -32,11 +32,6 @@ void drawCopy(QPainter& painter) {
 
 void drawCheck(QPainter& painter) { painter.drawPolyline(QPolygonF{{2.8, 8.6}, {6.3, 12}, {13.4, 4.2}}); }
 
-void drawClose(QPainter& painter) {
-  painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
-  painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
-}
-
 }  // namespace
 
 void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour) {
@@ -52,7 +47,6 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::info: drawInfo(painter); break;
     case Glyph::copy: drawCopy(painter); break;
     case Glyph::check: drawCheck(painter); break;
-    case Glyph::close: drawClose(painter); break;
   }
   painter.restore();
 }

@@ -13,7 +13,6 @@ enum class Glyph {
   info,   // a circled i: a notice
   copy,   // two sheets: copy to the clipboard
   check,  // a tick: done
-  close,  // a cross: close
 };
 
 // Draws the glyph into the square centred in `box`.
