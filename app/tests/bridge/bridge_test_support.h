@@ -1,5 +1,6 @@
-// Bytes written as hex in tests ("03 00 00 00"), reading a whole value out of
-// them, and the text QTest prints for a bridged value that fails a compare.
+// Bytes written as hex in tests ("03 00 00 00"), put together from pieces,
+// reading a whole value out of them, and the text QTest prints for a bridged
+// value that fails a compare.
 #pragma once
 
 #include "bridge/bridged_value.h"
@@ -13,6 +14,7 @@
 
 #include <cstddef>
 #include <expected>
+#include <initializer_list>
 #include <span>
 
 namespace quillet::app {
@@ -42,6 +44,13 @@ QByteArray writtenHex(Encode encode) {
 }
 
 QByteArray hexBytes(const char* hex);
+QByteArray hexBytes(const QByteArray& hex);
+
+// Pieces of hand-written bytes, as hex: a text as its UTF-8 byte count and
+// bytes, a u32, and pieces joined.
+QByteArray str(const char* utf8);
+QByteArray num(quint32 value);
+QByteArray wire(std::initializer_list<QByteArray> pieces);
 
 template <class T>
   requires requires(const T& v) { v.toString(); }
@@ -50,7 +59,7 @@ char* toString(const T& value) {
 }
 
 template <BridgedEnum E>
-char* toString(E value) {
+char* toString(const E& value) {
   return qstrdup(textOf(value).toUtf8().constData());
 }
 
