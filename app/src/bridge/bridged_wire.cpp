@@ -10,7 +10,9 @@
 namespace quillet::app {
 
 QString readText(quillet::WireDeserializer& in) {
-  const std::string bytes = in.read_string();
+  // Straight from the reply's bytes: a snapshot holds tens of thousands of
+  // texts, and the reply outlives the read.
+  const std::string_view bytes = in.read_string_view();
   // The default decoder drops a leading byte order mark; the core counts it.
   QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
   return decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
