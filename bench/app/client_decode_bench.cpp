@@ -11,8 +11,7 @@
 #include "bridge/bridged_records.h"
 #include "bridge/bridged_wire.h"
 
-#include "bridge_library.h"
-#include "q_bridge_content_hash.h"
+#include "library_calls.h"
 
 #include "wire_deserializer.h"
 #include "wire_serializer.h"
@@ -20,12 +19,12 @@
 #include <QString>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <span>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -34,53 +33,19 @@ using namespace quillet::app;
 namespace {
 
 using quillet::BridgeLibrary;
+using quillet::bench::call_and_wait;
+using quillet::bench::LibraryReply;
+using quillet::bench::succeeded;
 using Clock = std::chrono::steady_clock;
 
 // Ids of the generated operation table.
 constexpr std::int32_t importText = 51;
-constexpr std::int32_t initApp = 54;
 constexpr std::int32_t openSession = 68;
 constexpr std::int32_t protectAllMatches = 75;
 constexpr std::int32_t workspaceSnapshot = 125;
 
-// The last reply the post function saw, copied out of the library's bytes.
-std::vector<std::byte> lastReply;
-std::atomic<std::uint32_t> posted{0};
-
-bool post(q_bridge_port, q_bridge_message* message) {
-  const auto* data = reinterpret_cast<const std::byte*>(message->data);
-  lastReply.assign(data, data + message->length);
-  message->finalizer(message->peer);
-  posted.fetch_add(1, std::memory_order_release);
-  posted.notify_one();
-  return true;
-}
-
-// The reply of one call, after waiting for it.
-std::vector<std::byte> call(const BridgeLibrary& library, std::int32_t id,
-                            const quillet::WireSerializer& arguments) {
-  const std::uint32_t before = posted.load(std::memory_order_acquire);
-  library.call(id, 1, arguments.bytes());
-  for (std::uint32_t now = posted.load(std::memory_order_acquire); now == before;
-       now = posted.load(std::memory_order_acquire))
-    posted.wait(now, std::memory_order_acquire);
-  return std::move(lastReply);
-}
-
-bool succeeded(const std::vector<std::byte>& reply) {
-  return !reply.empty() && reply.front() == std::byte{Q_BRIDGE_REPLY_SUCCESS};
-}
-
-bool startUp(const BridgeLibrary& library) {
-  static const bool started = [&] {
-    if (library.content_hash() != Q_BRIDGE_CONTENT_HASH) return false;
-    library.store_post_object(&post);
-    const q_bridge_host_api host{Q_BRIDGE_HOST_API_MAJOR, 0, nullptr};
-    if (library.init_host_api(const_cast<q_bridge_host_api*>(&host)) != 0) return false;
-    (void)library.shutdown_callback();
-    return succeeded(call(library, initApp, {}));
-  }();
-  return started;
+LibraryReply call(const BridgeLibrary& library, std::int32_t id, const quillet::WireSerializer& arguments) {
+  return call_and_wait(library, id, arguments.bytes());
 }
 
 // A text of `bytes` UTF-8 bytes of plain lines in which one made-up name
@@ -120,7 +85,7 @@ const std::vector<std::byte>& snapshotReply(const BridgeLibrary& library, std::s
   putText(open, QStringLiteral("en"));
   const auto opened = call(library, openSession, open);
   if (!succeeded(opened)) return at->second;
-  const std::span<const std::byte> value = std::span(opened).subspan(1);
+  const std::span<const std::byte> value = std::span(opened.bytes).subspan(1);
   quillet::WireDeserializer openedIn(value, value.size());
   const quint32 session = openedIn.read_u32();
 
@@ -138,14 +103,14 @@ const std::vector<std::byte>& snapshotReply(const BridgeLibrary& library, std::s
 
   quillet::WireSerializer snapshot;
   snapshot.put_u32(session);
-  auto reply = call(library, workspaceSnapshot, snapshot);
-  if (succeeded(reply)) at->second.assign(reply.begin() + 1, reply.end());
+  const auto reply = call(library, workspaceSnapshot, snapshot);
+  if (succeeded(reply)) at->second.assign(reply.bytes.begin() + 1, reply.bytes.end());
   return at->second;
 }
 
 void BM_DecodeWorkspaceSnapshot(benchmark::State& state) {
   const BridgeLibrary& library = BridgeLibrary::open();
-  if (!startUp(library)) {
+  if (!quillet::bench::start_up(library)) {
     state.SkipWithError("the library did not start");
     return;
   }
