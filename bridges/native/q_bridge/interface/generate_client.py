@@ -476,7 +476,8 @@ PURPOSE = {
     "bridged_enums": "Every enum that crosses the bridge, its value names and its codec.",
     "api_error": "The error of every core operation that can fail, and the refusals it holds.",
     "bridged_types": "The sealed outcome types that cross the bridge, and the records they hold.",
-    "bridged_records": "The records that cross the bridge: the core's views, rows and snapshots.",
+    "bridged_records": "The records that cross the bridge: the core's views, rows and snapshots.\n"
+                       "// Every text offset in them counts UTF-16 units of the QString it indexes.",
 }
 INCLUDES_BELOW = {
     "bridged_enums": [],
