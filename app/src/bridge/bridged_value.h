@@ -1,7 +1,8 @@
-// What every bridged enum and sealed type has in common, written once so that
-// the code generated from the interface description stays declarations and
-// field lists: an enum's names and checked index, a sealed value as the one
-// variant it holds, and the text form and hash of a field of any shape.
+// What every bridged enum, sealed type and record has in common, written once
+// so that the code generated from the interface description stays
+// declarations and field lists: an enum's names and checked index, a sealed
+// value as the one variant it holds, a record's shared list, and the text form
+// and hash of a field of any shape.
 #pragma once
 
 #include <QHashFunctions>
@@ -12,6 +13,7 @@
 #include <concepts>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <type_traits>
@@ -87,6 +89,27 @@ template <class... Variants>
 size_t qHash(const SealedValue<Variants...>& value, size_t seed = 0) noexcept {
   return std::visit([seed](const auto& v) { return qHash(v, seed); }, value.variant());
 }
+
+// A record's list: made once, when the record is read or built, and never
+// changed. Copies of the record share it, and the record's equality asks
+// whether two records share it, not whether two lists hold the same items:
+// a screen tells a snapshot it has already shown from one read again without
+// walking thousands of rows, and two reads of the same bytes are two lists.
+template <class T>
+class SharedList {
+ public:
+  explicit SharedList(QList<T> items) : items_(std::make_shared<const QList<T>>(std::move(items))) {}
+
+  const QList<T>& items() const { return *items_; }
+
+  bool operator==(const SharedList& other) const { return items_ == other.items_; }
+  friend size_t qHash(const SharedList& list, size_t seed = 0) noexcept {
+    return ::qHash(static_cast<const void*>(list.items_.get()), seed);
+  }
+
+ private:
+  std::shared_ptr<const QList<T>> items_;
+};
 
 // The mix Qt's own hash combiner uses; order matters, so [a, b] and [b, a]
 // hash apart.

@@ -2,6 +2,8 @@
 
 #include "wire_test_support.h"
 
+#include <QtEndian>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -74,3 +76,25 @@ QString hexOf(std::span<const std::byte> bytes) { return QString::fromStdString(
 QString hexOf(const QByteArray& bytes) { return hexOf(bytesOf(bytes)); }
 
 }  // namespace quillet::testing
+
+namespace quillet::app {
+
+QByteArray num(quint32 value) {
+  const quint32 little = qToLittleEndian(value);
+  return QByteArray(reinterpret_cast<const char*>(&little), sizeof little).toHex(' ');
+}
+
+QByteArray str(const char* utf8) {
+  const QByteArray bytes(utf8);
+  return wire({num(quint32(bytes.size())), bytes.toHex(' ')});
+}
+
+QByteArray wire(std::initializer_list<QByteArray> pieces) {
+  QByteArrayList nonEmpty;
+  for (const QByteArray& piece : pieces) {
+    if (!piece.isEmpty()) nonEmpty.append(piece);
+  }
+  return nonEmpty.join(' ');
+}
+
+}  // namespace quillet::app

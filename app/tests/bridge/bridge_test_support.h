@@ -17,6 +17,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -53,6 +54,7 @@ QString describe(const app::CallFailure& failure);
 std::span<const std::byte> bytesOf(const QByteArray& bytes);
 // "02 00 00 00" → those bytes, and back.
 QByteArray fromHex(const char* hex);
+inline QByteArray fromHex(const QByteArray& hex) { return fromHex(hex.constData()); }
 QString hexOf(std::span<const std::byte> bytes);
 QString hexOf(const QByteArray& bytes);
 
@@ -84,6 +86,11 @@ QByteArray writtenHex(Encode encode) {
       .toUpper();
 }
 
+// Pieces of hand-written bytes, as hex: a text as its UTF-8 byte count and
+// bytes, a u32, and pieces joined.
+QByteArray str(const char* utf8);
+QByteArray num(quint32 value);
+QByteArray wire(std::initializer_list<QByteArray> pieces);
 
 template <class T>
   requires requires(const T& v) { v.toString(); }
@@ -92,7 +99,7 @@ char* toString(const T& value) {
 }
 
 template <BridgedEnum E>
-char* toString(E value) {
+char* toString(const E& value) {
   return qstrdup(textOf(value).toUtf8().constData());
 }
 

@@ -4,12 +4,13 @@
     generate_client.py bridge.api --out-dir DIR
 
 The description is read by generate_bridge's parser and checks, so the library
-and the app cannot read it two ways. DIR receives three pairs of files:
+and the app cannot read it two ways. DIR receives four pairs of files:
 
-    bridged_enums.h/.cpp   every enum
-    api_error.h/.cpp       ApiError and the sealed types it holds
-    bridged_types.h/.cpp   the other sealed types and the records they hold,
-                           each after the types it holds
+    bridged_enums.h/.cpp    every enum
+    api_error.h/.cpp        ApiError and the sealed types it holds
+    bridged_types.h/.cpp    the other sealed types and the records they hold,
+                            each after the types it holds
+    bridged_records.h/.cpp  every other record
 
 Everything is in namespace quillet::app. An enum is an `enum class` whose
 values keep the description's names (a C++ word gets a trailing underscore)
@@ -18,15 +19,21 @@ over one class per variant (ApiError_StalePayload), the variant's position its
 tag. Fields are taken by the constructor in wire order and read through
 const accessors; texts are QString, lists QList, optionals std::optional.
 
-Decoders `T decodeT(quillet::WireDeserializer&)` exist for every enum and for
-each type that an operation's result or the error holds; encoders
-`void encodeT(quillet::WireSerializer&, const T&)` for each type that an
-operation's arguments hold. An optional or a list of an enum or sealed type
+Sealed values compare and hash by value, lists item by item, and have a text
+form. Records are plain values whose list fields are shared, immutable lists
+compared by identity (a copy of a record equals it, two reads of the same
+bytes do not); a record's hash is the XOR of its fields' hashes, and only a
+record that a sealed value holds has a text form (the sealed value's shows
+it).
+
+Decoders `T decodeT(quillet::WireDeserializer&)` exist for every enum and
+record and for each sealed type that an operation's result or the error holds;
+encoders `void encodeT(quillet::WireSerializer&, const T&)` for each type that
+an operation's arguments hold. An optional or a list of an enum or sealed type
 that a record, result or argument holds gets its own decoder or encoder
 (decodeOptionalSource, decodeModelCapabilityList, encodeOptionalScope).
 
-Records come in as the sealed types need them; the rest of the records and
-the operations are built on the same type plan and codec expressions.
+The operations are to be built on the same type plan and codec expressions.
 """
 
 import argparse
@@ -39,7 +46,7 @@ sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "cmake"))
 import generate_bridge as description  # noqa: E402
 from generated_source import CPP_RESERVED, write_if_changed  # noqa: E402
 
-FILES = ("bridged_enums", "api_error", "bridged_types")
+FILES = ("bridged_enums", "api_error", "bridged_types", "bridged_records")
 ERROR_TYPE = "ApiError"
 
 
@@ -122,32 +129,32 @@ def compounds(type_list, types, coded):
 
 def plan(interface):
     types = interface.types
-    # Every enum and sealed type, and the records they hold; the other records
-    # join by being roots too.
-    roots = [n for n, d in types.items() if d.kind in ("enum", "sealed")]
-    scope = closure(roots, types)
+    scope = set(types)
     order = dependency_order(scope, types)
 
     errors = closure([ERROR_TYPE], types) if ERROR_TYPE in types else set()
+    sealed = [n for n in order if types[n].kind == "sealed"]
+    held_by_sealed = closure(sealed, types)
     file_of = {}
     for name in order:
         if types[name].kind == "enum":
             file_of[name] = "bridged_enums"
         elif name in errors:
             file_of[name] = "api_error"
-        else:
+        elif name in held_by_sealed:
             file_of[name] = "bridged_types"
+        else:
+            file_of[name] = "bridged_records"
 
     results = [op.result for op in interface.operations if op.result[0] != "unit"]
     arguments = [t for op in interface.operations for _, t in op.args]
     read = [n for t in results for n in named_in(t)]
     if any(not op.no_error for op in interface.operations) and ERROR_TYPE in types:
         read.append(ERROR_TYPE)
-    decoded = (closure(read, types) | {n for n in scope if types[n].kind == "enum"}) & scope
-    encoded = closure([n for t in arguments for n in named_in(t)], types) & scope
+    decoded = closure(read, types) | {n for n in scope if types[n].kind in ("enum", "record")}
+    encoded = closure([n for t in arguments for n in named_in(t)], types)
 
-    sealed = [n for n in order if types[n].kind == "sealed"]
-    texted = closure(sealed, types) & {n for n in scope if types[n].kind == "record"}
+    texted = held_by_sealed & {n for n in scope if types[n].kind == "record"}
 
     held = [t for d in types.values() for t in field_types(d)] + results
     return Plan(types, order, file_of, decoded, encoded, texted,
@@ -268,7 +275,14 @@ def enum_header(d, p):
     return out + codec_declarations(d.name, p)
 
 
-def value_class_header(name, fields, p, tag=None, texted=True):
+def member_type(t, record):
+    """A record keeps a list field as a shared list, compared by identity."""
+    if record and t[0] == "list":
+        return f"SharedList<{cpp_type(t[1])}>"
+    return cpp_type(t)
+
+
+def value_class_header(name, fields, p, tag=None, texted=True, record=False):
     out = [f"class {name} {{", " public:"]
     if tag is not None:
         out.append(f"  static constexpr qint32 tag = {tag};")
@@ -277,13 +291,17 @@ def value_class_header(name, fields, p, tag=None, texted=True):
         out += [f"  {explicit}{name}({constructor_parameters(fields)});", ""]
         for n, t in fields:
             returned = cpp_type(t) if is_plain(t, p) else f"const {cpp_type(t)}&"
-            out.append(f"  {returned} {cpp_name(n)}() const {{ return {member(n)}; }}")
+            read = f"{member(n)}.items()" if member_type(t, record) != cpp_type(t) else member(n)
+            out.append(f"  {returned} {cpp_name(n)}() const {{ return {read}; }}")
         out.append("")
     if texted:
         out.append("  QString toString() const;")
     out.append(f"  bool operator==(const {name}&) const = default;")
+    if record and fields:
+        # The hash reads the members: a list's identity is not in its items.
+        out.append(f"  friend size_t qHash(const {name}& value, size_t seed) noexcept;")
     if fields:
-        out += ["", " private:", *[f"  {cpp_type(t)} {member(n)};" for n, t in fields]]
+        out += ["", " private:", *[f"  {member_type(t, record)} {member(n)};" for n, t in fields]]
     out += ["};", "", f"size_t qHash(const {name}& value, size_t seed = 0) noexcept;", ""]
     return out
 
@@ -303,7 +321,7 @@ def sealed_header(d, p):
 
 
 def record_header(d, p):
-    return value_class_header(d.name, d.fields, p, texted=d.name in p.texted) + \
+    return value_class_header(d.name, d.fields, p, texted=d.name in p.texted, record=True) + \
         codec_declarations(d.name, p)
 
 
@@ -342,7 +360,7 @@ def text_form(prefix, fields):
     return f"  return {joined} + u')';"
 
 
-def value_class_source(name, fields, p, text_prefix, tag=None):
+def value_class_source(name, fields, p, text_prefix, tag=None, record=False):
     out = []
     if fields:
         # Out of line: inlined into a caller that passes std::nullopt, GCC 12
@@ -353,6 +371,11 @@ def value_class_source(name, fields, p, text_prefix, tag=None):
         out += [f"{name}::{name}({constructor_parameters(fields)})", f"    : {inits} {{}}", ""]
     if text_prefix is not None:
         out += [f"QString {name}::toString() const {{", text_form(text_prefix, fields), "}", ""]
+    if record:
+        hashes = " ^\n         ".join(["seed"] + [f"hashOf(value.{member(n)})" for n, _ in fields])
+        parameter = f"const {name}& value" if fields else f"const {name}&"
+        return out + [f"size_t qHash({parameter}, size_t seed) noexcept {{",
+                      f"  return {hashes};", "}", ""]
     # A variant without fields hashes as its tag alone.
     start = f"hashOf({name}::tag)" if tag is not None else "0"
     if fields:
@@ -435,7 +458,8 @@ def sealed_source(d, p):
 
 
 def record_source(d, p):
-    out = value_class_source(d.name, d.fields, p, d.name if d.name in p.texted else None)
+    out = value_class_source(d.name, d.fields, p, d.name if d.name in p.texted else None,
+                             record=True)
     if d.name in p.decoded:
         out += [f"{d.name} decode{d.name}(quillet::WireDeserializer& in) {{",
                 *construct_from_reads(d.name, d.fields, p, "  "), "}", ""]
@@ -452,11 +476,14 @@ PURPOSE = {
     "bridged_enums": "Every enum that crosses the bridge, its value names and its codec.",
     "api_error": "The error of every core operation that can fail, and the refusals it holds.",
     "bridged_types": "The sealed outcome types that cross the bridge, and the records they hold.",
+    "bridged_records": "The records that cross the bridge: the core's views, rows and snapshots.\n"
+                       "// Every text offset in them counts UTF-16 units of the QString it indexes.",
 }
 INCLUDES_BELOW = {
     "bridged_enums": [],
     "api_error": ["bridged_enums"],
     "bridged_types": ["bridged_enums", "api_error"],
+    "bridged_records": ["bridged_enums", "api_error", "bridged_types"],
 }
 
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The app's C++ generated from the interface description: a change of the
-description shows in it, names C++ reserves are spelt so it compiles, and each
-type gets the decoder or encoder its direction asks for."""
+description shows in it, names C++ reserves are spelt so it compiles, each
+type gets the decoder or encoder its direction asks for, and records keep
+their lists shared and compare them by identity."""
 
 import os
 import re
@@ -30,9 +31,12 @@ sealed Refusal { empty, tooLarge(mib: u32, limitMib: u32) }
 sealed Outcome { applied(token: String, places: u32), snapped(spans: list<Span>) }
 sealed Subject { imported(session: u32), refused(refusal: Refusal) }
 record Row { source: optional<Source>, states: list<MarkState> }
+record Note { text: String }
+record Handle { id: u32 }
 operation 1 protect(span: Span, scope: optional<Scope>) -> Outcome
 operation 2 report(subject: Subject) -> String
 operation 3 row() -> Row
+operation 4 send(handle: Handle) -> unit
 """
 
 
@@ -109,12 +113,39 @@ class TheGeneratedCode(unittest.TestCase):
         for absent in ["void encodeOutcome(", "Subject decodeSubject(", "void encodeApiError("]:
             self.assertNotIn(absent, declared)
 
+    def test_reads_every_record_and_writes_those_an_operation_takes(self):
+        declared = generated(SAMPLE)["bridged_records.h"]
+        for present in ["Row decodeRow(", "Note decodeNote(", "Handle decodeHandle(",
+                        "void encodeHandle("]:
+            self.assertIn(present, declared)
+        for absent in ["void encodeRow(", "void encodeNote("]:
+            self.assertNotIn(absent, declared)
+
     def test_puts_the_error_and_what_it_holds_apart_from_the_other_types(self):
         files = generated(SAMPLE)
         self.assertIn("class Refusal :", files["api_error.h"])
         self.assertIn("class ApiError :", files["api_error.h"])
         self.assertNotIn("class Outcome :", files["api_error.h"])
         in_order(self, files["bridged_types.h"], ["class Span {", "class Outcome :", "class Subject :"])
+
+    def test_keeps_a_records_list_shared_and_compares_it_by_identity(self):
+        files = generated(SAMPLE)
+        in_order(self, files["bridged_records.h"], [
+            "class Row {", "const QList<MarkState>& states() const { return m_states.items(); }",
+            "bool operator==(const Row&) const = default;",
+            "friend size_t qHash(const Row& value, size_t seed) noexcept;",
+            "std::optional<Source> m_source;", "SharedList<MarkState> m_states;"])
+        in_order(self, files["bridged_records.cpp"], [
+            "size_t qHash(const Row& value, size_t seed) noexcept {", "return seed ^",
+            "hashOf(value.m_source) ^", "hashOf(value.m_states);"])
+
+    def test_gives_a_record_a_text_form_only_when_a_sealed_value_shows_it(self):
+        files = generated(SAMPLE)
+        self.assertNotIn("toString", files["bridged_records.h"])
+        in_order(self, files["bridged_types.h"], ["class Span {", "QString toString() const;",
+                                                  "class Outcome :"])
+        # A sealed value's own list compares item by item.
+        self.assertIn("QList<Span> m_spans;", files["bridged_types.h"])
 
     def test_refuses_a_shape_the_app_has_no_form_for(self):
         with self.assertRaises(generate_bridge.DescriptionError) as caught:
