@@ -1,11 +1,13 @@
 // How the generated decoders and encoders of bridged values meet q_wire: the
-// texts, lists and enums of the client's side. q_wire keeps the first failure
+// lists and enums of the client's side (texts and the plain shapes are the
+// client's codec, client_codec.h). q_wire keeps the first failure
 // of a read and answers every later read with a zero value, so a decoder reads
 // straight through and its caller asks the deserializer once whether all went
 // well; a value read after a failure means nothing.
 #pragma once
 
 #include "bridge/bridged_value.h"
+#include "bridge/client_codec.h"
 
 #include "wire_deserializer.h"
 #include "wire_serializer.h"
@@ -17,13 +19,6 @@
 #include <type_traits>
 
 namespace quillet::app {
-
-// A text of the reply, checked as strict UTF-8 by q_wire. A leading U+FEFF is
-// part of the text: offsets the core sends count it.
-QString readText(quillet::WireDeserializer& in);
-
-// A text of the call, as its UTF-8 byte count and bytes.
-void putText(quillet::WireSerializer& out, const QString& text);
 
 // A list whose items take at least `minItemSize` bytes each.
 template <class ReadItem>

@@ -183,10 +183,10 @@ def member(name):
 PRIMITIVES = {"bool": "bool", "i32": "qint32", "u32": "quint32", "u64": "std::uint64_t",
               "String": "QString"}
 PRIMITIVE_READS = {"bool": "in.read_bool()", "i32": "in.read_i32()", "u32": "in.read_u32()",
-                   "u64": "in.read_u64()", "String": "readText(in)"}
+                   "u64": "in.read_u64()", "String": "decodeText(in)"}
 PRIMITIVE_WRITES = {"bool": "out.put_bool({});", "i32": "out.put_i32({});",
                     "u32": "out.put_u32({});", "u64": "out.put_u64({});",
-                    "String": "putText(out, {});"}
+                    "String": "encodeText(out, {});"}
 
 
 def unsupported(t):
