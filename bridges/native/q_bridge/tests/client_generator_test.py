@@ -98,7 +98,7 @@ class TheGeneratedCode(unittest.TestCase):
                                 'in.read_tag("Outcome", 2)', "case 1: {",
                                 "auto f0 = readList(in, 8, [&in] { return decodeSpan(in); });",
                                 "return Outcome_Snapped(std::move(f0));", "default: {",
-                                "auto f0 = readText(in);", "auto f1 = in.read_u32();",
+                                "auto f0 = decodeText(in);", "auto f1 = in.read_u32();",
                                 "return Outcome_Applied(std::move(f0), f1);"])
 
     def test_decodes_what_is_read_and_encodes_what_is_written(self):
