@@ -107,9 +107,9 @@ struct Opened {
 std::expected<fs::path, std::string> file_in(const fs::path& folder, const fs::path& name,
                                              const char* label) {
   std::error_code error;
-  fs::path file = fs::absolute(folder / name, error);
+  fs::path file = fs::absolute(folder / name, error).lexically_normal();
   if (error) file = folder / name;
-  const std::string place = std::string(label) + " (" + text_of(folder) + ")";
+  const std::string place = std::string(label) + " (" + text_of(folder.lexically_normal()) + ")";
   const auto status = fs::status(file, error);
   if (fs::is_regular_file(status)) return file;
   if (fs::exists(status)) return std::unexpected(place + ": " + text_of(file) + " is not a file");
