@@ -5,7 +5,7 @@
 // same value, counted as many as written.
 //
 // The first byte of the input chooses the value the call expects and whether
-// it reads error replies; the rest is the reply.
+// it reads error replies (as the core's ApiError); the rest is the reply.
 #include "bridge/client_codec.h"
 #include "bridge/reply_reading.h"
 
@@ -27,11 +27,6 @@ namespace {
 using namespace quillet;
 using namespace quillet::app;
 
-// Stands in for the core's error type until its decoder joins: a text.
-using Failure = std::variant<CallFailure, QString>;
-
-Failure decodeReported(WireDeserializer& in) { return decodeText(in); }
-
 bool isReadingOrReplyFailure(const CallFailure& failure) {
   switch (failure.kind()) {
     case CallFailure::Kind::rangeError:
@@ -40,7 +35,8 @@ bool isReadingOrReplyFailure(const CallFailure& failure) {
     case CallFailure::Kind::noFailureDecoder:
     case CallFailure::Kind::closeStream:
     case CallFailure::Kind::bridgePanic:
-    case CallFailure::Kind::unsupportedMessage: return true;
+    case CallFailure::Kind::unsupportedMessage:
+    case CallFailure::Kind::apiError: return true;
     case CallFailure::Kind::notInitialised:
     case CallFailure::Kind::callTooLarge:
     case CallFailure::Kind::noBuffer: return false;
@@ -51,11 +47,10 @@ bool isReadingOrReplyFailure(const CallFailure& failure) {
 template <class Decode, class Encode>
 void readAndWriteBack(std::span<const std::byte> reply, bool readsFailures, Decode decode,
                       Encode encode) {
-  const auto result = readReply<Failure>(reply, decode, readsFailures ? decodeReported : nullptr);
+  const auto result =
+      readReply(reply, decode, readsFailures ? decodeApiErrorFailure : nullptr);
   if (!result) {
-    if (const auto* failure = std::get_if<CallFailure>(&result.error());
-        failure != nullptr && !isReadingOrReplyFailure(*failure))
-      std::abort();
+    if (!isReadingOrReplyFailure(result.error())) std::abort();
     return;
   }
   WireSerializer out;
@@ -66,7 +61,7 @@ void readAndWriteBack(std::span<const std::byte> reply, bool readsFailures, Deco
   counting.put_byte(0);
   encode(counting, *result);
   if (counter.size() != out.bytes().size()) std::abort();
-  const auto again = readReply<Failure>(out.bytes(), decode);
+  const auto again = readReply(out.bytes(), decode);
   if (!again || *again != *result) std::abort();
 }
 

@@ -6,6 +6,11 @@
 
 namespace quillet::app {
 
+CallFailure::CallFailure(ApiError error)
+    : kind_(Kind::apiError), message_(error.toString()), apiError_(std::move(error)) {}
+
+CallFailure decodeApiErrorFailure(WireDeserializer& in) { return CallFailure(decodeApiError(in)); }
+
 CallFailure CallFailure::fromWireError(const WireError& error) {
   const QString message = QString::fromStdString(error.message);
   switch (error.fault) {

@@ -1,17 +1,21 @@
 // How a call of the core ends when it does not end with its value: a value,
-// never an exception. Every kind here is unexpected for the UI; only the
-// errors that the core itself reports are meant to be shown to the user, and
-// they travel beside these, not as one of them.
+// never an exception. The error the core itself reported (`apiError`) is the
+// only kind meant to be shown to the user; every other kind is unexpected
+// for the UI.
 #pragma once
+
+#include "bridge/api_error.h"
 
 #include <QString>
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <utility>
 
 namespace quillet {
+class WireDeserializer;
 struct WireError;
 }
 
@@ -20,6 +24,8 @@ namespace quillet::app {
 class CallFailure {
 public:
   enum class Kind {
+    // The core refused the call and said why: apiError() holds it.
+    apiError,
     // Reading a reply: bytes missing, a negative length, an enum index
     // outside its enum.
     rangeError,
@@ -45,6 +51,7 @@ public:
   };
 
   CallFailure(Kind kind, QString message) : kind_(kind), message_(std::move(message)) {}
+  explicit CallFailure(ApiError error);
 
   // The first failure of a reply's reading.
   static CallFailure fromWireError(const WireError& error);
@@ -60,12 +67,18 @@ public:
   Kind kind() const { return kind_; }
   // What happened, in English, for logs and developers.
   const QString& message() const { return message_; }
+  // The error the core reported; null for every other kind.
+  const ApiError* apiError() const { return apiError_ ? &*apiError_ : nullptr; }
 
   friend bool operator==(const CallFailure&, const CallFailure&) = default;
 
 private:
   Kind kind_;
   QString message_;
+  std::optional<ApiError> apiError_;
 };
+
+// The failure decoder of every operation that reports an ApiError.
+CallFailure decodeApiErrorFailure(WireDeserializer& in);
 
 }  // namespace quillet::app

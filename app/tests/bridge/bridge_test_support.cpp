@@ -45,6 +45,7 @@ QString describe(const app::CallFailure& failure) {
   using Kind = app::CallFailure::Kind;
   const auto name = [](Kind kind) {
     switch (kind) {
+      case Kind::apiError: return "apiError";
       case Kind::rangeError: return "rangeError";
       case Kind::formatError: return "formatError";
       case Kind::notImplemented: return "notImplemented";

@@ -71,6 +71,42 @@ private slots:
     QCOMPARE(describe(result, numberText), expected);
   }
 
+  // Every operation but init_app and core_version reads an error reply as
+  // the core's ApiError; a broken one fails the call as any reading does.
+  void anErrorReplyHoldsTheCoresError_data() {
+    QTest::addColumn<QString>("hex");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("stale payload") << u"01 03 00 00 00 05 00 00 00 06 00 00 00"_s
+                                   << u"apiError: ApiError.stalePayload(expected: 5, got: 6)"_s;
+    QTest::newRow("a tag past the last variant")
+        << u"01 1C 00 00 00"_s << u"notImplemented: variant 28 of ApiError is not implemented"_s;
+    QTest::newRow("cut short")
+        << u"01 03 00 00 00 05 00"_s
+        << u"rangeError: the data ended before the value was complete: 4 bytes needed at "
+           u"position 5, 2 left"_s;
+  }
+  void anErrorReplyHoldsTheCoresError() {
+    QFETCH(QString, hex);
+    QFETCH(QString, expected);
+    const auto result = readReply(testing::bytesOf(testing::fromHex(qPrintable(hex))), decodeU32,
+                                  decodeApiErrorFailure);
+    QVERIFY(!result);
+    QCOMPARE(testing::describe(result.error()), expected);
+    QCOMPARE(result.error().apiError() != nullptr,
+             result.error().kind() == CallFailure::Kind::apiError);
+  }
+
+  void theCoresErrorIsKeptWhole() {
+    const auto result = readReply(
+        testing::bytesOf(testing::fromHex("01 03 00 00 00 05 00 00 00 06 00 00 00")), decodeU32,
+        decodeApiErrorFailure);
+    QVERIFY(!result && result.error().apiError());
+    const auto* stale = result.error().apiError()->as<ApiError_StalePayload>();
+    QVERIFY(stale);
+    QCOMPARE(stale->expected(), 5u);
+    QCOMPARE(stale->got(), 6u);
+  }
+
   // init_app's reply: nothing to read after the action.
   void aCallWithoutAValue() {
     for (const char* hex : {"00", "00 01 02"})
