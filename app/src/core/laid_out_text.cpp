@@ -193,6 +193,9 @@ qreal layOutParagraph(QTextLayout& layout, QStringView paragraph, const TextStyl
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   option.setTextDirection(direction);
+  // A layout aligns by the option alone, whatever the direction: a text that
+  // reads from the right starts at the right edge.
+  option.setAlignment(direction == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft);
   layout.setTextOption(option);
   layout.beginLayout();
   for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
@@ -242,9 +245,11 @@ ColumnTextLayout::ColumnTextLayout(const QString& text, const TextStyle& style, 
 ColumnTextLayout::ColumnTextLayout(Lazily, const QString& text, const TextStyle& style, qreal width,
                                    Qt::LayoutDirection direction, Formats formats)
     : text_(text), style_(style), width_(width), direction_(direction), formats_(std::move(formats)) {
-  const QFontMetricsF metrics(style_.font);
-  characterWidth_ = std::max<qreal>(metrics.averageCharWidth(), 1);
-  firstLineDrop_ = (style_.lineHeight - metrics.height()) / 2;
+  characterWidth_ = std::max<qreal>(QFontMetricsF(style_.font).averageCharWidth(), 1);
+  // Where a line of the style stands in its slot, as a layout puts it.
+  QTextLayout sample;
+  layOutParagraph(sample, u"x", style_, 100, 0);
+  firstLineDrop_ = sample.lineAt(0).y();
   cutIntoBlocks();
 }
 

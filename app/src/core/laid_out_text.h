@@ -149,6 +149,7 @@ class ColumnTextLayout {
   bool measured() const { return unmeasured_ == 0; }
 
   std::size_t blockCount() const { return blocks_.size(); }
+  bool holdsLayout(std::size_t block) const { return layouts_[block] != nullptr; }
   TextRange blockRange(std::size_t block) const;
   qreal topOf(std::size_t block) const;
   std::size_t blockOf(qsizetype offset) const;

@@ -160,11 +160,9 @@ class LaidOutTextTest : public QObject {
       QCOMPARE(window.caretTop(paragraph.start), eager.laidOut().caretTop(paragraph.start));
     }
 
-    const quint64 before = lazy.generation();
     while (lazy.refine(QDeadlineTimer(1000))) {
     }
     QVERIFY(lazy.measured());
-    QVERIFY(lazy.generation() != before);
     QCOMPARE(lazy.height(), eager.height());
     const std::vector<qsizetype> starts = lineStarts(text);
     const std::vector<qreal> tops = lazy.lineTops();
@@ -176,8 +174,10 @@ class LaidOutTextTest : public QObject {
     const LaidOutText end = lazy.laidOutBetween(lazy.topOf(far), lazy.topOf(far) + 1);
     QCOMPARE(end.caretTop(text.size() - 20), eager.laidOut().caretTop(text.size() - 20));
 
+    const quint64 before = lazy.generation();
     lazy.restyle(10, 11);
     QVERIFY(!lazy.measured());
+    QVERIFY(lazy.generation() != before);
     lazy.setWidth(400);
     while (lazy.refine(QDeadlineTimer(1000))) {
     }
