@@ -328,7 +328,9 @@ void DocumentTextView::showOffset(qsizetype offset) {
     if (caret.top() - slack < viewTop()) {
       setScrollTop(caret.top() - slack);
     } else if (caret.bottom() + slack > viewTop() + height) {
-      setScrollTop(caret.bottom() + slack - height);
+      // The padding below the last row comes along, so the end is the end.
+      // Rounded up, as the scroll range is.
+      verticalScrollBar()->setValue(static_cast<int>(std::ceil(caret.bottom() + slack + padding - height + topInset_)));
     }
   }
   settle(block);
