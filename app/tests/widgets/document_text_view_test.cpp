@@ -50,6 +50,17 @@ QString longText(int lines) {
   return text;
 }
 
+// The view of a text, shown at a size; the caller waits for it to be exposed.
+std::unique_ptr<OriginalText> shownText(const QString& text, Qt::LayoutDirection direction = Qt::LeftToRight,
+                                        QSize size = {400, 200}) {
+  auto view = std::make_unique<OriginalText>(english());
+  view->setTextDirection(direction);
+  view->resize(size);
+  view->setText(text);
+  view->show();
+  return view;
+}
+
 }  // namespace
 
 class DocumentTextViewTest : public QObject {
@@ -88,11 +99,8 @@ class DocumentTextViewTest : public QObject {
          {{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Right, Qt::ShiftModifier}}, {3, 4}},
     };
     for (const Case& c : cases) {
-      OriginalText view(english());
-      view.setTextDirection(c.direction);
-      view.setText(c.text);
-      view.resize(400, 200);
-      view.show();
+      const auto shown = shownText(c.text, c.direction);
+      OriginalText& view = *shown;
       QVERIFY(QTest::qWaitForWindowExposed(&view));
       for (const Key& key : c.keys) QTest::keyClick(&view, key.key, key.modifiers);
       QVERIFY2(view.selection() == c.selected,
@@ -102,10 +110,8 @@ class DocumentTextViewTest : public QObject {
   }
 
   void everyChangeIsReportedAndCopied() {
-    OriginalText view(english());
-    view.setText(u"Hello"_s);
-    view.resize(400, 200);
-    view.show();
+    const auto shown = shownText(u"Hello"_s);
+    OriginalText& view = *shown;
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QSignalSpy reported(&view, &DocumentTextView::selectionChanged);
     QTest::keyClick(&view, Qt::Key_Right, Qt::ShiftModifier);
@@ -122,10 +128,8 @@ class DocumentTextViewTest : public QObject {
   }
 
   void theContextMenuCopies() {
-    OriginalText view(english());
-    view.setText(u"Hello world"_s);
-    view.resize(400, 200);
-    view.show();
+    const auto shown = shownText(u"Hello world"_s);
+    OriginalText& view = *shown;
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     view.setSelection(6, 11);
     QGuiApplication::clipboard()->clear();
@@ -143,11 +147,9 @@ class DocumentTextViewTest : public QObject {
   }
 
   void aScreenReaderReadsTheText() {
-    OriginalText view(english());
     const QString text = u"Hello world.\nSecond line"_s;
-    view.setText(text);
-    view.resize(400, 200);
-    view.show();
+    const auto shown = shownText(text);
+    OriginalText& view = *shown;
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QAccessibleInterface* reader = QAccessible::queryAccessibleInterface(&view);
     QVERIFY(reader);
@@ -202,10 +204,8 @@ class DocumentTextViewTest : public QObject {
   // A long text: only what is in view is laid out at first, the rest is
   // learnt in idle slices, and what is in view stays where it is meanwhile.
   void aLongTextIsLearntWithoutMovingWhatIsInView() {
-    OriginalText view(english());
-    view.resize(500, 400);
-    view.setText(longText(4000));
-    view.show();
+    const auto shown = shownText(longText(4000), Qt::LeftToRight, {500, 400});
+    OriginalText& view = *shown;
     QVERIFY(QTest::qWaitForWindowExposed(&view));
     QVERIFY(!view.heightsMeasured());
 
