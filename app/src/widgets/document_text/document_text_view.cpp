@@ -77,6 +77,12 @@ void DocumentTextView::setShownText(ShownText shown) {
   if (shown.text() == shown_.text() && shown.shown() == shown_.shown()) return;
   const bool sameText = shown.text() == shown_.text();
   const QString before = shown_.text();
+  // The same text shown otherwise (chips on or off) keeps its place: the
+  // line at the top of the view stays there.
+  const qreal top = viewTop();
+  const std::size_t block = blockThatStays(top, top + viewport()->height());
+  const qreal above = layout_->topOf(block) - top;
+  const qsizetype topOffset = shown_.toText(layout_->blockRange(block).start);
   shown_ = std::move(shown);
   setPageEdges(std::move(edges_));
   if (!sameText) {
@@ -87,7 +93,11 @@ void DocumentTextView::setShownText(ShownText shown) {
   {
     const QScopedValueRollback guard(settling_, true);
     updateScrollRange();
-    if (!sameText) verticalScrollBar()->setValue(0);
+    if (sameText) {
+      setScrollTop(layout_->topOf(layout_->blockOf(shown_.toShown(topOffset))) - above);
+    } else {
+      verticalScrollBar()->setValue(0);
+    }
   }
   viewport()->update();
   keepRefining();
