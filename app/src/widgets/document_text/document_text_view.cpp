@@ -31,7 +31,7 @@ constexpr qreal padding = 4;
 // past it and for placing the view again, within 8 ms.
 constexpr int refineSliceMs = 5;
 
-// A stand-in block of one row, for a view whose layout holds nothing.
+// A look at one laid-out block on its own.
 LaidOutText alone(const LaidParagraph& paragraph, qreal height) { return LaidOutText({&paragraph, 1}, height); }
 
 }  // namespace
@@ -79,25 +79,23 @@ void DocumentTextView::setShownText(ShownText shown) {
   const QString before = shown_.text();
   // The same text shown otherwise (chips on or off) keeps its place: the
   // line at the top of the view stays there.
-  const qreal top = viewTop();
-  const std::size_t block = blockThatStays(top, top + viewport()->height());
-  const qreal above = layout_->topOf(block) - top;
-  const qsizetype topOffset = shown_.toText(layout_->blockRange(block).start);
+  Standing stood = standing();
+  const qsizetype topOffset = shown_.toText(layout_->blockRange(stood.block).start);
   shown_ = std::move(shown);
+  // The edges stay where they are in the text; where they are shown moves.
   setPageEdges(std::move(edges_));
   if (!sameText) {
     anchor_ = cursor_ = 0;
     goalX_.reset();
   }
   rebuildLayout();
-  {
+  if (sameText) {
+    stood.block = layout_->blockOf(shown_.toShown(topOffset));
+    standAgain(stood);
+  } else {
     const QScopedValueRollback guard(settling_, true);
     updateScrollRange();
-    if (sameText) {
-      setScrollTop(layout_->topOf(layout_->blockOf(shown_.toShown(topOffset))) - above);
-    } else {
-      verticalScrollBar()->setValue(0);
-    }
+    verticalScrollBar()->setValue(0);
   }
   viewport()->update();
   keepRefining();
@@ -122,16 +120,10 @@ void DocumentTextView::setTextDirection(Qt::LayoutDirection direction) {
   if (direction == direction_) return;
   direction_ = direction;
   setLayoutDirection(direction);
-  const qreal top = viewTop();
-  const std::size_t block = blockThatStays(top, top + viewport()->height());
-  const qreal above = layout_->topOf(block) - top;
+  const Standing stood = standing();
   rebuildLayout();
-  {
-    const QScopedValueRollback guard(settling_, true);
-    updateScrollRange();
-    setScrollTop(layout_->topOf(block) - above);
-  }
-  settle(block);
+  standAgain(stood);
+  settle(stood.block);
   viewport()->update();
   keepRefining();
 }
@@ -164,8 +156,6 @@ QPointF DocumentTextView::textOrigin() const { return {padding, -viewTop()}; }
 
 qreal DocumentTextView::viewTop() const { return verticalScrollBar()->value() - topInset_; }
 
-qreal DocumentTextView::textHeight() const { return layout_->height(); }
-
 void DocumentTextView::setTopInset(int inset) {
   if (inset == topInset_) return;
   const qreal top = viewTop();
@@ -187,6 +177,18 @@ void DocumentTextView::updateScrollRange() {
 
 void DocumentTextView::setScrollTop(qreal top) { verticalScrollBar()->setValue(qRound(top + topInset_)); }
 
+DocumentTextView::Standing DocumentTextView::standing() const {
+  const qreal top = viewTop();
+  const std::size_t block = blockThatStays(top, top + viewport()->height());
+  return {block, layout_->topOf(block) - top};
+}
+
+void DocumentTextView::standAgain(const Standing& standing) {
+  const QScopedValueRollback guard(settling_, true);
+  updateScrollRange();
+  setScrollTop(layout_->topOf(standing.block) - standing.below);
+}
+
 std::size_t DocumentTextView::blockThatStays(qreal top, qreal bottom) const {
   const std::size_t first = layout_->blockAtHeight(std::max<qreal>(top, 0));
   const std::size_t last = layout_->blockAtHeight(bottom);
@@ -204,12 +206,11 @@ void DocumentTextView::settle(std::optional<std::size_t> stay) {
   const qreal height = viewport()->height();
   for (int round = 0; round < 4; ++round) {
     const qreal top = viewTop();
-    const std::size_t block = stay.value_or(blockThatStays(top, top + height));
-    const qreal above = layout_->topOf(block) - top;
+    Standing stood = standing();
+    if (stay) stood = {*stay, layout_->topOf(*stay) - top};
     layout_->layOut(top - height / 2, top + height * 1.5);
-    updateScrollRange();
-    setScrollTop(layout_->topOf(block) - above);
-    stay = block;
+    standAgain(stood);
+    stay = stood.block;
     if (std::abs(viewTop() - top) < 1) break;
   }
   layout_->keepOnly(viewTop() - 2 * height, viewTop() + 3 * height);
@@ -225,16 +226,10 @@ void DocumentTextView::scrollContentsBy(int, int) {
 
 void DocumentTextView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  const qreal top = viewTop();
-  const std::size_t block = blockThatStays(top, top + viewport()->height());
-  const qreal above = layout_->topOf(block) - top;
+  const Standing stood = standing();
   layout_->setWidth(textWidth());
-  {
-    const QScopedValueRollback guard(settling_, true);
-    updateScrollRange();
-    setScrollTop(layout_->topOf(block) - above);
-  }
-  settle(block);
+  standAgain(stood);
+  settle(stood.block);
   keepRefining();
 }
 
@@ -246,15 +241,9 @@ void DocumentTextView::keepRefining() {
 // ones above it learn their heights, so only the scroll bar moves.
 void DocumentTextView::refineSlice() {
   if (layout_->measured()) return;
-  {
-    const QScopedValueRollback guard(settling_, true);
-    const qreal top = viewTop();
-    const std::size_t block = blockThatStays(top, top + viewport()->height());
-    const qreal above = layout_->topOf(block) - top;
-    layout_->refine(QDeadlineTimer(refineSliceMs), top);
-    updateScrollRange();
-    setScrollTop(layout_->topOf(block) - above);
-  }
+  const Standing stood = standing();
+  layout_->refine(QDeadlineTimer(refineSliceMs), viewTop());
+  standAgain(stood);
   viewMoved();
   keepRefining();
 }
@@ -300,17 +289,11 @@ std::optional<qsizetype> DocumentTextView::offsetAt(QPointF point, QTextLine::Cu
 std::vector<QRectF> DocumentTextView::boxesOf(qsizetype start, qsizetype end) {
   const qsizetype from = shown_.toShown(std::min(start, end), ChipEnd::start);
   const qsizetype to = shown_.toShown(std::max(start, end), ChipEnd::end);
-  const qreal top = viewTop();
-  const std::size_t stays = blockThatStays(top, top + viewport()->height());
-  const qreal above = layout_->topOf(stays) - top;
+  const Standing stood = standing();
   const std::size_t first = layout_->blockOf(from);
   const std::size_t last = layout_->blockOf(std::max(from, to - 1));
   for (std::size_t i = first; i <= last; ++i) layout_->layOutBlock(i);
-  {
-    const QScopedValueRollback guard(settling_, true);
-    updateScrollRange();
-    setScrollTop(layout_->topOf(stays) - above);
-  }
+  standAgain(stood);
   const LaidOutText laid = layout_->laidOutBetween(layout_->topOf(first), layout_->topOf(last));
   std::vector<QRectF> boxes = laid.boxesOf(from, to, -1, layout_->height() + 1);
   for (QRectF& box : boxes) box.translate(textOrigin());
@@ -321,6 +304,10 @@ std::vector<QRectF> DocumentTextView::boxesOf(qsizetype start, qsizetype end) {
 QRectF DocumentTextView::caretRect(qsizetype offset) {
   const qsizetype at = shown_.toShown(offset);
   const std::size_t block = layout_->blockOf(at);
+  const Standing stood = standing();
+  layout_->layOutBlock(block);
+  standAgain(stood);
+  // Asked again, the layout stands at the block's top as it is now.
   const LaidParagraph paragraph{layout_->blockRange(block).start, &layout_->layOutBlock(block)};
   const std::optional<QRectF> caret = alone(paragraph, layout_->height()).caretAt(at);
   settled_ = false;

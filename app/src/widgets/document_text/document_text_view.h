@@ -100,9 +100,7 @@ class DocumentTextView : public QAbstractScrollArea {
   // Room above the text, inside what scrolls (the all-lines band's).
   void setTopInset(int inset);
   int topInset() const { return topInset_; }
-  // The text's height as laid out so far, and the top of the view in the
-  // text's coordinates.
-  qreal textHeight() const;
+  // The top of the view in the text's coordinates.
   qreal viewTop() const;
   ColumnTextLayout* columnLayout() const { return layout_.get(); }
 
@@ -121,9 +119,20 @@ class DocumentTextView : public QAbstractScrollArea {
  private:
   enum class Move;
 
+  // Where the view stands: a block, and how far its top lies below the
+  // view's top. Heights that change above it must not move it on screen.
+  struct Standing {
+    std::size_t block = 0;
+    qreal below = 0;
+  };
+
   void rebuildLayout();
   void settle(std::optional<std::size_t> stay = std::nullopt);
   std::size_t blockThatStays(qreal top, qreal bottom) const;
+  Standing standing() const;
+  // Scrolls so that the block stands where it stood, its scroll range
+  // brought up to date first.
+  void standAgain(const Standing& standing);
   void updateScrollRange();
   void setScrollTop(qreal top);
   void refineSlice();
