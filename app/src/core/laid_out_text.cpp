@@ -160,7 +160,8 @@ std::optional<qsizetype> LaidOutText::offsetAt(QPointF point, QTextLine::CursorP
 std::optional<QRectF> LaidOutText::caretAt(qsizetype offset) const {
   if (paragraphs_.empty()) return std::nullopt;
   const LaidParagraph& paragraph = paragraphs_[paragraphAt(std::clamp<qsizetype>(offset, 0, length()))];
-  const int within = static_cast<int>(std::clamp<qsizetype>(offset - paragraph.start, 0, textSize(paragraph)));
+  const int within =
+      static_cast<int>(std::clamp<qsizetype>(offset - paragraph.start, 0, textSize(paragraph)));
   const QTextLayout& layout = *paragraph.layout;
   const QTextLine line = within < layout.text().size() ? layout.lineForTextPosition(within)
                                                        : layout.lineAt(layout.lineCount() - 1);
@@ -186,7 +187,8 @@ QString layoutTextOf(QStringView paragraph) {
 }
 
 qreal layOutParagraph(QTextLayout& layout, QStringView paragraph, const TextStyle& style, qreal width,
-                      qreal top, Qt::LayoutDirection direction, const QList<QTextLayout::FormatRange>& formats) {
+                      qreal top, Qt::LayoutDirection direction,
+                      const QList<QTextLayout::FormatRange>& formats) {
   layout.setText(layoutTextOf(paragraph));
   layout.setFont(style.font);
   layout.setFormats(formats);
@@ -297,7 +299,8 @@ qint64 ColumnTextLayout::estimatedRows(const Block& block) const {
 
 qint64 ColumnTextLayout::rowsBefore(std::size_t block) const {
   if (block > validUpTo_) {
-    for (std::size_t i = validUpTo_; i < blocks_.size(); ++i) rowsBefore_[i + 1] = rowsBefore_[i] + blocks_[i].rows;
+    for (std::size_t i = validUpTo_; i < blocks_.size(); ++i)
+      rowsBefore_[i + 1] = rowsBefore_[i] + blocks_[i].rows;
     validUpTo_ = blocks_.size();
   }
   return rowsBefore_[block];
@@ -326,8 +329,8 @@ std::size_t ColumnTextLayout::blockAtHeight(qreal y) const {
 
 qint64 ColumnTextLayout::layOutInto(QTextLayout& layout, const Block& block) const {
   const QStringView text = QStringView(text_).sliced(block.start, block.end - block.start);
-  const QList<QTextLayout::FormatRange> formats = formats_ ? formats_(block.start, block.end)
-                                                           : QList<QTextLayout::FormatRange>{};
+  const QList<QTextLayout::FormatRange> formats =
+      formats_ ? formats_(block.start, block.end) : QList<QTextLayout::FormatRange>{};
   layOutParagraph(layout, text, style_, width_, 0, direction_, formats);
   return std::max(1, layout.lineCount());
 }
@@ -416,7 +419,8 @@ void ColumnTextLayout::setWidth(qreal width) {
   const qreal scale = width > 0 ? width_ / width : 1;
   width_ = width;
   for (Block& block : blocks_) {
-    block.rows = block.measured ? std::max<qint64>(1, std::llround(block.rows * scale)) : estimatedRows(block);
+    block.rows =
+        block.measured ? std::max<qint64>(1, std::llround(block.rows * scale)) : estimatedRows(block);
     block.measured = false;
   }
   for (const std::size_t block : kept_) layouts_[block].reset();

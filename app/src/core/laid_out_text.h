@@ -217,7 +217,8 @@ class ColumnTextLayout {
   mutable std::vector<qint64> rowsBefore_;             // one more entry than blocks
   mutable std::size_t validUpTo_ = 0;                  // the last entry of rowsBefore_ that holds
   std::size_t unmeasured_ = 0;
-  std::optional<std::size_t> refineFrom_;              // the next block refine() looks at
+  // The next block refine() looks at.
+  std::optional<std::size_t> refineFrom_;
   quint64 generation_ = 0;
   std::vector<LaidParagraph> window_;
 };

@@ -40,16 +40,16 @@ MarkStyle markStyle(const TextMark& mark, bool focused) {
   MarkStyle style;
   switch (mark.look) {
     case TextMark::Look::suggested:
-      style = {QColor::fromRgba(Qc::warning), translucent(Qc::fillSand, 0.55f), QColor::fromRgba(Qc::brown), 2.0,
-               MarkStyle::Line::wavy};
+      style = {QColor::fromRgba(Qc::warning), translucent(Qc::fillSand, 0.55f), QColor::fromRgba(Qc::brown),
+               2.0, MarkStyle::Line::wavy};
       break;
     case TextMark::Look::protectedFromTheVault:
-      style = {QColor::fromRgba(Qc::link), translucent(Qc::fillBlue, 0.55f), QColor::fromRgba(Qc::accent), 1.5,
-               MarkStyle::Line::dashed};
+      style = {QColor::fromRgba(Qc::link), translucent(Qc::fillBlue, 0.55f), QColor::fromRgba(Qc::accent),
+               1.5, MarkStyle::Line::dashed};
       break;
     case TextMark::Look::protectedOtherwise:
-      style = {QColor::fromRgba(Qc::accent), translucent(Qc::restoredFill, 0.55f), QColor::fromRgba(Qc::accent),
-               1.5, MarkStyle::Line::dashed};
+      style = {QColor::fromRgba(Qc::accent), translucent(Qc::restoredFill, 0.55f),
+               QColor::fromRgba(Qc::accent), 1.5, MarkStyle::Line::dashed};
       break;
   }
   if (!mark.suggested() && mark.decidedByYou) style.line = MarkStyle::Line::solid;
@@ -76,8 +76,10 @@ std::vector<Drawn> drawn(std::span<const KeptMark> kept, std::span<const TextMar
 
 }  // namespace
 
-std::vector<TextRange> restyledStretches(std::span<const KeptMark> before, std::span<const TextMark> marksBefore,
-                                         std::span<const KeptMark> after, std::span<const TextMark> marksAfter) {
+std::vector<TextRange> restyledStretches(std::span<const KeptMark> before,
+                                         std::span<const TextMark> marksBefore,
+                                         std::span<const KeptMark> after,
+                                         std::span<const TextMark> marksAfter) {
   const std::vector<Drawn> old = drawn(before, marksBefore);
   const std::vector<Drawn> now = drawn(after, marksAfter);
   std::vector<Drawn> changed;

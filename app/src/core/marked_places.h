@@ -69,7 +69,9 @@ bool isFocused(const TextMark& mark, const std::optional<TextRange>& focus);
 // marks (where a mark begins or ends, or its text colour): those to lay out
 // again when the marks change. Fills, underlines and the focus are painted
 // over the layout and need none.
-std::vector<TextRange> restyledStretches(std::span<const KeptMark> before, std::span<const TextMark> marksBefore,
-                                         std::span<const KeptMark> after, std::span<const TextMark> marksAfter);
+std::vector<TextRange> restyledStretches(std::span<const KeptMark> before,
+                                         std::span<const TextMark> marksBefore,
+                                         std::span<const KeptMark> after,
+                                         std::span<const TextMark> marksAfter);
 
 }  // namespace quillet::app

@@ -27,9 +27,10 @@ std::pair<int, int> stretchAround(const QString& text, int offset, QAccessible::
     default:
       break;
   }
-  const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::WordBoundary       ? QTextBoundaryFinder::Word
-                                                 : type == QAccessible::SentenceBoundary ? QTextBoundaryFinder::Sentence
-                                                                                         : QTextBoundaryFinder::Grapheme;
+  const QTextBoundaryFinder::BoundaryType kind = type == QAccessible::WordBoundary ? QTextBoundaryFinder::Word
+                                                 : type == QAccessible::SentenceBoundary
+                                                     ? QTextBoundaryFinder::Sentence
+                                                     : QTextBoundaryFinder::Grapheme;
   QTextBoundaryFinder finder(kind, text);
   finder.setPosition(offset);
   const int start = finder.isAtBoundary() ? offset : static_cast<int>(finder.toPreviousBoundary());
@@ -93,7 +94,9 @@ void DocumentTextAccessible::selection(int selectionIndex, int* startOffset, int
 
 int DocumentTextAccessible::selectionCount() const { return view()->selection().empty() ? 0 : 1; }
 
-void DocumentTextAccessible::addSelection(int startOffset, int endOffset) { setSelection(0, startOffset, endOffset); }
+void DocumentTextAccessible::addSelection(int startOffset, int endOffset) {
+  setSelection(0, startOffset, endOffset);
+}
 
 void DocumentTextAccessible::removeSelection(int selectionIndex) {
   if (selectionIndex == 0) view()->setSelection(view()->cursorPosition(), view()->cursorPosition());

@@ -32,7 +32,9 @@ constexpr qreal padding = 4;
 constexpr int refineSliceMs = 5;
 
 // A look at one laid-out block on its own.
-LaidOutText alone(const LaidParagraph& paragraph, qreal height) { return LaidOutText({&paragraph, 1}, height); }
+LaidOutText alone(const LaidParagraph& paragraph, qreal height) {
+  return LaidOutText({&paragraph, 1}, height);
+}
 
 }  // namespace
 
@@ -327,7 +329,8 @@ void DocumentTextView::showOffset(qsizetype offset) {
     } else if (caret.bottom() + slack > viewTop() + height) {
       // The padding below the last row comes along, so the end is the end.
       // Rounded up, as the scroll range is.
-      verticalScrollBar()->setValue(static_cast<int>(std::ceil(caret.bottom() + slack + padding - height + topInset_)));
+      verticalScrollBar()->setValue(
+          static_cast<int>(std::ceil(caret.bottom() + slack + padding - height + topInset_)));
     }
   }
   settle(block);
@@ -336,7 +339,9 @@ void DocumentTextView::showOffset(qsizetype offset) {
 
 // --- Selection -------------------------------------------------------------
 
-TextRange DocumentTextView::selection() const { return {std::min(anchor_, cursor_), std::max(anchor_, cursor_)}; }
+TextRange DocumentTextView::selection() const {
+  return {std::min(anchor_, cursor_), std::max(anchor_, cursor_)};
+}
 
 void DocumentTextView::setSelection(qsizetype anchor, qsizetype cursor) {
   anchor_ = std::clamp<qsizetype>(anchor, 0, text().size());
@@ -365,7 +370,8 @@ void DocumentTextView::tellTheScreenReader() {
     QAccessible::updateAccessibility(&moved);
     return;
   }
-  QAccessibleTextSelectionEvent chosen(this, static_cast<int>(selected.start), static_cast<int>(selected.end));
+  QAccessibleTextSelectionEvent chosen(this, static_cast<int>(selected.start),
+                                       static_cast<int>(selected.end));
   chosen.setCursorPosition(static_cast<int>(cursor_));
   QAccessible::updateAccessibility(&chosen);
 }
@@ -393,7 +399,8 @@ qsizetype DocumentTextView::moved(Move move, qsizetype from) {
       const auto mode = move == Move::previousWord ? QTextLayout::SkipWords : QTextLayout::SkipCharacters;
       const std::size_t i = layout_->blockOf(from);
       const auto [range, layout] = block(i);
-      if (from > range.start) return range.start + layout->previousCursorPosition(int(from - range.start), mode);
+      if (from > range.start)
+        return range.start + layout->previousCursorPosition(int(from - range.start), mode);
       if (i == 0) return from;
       const auto [before, beforeLayout] = block(i - 1);
       if (before.end < from) return before.end;  // back over the line feed
@@ -478,19 +485,24 @@ void DocumentTextView::keyPressEvent(QKeyEvent* event) {
     Move move = key.move;
     // Right and left go along the line as it reads.
     if (direction_ == Qt::RightToLeft) {
-      if (move == Move::nextCharacter) move = Move::previousCharacter;
-      else if (move == Move::previousCharacter) move = Move::nextCharacter;
-      else if (move == Move::nextWord) move = Move::previousWord;
-      else if (move == Move::previousWord) move = Move::nextWord;
+      if (move == Move::nextCharacter)
+        move = Move::previousCharacter;
+      else if (move == Move::previousCharacter)
+        move = Move::nextCharacter;
+      else if (move == Move::nextWord)
+        move = Move::previousWord;
+      else if (move == Move::previousWord)
+        move = Move::nextWord;
     }
-    const bool vertical =
-        move == Move::nextLine || move == Move::previousLine || move == Move::nextPage || move == Move::previousPage;
+    const bool vertical = move == Move::nextLine || move == Move::previousLine || move == Move::nextPage ||
+                          move == Move::previousPage;
     const qsizetype from = shownCursor();
     const bool forward = move == Move::nextCharacter || move == Move::nextWord || move == Move::nextLine ||
                          move == Move::nextPage || move == Move::endOfLine || move == Move::endOfText;
     qsizetype to = 0;
     const TextRange selected = selection();
-    if (!key.select && !selected.empty() && (move == Move::nextCharacter || move == Move::previousCharacter)) {
+    if (!key.select && !selected.empty() &&
+        (move == Move::nextCharacter || move == Move::previousCharacter)) {
       to = move == Move::nextCharacter ? selected.end : selected.start;
     } else {
       const qsizetype shownTo = moved(move, from);
@@ -611,7 +623,8 @@ void DocumentTextView::paintEvent(QPaintEvent* event) {
 
   if (hasFocus() && selected.empty()) {
     if (const std::optional<QRectF> caret = laid.caretAt(shownCursor())) {
-      painter.fillRect(QRectF(caret->left() - 0.5, caret->top(), 1.5, caret->height()), QColor::fromRgba(Qc::link));
+      painter.fillRect(QRectF(caret->left() - 0.5, caret->top(), 1.5, caret->height()),
+                       QColor::fromRgba(Qc::link));
     }
   }
 }

@@ -59,8 +59,10 @@ std::span<const KeptMark> MarkPainter::inView(const LaidOutText& text) const {
   if (text.paragraphs().empty()) return {};
   const qsizetype first = text.paragraphs().front().start;
   const qsizetype last = text.length();
-  const auto from = std::ranges::partition_point(kept, [&](const KeptMark& mark) { return mark.end <= first; });
-  const auto to = std::partition_point(from, kept.end(), [&](const KeptMark& mark) { return mark.start < last; });
+  const auto from =
+      std::ranges::partition_point(kept, [&](const KeptMark& mark) { return mark.end <= first; });
+  const auto to =
+      std::partition_point(from, kept.end(), [&](const KeptMark& mark) { return mark.start < last; });
   return {from, to};
 }
 

@@ -99,7 +99,8 @@ QList<QTextLayout::FormatRange> OriginalText::formatsOf(qsizetype start, qsizety
     const qsizetype from = std::max(mark->start, start);
     const qsizetype to = std::min(mark->end, end);
     if (from >= to) continue;
-    formats.append({static_cast<int>(from - start), static_cast<int>(to - from), markFormat(marks_[mark->index])});
+    formats.append(
+        {static_cast<int>(from - start), static_cast<int>(to - from), markFormat(marks_[mark->index])});
   }
   return formats;
 }
@@ -118,7 +119,8 @@ void OriginalText::paintOverText(QPainter& painter, const LaidOutText& text, con
 // mirrored with the direction, so the side is chosen here.
 void OriginalText::placeGutterMargin() {
   const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-  setViewportMargins(rightToLeft ? 0 : LineGutter::gutterWidth, 0, rightToLeft ? LineGutter::gutterWidth : 0, 0);
+  setViewportMargins(rightToLeft ? 0 : LineGutter::gutterWidth, 0, rightToLeft ? LineGutter::gutterWidth : 0,
+                     0);
 }
 
 void OriginalText::changeEvent(QEvent* event) {
@@ -142,12 +144,14 @@ std::shared_ptr<const GutterLayout> OriginalText::lines() const {
 void OriginalText::viewMoved() {
   const QRect text = viewport()->geometry();
   const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-  gutter_->setGeometry(rightToLeft ? QRect(text.right() + 1, text.top(), LineGutter::gutterWidth, text.height())
-                                   : QRect(text.left() - LineGutter::gutterWidth, text.top(),
-                                           LineGutter::gutterWidth, text.height()));
+  gutter_->setGeometry(
+      rightToLeft
+          ? QRect(text.right() + 1, text.top(), LineGutter::gutterWidth, text.height())
+          : QRect(text.left() - LineGutter::gutterWidth, text.top(), LineGutter::gutterWidth, text.height()));
   gutter_->setShownFrom(viewTop());
   gutter_->update();
-  const int bandX = rightToLeft ? qRound(text.width() - textOrigin().x()) - band_->width() : qRound(textOrigin().x());
+  const int bandX =
+      rightToLeft ? qRound(text.width() - textOrigin().x()) - band_->width() : qRound(textOrigin().x());
   band_->move(bandX, qRound(textOrigin().y()) - topInset());
   placeAnchor();
 }
@@ -157,7 +161,8 @@ void OriginalText::placeAnchor() {
     anchor_->hide();
     return;
   }
-  const qreal middle = columnLayout()->rowMiddleOf(std::clamp<qsizetype>(focus_->start, 0, text().size() - 1));
+  const qreal middle =
+      columnLayout()->rowMiddleOf(std::clamp<qsizetype>(focus_->start, 0, text().size() - 1));
   const qreal top = middle - QFontMetricsF(documentTextStyle().font).height() / 2;
   const int x = layoutDirection() == Qt::RightToLeft ? viewport()->width() : 0;
   anchor_->move(x, qRound(top + textOrigin().y()));
@@ -177,8 +182,8 @@ void OriginalText::mouseMoveEvent(QMouseEvent* event) {
   if (event->buttons() != Qt::NoButton) return DocumentTextView::mouseMoveEvent(event);
   // A mark shows the pointing hand: a tap on it does something.
   const std::optional<qsizetype> at = offsetAt(event->position(), QTextLine::CursorOnCharacter);
-  const auto mark = at ? std::ranges::partition_point(kept_, [&](const KeptMark& k) { return k.end <= *at; })
-                       : kept_.end();
+  const auto mark =
+      at ? std::ranges::partition_point(kept_, [&](const KeptMark& k) { return k.end <= *at; }) : kept_.end();
   const bool onAMark = mark != kept_.end() && mark->start <= *at;
   viewport()->setCursor(onAMark ? Qt::PointingHandCursor : Qt::IBeamCursor);
 }

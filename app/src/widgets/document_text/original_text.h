@@ -79,8 +79,8 @@ class OriginalText : public DocumentTextView {
   std::vector<KeptMark> kept_;
   std::optional<TextRange> focus_;
   std::optional<HeldLines> held_;
-  std::optional<QPointF> downAt_;          // of the last press, in the text's coordinates
-  std::optional<TextRange> remembered_;    // the word of the last tap
+  std::optional<QPointF> downAt_;        // of the last press, in the text's coordinates
+  std::optional<TextRange> remembered_;  // the word of the last tap
   std::unique_ptr<ForgetTimer> forget_;
   LineGutter* gutter_ = nullptr;
   AllLinesBand* band_ = nullptr;

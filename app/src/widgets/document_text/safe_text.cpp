@@ -45,7 +45,8 @@ QList<QTextLayout::FormatRange> SafeText::formatsOf(qsizetype start, qsizetype e
   static const QTextCharFormat plain = tokenFormat(false);
   QList<QTextLayout::FormatRange> formats;
   const std::span<const ShownToken> tokens = shown().tokens();
-  auto token = std::ranges::partition_point(tokens, [&](const ShownToken& t) { return t.shown.end <= start; });
+  auto token =
+      std::ranges::partition_point(tokens, [&](const ShownToken& t) { return t.shown.end <= start; });
   for (; token != tokens.end() && token->shown.start < end; ++token) {
     const qsizetype from = std::max(token->shown.start, start);
     const qsizetype to = std::min(token->shown.end, end);
@@ -59,13 +60,15 @@ void SafeText::paintBelowSelection(QPainter& painter, const LaidOutText& text, c
   const std::span<const ShownToken> tokens = shown().tokens();
   const qsizetype first = text.paragraphs().front().start;
   const qsizetype last = text.length();
-  auto token = std::ranges::partition_point(tokens, [&](const ShownToken& t) { return t.shown.end <= first; });
+  auto token =
+      std::ranges::partition_point(tokens, [&](const ShownToken& t) { return t.shown.end <= first; });
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.setPen(Qt::NoPen);
   painter.setBrush(QColor::fromRgba(Qc::restoredFill));
   for (; token != tokens.end() && token->shown.start < last; ++token) {
-    for (const QRectF& box : paintedOnce(text.boxesOf(token->shown.start, token->shown.end, area.top(), area.bottom()))) {
+    for (const QRectF& box :
+         paintedOnce(text.boxesOf(token->shown.start, token->shown.end, area.top(), area.bottom()))) {
       painter.drawRoundedRect(box.adjusted(0, -chipRise, 0, chipRise), chipRadius, chipRadius);
     }
   }

@@ -23,7 +23,8 @@ TapOutcome tapOutcome(QStringView text, std::span<const TextMark> marks, std::op
   }
   if (!under.empty()) {
     const std::size_t first = under.front();
-    return {marks[first].suggested() ? TapOutcome::Kind::waitingMark : TapOutcome::Kind::protectedMark, first};
+    return {marks[first].suggested() ? TapOutcome::Kind::waitingMark : TapOutcome::Kind::protectedMark,
+            first};
   }
   const std::optional<TextRange> word = wordAt(text, offset);
   if (!word) return {};

@@ -30,9 +30,9 @@ bool isATap(QPointF down, QPointF up);
 struct TapOutcome {
   enum class Kind { nothing, heldPress, waitingMark, protectedMark, select };
   Kind kind = Kind::nothing;
-  std::size_t mark = 0;  // the mark tapped, an index into the marks
-  TextRange range;       // what to select
-  bool remember = false; // the word selected is remembered for a second tap
+  std::size_t mark = 0;   // the mark tapped, an index into the marks
+  TextRange range;        // what to select
+  bool remember = false;  // the word selected is remembered for a second tap
 };
 
 // The tap at `offset` (the character under the pointer). Marks are taken in
