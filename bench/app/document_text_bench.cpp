@@ -145,7 +145,10 @@ void BM_ScrollStep(benchmark::State& state) {
 }
 BENCHMARK(BM_ScrollStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(400);
 
-void BM_EndOfText(benchmark::State& state) {
+// Each time a text new to the view, its first screen painted, then the time
+// that `go` and the paint after it take.
+template <typename Go>
+void timeAfterTheFirstScreen(benchmark::State& state, Go go) {
   const auto original = view();
   QImage image(window, QImage::Format_ARGB32_Premultiplied);
   int which = 0;
@@ -155,8 +158,7 @@ void BM_EndOfText(benchmark::State& state) {
     paint(*original, image);
     QElapsedTimer clock;
     clock.start();
-    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
-    QCoreApplication::sendEvent(original.get(), &end);
+    go(*original);
     paint(*original, image);
     const double ms = elapsedMs(clock);
     state.SetIterationTime(ms / 1e3);
@@ -164,26 +166,20 @@ void BM_EndOfText(benchmark::State& state) {
   }
   percentiles(state, times);
 }
+
+void BM_EndOfText(benchmark::State& state) {
+  timeAfterTheFirstScreen(state, [](OriginalText& original) {
+    QKeyEvent end(QEvent::KeyPress, Qt::Key_End, Qt::ControlModifier);
+    QCoreApplication::sendEvent(&original, &end);
+  });
+}
 BENCHMARK(BM_EndOfText)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 void BM_JumpToTheMiddle(benchmark::State& state) {
-  const auto original = view();
-  QImage image(window, QImage::Format_ARGB32_Premultiplied);
-  int which = 0;
-  std::vector<double> times;
-  for (auto _ : state) {
-    show(*original, which ^= 1);
-    paint(*original, image);
-    QElapsedTimer clock;
-    clock.start();
-    QScrollBar* bar = original->verticalScrollBar();
+  timeAfterTheFirstScreen(state, [](OriginalText& original) {
+    QScrollBar* bar = original.verticalScrollBar();
     bar->setValue(bar->maximum() / 2);
-    paint(*original, image);
-    const double ms = elapsedMs(clock);
-    state.SetIterationTime(ms / 1e3);
-    times.push_back(ms);
-  }
-  percentiles(state, times);
+  });
 }
 BENCHMARK(BM_JumpToTheMiddle)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
