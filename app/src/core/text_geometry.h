@@ -18,6 +18,15 @@
 
 namespace quillet::app {
 
+// A half-open stretch of a text, in UTF-16 units: a word, a mark, a selection
+// as (smaller, larger).
+struct TextRange {
+  qsizetype start = 0;
+  qsizetype end = 0;
+  bool empty() const { return start >= end; }
+  bool operator==(const TextRange&) const = default;
+};
+
 // Where a page begins in a text: the offset of the character that starts it
 // (a form feed in the document's own text, the line feed standing for it in
 // the text that would leave) and the page's number. The bridge's page edge

@@ -1,5 +1,6 @@
 #include "core/text_style.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 
 namespace quillet::app {
@@ -8,6 +9,12 @@ QFont fontOfSize(qreal logicalPixels, int weight) {
   QFont font = QGuiApplication::font();
   font.setPointSizeF(logicalPixels * 72.0 / 96.0);
   font.setWeight(static_cast<QFont::Weight>(weight));
+  return font;
+}
+
+QFont monoFontOfSize(qreal logicalPixels) {
+  QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+  font.setPointSizeF(logicalPixels * 72.0 / 96.0);
   return font;
 }
 

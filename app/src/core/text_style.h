@@ -13,6 +13,8 @@ namespace quillet::app {
 // whole numbers, so the size goes in as points at the 96 logical dots per
 // inch that Qt's scaled screens report.
 QFont fontOfSize(qreal logicalPixels, int weight = QFont::Normal);
+// The system's monospaced face at a size in logical pixels.
+QFont monoFontOfSize(qreal logicalPixels);
 
 struct TextStyle {
   QFont font;

@@ -143,6 +143,103 @@ class LaidOutTextTest : public QObject {
     QCOMPARE(pageEdgeYs(edges, layout.laidOut()), narrow);
   }
 
+  void aLazyLayoutLaysOutOnlyWhatIsAskedForAndLearnsTheRest() {
+    QString text;
+    for (int i = 0; i < 300; ++i) {
+      text += i % 7 == 0 ? u"A line long enough to wrap at a narrow width, with more words after it.\n"_s
+                         : u"Line %1.\n"_s.arg(i);
+    }
+    const ColumnTextLayout eager(text, documentTextStyle(), 180);
+    ColumnTextLayout lazy(ColumnTextLayout::Lazily{}, text, documentTextStyle(), 180);
+    QCOMPARE(lazy.blockCount(), eager.blockCount());
+    QVERIFY(!lazy.measured());
+
+    const LaidOutText window = lazy.laidOutBetween(0, 10 * slot());
+    QVERIFY(window.paragraphs().size() < 12);
+    for (const LaidParagraph& paragraph : window.paragraphs()) {
+      QCOMPARE(window.caretTop(paragraph.start), eager.laidOut().caretTop(paragraph.start));
+    }
+
+    while (lazy.refine(QDeadlineTimer(1000))) {
+    }
+    QVERIFY(lazy.measured());
+    QCOMPARE(lazy.height(), eager.height());
+    const std::vector<qsizetype> starts = lineStarts(text);
+    const std::vector<qreal> tops = lazy.lineTops();
+    QCOMPARE(tops.size(), starts.size());
+    for (std::size_t i = 0; i < starts.size(); ++i) QCOMPARE(tops[i], eager.laidOut().caretTop(starts[i]));
+
+    // A block far down, laid out now, stands where the eager layout put it.
+    const std::size_t far = lazy.blockOf(text.size() - 20);
+    const LaidOutText end = lazy.laidOutBetween(lazy.topOf(far), lazy.topOf(far) + 1);
+    QCOMPARE(end.caretTop(text.size() - 20), eager.laidOut().caretTop(text.size() - 20));
+
+    const quint64 before = lazy.generation();
+    lazy.restyle(10, 11);
+    QVERIFY(!lazy.measured());
+    QVERIFY(lazy.generation() != before);
+    lazy.setWidth(400);
+    while (lazy.refine(QDeadlineTimer(1000))) {
+    }
+    const ColumnTextLayout wide(text, documentTextStyle(), 400);
+    QCOMPARE(lazy.height(), wide.height());
+  }
+
+  void aVeryLongParagraphIsCutIntoBlocks_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("afterASpace");
+    QTest::newRow("words") << u"word "_s.repeated(10'000) << true;
+    QTest::newRow("one long run") << u"x"_s.repeated(40'000) << false;
+    QTest::newRow("an emoji across the limit")
+        << u"a"_s.repeated(ColumnTextLayout::longestBlock - 1) + u"😀"_s + u"b"_s.repeated(100) << false;
+    QTest::newRow("an accent across the limit")
+        << u"a"_s.repeated(ColumnTextLayout::longestBlock) + u"\u0301"_s + u"b"_s.repeated(100) << false;
+  }
+  void aVeryLongParagraphIsCutIntoBlocks() {
+    QFETCH(QString, text);
+    QFETCH(bool, afterASpace);
+    ColumnTextLayout lazy(ColumnTextLayout::Lazily{}, text, documentTextStyle(), 300);
+    QVERIFY(lazy.blockCount() > 1);
+    qsizetype next = 0;
+    for (std::size_t i = 0; i < lazy.blockCount(); ++i) {
+      const TextRange block = lazy.blockRange(i);
+      QCOMPARE(block.start, next);
+      QVERIFY(block.end - block.start <= ColumnTextLayout::longestBlock);
+      if (block.end < text.size()) {
+        QVERIFY(!text[block.end].isLowSurrogate() && !text[block.end].isMark());
+        if (afterASpace) QCOMPARE(text[block.end - 1], u' ');
+      }
+      next = block.end;
+    }
+    QCOMPARE(next, text.size());
+    QCOMPARE(lazy.lineTops().size(), 1u);
+  }
+
+  void whereAPointFallsAndWhereTheCaretStands() {
+    // "hello world" wraps after the space: "hello " on row 0, "world" on row 1.
+    const ColumnTextLayout layout(u"hello world"_s, documentTextStyle(), 60);
+    const LaidOutText laidOut = layout.laidOut();
+    QCOMPARE(laidOut.caretAt(6)->top(), laidOut.caretTop(6));
+    QVERIFY(laidOut.caretAt(6)->top() > laidOut.caretAt(0)->top());
+    QCOMPARE(laidOut.caretAt(0)->width(), 0.0);
+
+    const QRectF h = *laidOut.boxOf(0);
+    QCOMPARE(laidOut.offsetAt(h.center() + QPointF(h.width() / 4, 0), QTextLine::CursorOnCharacter), 0);
+    QCOMPARE(laidOut.offsetAt(h.center() + QPointF(h.width() / 4, 0)), 1);
+    // Past the end of row 0 the pointer is on the space it wrapped after.
+    QCOMPARE(laidOut.offsetAt(QPointF(59, middleOfRow(0)), QTextLine::CursorOnCharacter), 5);
+    // Past the end of the text: its end.
+    QCOMPARE(laidOut.offsetAt(QPointF(59, middleOfRow(1)), QTextLine::CursorOnCharacter), 11);
+    QCOMPARE(laidOut.offsetAt(QPointF(2, 500)), 6);
+    QCOMPARE(laidOut.offsetAt(QPointF(2, -50)), 0);
+    QVERIFY(!LaidOutText().offsetAt(QPointF()));
+
+    const std::vector<QLineF> baselines = laidOut.baselinesOf(0, 11, 0, laidOut.height());
+    QCOMPARE(baselines.size(), 2u);
+    QVERIFY(baselines[0].y1() > 0 && baselines[0].y1() < slot());
+    QVERIFY(baselines[1].y1() > slot());
+  }
+
   void heightsAreKeptUntilSomethingChanges() {
     const QString text = u"one\n\ftwo\n\fthree"_s;
     const std::vector<PageStart> edges = edgesOfDocument(text);

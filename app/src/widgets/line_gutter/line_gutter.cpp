@@ -31,18 +31,26 @@ QSize LineGutter::sizeHint() const {
   return {gutterWidth, lines ? static_cast<int>(std::ceil(lines->height)) : 0};
 }
 
+void LineGutter::setShownFrom(qreal top) {
+  if (top == shownFrom_) return;
+  shownFrom_ = top;
+  update();
+}
+
 std::shared_ptr<const GutterLayout> LineGutter::currentLines() const { return lines_ ? lines_() : nullptr; }
 
 void LineGutter::paintEvent(QPaintEvent* event) {
   const auto lines = currentLines();
   QPainter painter(this);
-  GutterPainter{lines.get(), held_, layoutDirection()}.paint(painter, width(), event->rect());
+  painter.translate(0, -shownFrom_);
+  GutterPainter{lines.get(), held_, layoutDirection()}.paint(painter, width(),
+                                                             QRectF(event->rect()).translated(0, shownFrom_));
 }
 
 void LineGutter::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QWidget::mousePressEvent(event);
   const auto lines = currentLines();
-  const auto line = lines ? lineAtHeight(*lines, event->position().y()) : std::nullopt;
+  const auto line = lines ? lineAtHeight(*lines, event->position().y() + shownFrom_) : std::nullopt;
   if (!line) return;
   anchor_ = *line;
   asked_.reset();
@@ -52,7 +60,7 @@ void LineGutter::mousePressEvent(QMouseEvent* event) {
 void LineGutter::mouseMoveEvent(QMouseEvent* event) {
   if (!(event->buttons() & Qt::LeftButton)) return QWidget::mouseMoveEvent(event);
   const auto lines = currentLines();
-  const auto line = lines ? lineAtHeight(*lines, event->position().y()) : std::nullopt;
+  const auto line = lines ? lineAtHeight(*lines, event->position().y() + shownFrom_) : std::nullopt;
   if (!line) return;
   ask({anchor_.value_or(*line), *line});
 }

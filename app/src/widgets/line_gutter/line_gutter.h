@@ -30,6 +30,10 @@ class LineGutter : public QWidget {
   // Both ends of the held range in either order, or none when nothing is held.
   void setHeldLines(std::optional<HeldLines> held);
   std::optional<HeldLines> heldLines() const { return held_; }
+  // The height of its lines that shows at its top edge: beside a text that
+  // scrolls itself, the gutter stays put and its numbers move by this.
+  void setShownFrom(qreal top);
+  qreal shownFrom() const { return shownFrom_; }
 
   QSize sizeHint() const override;
 
@@ -51,6 +55,7 @@ class LineGutter : public QWidget {
   std::optional<HeldLines> held_;
   std::optional<int> anchor_;  // the line the current press began on
   std::optional<HeldLines> asked_;
+  qreal shownFrom_ = 0;
 };
 
 }  // namespace quillet::app
