@@ -136,42 +136,6 @@ struct ErrorSentence {
   QString operator()(const ApiError_BetweenColumns&) const { return l.troubleBetweenColumns(); }
 };
 
-QString wordForThePress(const AppLocalizations& l, ProtectAct act) {
-  switch (act) {
-    case ProtectAct::aSelection: return l.theSelection();
-    case ProtectAct::aCell: return l.thatCell();
-    case ProtectAct::aPlaceTheBarFound: return l.thatPlace();
-  }
-  return l.theSelection();
-}
-
-struct ProtectSentence {
-  const AppLocalizations& l;
-  ProtectAct act;
-
-  QString operator()(const ProtectOutcome_Applied& o) const {
-    const QString token = theirOwnWord(o.token());
-    if (act == ProtectAct::aCell) {
-      if (o.places() == 0) return l.everyCellWasAlreadyProtected();
-      if (o.places() == 1) return l.protectedOneCell(token);
-      return l.protectedCellsDownTheColumn(o.places(), token);
-    }
-    return o.places() == 1 ? l.protectedAs(token) : l.protectedAsInPlaces(token, o.places());
-  }
-  QString operator()(const ProtectOutcome_AlreadyProtected& o) const {
-    return l.alreadyProtectedBy(theirOwnWord(o.token()), sourceName(l, o.source()).toLower());
-  }
-  QString operator()(const ProtectOutcome_BelongsToEntity& o) const {
-    return l.belongsToEntity(theirOwnWord(o.entity()), theirOwnWord(o.token()));
-  }
-  QString operator()(const ProtectOutcome_Snapped& o) const {
-    const QString pressed = wordForThePress(l, act);
-    if (o.spans().size() == 1) return l.pressCutsIntoProtectedTextOne(pressed);
-    return l.pressCutsIntoProtectedTextMany(pressed, static_cast<std::uint64_t>(o.spans().size()));
-  }
-  QString operator()(const ProtectOutcome_StandsOnAToken&) const { return l.theTokenIsAlreadyOurs(); }
-};
-
 struct WhoAnswered {
   const AppLocalizations& l;
 
@@ -179,80 +143,6 @@ struct WhoAnswered {
   QString operator()(const TurnVia_Pasted&) const { return l.answeredByHand(); }
   QString operator()(const TurnVia_Through& via) const { return via.provider(); }
 };
-
-// Session names inside a sentence: each in guillemets and isolated, joined by
-// the catalogue's "and".
-QString sessionNames(const AppLocalizations& l, const QStringList& names) {
-  QStringList quoted;
-  quoted.reserve(names.size());
-  for (const QString& name : names) quoted.append(u'«' + theirOwnWord(name) + u'»');
-  return quoted.join(l.andBetweenNames());
-}
-
-// Who put back how many, and why some stayed tokens, the document's own
-// counts beside the sum of its sessions' rows.
-struct CameBackCounts {
-  std::uint64_t stillTokensOfHeldSessions = 0;
-  QStringList allSessions;
-  QStringList sessionsThatRestored;
-};
-
-CameBackCounts countsOf(const ReturnedDocument& document) {
-  CameBackCounts counts;
-  for (const ReturnedFrom& row : document.from()) {
-    counts.stillTokensOfHeldSessions += row.stillTokens();
-    counts.allSessions.append(row.name());
-    if (row.restored() > 0) counts.sessionsThatRestored.append(row.name());
-  }
-  return counts;
-}
-
-std::optional<QString> whoPutNamesBack(const AppLocalizations& l, const ReturnedDocument& document,
-                                       const CameBackCounts& counts) {
-  const quint32 restored = document.restored();
-  if (restored == 0) {
-    if (counts.allSessions.isEmpty()) return std::nullopt;
-    return l.thisDocumentCameBackFrom(sessionNames(l, counts.allSessions));
-  }
-  if (!counts.sessionsThatRestored.isEmpty()) {
-    const QString names = sessionNames(l, counts.sessionsThatRestored);
-    return restored == 1 ? l.oneNameCameBackFrom(names) : l.namesCameBackFrom(restored, names);
-  }
-  return restored == 1 ? l.oneNameCameBack() : l.namesCameBack(restored);
-}
-
-std::optional<QString> whyNamesStayTokens(const AppLocalizations& l, const ReturnedDocument& document,
-                                          const CameBackCounts& counts) {
-  if (document.stillTokens().isEmpty()) return std::nullopt;
-  if (document.vaultState() == VaultState::unlocked) {
-    const std::uint64_t n = counts.stillTokensOfHeldSessions;
-    if (n == 0) return std::nullopt;
-    return n == 1 ? l.oneNameStaysATokenTwoCauses() : l.namesStayTokensTwoCauses(n);
-  }
-  const auto n = static_cast<std::uint64_t>(document.stillTokens().size());
-  return n == 1 ? l.oneNameIsStillATokenVaultShut() : l.namesAreStillTokensVaultShut(n);
-}
-
-// Names whose session this vault does not hold: the tokens that stayed
-// tokens beyond those of the sessions it does hold.
-std::optional<QString> namesFromElsewhere(const AppLocalizations& l, const ReturnedDocument& document,
-                                          const CameBackCounts& counts, bool aSentenceWasMade) {
-  const QStringList& spaces = document.foreignNamespaces();
-  if (spaces.isEmpty()) return std::nullopt;
-  const QString list = spaces.join(u", ");
-  const QString opening = aSentenceWasMade ? l.carriesAlso() : l.carriesFirst();
-  const auto stayed = static_cast<std::int64_t>(document.stillTokens().size());
-  const std::int64_t elsewhere = stayed - static_cast<std::int64_t>(counts.stillTokensOfHeldSessions);
-  if (elsewhere == 1) return l.carriesOneNameFromElsewhere(opening, list);
-  if (elsewhere <= 0) {
-    const QString sessions =
-        spaces.size() == 1 ? l.aSessionThisVaultDoesNotHold() : l.sessionsThisVaultDoesNotHold();
-    return l.carriesNamesFromElsewhereWithNoCount(opening, sessions, list, l.theKeyThatMadeThemIs());
-  }
-  const auto c = static_cast<std::uint64_t>(elsewhere);
-  return spaces.size() == 1 ? l.carriesNamesFromOneSessionElsewhere(opening, c, list)
-                            : l.carriesNamesFromSessionsElsewhere(opening, c, list);
-}
 
 }  // namespace
 
@@ -266,32 +156,6 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
 }
 
 QString theirOwnWord(const QString& value) { return QChar(0x2068) + value + QChar(0x2069); }
-
-QString protectSaid(const AppLocalizations& sentences, const ProtectOutcome& outcome, ProtectAct act) {
-  return std::visit(ProtectSentence{sentences, act}, outcome.variant());
-}
-
-QString sourceName(const AppLocalizations& sentences, Source source) {
-  switch (source) {
-    case Source::generalRule: return sentences.sourceRule();
-    case Source::languagePack: return sentences.sourcePack();
-    case Source::vault: return sentences.sourceVault();
-    case Source::hand: return sentences.sourceYou();
-  }
-  return sentences.sourceRule();
-}
-
-std::optional<QString> whatCameBack(const AppLocalizations& sentences, const ReturnedDocument& document) {
-  // The second field: the token occurrences found in the document.
-  if (document.places() == 0) return std::nullopt;
-  const CameBackCounts counts = countsOf(document);
-  QStringList said;
-  if (auto s = whoPutNamesBack(sentences, document, counts)) said.append(*s);
-  if (auto s = whyNamesStayTokens(sentences, document, counts)) said.append(*s);
-  if (auto s = namesFromElsewhere(sentences, document, counts, !said.isEmpty())) said.append(*s);
-  if (said.isEmpty()) return std::nullopt;
-  return said.join(u' ');
-}
 
 QString noLanguageSoNothingWasRead(const AppLocalizations& sentences, bool aSessionIsOpen) {
   return aSessionIsOpen ? sentences.noLanguageAndASessionIsOpen() : sentences.noLanguageAndNoSession();
@@ -317,7 +181,5 @@ QString unnamedTrouble(const AppLocalizations& sentences) { return sentences.unn
 QString theKeyIsBehindTheLockedVault(const AppLocalizations& sentences) {
   return sentences.theKeyIsBehindTheLockedVault();
 }
-
-QString theTokenIsAlreadyOurs(const AppLocalizations& sentences) { return sentences.theTokenIsAlreadyOurs(); }
 
 }  // namespace quillet::app::messages

@@ -1,24 +1,20 @@
-// The one place where what the core reports becomes a sentence the user
-// reads: an error, the outcome of a protect press, what a document that came
-// back carries, who answered a turn. Every sentence is read from the
-// catalogue at the moment it is made; nothing is kept here. A user value put
-// into a sentence (a name, a token, a file or session name) goes in isolated,
-// so a right-to-left value cannot reorder the sentence around it.
+// The one place where what the core reports as a failure becomes a sentence
+// the user reads, and where a user value enters a sentence: isolated, so a
+// right-to-left value cannot reorder the sentence around it. Every sentence is
+// read from the catalogue it is given, at the moment it is made; nothing is
+// kept here. What a protect press did is in protect_said.h, what a document
+// that came back carries in what_came_back.h.
 #pragma once
 
 #include "app_localizations.h"
 #include "bridge/api_error.h"
-#include "bridge/bridged_enums.h"
-#include "bridge/bridged_records.h"
 #include "bridge/bridged_types.h"
 #include "bridge/call_failure.h"
-#include "core/protect_act.h"
 
 #include <QString>
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 namespace quillet::app::messages {
 
@@ -32,17 +28,6 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
 // The value between U+2068 (first strong isolate) and U+2069 (pop directional
 // isolate), with nothing else added.
 QString theirOwnWord(const QString& value);
-
-// The sentence for the outcome of a protect press of that kind.
-QString protectSaid(const AppLocalizations& sentences, const ProtectOutcome& outcome, ProtectAct act);
-
-// The word for where a protection came from: "Rule", "Pack", "Vault", "You".
-QString sourceName(const AppLocalizations& sentences, Source source);
-
-// What a document that came back carries: whose names were put back, which
-// stayed tokens and why, and names from sessions this vault does not hold.
-// Nothing for a document with no token in it.
-std::optional<QString> whatCameBack(const AppLocalizations& sentences, const ReturnedDocument& document);
 
 // Why nothing was read when the user closed the language question of a new
 // text without choosing.
@@ -66,6 +51,5 @@ QString whoAnswered(const AppLocalizations& sentences, const TurnVia& via);
 
 QString unnamedTrouble(const AppLocalizations& sentences);
 QString theKeyIsBehindTheLockedVault(const AppLocalizations& sentences);
-QString theTokenIsAlreadyOurs(const AppLocalizations& sentences);
 
 }  // namespace quillet::app::messages

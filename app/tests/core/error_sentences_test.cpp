@@ -5,7 +5,7 @@
 // as its translators pinned them.
 #include "core/messages.h"
 
-#include "lookup_app_localizations.h"
+#include "support/sentences.h"
 
 #include <QSet>
 #include <QTest>
@@ -17,9 +17,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
 
-namespace {
+using testing::catalogueOf;
 
-AppLocalizations catalogue(const QString& language) { return *lookupAppLocalizations(QLocale(language)); }
+namespace {
 
 struct Case {
   const char* name;
@@ -227,8 +227,8 @@ class ErrorSentencesTest : public QObject {
   void everyErrorHasItsSentence() {
     QFETCH(int, row);
     const Case& c = sentenceTable()[static_cast<std::size_t>(row)];
-    QCOMPARE(messages::humanMessage(catalogue(u"en"_s), c.error), QString::fromUtf16(c.english));
-    QCOMPARE(messages::humanMessage(catalogue(u"ar"_s), c.error), QString::fromUtf16(c.arabic));
+    QCOMPARE(messages::humanMessage(catalogueOf(u"en"_s), c.error), QString::fromUtf16(c.english));
+    QCOMPARE(messages::humanMessage(catalogueOf(u"ar"_s), c.error), QString::fromUtf16(c.arabic));
   }
 
   // The table above reaches every variant the interface has.
@@ -249,7 +249,7 @@ class ErrorSentencesTest : public QObject {
   // A failure the core did not report itself has no sentence of its own; an
   // error it did report reads as that error.
   void aFailedCallReadsAsItsError() {
-    const AppLocalizations english = catalogue(u"en"_s);
+    const AppLocalizations english = catalogueOf(u"en"_s);
     QCOMPARE(messages::humanMessage(english, CallFailure(ApiError(ApiError_VaultLocked()))),
              u"Your vault is locked. Unlock it to use what it knows."_s);
     const CallFailure others[] = {
@@ -262,14 +262,14 @@ class ErrorSentencesTest : public QObject {
       QCOMPARE(messages::humanMessage(english, failure),
                u"Something went wrong. Quillet did not complete the action."_s);
     }
-    QCOMPARE(messages::humanMessage(catalogue(u"ar"_s), CallFailure::closeStream()),
+    QCOMPARE(messages::humanMessage(catalogueOf(u"ar"_s), CallFailure::closeStream()),
              u"حدث خطأ ما. لم يُكمل Quillet الإجراء."_s);
   }
 
   // A reason the core sends is shown as it came, apart from its edges: the
   // rest of it keeps its case, and a right-to-left reason keeps its own order.
   void aReasonKeepsItsWords() {
-    const AppLocalizations english = catalogue(u"en"_s);
+    const AppLocalizations english = catalogueOf(u"en"_s);
     QCOMPARE(messages::humanMessage(english, ApiError(ApiError_InputRefused(u"iBAN DE89 is not valid"_s))),
              u"IBAN DE89 is not valid."_s);
     QCOMPARE(messages::humanMessage(english, ApiError(ApiError_StorageRefused(u"\u05D0 folder."_s))),
