@@ -5,6 +5,7 @@
 // as its translators pinned them.
 #include "core/messages.h"
 
+#include "languages.h"
 #include "support/sentences.h"
 
 #include <QSet>
@@ -229,6 +230,25 @@ class ErrorSentencesTest : public QObject {
     const Case& c = sentenceTable()[static_cast<std::size_t>(row)];
     QCOMPARE(messages::humanMessage(catalogueOf(u"en"_s), c.error), QString::fromUtf16(c.english));
     QCOMPARE(messages::humanMessage(catalogueOf(u"ar"_s), c.error), QString::fromUtf16(c.arabic));
+  }
+
+  // Every language reads its own catalogue: a sentence of ours never comes
+  // out as the English one, while the core's own reasons (the rows whose
+  // Arabic is their English) stand as they came in every language.
+  void everyLanguageSaysItInItsOwnWords() {
+    const AppLocalizations english = catalogueOf(u"en"_s);
+    for (std::u16string_view code : l10n::catalogueLanguages) {
+      const QString language = QString::fromUtf16(code.data(), static_cast<qsizetype>(code.size()));
+      if (language == u"en"_s) continue;
+      const AppLocalizations sentences = catalogueOf(language);
+      for (const Case& c : sentenceTable()) {
+        const QString said = messages::humanMessage(sentences, c.error);
+        const QString where = language + u" "_s + QString::fromLatin1(c.name) + u": "_s + said;
+        QVERIFY2(!said.isEmpty(), qPrintable(where));
+        const bool theCoresOwnWords = QStringView(c.english) == QStringView(c.arabic);
+        QVERIFY2((said == messages::humanMessage(english, c.error)) == theCoresOwnWords, qPrintable(where));
+      }
+    }
   }
 
   // The table above reaches every variant the interface has.
