@@ -14,10 +14,9 @@ struct SessionWord {
 constexpr std::array sessionWords{
     SessionWord{u"ar", u"\u062C\u0644\u0633\u0629"},  // جلسة
     SessionWord{u"de", u"Sitzung"},
-    SessionWord{u"en", u"Session"},
-    SessionWord{u"sv", u"Session"},
 };
 
+// English and Swedish among them.
 constexpr const char16_t* everyOtherLanguage = u"Session";
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The name the app gives a conversation it begins: the word for a session in
-// the language the conversation is read with, and its number. Only a few
-// languages have a word of their own; the rest say "Session". The send sheet
-// asks whether a conversation still carries such a name before offering to
-// rename it.
+// the language the conversation is read with, and its number. The word is
+// part of a stored name, not a sentence of the interface, so it does not
+// follow the UI's catalogue: it must read the same later, whatever the UI
+// speaks, for the send sheet to tell that a conversation still carries the
+// name the app gave it.
 #pragma once
 
 #include <QString>
