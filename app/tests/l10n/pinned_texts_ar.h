@@ -222,7 +222,7 @@ PIN("ar", thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"AR"_s)).split(u'
 PIN("ar", unlockedWithIdentities(1), u"مفتوحة · الهويّات: 1"),
 PIN("ar", deleteNamed(u"Audit"_s), u"حذف «Audit»؟"),
 PIN("ar", plainHttpOnlyLoopback(),
-    u"لا يُقبل http العادي إلا لعنوان استرجاع مكتوب حرفياً — 127.0.0.1 أو ::1. والاسم مثل «localhost» مرفوض، "
+    u"لا يُقبل http العادي إلا لعنوان استرجاع مكتوب حرفياً — 127.0.0.1 أو \u200E::1. والاسم مثل «localhost» مرفوض، "
     u"لأن ملفّ hosts سيكون حينها هو من يقرّر إن كان النصّ غير المشفّر آمناً."),
 PIN("ar", localAiWhat(),
     u"يعمل عبر خدمة ذكاء اصطناعي على هذا الحاسوب — llama.cpp أو Ollama أو LM Studio، أو أي خدمة تُجيب بالشكل "
@@ -260,8 +260,10 @@ PIN("ar", placesCount(2), u"موضعان"),
 PIN("ar", placesCount(3), u"3 مواضع"),
 PIN("ar", placesCount(11), u"11 موضعاً"),
 PIN("ar", actNeedsTheVault(l.placesCount(2), l.pagesCountShort(3)), u"موضعان · 3 صفحات"),
+// The given text with U+200F after «type», so that its » and colon are not drawn
+// inside the Latin words.
 PIN("ar", aListIsACsv(),
-    u"القائمةُ ملفُّ CSV فيه عمودُ «name» وعمودُ «type»: given أو family أو person أو company."),
+    u"القائمةُ ملفُّ CSV فيه عمودُ «name» وعمودُ «type»\u200F: given أو family أو person أو company."),
 PIN("ar", forgetNamedShort(u"Lindqvist"_s), u"نسيان «Lindqvist»"),
 PIN("ar", removeNamedList(u"Deutsch"_s), u"إزالة «Deutsch»؟"),
 PIN("ar", protectThemForClient(u"Nordstern"_s), u"احمِها لـNordstern"),
@@ -330,3 +332,7 @@ PIN("ar", refusalTooManyPages(5000, 2000), u"عدد صفحات هذه الوثي
 PIN("ar", refusalTooManyParts(90000, 10000),
     u"يسرد هذا الملفّ بداخله أجزاءً عددها 90000، والوثيقة فيها عشرات الأجزاء لا آلافها — وQuillet يفتح حتى 10000."),
 
+// Marks that keep Latin in its order in a right-to-left line.
+PIN("ar", anotherSpellingWhat(),
+    u"القيمة نفسها مكتوبةً بشكل مختلف — «Herr Müller»\u200F، «T. Müller». كل هِجاء يحتفظ بالرمز نفسه، فيقرأ "
+    u"النموذج شخصاً واحداً لا ثلاثة."),
