@@ -310,8 +310,8 @@ PIN("ar", valuesReplacedCharacters(1, 9), u"القيم المُستبدَلة: 1
 PIN("ar", carriesNamesFromOneSessionElsewhere(l.carriesAlso(), 3, u"«Audit»"_s),
     u"وتحمل أيضاً أسماءً عددها 3 من جلسةٍ لا تحملها هذه الخزنة («Audit»). "
     u"ولا شيء هنا يستطيع إرجاعها: المفتاح الذي صنعها ليس في هذه الخزنة."),
-PIN("ar", carriesNamesFromSessionsElsewhere(l.carriesFirst(), 11, u"«A»، «B»"_s),
-    u"هذه الوثيقة تحمل أسماءً عددها 11 من جلساتٍ لا تحملها هذه الخزنة («A»، «B»). "
+PIN("ar", carriesNamesFromSessionsElsewhere(l.carriesFirst(), 11, u"«A», «B»"_s),
+    u"هذه الوثيقة تحمل أسماءً عددها 11 من جلساتٍ لا تحملها هذه الخزنة («A», «B»). "
     u"ولا شيء هنا يستطيع إرجاعها: المفاتيح التي صنعتها ليست في هذه الخزنة."),
 PIN("ar", namesAreStillTokensVaultShut(5), u"ما زالت أسماءٌ عددها 5 في صورة رموز: افتح خزنتك أو أنشئها ليبحث Q عنها."),
 PIN("ar", namesCameBack(3), u"عادت أسماءٌ عددها 3."),
