@@ -132,7 +132,7 @@ class WhatCameBackTest : public QObject {
     const CameBack document{.tokensFound = 5, .namesRestored = 3,
                             .from = {session(u"A"_s, 2, 0), session(u"B"_s, 1, 0)}};
     QCOMPARE(messages::whatCameBack(catalogueOf(u"ar"_s), document.document()),
-             u"عاد 3 اسماً من «"_s + isolated(u"A"_s) + u"» و«"_s + isolated(u"B"_s) + u"»."_s);
+             u"عادت من «"_s + isolated(u"A"_s) + u"» و«"_s + isolated(u"B"_s) + u"» أسماءٌ عددها 3."_s);
   }
 };
 
