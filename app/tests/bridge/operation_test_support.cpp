@@ -1,0 +1,77 @@
+#include "operation_test_support.h"
+
+#include "bridge/client_codec.h"
+#include "bridge/operation_ids.h"
+
+#include "q_bridge_content_hash.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
+
+namespace quillet::testing {
+
+QObject& context() {
+  static QObject object;
+  return object;
+}
+
+QString startBridgeIn(const QString& folder) {
+  // The core's own folders, on every system it knows, and Qt's: never the
+  // user's.
+  for (const char* name : {"LOCALAPPDATA", "USERPROFILE", "XDG_DATA_HOME", "HOME"})
+    qputenv(name, folder.toUtf8());
+  app::CallRunner::checkWholeRepliesForTests(true);
+  const auto started = app::BridgeEntry::init();
+  if (!QTest::qWaitFor([&] { return started.isDone(); }, 60'000)) return QStringLiteral("no start");
+  if (!started.result()) return started.result().error().message();
+  const std::int32_t libraryHash = app::BridgeEntry::instance().client()->wire().content_hash();
+  if (libraryHash != Q_BRIDGE_CONTENT_HASH)
+    return QStringLiteral("the library's content hash %1 is not the app's %2")
+        .arg(libraryHash)
+        .arg(Q_BRIDGE_CONTENT_HASH);
+  const QString data = QDir(folder).filePath(QStringLiteral("data"));
+  const auto dataDir = awaited(app::BridgeEntry::call(app::CallTask<void>{
+      .id = app::operation::setDataDir,
+      .arguments = [&](WireSerializer& out) { app::encodeText(out, data); },
+      .success = app::decodeNothing,
+      .failure = app::decodeApiErrorFailure}));
+  if (!dataDir) return QStringLiteral("no reply to set_data_dir");
+  if (!*dataDir) return describe(dataDir->error());
+  return {};
+}
+
+QString runOperationCases(const std::vector<OperationCase>& cases) {
+  QStringList troubles;
+  for (const OperationCase& c : cases) {
+    const QString name = QString::fromUtf8(c.name);
+    app::CallRunner::recordIdsForTests(true);
+    const Watched watched = c.call();
+    const auto sent = app::CallRunner::sentCallsForTests();
+    app::CallRunner::recordIdsForTests(false);
+    const QString wanted = hexOf(fromHex(c.hex));
+    if (sent.size() != 1) {
+      troubles << QStringLiteral("%1: %2 calls sent").arg(name).arg(sent.size());
+    } else if (sent[0].id != c.id || hexOf(sent[0].arguments) != wanted) {
+      troubles << QStringLiteral("%1: sent %2 [%3], wants %4 [%5]")
+                      .arg(name)
+                      .arg(sent[0].id)
+                      .arg(hexOf(sent[0].arguments))
+                      .arg(c.id)
+                      .arg(wanted);
+    }
+    const auto outcome = awaited(watched.outcome);
+    if (!outcome) {
+      troubles << QStringLiteral("%1: no reply").arg(name);
+      continue;
+    }
+    if (*outcome != u"value" && !outcome->startsWith(u"apiError: "))
+      troubles << QStringLiteral("%1: %2").arg(name, *outcome);
+    // Nothing more arrives for it.
+    QCoreApplication::processEvents();
+    if (*watched.ends != 1) troubles << QStringLiteral("%1: ended %2 times").arg(name).arg(*watched.ends);
+  }
+  return troubles.join(u'\n');
+}
+
+}  // namespace quillet::testing
