@@ -8,10 +8,14 @@
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
+#include "bridge/operation_ids.h"
 
+#include <QDir>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <set>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -208,6 +212,112 @@ std::vector<OperationCase> vaultCases() {
   };
 }
 
+// Conversations, providers and settings, on a data directory without a
+// vault. Nothing here reaches the network: no handle is kept and no
+// provider has that name.
+std::vector<OperationCase> conversationCases(const QString& dataDir) {
+  const QByteArray conversation = num(3);
+  const QByteArray session = num(kSession);
+  const PayloadHandle handle(1, kSession, 2);
+  const QByteArray handleHex = wire({num(1), session, num(2)});
+  const QByteArray path = dataDir.toUtf8();
+  const Settings settings(50, true, false, false, true, 30, 15, u"de"_s, u"en"_s, true, false,
+                          std::nullopt);
+  return {
+      {"conversations: no bytes", [] { return watch(api::conversations()); }, 23, ""},
+      {"conversationOpen: no bytes", [] { return watch(api::conversationOpen()); }, 18, ""},
+      {"conversationBegin without a session: the name and 00",
+       [] { return watch(api::conversationBegin(u"Lease"_s, std::nullopt)); }, 14,
+       wire({str("Lease"), "00"})},
+      {"conversationBegin carrying a session",
+       [] { return watch(api::conversationBegin(u"Lease"_s, kSession)); }, 14,
+       wire({str("Lease"), "01", session})},
+      {"conversationEnter", [] { return watch(api::conversationEnter(3, std::nullopt)); }, 16,
+       wire({conversation, "00"})},
+      {"conversationRename", [] { return watch(api::conversationRename(3, u"Rent"_s)); }, 20,
+       wire({conversation, str("Rent")})},
+      {"conversationSetPack", [] { return watch(api::conversationSetPack(3, u"sv"_s)); }, 21,
+       wire({conversation, str("sv")})},
+      {"conversationForget", [] { return watch(api::conversationForget(3)); }, 17, conversation},
+      {"conversationTurns", [] { return watch(api::conversationTurns(3, kSession)); }, 22,
+       wire({conversation, "01", session})},
+      {"theOpenChat", [] { return watch(api::theOpenChat(3)); }, 110, conversation},
+      {"endTheChat", [] { return watch(api::endTheChat(3)); }, 33, conversation},
+      {"keptDocuments", [] { return watch(api::keptDocuments(3)); }, 56, conversation},
+      {"openKeptDocument", [] { return watch(api::openKeptDocument(3, 2, true, kSession)); }, 67,
+       wire({conversation, num(2), "01", session})},
+      {"renameKeptDocument",
+       [] { return watch(api::renameKeptDocument(3, 2, false, u"Letter"_s)); }, 83,
+       wire({conversation, num(2), "00", str("Letter")})},
+      {"setQuestion", [] { return watch(api::setQuestion(kSession, u"Who pays?"_s)); }, 99,
+       wire({session, str("Who pays?")})},
+      {"buildTheQuestionAlone", [] { return watch(api::buildTheQuestionAlone(kSession)); }, 9,
+       session},
+      {"askModel without a model: the handle, the provider, 00 and a count of 0",
+       [handle] { return watch(api::askModel(handle, ProviderId(u"openai"_s), std::nullopt)); }, 7,
+       wire({handleHex, str("openai"), "00", num(0)})},
+      {"askModel with a model",
+       [handle] { return watch(api::askModel(handle, ProviderId(u"openai"_s), u"m"_s)); }, 7,
+       wire({handleHex, str("openai"), "01", str("m"), num(0)})},
+      {"ingestAnswer", [handle] { return watch(api::ingestAnswer(handle, u"Paris."_s)); }, 53,
+       wire({handleHex, str("Paris.")})},
+      {"payloadToTakeOut", [] { return watch(api::payloadToTakeOut(kSession)); }, 70, session},
+      {"chatToTakeOut", [] { return watch(api::chatToTakeOut(kSession)); }, 10, session},
+      {"readADocumentThatCameBack",
+       [] { return watch(api::readADocumentThatCameBack(QByteArray("x"), DocumentKind::pdf)); }, 80,
+       wire({num(1), "78", num(2)})},
+      {"providerSnapshot: no bytes", [] { return watch(api::providerSnapshot()); }, 77, ""},
+      {"connectProvider: the provider, the credential, then the address and the model",
+       [] {
+         return watch(api::connectProvider(ProviderId(u"nowhere"_s), u"sk-1"_s,
+                                           u"https://example.com"_s, std::nullopt));
+       },
+       13, wire({str("nowhere"), str("sk-1"), "01", str("https://example.com"), "00"})},
+      {"disconnectProvider", [] { return watch(api::disconnectProvider(ProviderId(u"nowhere"_s))); },
+       31, str("nowhere")},
+      {"models: no bytes", [] { return watch(api::models()); }, 63, ""},
+      {"languages: no bytes", [] { return watch(api::languages()); }, 59, ""},
+      {"homeSnapshot: no bytes", [] { return watch(api::homeSnapshot()); }, 48, ""},
+      {"saveSettings: 12 fields",
+       [settings] { return watch(api::saveSettings(settings)); }, 92,
+       wire({num(50), "01 00 00 01", num(30), num(15), str("de"), str("en"), "01 00 00"})},
+      {"defaultDataDir: no bytes", [] { return watch(api::defaultDataDir()); }, 27, ""},
+      {"setDataDir", [dataDir] { return watch(api::setDataDir(dataDir)); }, 97,
+       str(path.constData())},
+      {"defaultDocumentsDir: no bytes", [] { return watch(api::defaultDocumentsDir()); }, 28, ""},
+      {"windowHidden: no bytes", [] { return watch(api::windowHidden()); }, 124, ""},
+      {"windowFocusLost: no bytes", [] { return watch(api::windowFocusLost()); }, 123, ""},
+  };
+}
+
+// The client's functions, by hand, in the order of their ids.
+const QStringList kClientFunctions = {
+    u"addUserName"_s, u"addValueAlias"_s, u"answerFinding"_s, u"askModel"_s,
+    u"buildTheQuestionAlone"_s, u"chatToTakeOut"_s, u"closeSession"_s, u"connectProvider"_s,
+    u"conversationBegin"_s, u"conversationEnter"_s, u"conversationForget"_s,
+    u"conversationOpen"_s, u"conversationRename"_s, u"conversationSetPack"_s,
+    u"conversationTurns"_s, u"conversations"_s, u"createEntity"_s, u"createProfile"_s,
+    u"defaultDataDir"_s, u"defaultDocumentsDir"_s, u"deleteEntity"_s, u"deleteValue"_s,
+    u"disconnectProvider"_s, u"endTheChat"_s, u"entity"_s, u"explain"_s, u"findInDocument"_s,
+    u"forgetException"_s, u"forgetLabelRule"_s, u"forgetPlan"_s, u"forgetUserList"_s,
+    u"forgetUserName"_s, u"forgetValue"_s, u"hide"_s, u"hideAllReveals"_s, u"hideValue"_s,
+    u"homeSnapshot"_s, u"importDocument"_s, u"importReport"_s, u"importUserNames"_s,
+    u"ingestAnswer"_s, u"inspectSelection"_s, u"keptDocuments"_s, u"languages"_s,
+    u"lineSelection"_s, u"models"_s, u"moveEntity"_s, u"moveUserList"_s, u"nameCandidates"_s,
+    u"openKeptDocument"_s, u"openSession"_s, u"payloadToTakeOut"_s, u"privacyRulesSnapshot"_s,
+    u"profiles"_s, u"protect"_s, u"protectCellInLines"_s, u"providerSnapshot"_s,
+    u"readADocumentThatCameBack"_s, u"removeValueAlias"_s, u"renameEntity"_s,
+    u"renameKeptDocument"_s, u"renameProfile"_s, u"returningDocument"_s, u"reveal"_s,
+    u"revealState"_s, u"revealValue"_s, u"revealedTokens"_s, u"saveSettings"_s, u"scan"_s,
+    u"searchVault"_s, u"setDataDir"_s, u"setProfileLanguages"_s, u"setQuestion"_s,
+    u"setUserListEnabled"_s, u"setValue"_s, u"switchPack"_s, u"switchProfile"_s,
+    u"teachLabelRule"_s, u"teachName"_s, u"theOpenChat"_s, u"undoLastProtection"_s,
+    u"unprotect"_s, u"unprotectEveryPlace"_s, u"userListPlan"_s, u"userLists"_s, u"userNames"_s,
+    u"vaultChangePassphrase"_s, u"vaultCreateWithPassphrase"_s, u"vaultLock"_s,
+    u"vaultSnapshot"_s, u"vaultUnlockWithPassphrase"_s, u"windowFocusLost"_s,
+    u"windowHidden"_s, u"workspaceSnapshot"_s,
+};
+
 }  // namespace
 
 class OperationTableTest : public QObject {
@@ -215,6 +325,8 @@ class OperationTableTest : public QObject {
 
 private:
   QTemporaryDir folder_;
+
+  QString dataDir() const { return QDir(folder_.path()).filePath(u"data"_s); }
 
 private slots:
   void initTestCase() {
@@ -231,6 +343,27 @@ private slots:
   void vaultOperations() {
     const QString trouble = testing::runOperationCases(vaultCases());
     QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
+  }
+
+  void conversationOperations() {
+    const QString trouble = testing::runOperationCases(conversationCases(dataDir()));
+    QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
+  }
+
+  // The 94 operations and nothing else, each in the table above.
+  void theClientOffersTheseOperationsAndNoOthers() {
+    QStringList generated;
+    std::set<std::int32_t> offered;
+    for (const ClientOperation& operation : clientOperations) {
+      generated << QString::fromLatin1(operation.function.data(), qsizetype(operation.function.size()));
+      offered.insert(operation.id);
+    }
+    QCOMPARE(generated, kClientFunctions);
+    QCOMPARE(kClientFunctions.size(), 94);
+    std::set<std::int32_t> tabled;
+    for (const auto& cases : {documentCases(), vaultCases(), conversationCases(dataDir())})
+      for (const OperationCase& c : cases) tabled.insert(c.id);
+    QCOMPARE(tabled, offered);
   }
 };
 

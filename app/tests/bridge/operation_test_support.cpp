@@ -1,8 +1,5 @@
 #include "operation_test_support.h"
 
-#include "bridge/client_codec.h"
-#include "bridge/operation_ids.h"
-
 #include "q_bridge_content_hash.h"
 
 #include <QCoreApplication>
@@ -16,11 +13,12 @@ QObject& context() {
   return object;
 }
 
-QString startBridgeIn(const QString& folder) {
-  // The core's own folders, on every system it knows, and Qt's: never the
-  // user's.
+void pointFoldersAt(const QString& folder) {
   for (const char* name : {"LOCALAPPDATA", "USERPROFILE", "XDG_DATA_HOME", "HOME"})
     qputenv(name, folder.toUtf8());
+}
+
+QString startBridge() {
   app::CallRunner::checkWholeRepliesForTests(true);
   const auto started = app::BridgeEntry::init();
   if (!QTest::qWaitFor([&] { return started.isDone(); }, 60'000)) return QStringLiteral("no start");
@@ -30,13 +28,14 @@ QString startBridgeIn(const QString& folder) {
     return QStringLiteral("the library's content hash %1 is not the app's %2")
         .arg(libraryHash)
         .arg(Q_BRIDGE_CONTENT_HASH);
-  const QString data = QDir(folder).filePath(QStringLiteral("data"));
-  const auto dataDir = awaited(app::BridgeEntry::call(app::CallTask<void>{
-      .id = app::operation::setDataDir,
-      .arguments = [&](WireSerializer& out) { app::encodeText(out, data); },
-      .success = app::decodeNothing,
-      .failure = app::decodeApiErrorFailure}));
-  if (!dataDir) return QStringLiteral("no reply to set_data_dir");
+  return {};
+}
+
+QString startBridgeIn(const QString& folder) {
+  pointFoldersAt(folder);
+  if (QString trouble = startBridge(); !trouble.isEmpty()) return trouble;
+  const auto dataDir = awaited(app::api::setDataDir(QDir(folder).filePath(QStringLiteral("data"))));
+  if (!dataDir) return QStringLiteral("no reply to setDataDir");
   if (!*dataDir) return describe(dataDir->error());
   return {};
 }

@@ -40,10 +40,17 @@ bool endedWith(const app::CallResult<T>& result) {
   return !result && result.error().apiError() != nullptr && result.error().apiError()->template is<V>();
 }
 
-// Points every folder the core may look in for its own at `folder`, starts
-// the bridge on the built library with every reply read to its last byte,
-// and makes `folder`/data the core's data directory. Empty on success, else
-// what failed.
+// Points every folder the core may look in for its own at `folder`: the
+// per-user folders of every system it knows, and Qt's.
+void pointFoldersAt(const QString& folder);
+
+// Starts the bridge on the built library with every reply read to its last
+// byte, and checks that the library's content hash is the app's. Empty on
+// success, else what failed.
+QString startBridge();
+
+// pointFoldersAt(folder), startBridge(), and `folder`/data made the core's
+// data directory. Empty on success, else what failed.
 QString startBridgeIn(const QString& folder);
 
 // The object the tables' callbacks belong to; lives as long as the program.
