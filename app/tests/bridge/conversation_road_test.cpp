@@ -63,13 +63,6 @@ private:
   int port_ = 0;
 };
 
-QString joined(const QList<Segment>& segments, std::optional<Piece> only = std::nullopt) {
-  QString text;
-  for (const Segment& segment : segments)
-    if (!only || segment.piece() == *only) text += segment.text();
-  return text;
-}
-
 bool onTheUiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
 }  // namespace
@@ -162,8 +155,8 @@ private slots:
     AWAIT_VALUE(turns, api::conversationTurns(conversation_, session_));
     QCOMPARE(turns.size(), 1);
     QVERIFY2(turns[0].via().is<TurnVia_Pasted>(), qPrintable(turns[0].via().toString()));
-    QCOMPARE(joined(turns[0].answer()), u"By Friday."_s);
-    QCOMPARE(joined(turns[0].question()), u"When is the rent due?"_s);
+    QCOMPARE(testing::joined(turns[0].answer()), u"By Friday."_s);
+    QCOMPARE(testing::joined(turns[0].question()), u"When is the rent due?"_s);
   }
 
   // The fake answers with what it was sent: the protected letter, whose
@@ -184,7 +177,7 @@ private slots:
     const auto* through = turns[1].via().as<TurnVia_Through>();
     QVERIFY2(through, qPrintable(turns[1].via().toString()));
     QCOMPARE(through->provider(), u"openai"_s);
-    const QString restored = joined(turns[1].answer(), Piece::restored);
+    const QString restored = testing::joined(turns[1].answer(), Piece::restored);
     QVERIFY2(restored.contains(kIban), qPrintable(restored));
     QVERIFY2(restored.contains(u"Schneider"_s), qPrintable(restored));
   }
@@ -203,7 +196,7 @@ private slots:
     QVERIFY2(!payload.text().contains(kIban), qPrintable(payload.text()));
     AWAIT_VALUE(back, api::readADocumentThatCameBack(payload.text().toUtf8(), DocumentKind::txt));
     QVERIFY(back.restored() >= 2);
-    const QString text = joined(back.segments());
+    const QString text = testing::joined(back.segments());
     QVERIFY2(text.contains(kIban), qPrintable(text));
     QVERIFY2(text.contains(u"Anna Schneider"_s), qPrintable(text));
   }

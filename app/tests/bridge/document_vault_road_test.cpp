@@ -37,12 +37,6 @@ std::optional<Mark> markWithToken(const DocumentView& view, const QString& token
   return *at;
 }
 
-QString joined(const QList<Segment>& segments) {
-  QString text;
-  for (const Segment& segment : segments) text += segment.text();
-  return text;
-}
-
 // Whether a line of `report` begins with what `pattern` matches.
 bool hasLine(const QString& report, const QString& pattern) {
   return QRegularExpression(u"^"_s + pattern, QRegularExpression::MultilineOption)
@@ -139,7 +133,7 @@ private slots:
 
     // As it would come back: the letter itself, its tokens restored.
     AWAIT_VALUE(returning, api::returningDocument(session));
-    QCOMPARE(joined(returning.segments()), kLetter);
+    QCOMPARE(testing::joined(returning.segments()), kLetter);
     AWAIT_VALUE(importReport, api::importReport(ReportSubject(ReportSubject_Imported(session))));
     // The answered finding and the IBAN; the report never names the file.
     QVERIFY2(hasLine(importReport, u"protected\\s+2 "_s), qPrintable(importReport));

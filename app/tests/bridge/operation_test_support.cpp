@@ -13,6 +13,13 @@ QObject& context() {
   return object;
 }
 
+QString joined(const QList<app::Segment>& segments, std::optional<app::Piece> only) {
+  QString text;
+  for (const app::Segment& segment : segments)
+    if (!only || segment.piece() == *only) text += segment.text();
+  return text;
+}
+
 void pointFoldersAt(const QString& folder) {
   for (const char* name : {"LOCALAPPDATA", "USERPROFILE", "XDG_DATA_HOME", "HOME"})
     qputenv(name, folder.toUtf8());

@@ -56,6 +56,10 @@ QString startBridgeIn(const QString& folder);
 // The object the tables' callbacks belong to; lives as long as the program.
 QObject& context();
 
+// The texts of `segments` one after another, only those of the piece `only`
+// when one is given.
+QString joined(const QList<app::Segment>& segments, std::optional<app::Piece> only = std::nullopt);
+
 // A call as the table of every operation sees it: how it ended, and how
 // often its result arrived.
 struct Watched {
