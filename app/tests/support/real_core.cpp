@@ -78,17 +78,21 @@ bool RealCore::start() {
 
 bool RealCore::beginTest() {
   if (!recorder_) return failed(QStringLiteral("the core was not started: call start() from initTestCase"));
-  folder_.emplace();
-  if (!folder_->isValid()) return failed(QStringLiteral("no temporary folder: ") + folder_->errorString());
-  pointFoldersAt(folder_->path());
+  // The last test's folder goes only once the core has left it: every
+  // operation takes a lock file in the data directory it has.
+  auto fresh = std::make_optional<QTemporaryDir>();
+  if (!fresh->isValid()) return failed(QStringLiteral("no temporary folder: ") + fresh->errorString());
+  pointFoldersAt(fresh->path());
   BridgeEntry::installApiForTests(recorder_.get());
   // As the app starts: the core's own choice of folder, handed back to it.
   const auto chosen = awaited(api::defaultDataDir());
-  if (!chosen || !*chosen) return failed(QStringLiteral("defaultDataDir: ") + (chosen ? outcomeOf(*chosen) : QStringLiteral("no reply")));
-  if (!QDir::cleanPath(**chosen).startsWith(QDir::cleanPath(folder_->path()) + u'/'))
+  if (!chosen || !*chosen)
+    return failed(QStringLiteral("defaultDataDir: ") + (chosen ? outcomeOf(*chosen) : QStringLiteral("no reply")));
+  if (!QDir::cleanPath(**chosen).startsWith(QDir::cleanPath(fresh->path()) + u'/'))
     return failed(QStringLiteral("the core's data directory %1 is outside the test's folder").arg(**chosen));
   const auto set = awaited(api::setDataDir(**chosen));
   if (!set || !*set) return failed(QStringLiteral("setDataDir: ") + (set ? outcomeOf(*set) : QStringLiteral("no reply")));
+  folder_ = std::move(fresh);
   dataDir_ = **chosen;
   forgetSent();
   return true;
