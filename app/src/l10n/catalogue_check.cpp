@@ -1,10 +1,13 @@
 #include "catalogue_check.h"
 
+#include "arabic_checks.h"
 #include "language_file.h"
 #include "languages.h"
 #include "message_keys.h"
 #include "plural_rule.h"
 #include "text_checks.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <map>
@@ -90,6 +93,7 @@ class Checker {
   void checkMessage(const LanguageTexts& texts, int index, const MessageText& message) {
     const MessageKey& key = messageKeys()[index];
     const QString& language = texts.language;
+    const bool rightToLeft = QLocale(language).textDirection() == Qt::RightToLeft;
     if (key.isPlural()) {
       PluralForms reached = pluralFormsReached(language);
       if (message.formsGiven() != reached) {
@@ -113,6 +117,14 @@ class Checker {
       faults.insert(faults.end(), more.begin(), more.end());
       if (language == u"fr"_s && key.name != frenchSpacingExempt) {
         more = checkFrenchSpacing(text);
+        faults.insert(faults.end(), more.begin(), more.end());
+      }
+      if (language == u"ar"_s) {
+        more = checkArabicCounts(key, form, text);
+        faults.insert(faults.end(), more.begin(), more.end());
+      }
+      if (rightToLeft) {
+        more = checkRightToLeftOrder(text);
         faults.insert(faults.end(), more.begin(), more.end());
       }
       for (TextFault& fault : faults) add(fault.kind, language, name, message.line, fault.detail);

@@ -1,8 +1,10 @@
 // The checker of the interface texts: the same keys in every language file,
 // each argument where the keys file says, the plural forms the rule reaches,
-// clean characters in NFC, French no-break spaces, translated promises and
-// twins that read as their key. A text still missing in another language is
-// listed by area, and is a fault only where its area is marked complete.
+// clean characters in NFC, French no-break spaces, Arabic counts that do not
+// inflect, addresses and guillemets in their order in a right-to-left line,
+// translated promises and twins that read as their key. A text still missing
+// in another language is listed by area, and is a fault only where its area
+// is marked complete.
 #pragma once
 
 #include "catalogue_fault.h"

@@ -16,7 +16,8 @@ constexpr std::array<std::string_view, static_cast<int>(FaultKind::missingText) 
     "controlCharacter",      "notNfc",               "malformedPlaceholder",
     "unknownPlaceholder",    "placeholderCount",     "placeholderOrder",
     "pluralForms",           "frenchSpacing",        "promiseLikeEnglish",
-    "twinDiffers",           "missingText",
+    "twinDiffers",           "countBeforeAccusative", "addressOutOfOrder",
+    "quoteInLatinRun",       "missingText",
 };
 static_assert(names.back() == "missingText", "a name for every kind");
 }  // namespace

@@ -36,6 +36,10 @@ enum class FaultKind {
   frenchSpacing,
   promiseLikeEnglish,
   twinDiffers,
+  // How an Arabic text reads.
+  countBeforeAccusative,
+  addressOutOfOrder,
+  quoteInLatinRun,
   missingText,
 };
 

@@ -1,6 +1,6 @@
 // Qt's own texts (the buttons and entries of its standard dialogs) in the
-// catalogue's language, from the translations Debian ships with Qt. There are
-// none for Swedish, where Qt's own texts stay English.
+// catalogue's language, from the translations the system ships with Qt. Where
+// it ships none (Debian 12 has none for Swedish), Qt's own texts stay English.
 #pragma once
 
 #include <QStringView>

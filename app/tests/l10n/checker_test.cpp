@@ -1,5 +1,6 @@
 // The checker of the interface texts: the built-in files pass, and each kind
 // of fault seeded into a language file is found, alone.
+#include "arabic_checks.h"
 #include "built_in_texts.h"
 #include "catalogue_check.h"
 #include "l10n_test_support.h"
@@ -116,6 +117,19 @@ class CheckerTest : public QObject {
     row("promise left in English", "de", "area core\nnoAds = \"No ads.\"\n", {u"promiseLikeEnglish"_s});
     row("twin that reads otherwise", "de", "area vault\ncancelForm = \"Abbrechen\"\ncancelDialog = \"Schließen\"\n",
         {u"twinDiffers"_s});
+    // How an Arabic text reads.
+    row("Arabic count before a singular accusative", "ar", "area errors\nnamesCameBack = \"عاد {1} اسماً.\"\n",
+        {u"countBeforeAccusative"_s});
+    row("Arabic few form with a singular accusative", "ar",
+        "area names\npagesCountShort.one = \"صفحةٌ واحدة\"\npagesCountShort.two = \"صفحتان\"\n"
+        "pagesCountShort.few = \"{1} صفحةً\"\npagesCountShort.other = \"{1} صفحةً\"\n",
+        {u"countBeforeAccusative"_s});
+    row("address read backwards", "ar",
+        "area settings\nplainHttpOnlyLoopback = \"لعنوان استرجاع — 127.0.0.1 أو ::1. والاسم «localhost» مرفوض.\"\n",
+        {u"addressOutOfOrder"_s});
+    row("guillemet inside a Latin run", "ar",
+        "area names\naListIsACsv = \"ملفُّ CSV فيه عمودُ «name» وعمودُ «type»: given أو company.\"\n",
+        {u"quoteInLatinRun"_s});
     row("missing in a complete area", "de", "area firstRun\nstart = \"Starten\"\n", {u"missingText"_s},
         {u"firstRun"_s});
     row("missing in English", "en", englishWithout("apart = \"Apart\""), {u"missingText"_s});
@@ -129,6 +143,17 @@ class CheckerTest : public QObject {
         "area why\nqPdfAnswerLine = \"Q-pdf : {1}\"\n",
         {});
     row("missing in an area not yet complete", "de", "area firstRun\nstart = \"Starten\"\n", {});
+    row("Arabic count after its word", "ar", "area errors\nnamesCameBack = \"عادت أسماءٌ عددها {1}.\"\n", {});
+    row("Arabic count the keys file keeps", "ar", "area settings\nexchangesCount = \"{1} تبادلاً\"\n", {});
+    row("Arabic other form", "ar",
+        "area names\npagesCountShort.one = \"صفحةٌ واحدة\"\npagesCountShort.two = \"صفحتان\"\n"
+        "pagesCountShort.few = \"{1} صفحات\"\npagesCountShort.other = \"{1} صفحةً\"\n",
+        {});
+    row("address with its mark", "ar",
+        "area settings\nplainHttpOnlyLoopback = \"لعنوان استرجاع — 127.0.0.1 أو \u200E::1. والاسم «localhost» مرفوض.\"\n",
+        {});
+    row("guillemet with its mark", "ar",
+        "area names\naListIsACsv = \"ملفُّ CSV فيه عمودُ «name» وعمودُ «type»\u200F: given أو company.\"\n", {});
   }
   void seededFault() {
     QFETCH(QString, language);
@@ -182,6 +207,68 @@ class CheckerTest : public QObject {
       }
     }
     QVERIFY(sawFirstRun && sawWorkspace);
+  }
+
+  // Only an integer that may be 2 to 10 or 100 is read, and only a word that
+  // ends in tanwin fath after it, in either spelling.
+  void arabicCounts() {
+    const l10n::MessageKey integer{"k", 0, "it", 0, 0, 0, "", "", false, false, false};
+    const l10n::MessageKey kept{"k", 0, "i", 0, 0, 0, "", "", false, false, true};
+    const l10n::MessageKey plural{"k", 0, "c", 0, 0, 0, "", "", false, false, false};
+    struct Case {
+      const l10n::MessageKey* key;
+      std::optional<l10n::PluralForm> form;
+      const char16_t* text;
+      bool fault;
+    };
+    const Case cases[] = {
+        {&integer, {}, u"عاد {1} اسماً.", true},
+        {&integer, {}, u"عاد {1} اسمًا.", true},           // the tanwin before the alef
+        {&integer, {}, u"{1} صفحةً", true},
+        {&integer, {}, u"{1}\u00A0هِجاءً", true},
+        {&integer, {}, u"({1} موضعاً)", true},
+        {&integer, {}, u"عادت أسماءٌ عددها {1}.", false},
+        {&integer, {}, u"ترك الكلمات الـ{1} دون حماية؟", false},
+        {&integer, {}, u"القيم: {1}", false},
+        {&integer, {}, u"بعد مرور {1}ث", false},
+        {&integer, {}, u"حجم هذا النصّ {1} KiB", false},
+        {&integer, {}, u"{1} صفحات", false},
+        {&integer, {}, u"{2} اسماً", false},               // a text argument
+        {&kept, {}, u"{1} تبادلاً", false},
+        {&plural, l10n::PluralForm::other, u"{1} اسماً", false},
+        {&plural, l10n::PluralForm::few, u"{1} اسماً", true},
+    };
+    for (const Case& c : cases) {
+      auto faults = l10n::checkArabicCounts(*c.key, c.form, QString::fromUtf16(c.text));
+      QVERIFY2(faults.size() == (c.fault ? 1u : 0u), qPrintable(QString::fromUtf16(c.text)));
+      if (c.fault) QCOMPARE(faults[0].kind, FaultKind::countBeforeAccusative);
+    }
+  }
+
+  // Laid out right to left: an address keeps its order and a guillemet stays
+  // with the sentence, or the text says which mark it needs.
+  void rightToLeftOrder() {
+    struct Case {
+      const char16_t* text;
+      std::vector<FaultKind> expected;
+    };
+    const Case cases[] = {
+        {u"عنوان ::1 فقط", {FaultKind::addressOutOfOrder}},
+        {u"عنوان \u200E::1 فقط", {}},
+        {u"عنوان fe80::1 أو 127.0.0.1 أو 10.0.0.1:8080", {}},
+        {u"افتح http://[::1]:8080/ هنا", {FaultKind::addressOutOfOrder}},  // the slash falls to the Arabic
+        {u"اكتب إلى {@address} بالموضوع «{1}».", {}},
+        {u"عمودُ «type»: given أو family", {FaultKind::quoteInLatinRun}},
+        {u"عمودُ «type»\u200F: given أو family", {}},
+        {u"— «Herr Müller»، «T. Müller». كل", {FaultKind::quoteInLatinRun, FaultKind::quoteInLatinRun}},
+        {u"— «Herr Müller»\u200F، «T. Müller». كل", {}},
+        {u"و«{1}» ليس من بينها.", {}},
+    };
+    for (const Case& c : cases) {
+      std::vector<FaultKind> kinds;
+      for (const auto& fault : l10n::checkRightToLeftOrder(QString::fromUtf16(c.text))) kinds.push_back(fault.kind);
+      QVERIFY2(kinds == c.expected, qPrintable(QString::fromUtf16(c.text)));
+    }
   }
 
   // A text made in memory can hold what a UTF-8 file cannot.

@@ -23,7 +23,7 @@ PIN("ar", carriesNamesFromElsewhereWithNoCount(l.carriesFirst(), l.aSessionThisV
     u"هذه الوثيقة تحمل أسماءً من جلسةٍ لا تحملها هذه الخزنة («Audit»). "
     u"ولا شيء هنا يستطيع إرجاعها: المفاتيح التي صنعتها ليست في هذه الخزنة."),
 PIN("ar", carriesNamesFromSessionsElsewhere(l.carriesFirst(), 2, u"«Audit»"_s),
-    u"هذه الوثيقة تحمل 2 اسماً من جلساتٍ لا تحملها هذه الخزنة («Audit»). "
+    u"هذه الوثيقة تحمل أسماءً عددها 2 من جلساتٍ لا تحملها هذه الخزنة («Audit»). "
     u"ولا شيء هنا يستطيع إرجاعها: المفاتيح التي صنعتها ليست في هذه الخزنة."),
 PIN("ar", carriesNamesFromElsewhereWithNoCount(l.carriesAlso(), l.sessionsThisVaultDoesNotHold(),
                                                u"«A», «B»"_s, l.theKeyThatMadeThemIs()),
@@ -43,7 +43,6 @@ PIN("ar", allLinesHeld(10), u"كلُّ السطور 10"),
 PIN("ar", allLinesHeld(11), u"كلُّ السطور 11"),
 PIN("ar", pageNumber(12), u"صفحة 12"),
 PIN("ar", protectedAutomaticallyNeedYourWord(3, 0, 41), u"محميّ تلقائياً 3 · ينتظر كلمتك 0 · عادي 41"),
-PIN("ar", questionsLeftGoToTheFirst(4), u"بقي 4 سؤالاً — انتقل إلى أوّلها"),
 PIN("ar", identitiesClaimIt(1), u"هويّةٌ واحدة تطلبها"),
 PIN("ar", identitiesClaimIt(2), u"هويّتان تطلبانها"),
 PIN("ar", identitiesClaimIt(3), u"3 هويّات تطلبها"),
@@ -144,9 +143,6 @@ PIN("ar", sessionNumber(4), u"جلسة 4"),
 PIN("ar", sessionNumberNamed(4, u"Audit"_s), u"جلسة 4 «Audit»"),
 PIN("ar", close(), u"إغلاق"),
 PIN("ar", providerKeyThisRunOnly(), u"  (المفتاح محفوظ ما دام التطبيق مفتوحاً)"),
-PIN("ar", exchangesCarriedIntoTheNext(0), u"0 تبادلاً، تُحمَل إلى السؤال التالي."),
-PIN("ar", exchangesCarriedIntoTheNext(2), u"2 تبادلاً، تُحمَل إلى السؤال التالي."),
-PIN("ar", valuesReplacedCharacters(4, 1200), u"4 قيمةً مُستبدَلة · 1200 محرفاً سيغادر هذا الجهاز."),
 
 // The why sheet and the protected PDF. The two form of `identitiesLeftHoldingNothing`
 // takes the dual verbs, as the other two forms of the catalogue do.
@@ -226,7 +222,7 @@ PIN("ar", thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"AR"_s)).split(u'
 PIN("ar", unlockedWithIdentities(1), u"مفتوحة · الهويّات: 1"),
 PIN("ar", deleteNamed(u"Audit"_s), u"حذف «Audit»؟"),
 PIN("ar", plainHttpOnlyLoopback(),
-    u"لا يُقبل http العادي إلا لعنوان استرجاع مكتوب حرفياً — 127.0.0.1 أو ::1. والاسم مثل «localhost» مرفوض، "
+    u"لا يُقبل http العادي إلا لعنوان استرجاع مكتوب حرفياً — 127.0.0.1 أو \u200E::1. والاسم مثل «localhost» مرفوض، "
     u"لأن ملفّ hosts سيكون حينها هو من يقرّر إن كان النصّ غير المشفّر آمناً."),
 PIN("ar", localAiWhat(),
     u"يعمل عبر خدمة ذكاء اصطناعي على هذا الحاسوب — llama.cpp أو Ollama أو LM Studio، أو أي خدمة تُجيب بالشكل "
@@ -264,8 +260,10 @@ PIN("ar", placesCount(2), u"موضعان"),
 PIN("ar", placesCount(3), u"3 مواضع"),
 PIN("ar", placesCount(11), u"11 موضعاً"),
 PIN("ar", actNeedsTheVault(l.placesCount(2), l.pagesCountShort(3)), u"موضعان · 3 صفحات"),
+// The given text with U+200F after «type», so that its » and colon are not drawn
+// inside the Latin words.
 PIN("ar", aListIsACsv(),
-    u"القائمةُ ملفُّ CSV فيه عمودُ «name» وعمودُ «type»: given أو family أو person أو company."),
+    u"القائمةُ ملفُّ CSV فيه عمودُ «name» وعمودُ «type»\u200F: given أو family أو person أو company."),
 PIN("ar", forgetNamedShort(u"Lindqvist"_s), u"نسيان «Lindqvist»"),
 PIN("ar", removeNamedList(u"Deutsch"_s), u"إزالة «Deutsch»؟"),
 PIN("ar", protectThemForClient(u"Nordstern"_s), u"احمِها لـNordstern"),
@@ -283,3 +281,58 @@ PIN("ar", theseNamesAreThisSessions(l.sessionNumberNamed(4, u"Audit"_s)), u"جل
 PIN("ar", identityAndItsValuesAreRemoved(u"Nordstern"_s, l.valuesCount(2)),
     u"تُزال الهويّة «Nordstern» من الخزنة ومعها قيمتان. الوثائق المحميّة من قبل تحتفظ برموزها؛ "
     u"ولن يُتعرَّف على هذه القيم في الوثيقة التالية بعد الآن."),
+
+// Counts that no plural form chooses stand in frames that do not inflect, so
+// that 2, 3 to 10, 11 to 99 and 100 read alike: after their word and a colon,
+// after a plural and عددها, or as الـ{n} after a definite plural.
+PIN("ar", alreadyProtectedNothingScanned(1), u"المحميّ من قبل: 1 · لم يُفحص شيء منذ فُتح التطبيق"),
+PIN("ar", linesProtectedOpen(3, 5, 1), u"السطور: 3 · المحميّ فيها 5 · المفتوح 1"),
+PIN("ar", pagesCount(2), u"عدد الصفحات: 2"),
+PIN("ar", pagesCount(12), u"عدد الصفحات: 12"),
+PIN("ar", questionsLeftGoToTheFirst(4), u"الأسئلة الباقية: 4 — انتقل إلى أوّلها"),
+PIN("ar", suggestionsStillOpen(3),
+    u"ما زالت هناك اقتراحاتٌ مفتوحة عددها 3. وحتى تجيب عنها، تبقى هنا كما كُتبت — النصّ الحقيقي الوحيد في هذا الجانب."),
+PIN("ar", yourRequestValuesReplaced(2), u"طلبك في العمود الآمن، وقد استُبدلت فيه قيمٌ عددها 2."),
+PIN("ar", inPlacesCount(5), u"في مواضع عددها 5"),
+PIN("ar", leaveWordsInTheClearQuestion(7), u"ترك الكلمات الـ7 دون حماية؟"),
+PIN("ar", selectionSpansProtectedItems(3),
+    u"هذا التحديد يمتدّ على عناصر محميّة عددها 3. والحمايةُ ستأخذ كلّاً منها كاملاً، برمزه الخاصّ."),
+PIN("ar", unProtectInThisSession(12), u"ارفع الحماية في هذه الجلسة (المواضع: 12)"),
+PIN("ar", removeItInThisSession(2), u"ارفع الحماية عنه في هذه الجلسة (المواضع: 2)"),
+PIN("ar", exchangesCarriedIntoTheNext(0), u"عدد التبادلات التي تُحمَل إلى السؤال التالي: 0."),
+PIN("ar", exchangesCarriedIntoTheNext(2), u"عدد التبادلات التي تُحمَل إلى السؤال التالي: 2."),
+PIN("ar", suggestionsStillOpenSend(4),
+    u"ما زالت هناك اقتراحاتٌ مفتوحة عددها 4. وتبقى في النصّ كما كُتبت، ولا يمكن إرسال شيء حتى تجيب عنها. "
+    u"لا يوجد «أرسِل على أي حال»."),
+PIN("ar", thisAnswerCarriesUnknownTokens(3), u"تحمل هذه الإجابة رموزاً عددها 3 لا تعرفها هذه الجلسة — صُنعت في جلسة أخرى."),
+PIN("ar", valuesReplacedCharacters(4, 1200), u"القيم المُستبدَلة: 4 · المحارف التي ستغادر هذا الجهاز: 1200."),
+PIN("ar", valuesReplacedCharacters(1, 9), u"القيم المُستبدَلة: 1 · المحارف التي ستغادر هذا الجهاز: 9."),
+PIN("ar", carriesNamesFromOneSessionElsewhere(l.carriesAlso(), 3, u"«Audit»"_s),
+    u"وتحمل أيضاً أسماءً عددها 3 من جلسةٍ لا تحملها هذه الخزنة («Audit»). "
+    u"ولا شيء هنا يستطيع إرجاعها: المفتاح الذي صنعها ليس في هذه الخزنة."),
+PIN("ar", carriesNamesFromSessionsElsewhere(l.carriesFirst(), 11, u"«A», «B»"_s),
+    u"هذه الوثيقة تحمل أسماءً عددها 11 من جلساتٍ لا تحملها هذه الخزنة («A», «B»). "
+    u"ولا شيء هنا يستطيع إرجاعها: المفاتيح التي صنعتها ليست في هذه الخزنة."),
+PIN("ar", namesAreStillTokensVaultShut(5), u"ما زالت أسماءٌ عددها 5 في صورة رموز: افتح خزنتك أو أنشئها ليبحث Q عنها."),
+PIN("ar", namesCameBack(3), u"عادت أسماءٌ عددها 3."),
+PIN("ar", namesCameBack(100), u"عادت أسماءٌ عددها 100."),
+PIN("ar", namesCameBackFrom(2, u"«A»"_s + l.andBetweenNames() + u"«B»"_s), u"عادت من «A» و«B» أسماءٌ عددها 2."),
+PIN("ar", namesStayTokensTwoCauses(4).section(u'،', 0, 0), u"تبقى أسماءٌ عددها 4 في صورة رموز"),
+PIN("ar", pressCutsIntoProtectedTextMany(l.theSelection(), 3),
+    u"هناك تداخلٌ بين التحديد ونصٍّ محميّ، لذا لم يتغيّر شيء. وكان سيتّسع ليشمل عناصر كاملة عددها 3."),
+PIN("ar", protectedAsInPlaces(u"⟦X⟧"_s, 6), u"حُمي كـ⟦X⟧، في مواضع عددها 6."),
+PIN("ar", protectedCellsDownTheColumn(8, u"⟦X⟧"_s), u"حُميت خلايا عددها 8 على طول ذلك العمود، الأولى كـ⟦X⟧."),
+PIN("ar", refusalScannedPages(3), u"ملفّ PDF هذا صورٌ لصفحاتٍ عددها 3 لا نصّ فيها، لذا تعذّرت قراءة أي شيء."),
+PIN("ar", refusalTookTooLong(30), u"كانت قراءة هذا الملفّ لا تزال جارية بعد مرور 30ث، لذا توقّف Quillet. لم يُستورد شيء منه."),
+PIN("ar", wordsWait(2), u"كلماتٌ عددها 2 تنتظر كلمتك — ولم يغادر Q شيء."),
+PIN("ar", wordsWait(11), u"كلماتٌ عددها 11 تنتظر كلمتك — ولم يغادر Q شيء."),
+PIN("ar", refusalCompressionBomb(100).section(u'.', 0, 0),
+    u"جزءٌ من هذا الملفّ يتمدّد عند فكّ ضغطه إلى أكثر من المساحة التي يشغلها مضروبةً في 100"),
+PIN("ar", refusalTooManyPages(5000, 2000), u"عدد صفحات هذه الوثيقة 5000، وQuillet يفتح حتى 2000 في الوثيقة الواحدة."),
+PIN("ar", refusalTooManyParts(90000, 10000),
+    u"يسرد هذا الملفّ بداخله أجزاءً عددها 90000، والوثيقة فيها عشرات الأجزاء لا آلافها — وQuillet يفتح حتى 10000."),
+
+// Marks that keep Latin in its order in a right-to-left line.
+PIN("ar", anotherSpellingWhat(),
+    u"القيمة نفسها مكتوبةً بشكل مختلف — «Herr Müller»\u200F، «T. Müller». كل هِجاء يحتفظ بالرمز نفسه، فيقرأ "
+    u"النموذج شخصاً واحداً لا ثلاثة."),

@@ -56,7 +56,7 @@
     PIN("de", movedNamesToLanguage(3, u"SV"_s), u"3 Namen nach SV verschoben."),
     PIN("de", theseRulesWillBeEnabled(), u"Die deutschen Datenschutzregeln werden aktiviert."),
     PIN("de", importAddedCount(1), u"1 hinzugefügt"),
-    PIN("de", importValuesCount(1), u"1 Werte"),
+    PIN("de", importValuesCount(1), u"Werte: 1"),
     PIN("de", theCorrectionSubject(u"FR"_s), u"Translation (FR)"),
     PIN("de", actNeedsTheVault(l.addAName(), l.needsAVault()), u"Einen Namen hinzufügen · Braucht einen Tresor"),
     PIN("de", actNeedsTheVault(l.placesCount(3), l.pagesCountShort(1)), u"3 Stellen · 1 Seite"),
@@ -190,7 +190,8 @@
     PIN("de", providerKeyThisRunOnly(), u"  (Schlüssel nur aufbewahrt, solange die App geöffnet ist)"),
     PIN("de", exchangesCarriedIntoTheNext(0), u"0 Fragen und Antworten, in die nächste Frage mitgenommen."),
     PIN("de", exchangesCarriedIntoTheNext(2), u"2 Fragen und Antworten, in die nächste Frage mitgenommen."),
-    PIN("de", valuesReplacedCharacters(4, 1200), u"4 Werte ersetzt · 1200 Zeichen würden dieses Gerät verlassen."),
+    PIN("de", valuesReplacedCharacters(4, 1200), u"Ersetzte Werte: 4 · Zeichen, die dieses Gerät verlassen würden: 1200."),
+    PIN("de", valuesReplacedCharacters(1, 1), u"Ersetzte Werte: 1 · Zeichen, die dieses Gerät verlassen würden: 1."),
 
     // Why sheet and the protected PDF; the one form of the identities left empty agrees with its count.
     PIN("de", identitiesLeftHoldingNothing(1), u"1 Identität, die dann nichts mehr enthält"),
@@ -239,3 +240,11 @@
         u"Läuft über einen KI-Dienst auf diesem Computer — llama.cpp, Ollama, LM Studio, alles, was in derselben "
         u"Form antwortet. Kein Schlüssel, kein Konto, und die Anfrage verlässt diesen Computer nie. Einfaches http "
         u"wird nur für eine direkt angegebene Loopback-Adresse akzeptiert."),
+
+    // A count that may be 1 and is no plural follows a label and a colon.
+    PIN("de", exactlyWhatWouldLeave(1),
+        u"Das geht von Ihrem Dokument hinaus — und in der App wird der vorherige Austausch mitgeschickt. "
+        u"Ersetzte Werte: 1."),
+    PIN("de", exactlyWhatWouldLeave(0),
+        u"Das geht von Ihrem Dokument hinaus — und in der App wird der vorherige Austausch mitgeschickt. "
+        u"Ersetzte Werte: 0."),

@@ -1,5 +1,9 @@
-// Qt's own texts follow the catalogue's language where Debian ships Qt's
-// translation of them, and stay English for Swedish, where it ships none.
+// Every language of the catalogue has its dialog buttons in that language:
+// Qt's own texts where the system ships Qt's translation, the catalogue's own
+// where it ships none. Which languages the system ships is not the test's to
+// know, so each language is checked on whichever side it falls.
+#include "languages.h"
+#include "lookup_app_localizations.h"
 #include "qt_own_texts.h"
 
 #include <QTest>
@@ -13,21 +17,38 @@ class QtOwnTextsTest : public QObject {
   Q_OBJECT
 
  private slots:
-  void standardButtonFollowsTheLanguage_data() {
+  // English is left out: Qt's own texts and the catalogue's are English already.
+  void dialogButtonsReadInTheLanguage_data() {
     QTest::addColumn<QString>("language");
-    QTest::addColumn<bool>("loaded");
-    QTest::addColumn<QString>("cancel");
-    QTest::newRow("de") << u"de"_s << true << u"Abbrechen"_s;
-    QTest::newRow("fr") << u"fr"_s << true << u"Annuler"_s;
-    QTest::newRow("sv") << u"sv"_s << false << QString();
+    for (const auto language : l10n::catalogueLanguages) {
+      if (language == u"en") continue;
+      const QString code = QString::fromUtf16(language.data(), qsizetype(language.size()));
+      QTest::newRow(qPrintable(code)) << code;
+    }
   }
-  void standardButtonFollowsTheLanguage() {
+  void dialogButtonsReadInTheLanguage() {
     QFETCH(QString, language);
-    QFETCH(bool, loaded);
-    QFETCH(QString, cancel);
     QTranslator translator;
-    QCOMPARE(loadQtOwnTexts(translator, language), loaded);
-    QCOMPARE(translator.translate("QPlatformTheme", "Cancel"), cancel);
+    if (loadQtOwnTexts(translator, language)) {
+      for (const char* button : {"Cancel", "Close"}) {
+        const QString text = translator.translate("QPlatformTheme", button);
+        QVERIFY2(!text.isEmpty() && text != QLatin1StringView(button), button);
+      }
+    } else {
+      QVERIFY(translator.isEmpty());
+      const auto own = lookupAppLocalizations(QLocale(language));
+      const auto english = lookupAppLocalizations(QLocale(u"en"_s));
+      QVERIFY(own && english);
+      QCOMPARE_NE(own->cancelDialog(), english->cancelDialog());
+      QCOMPARE_NE(own->close(), english->close());
+    }
+  }
+
+  void aLanguageWithoutQtsTextsLoadsNothing() {
+    QTranslator translator;
+    QVERIFY(!loadQtOwnTexts(translator, u"zz"));
+    QVERIFY(translator.isEmpty());
+    QCOMPARE(translator.translate("QPlatformTheme", "Cancel"), QString());
   }
 };
 

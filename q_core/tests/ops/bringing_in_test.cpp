@@ -7,6 +7,7 @@
 #include "ops/document_views.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
+#include "support/fixed_keys.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ Protection request_place(std::string token, std::size_t start, std::size_t end) 
 // A value whose new token is another value's old one: replacing pair by pair
 // in the protected question would write the second value's token for both.
 TEST(RenameTokensToConversation, TheProtectedQuestionIsRewrittenInOnePass) {
-  const TokenNaming session = token_naming_from_key(SecretKey::random(system_random()));
+  const TokenNaming session = testing::fixed_naming(0x44);
   const std::string anna_new = tag_token(session, Kind::Person, "Anna");
   const std::string berta_new = tag_token(session, Kind::Person, "Berta");
   const std::string anna_old = "__Q_0000_PERSON_AAAA__";

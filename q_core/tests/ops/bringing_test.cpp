@@ -1,8 +1,7 @@
 #include "ops/conversation/bringing.h"
 
-#include "crypto/keys.h"
-#include "tokens/token_naming.h"
 #include "support/bench_builder.h"
+#include "support/fixed_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -11,9 +10,7 @@
 namespace quillet {
 namespace {
 
-TokenNaming naming_of(std::uint8_t byte) {
-  return token_naming_from_key(*SecretKey::from_bytes(std::vector<std::byte>(kKeySize, std::byte{byte})));
-}
+using testing::fixed_naming;
 
 TEST(RenameTokensToConversation, EveryPlaceThatHoldsATokenTakesItsNewText) {
   Bench bench = testing::bench_with_text("Anna schreibt an Berg", "Was will Anna?");
@@ -24,7 +21,7 @@ TEST(RenameTokensToConversation, EveryPlaceThatHoldsATokenTakesItsNewText) {
   bench.payloads[1] = Payload{};
   const std::uint32_t revision = bench.revision;
 
-  EXPECT_EQ(rename_tokens_to_conversation(bench, naming_of(0x22)), 2u);
+  EXPECT_EQ(rename_tokens_to_conversation(bench, fixed_naming(0x22)), 2u);
   ASSERT_EQ(bench.tokens.size(), 2u);
   const auto anna_now = bench.tokens.begin()->second.value == "Anna" ? bench.tokens.begin()->first
                                                                       : std::next(bench.tokens.begin())->first;
@@ -40,7 +37,7 @@ TEST(RenameTokensToConversation, EveryPlaceThatHoldsATokenTakesItsNewText) {
 
   // In the conversation's naming already: nothing moves and nothing is dropped.
   bench.payloads[2] = Payload{};
-  EXPECT_EQ(rename_tokens_to_conversation(bench, naming_of(0x22)), 0u);
+  EXPECT_EQ(rename_tokens_to_conversation(bench, fixed_naming(0x22)), 0u);
   EXPECT_EQ(bench.payloads.size(), 1u);
   EXPECT_EQ(bench.revision, revision + 1);
 }
@@ -50,7 +47,7 @@ TEST(RenameTokensToConversation, TheAnswerPageTokenIsNoName) {
   const std::string page = testing::protect_text(bench, "Name", Kind::Custom);
   bench.protections.clear();
   bench.answer_page_token = page;
-  EXPECT_EQ(rename_tokens_to_conversation(bench, naming_of(0x33)), 0u);
+  EXPECT_EQ(rename_tokens_to_conversation(bench, fixed_naming(0x33)), 0u);
   ASSERT_TRUE(bench.answer_page_token.has_value());
   EXPECT_NE(*bench.answer_page_token, page);
   EXPECT_TRUE(bench.tokens.contains(*bench.answer_page_token));

@@ -1,5 +1,6 @@
 #include "support/bench_builder.h"
 
+#include "support/fixed_keys.h"
 #include "tokens/mint_token.h"
 
 #include <algorithm>
@@ -38,7 +39,7 @@ Bench bench_with_text(std::string text, std::string request) {
   Bench bench;
   bench.number = 7;
   bench.revision = 3;
-  bench.naming = token_naming_from_key(*SecretKey::from_bytes(std::vector<std::byte>(kKeySize, std::byte{0x11})));
+  bench.naming = fixed_naming(0x11);
   bench.text = std::move(text);
   bench.request = request;
   bench.safe_request = std::move(request);

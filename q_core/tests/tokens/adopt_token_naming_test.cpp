@@ -2,6 +2,7 @@
 
 #include "tokens/token_text.h"
 #include "crypto/value_digest.h"
+#include "support/fixed_keys.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,11 @@ TokenEntry entry(std::string value, Kind kind = Kind::Person) {
 
 class AdoptTokenNaming : public ::testing::Test {
 protected:
-  TokenNaming session = token_naming_from_key(SecretKey::random(system_random()));
-  TokenNaming document{"0000", std::nullopt};  // sorts before any derived namespace but "0000"
+  TokenNaming session = testing::fixed_naming(0x44);
+  TokenNaming document{"0000", std::nullopt};
 
-  void SetUp() override {
-    if (session.name_space == "0000") GTEST_SKIP() << "derived namespace sorts like the document's";
-  }
+  // The expected renames list the document's texts first.
+  void SetUp() override { ASSERT_LT(document.name_space, session.name_space); }
 
   // The text the session's naming gives a value.
   std::string session_text(std::string_view value, Kind kind = Kind::Person) const {

@@ -1,6 +1,7 @@
 #include "vault/session_file.h"
 
 #include "support/faulty_files.h"
+#include "support/fixed_keys.h"
 #include "support/temp_dir.h"
 #include "bytes/stored_bytes.h"
 
@@ -11,11 +12,7 @@
 namespace quillet {
 namespace {
 
-SecretKey key_of(std::uint8_t fill) {
-  std::array<std::byte, kKeySize> bytes;
-  bytes.fill(std::byte{fill});
-  return SecretKey(bytes);
-}
+using testing::fixed_key;
 
 SessionRecord sample_record() {
   SessionRecord r;
@@ -51,7 +48,7 @@ protected:
   testing::TempDir dir_;
   testing::FaultyFiles files_;
   WritePermit permit_ = WritePermit::granted(dir_.path());
-  SecretKey key_ = key_of(7);
+  SecretKey key_ = fixed_key(7);
 };
 
 TEST_F(SessionFile, PathIsTheNumberInTheSessionsFolder) {
@@ -115,7 +112,7 @@ TEST_F(SessionFile, DamagedFilesAreRefused) {
   auto cut_plain = encode_session_record(sample_record());
   cut_plain.resize(cut_plain.size() - 3);
   const Case cases[] = {
-      {"another conversation's key", [] {}, key_of(8), auth_failed},
+      {"another conversation's key", [] {}, fixed_key(8), auth_failed},
       {"one bit changed", [&] { put_file(1, flipped); }, key_, auth_failed},
       {"twelve bytes", [&] { put_file(1, std::span(good).first(12)); }, key_, truncated},
       {"empty file", [&] { put_file(1, {}); }, key_, truncated},

@@ -7,6 +7,7 @@
 #include "dispatch.h"
 #include "documents/core_version.h"
 #include "fake_runtime.h"
+#include "freed_buffers.h"
 #include "host_api.h"
 #include "operation_cases.h"
 #include "operation_table.h"
@@ -345,8 +346,25 @@ TEST(HostApi, KeepsTheFunctionsOfATableOfMajorVersionTwoOnly) {
 }
 
 TEST(CallbackOutput, IsFreedWhenNobodyWaits) {
-  bridge_deliver_callback_output(7, bridge_buffer_new(16), 16, 4);
-  bridge_deliver_callback_output(-3, nullptr, 0, 0);
+  struct Case {
+    const char* name;
+    std::int32_t callback;
+    std::int32_t used;
+  };
+  const Case cases[] = {
+      {"a number no call waits for", 7, 4},
+      {"a negative number", -3, 16},
+      {"a used length out of range", 7, -1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint8_t* buffer = bridge_buffer_new(16);
+    ASSERT_NE(buffer, nullptr);
+    const testing::FreeWatch watch(buffer);
+    bridge_deliver_callback_output(c.callback, buffer, 16, c.used);
+    EXPECT_EQ(watch.frees(), 1);
+  }
+  bridge_deliver_callback_output(-3, nullptr, 0, 0);  // no buffer: nothing to free
 }
 
 // init_app acts once per process, so each case runs in a process of its own.

@@ -1,0 +1,55 @@
+// The one place where what the core reports as a failure becomes a sentence
+// the user reads, and where a user value enters a sentence: isolated, so a
+// right-to-left value cannot reorder the sentence around it. Every sentence is
+// read from the catalogue it is given, at the moment it is made; nothing is
+// kept here. What a protect press did is in protect_said.h, what a document
+// that came back carries in what_came_back.h.
+#pragma once
+
+#include "app_localizations.h"
+#include "bridge/api_error.h"
+#include "bridge/bridged_types.h"
+#include "bridge/call_failure.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+
+namespace quillet::app::messages {
+
+// The sentence for an error the core reported.
+QString humanMessage(const AppLocalizations& sentences, const ApiError& error);
+// The sentence for a failed call: the core's error as above; any other
+// failure (a reply the client could not read, a call that never reached the
+// core) is `unnamedTrouble`, since nothing the user did explains it.
+QString humanMessage(const AppLocalizations& sentences, const CallFailure& failure);
+
+// The value between U+2068 (first strong isolate) and U+2069 (pop directional
+// isolate), with nothing else added.
+QString theirOwnWord(const QString& value);
+
+// Why nothing was read when the user closed the language question of a new
+// text without choosing.
+QString noLanguageSoNothingWasRead(const AppLocalizations& sentences, bool aSessionIsOpen);
+
+// The promise that exactly what is shown would leave, with the number of
+// values replaced in it.
+QString exactlyWhatWouldLeave(const AppLocalizations& sentences, std::uint64_t valuesReplaced);
+
+// A sentence cut around the place of its one value, so that a caller can draw
+// the value in a style of its own between the two pieces.
+struct AroundTheValue {
+  QString before;
+  QString after;  // empty when the sentence has no place for the value
+};
+AroundTheValue aroundTheValue(const std::function<QString(const QString& value)>& sentenceAround);
+
+// Who answered a turn: the provider as the core names it, "brought back by
+// hand" for a pasted answer, "not recorded" for a turn kept without one.
+QString whoAnswered(const AppLocalizations& sentences, const TurnVia& via);
+
+QString unnamedTrouble(const AppLocalizations& sentences);
+QString theKeyIsBehindTheLockedVault(const AppLocalizations& sentences);
+
+}  // namespace quillet::app::messages

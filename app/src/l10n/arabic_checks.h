@@ -1,0 +1,33 @@
+// Checks that the Arabic texts need and the others do not. A count written in
+// digits straight before a singular accusative ("{1} اسماً") is right only for
+// 11 to 99, so a count that no plural form chooses stands in a frame that does
+// not inflect ("أسماءٌ عددها {1}", "الكلمات الـ{1}", "القيم: {1}"). And in a
+// right-to-left line the bidirectional algorithm decides on which side a
+// neutral character falls: the colons of "::1" go to the Arabic and it reads
+// "1::" unless U+200E stands before it, and a guillemet between two Latin
+// words is drawn inside them unless U+200F stands beside it.
+#pragma once
+
+#include "message_keys.h"
+#include "text_checks.h"
+
+#include <QStringView>
+
+#include <optional>
+#include <vector>
+
+namespace quillet::l10n {
+
+// An integer argument followed by a word that ends in tanwin fath (اً، ةً، ءً),
+// unless the keys file lets the key keep it. In a plural message the count is
+// read in the few form only, whose counts 3 to 10 take a plural.
+std::vector<TextFault> checkArabicCounts(const MessageKey& key, std::optional<PluralForm> form,
+                                         QStringView text);
+
+// The text laid out in a right-to-left line, with the support address put in:
+// every address (an IP literal, an e-mail address, a URL) must read in its own
+// order, and every guillemet must be drawn with the sentence, not inside a
+// Latin run.
+std::vector<TextFault> checkRightToLeftOrder(QStringView text);
+
+}  // namespace quillet::l10n

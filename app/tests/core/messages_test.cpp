@@ -1,0 +1,59 @@
+// The sentences beside the error sentences: who answered a turn, a sentence
+// cut around its value, and the sentences read whole from the catalogue.
+#include "core/messages.h"
+
+#include "support/sentences.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+using testing::catalogueOf;
+
+class MessagesTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void whoAnswered() {
+    const AppLocalizations english = catalogueOf(u"en"_s);
+    QCOMPARE(messages::whoAnswered(english, TurnVia_Through(u"OpenAI"_s, u"gpt-4o"_s)), u"OpenAI"_s);
+    QCOMPARE(messages::whoAnswered(english, TurnVia_Pasted()), u"brought back by hand"_s);
+    QCOMPARE(messages::whoAnswered(english, TurnVia_NotRecorded()), u"not recorded"_s);
+  }
+
+  void aroundTheValue() {
+    const AppLocalizations english = catalogueOf(u"en"_s);
+    const messages::AroundTheValue around = messages::aroundTheValue(
+        [&](const QString& value) { return english.alreadyProtectedAsFrom(value, english.sourceVault(), QString()); });
+    QCOMPARE(around.before, u"Already protected as "_s);
+    QCOMPARE(around.after, u", from Vault."_s);
+
+    const messages::AroundTheValue arabic = messages::aroundTheValue(
+        [l = catalogueOf(u"ar"_s)](const QString& value) { return l.protectedAs(value); });
+    QCOMPARE(arabic.before, u"حُمي كـ"_s);
+    QCOMPARE(arabic.after, u"."_s);
+
+    // A sentence with no place for the value is all before it.
+    const messages::AroundTheValue whole =
+        messages::aroundTheValue([&](const QString&) { return english.everyCellWasAlreadyProtected(); });
+    QCOMPARE(whole.before, u"Every cell in that column was already protected."_s);
+    QCOMPARE(whole.after, QString());
+  }
+
+  void sentencesOfTheirOwn() {
+    const AppLocalizations english = catalogueOf(u"en"_s);
+    QVERIFY(messages::noLanguageSoNothingWasRead(english, true).contains(u"this session has never been given one"_s));
+    QVERIFY(messages::noLanguageSoNothingWasRead(english, false).contains(u"no session was made"_s));
+    QVERIFY(messages::exactlyWhatWouldLeave(english, 7).endsWith(u" 7 values were replaced."_s));
+    QCOMPARE(messages::unnamedTrouble(catalogueOf(u"ar"_s)), u"حدث خطأ ما. لم يُكمل Quillet الإجراء."_s);
+    QCOMPARE(messages::theKeyIsBehindTheLockedVault(english),
+             u"Quillet cannot reach a key while the vault is locked. Unlock it, or give a key for this run."_s);
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_GUILESS_MAIN(quillet::app::MessagesTest)
+#include "messages_test.moc"
