@@ -6,6 +6,7 @@
 #include "types/api_error.h"
 #include "types/kinds.h"
 #include "ops/store.h"
+#include "ops/taught_rows.h"
 #include "vault/vault.h"
 
 #include <cstdint>
@@ -21,16 +22,6 @@ inline constexpr std::string_view kRuleNeedsWord = "a rule needs a word to look 
 inline constexpr std::string_view kNoSuchRule = "there is no rule with that number";
 inline constexpr std::string_view kRuleEverywhere = "Everywhere";
 inline constexpr std::string_view kRuleThisProfile = "This profile";
-
-struct LabelRuleRow {
-  std::uint32_t number = 0;
-  std::string label;
-  Kind kind = Kind::Person;
-  std::optional<std::string> profile;
-  std::optional<std::string> profile_name;  // absent when the vault has no such profile
-  std::uint64_t taught = 0;
-  bool operator==(const LabelRuleRow&) const = default;
-};
 
 // The label is trimmed and NFC-normalised; a blank one is refused before the
 // vault is asked. The new rule's number; raises the revision on success.

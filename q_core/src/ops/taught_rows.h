@@ -3,7 +3,6 @@
 #pragma once
 
 #include "types/kinds.h"
-#include "ops/label_rules.h"
 #include "vault/vault_model.h"
 
 #include <cstdint>
@@ -38,6 +37,16 @@ struct TaughtExceptionRow {
   std::string note;
   KnowledgeSource source = KnowledgeSource::UserException;
   bool operator==(const TaughtExceptionRow&) const = default;
+};
+
+struct LabelRuleRow {
+  std::uint32_t number = 0;
+  std::string label;
+  Kind kind = Kind::Person;
+  std::optional<std::string> profile;
+  std::optional<std::string> profile_name;  // absent when the vault has no such profile
+  std::uint64_t taught = 0;
+  bool operator==(const LabelRuleRow&) const = default;
 };
 
 // The name of the model's first profile with exactly this id; absent without
