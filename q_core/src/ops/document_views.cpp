@@ -2,7 +2,7 @@
 
 #include "platform/checked_math.h"
 #include "text/utf8.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/protections.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "text/offsets.h"
 #include "ops/explanation_texts.h"
 #include "ops/label_rules.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/scan_inputs.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "text/utf8.h"
 #include "tokens/token_text.h"
 #include "ops/document_views.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/scan_inputs.h"
 #include "ops/selection_place.h"
 

@@ -5,7 +5,7 @@
 #include "ops/conversation/keeping.h"
 #include "ops/conversation/sessions.h"
 #include "ops/document_views.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "platform/checked_math.h"
 #include "text/table_lines.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 #include <string>

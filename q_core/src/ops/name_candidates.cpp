@@ -6,7 +6,7 @@
 #include "text/utf8.h"
 #include "text/word_search.h"
 #include "ops/known_user_name.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/scan_inputs.h"
 
 #include <algorithm>

@@ -27,11 +27,6 @@ Result<void> remember_words(Vault& vault, const Bench& bench) {
 
 }  // namespace
 
-Bench* find_bench(Store& store, std::uint32_t number) {
-  const auto it = store.open_documents.find(number);
-  return it == store.open_documents.end() ? nullptr : &it->second;
-}
-
 std::uint32_t open_session(StoreSlot& slot, std::optional<std::string> profile, std::string pack) {
   return slot.run([&](Store& store) {
     const std::uint32_t number = take_number(store.next_document_number);

@@ -18,11 +18,6 @@
 
 namespace quillet {
 
-inline ApiError invalid_session() { return api_error::InvalidSession{}; }
-
-// The open document with that number; null when there is none.
-Bench* find_bench(Store& store, std::uint32_t number);
-
 // A new empty document read with `pack` for `profile`; neither is checked
 // until a scan or a switch uses them. Never fails.
 std::uint32_t open_session(StoreSlot& slot, std::optional<std::string> profile, std::string pack);

@@ -4,7 +4,7 @@
 #include "text/trim.h"
 #include "text/utf8.h"
 #include "ops/entities.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/rule_sets.h"
 #include "ops/vault_access.h"
 

@@ -1,7 +1,7 @@
 #include "ops/remember_for_scope.h"
 
 #include "text/trim.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/selection_place.h"
 #include "ops/entities.h"
 

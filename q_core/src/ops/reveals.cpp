@@ -2,7 +2,7 @@
 
 #include "ops/conversation_entries.h"
 #include "ops/entities.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include "text/trim.h"
 #include "tokens/token_text.h"
 #include "ops/document_views.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <string>
 

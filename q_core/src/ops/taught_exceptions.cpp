@@ -3,7 +3,7 @@
 #include "scanner/hit_filters.h"
 #include "text/trim.h"
 #include "text/utf8.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "text/trim.h"
 #include "text/view_set.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 namespace quillet {
 

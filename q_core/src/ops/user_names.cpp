@@ -6,7 +6,7 @@
 #include "text/trim.h"
 #include "ops/entities.h"
 #include "ops/list_language.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/vault_access.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "platform/checked_math.h"
 #include "text/offsets.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
 #include "ops/answer_finding.h"
 
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/protections.h"
 #include "ops/entities.h"
 #include "support/open_text.h"

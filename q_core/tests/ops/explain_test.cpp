@@ -4,7 +4,7 @@
 #include "ops/entities.h"
 #include "ops/explanation_texts.h"
 #include "ops/label_rules.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <gtest/gtest.h>
 

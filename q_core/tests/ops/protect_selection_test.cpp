@@ -1,6 +1,6 @@
 #include "ops/protect_selection.h"
 
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/selection_place.h"
 #include "ops/entities.h"
 #include "support/open_text.h"

@@ -1,6 +1,6 @@
 #include "ops/switch_reading.h"
 
-#include "ops/open_documents.h"
+#include "ops/store.h"
 #include "ops/protections.h"
 #include "ops/scanning.h"
 #include "support/open_text.h"

@@ -8,7 +8,7 @@
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/returned_text.h"
 #include "ops/conversation/sessions.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 #include <optional>

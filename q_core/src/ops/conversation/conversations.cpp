@@ -8,7 +8,7 @@
 #include "ops/conversation/session_name.h"
 #include "ops/conversation/session_store.h"
 #include "ops/conversation_entries.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 

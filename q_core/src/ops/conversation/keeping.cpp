@@ -3,7 +3,7 @@
 #include "platform/checked_math.h"
 #include "text/trim.h"
 #include "ops/conversation/sessions.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "ops/conversation/payload.h"
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/send_state.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 #include "ops/conversation/session_store.h"
 #include "ops/conversation/send_state.h"
 #include "ops/conversation/sessions.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 

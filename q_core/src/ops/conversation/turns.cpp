@@ -3,7 +3,7 @@
 #include "platform/checked_math.h"
 #include "ops/conversation/returned_text.h"
 #include "ops/conversation/session_store.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <algorithm>
 
