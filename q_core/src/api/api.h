@@ -22,7 +22,7 @@
 #include "ops/conversation/answer_records.h"
 #include "ops/conversation/conversations.h"
 #include "ops/conversation/kept_payloads.h"
-#include "ops/conversation/payload.h"
+#include "ops/payload.h"
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/read_back.h"
 #include "ops/conversation/take_out.h"

@@ -9,8 +9,8 @@
 #include "documents/reading_frame.h"
 #include "tokens/token_naming.h"
 #include "tokens/token_table.h"
-#include "ops/conversation/payload.h"
-#include "ops/conversation/payload_check_memo.h"
+#include "ops/payload.h"
+#include "ops/payload_check_memo.h"
 #include "ops/kept_place.h"
 
 #include <chrono>

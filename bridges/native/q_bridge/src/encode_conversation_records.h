@@ -12,7 +12,7 @@
 
 #include "ops/conversation/answer_records.h"
 #include "ops/conversation/kept_payloads.h"
-#include "ops/conversation/payload.h"
+#include "ops/payload.h"
 #include "ops/conversation/returned_text.h"
 #include "ops/conversation/sessions.h"
 #include "ops/conversation/turn_row.h"

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "ops/conversation/kept_payloads.h"
-#include "ops/conversation/payload.h"
+#include "ops/payload.h"
 #include "tokens/restore_segments.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 #include "text/trim.h"
 #include "ops/conversation/answers.h"
 #include "ops/conversation/earlier_turns.h"
-#include "ops/conversation/payload.h"
+#include "ops/payload.h"
 #include "ops/conversation/payload_check.h"
 #include "ops/conversation/payload_sending.h"
 #include "ops/conversation/request_scan.h"

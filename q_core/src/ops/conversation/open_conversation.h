@@ -3,7 +3,7 @@
 // the auto-lock check, so a step that only reads it never locks the vault.
 #pragma once
 
-#include "ops/conversation/payload.h"
+#include "ops/payload.h"
 #include "ops/store.h"
 
 #include <cstdint>

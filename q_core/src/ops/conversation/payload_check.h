@@ -6,8 +6,8 @@
 #include "types/api_error.h"
 #include "ops/bench.h"
 #include "text/word_search.h"
-#include "ops/conversation/payload.h"
-#include "ops/conversation/payload_check_memo.h"
+#include "ops/payload.h"
+#include "ops/payload_check_memo.h"
 
 #include <cstddef>
 #include <string_view>

@@ -2,7 +2,7 @@
 
 #include "platform/checked_math.h"
 #include "providers/catalogue.h"
-#include "ops/conversation/payload.h"
+#include "ops/payload.h"
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/send_state.h"
 #include "ops/store.h"

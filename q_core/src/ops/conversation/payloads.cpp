@@ -3,6 +3,7 @@
 #include "text/trim.h"
 #include "ops/conversation/earlier_turns.h"
 #include "ops/conversation/open_conversation.h"
+#include "ops/conversation/payload_text.h"
 #include "ops/conversation/session_store.h"
 #include "ops/conversation/send_state.h"
 #include "ops/conversation/sessions.h"

@@ -7,7 +7,7 @@
 #include "types/api_error.h"
 #include "ops/bench.h"
 #include "ops/conversation/kept_payloads.h"
-#include "ops/conversation/payload.h"
+#include "ops/payload.h"
 #include "ops/store.h"
 
 #include <cstdint>

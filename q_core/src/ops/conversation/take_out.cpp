@@ -7,6 +7,7 @@
 #include "ops/conversation/keeping.h"
 #include "ops/conversation/open_conversation.h"
 #include "ops/conversation/payload_sending.h"
+#include "ops/conversation/payload_text.h"
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/returned_text.h"
 #include "ops/open_documents.h"

@@ -7,7 +7,7 @@
 #include "types/api_error.h"
 #include "ops/conversation/answer_records.h"
 #include "ops/conversation/kept_payloads.h"
-#include "ops/conversation/payload.h"
+#include "ops/payload.h"
 #include "ops/kept_place.h"
 #include "ops/store.h"
 

@@ -1,6 +1,5 @@
-#include "ops/conversation/payload.h"
+#include "ops/conversation/payload_text.h"
 
-#include "ops/bench.h"
 #include "ops/conversation/payload_check.h"
 #include "platform/checked_math.h"
 #include "text/offsets.h"
