@@ -15,16 +15,6 @@
 namespace quillet {
 namespace {
 
-std::uint32_t utf16_length(std::string_view text) {
-  std::uint32_t units = 0;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto c = decode_at(text, i);
-    units = saturating_add(units, utf16_units(c.cp));
-    i += c.length;
-  }
-  return units;
-}
-
 // A token list without repeats, in order of first appearance. Tens of
 // thousands of tokens are looked up by hash, not by walking the list; the
 // set holds views of the added texts, which outlive it.
@@ -183,7 +173,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
     // Pages inside a protected place still count, so later page numbers stay right.
     page = saturating_add(page, saturated_count(static_cast<std::size_t>(std::count(hidden.begin(), hidden.end(), '\f'))));
     out += p->token;
-    units = saturating_add(units, utf16_length(p->token));
+    units = saturating_add(units, saturated_count(utf16_units(p->token)));
     tokens.add(p->token);
     payload.places = saturating_add(payload.places, std::uint32_t{1});
     cursor = p->end;
