@@ -95,7 +95,7 @@ Result<void> restore_kept_entry(Store& store, std::uint32_t conversation, std::u
   if (!kept) return fail(kept.error());
   Bench* bench = find_bench(store, document);
   if (!bench) return fail(invalid_session());
-  put_entry_in(*bench, **kept, KeptRef{conversation, entry, chat ? KeptRef::kChat : KeptRef::kDocument});
+  put_entry_in(*bench, **kept, KeptRef{conversation, entry, chat ? KeptKind::Chat : KeptKind::Document});
   return {};
 }
 

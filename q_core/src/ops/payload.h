@@ -36,12 +36,17 @@ struct PayloadSession {
   bool operator==(const PayloadSession&) const = default;
 };
 
-namespace payload_origin {
-inline constexpr std::uint8_t kDocument = 0;
-inline constexpr std::uint8_t kNextPayload = 1;
-inline constexpr std::uint8_t kQuestionAlone = 2;
-inline constexpr std::uint8_t kChat = 3;  // a chat taken out to be continued elsewhere
-}  // namespace payload_origin
+// Where a payload's text comes from.
+enum class PayloadOrigin : std::uint8_t {
+  Document,       // the document's text with its request
+  NextPayload,    // the request alone, the chat so far beside it
+  QuestionAlone,  // a question typed without a document
+  Chat,           // a chat taken out to be continued elsewhere
+};
+
+// A payload leaves at most once. It is taken while its text is out with a
+// provider and sent once the request may have arrived; a new payload is free.
+enum class SendState : std::uint8_t { Free, Taken, Sent };
 
 struct Payload {
   std::string text;
@@ -56,8 +61,8 @@ struct Payload {
   std::uint32_t document_revision = 0;
   std::uint32_t places = 0;
   std::uint32_t waiting = 0;
-  std::uint8_t origin = payload_origin::kDocument;
-  std::uint8_t sent = 0;
+  PayloadOrigin origin = PayloadOrigin::Document;
+  SendState sent = SendState::Free;
 };
 
 struct PayloadView {

@@ -91,7 +91,7 @@ TEST(IngestAnswer, AChatTakenOutRecordsNoRequestAndANamedDocumentItsName) {
   c.t.step([&](Store& s) {
     Bench& b = s.open_documents.at(c.n);
     b.name = "contract.txt";
-    b.payloads.at(c.handle.payload).origin = payload_origin::kChat;
+    b.payloads.at(c.handle.payload).origin = PayloadOrigin::Chat;
   });
   ASSERT_TRUE(ingest_answer(c.t.slot, c.handle, "answer").has_value());
   const auto turns = turns_of(c.t, 1);

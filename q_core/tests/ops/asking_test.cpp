@@ -4,7 +4,6 @@
 #include "ops/conversation/answers.h"
 #include "ops/conversation/payload_sending.h"
 #include "ops/conversation/payloads.h"
-#include "ops/conversation/send_state.h"
 #include "ops/conversation/session_store.h"
 #include "ops/conversation/request.h"
 #include "ops/conversation/turns.h"
@@ -70,7 +69,7 @@ nlohmann::json last_body(const FakeProvider& fake) {
   return requests.empty() ? nlohmann::json() : nlohmann::json::parse(requests.back().body);
 }
 
-std::uint8_t send_state_of(TestStore& t, const PayloadHandle& h) {
+SendState send_state_of(TestStore& t, const PayloadHandle& h) {
   return bench_of(t, h.session).payloads.at(h.payload).sent;
 }
 
@@ -128,7 +127,7 @@ TEST(AskModel, TheEchoedAnswerIsKeptRestoredAndNoProtectedValueLeaves) {
   EXPECT_EQ(asked->usage.model, "gpt-6-luna");
   EXPECT_TRUE(asked->usage.from_provider);
   EXPECT_EQ(b.answers.at(1).text, asked->text);
-  EXPECT_EQ(b.payloads.at(h.payload).sent, send_state::kSent);
+  EXPECT_EQ(b.payloads.at(h.payload).sent, SendState::Sent);
 
   const auto turns = conversation_turns(1, std::nullopt, f.t.slot);
   ASSERT_TRUE(turns.has_value());
@@ -157,7 +156,7 @@ TEST(AskModel, AFailedExchangeSpendsTheHandleOnlyWhenTheRequestMayHaveArrived) {
     const char* name;
     std::function<std::string(FakeProvider&)> address;
     NetworkRefusal reason;
-    std::uint8_t then;
+    SendState then;
   };
   const Case cases[] = {
       {"a 500 may have arrived",
@@ -165,13 +164,13 @@ TEST(AskModel, AFailedExchangeSpendsTheHandleOnlyWhenTheRequestMayHaveArrived) {
          testing::serve_chat_apis(fake, {.status = 500});
          return fake.url();
        },
-       network_refusal::BadStatus{500}, send_state::kSent},
+       network_refusal::BadStatus{500}, SendState::Sent},
       {"a closed port never received it",
        [](FakeProvider&) {
          FakeProvider gone;
          return gone.url();
        },
-       network_refusal::Unreachable{}, send_state::kFree},
+       network_refusal::Unreachable{}, SendState::Free},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -184,12 +183,12 @@ TEST(AskModel, AFailedExchangeSpendsTheHandleOnlyWhenTheRequestMayHaveArrived) {
     EXPECT_EQ(send_state_of(f.t, h), c.then);
     f.connect_to(f.url());
     const auto again = f.ask(h);
-    if (c.then == send_state::kSent) {
+    if (c.then == SendState::Sent) {
       EXPECT_EQ(again.error(), ApiError(api_error::PayloadAlreadySent{}));
     } else {
       EXPECT_TRUE(again.has_value());
     }
-    EXPECT_TRUE(bench_of(f.t, n).answers.size() == (c.then == send_state::kSent ? 0u : 1u));
+    EXPECT_TRUE(bench_of(f.t, n).answers.size() == (c.then == SendState::Sent ? 0u : 1u));
   }
 }
 
@@ -213,7 +212,7 @@ TEST(AskModel, TextsUpTo512KiBGoAndLongerOnesStayFree) {
         network_refusal::PayloadTooLarge{512, 512},
         "this text is 512 KiB and OpenAI-compatible accepts 512 KiB in one request");
     EXPECT_EQ(asked.error(), too_large);
-    EXPECT_EQ(send_state_of(f.t, h), send_state::kFree);
+    EXPECT_EQ(send_state_of(f.t, h), SendState::Free);
     EXPECT_EQ(send(f.t.slot, h, "openai").error(), too_large);  // free again, not spent
     EXPECT_TRUE(f.fake.requests().empty());
   }
@@ -339,7 +338,7 @@ struct SlowAsk {
     handle = f.payload(n);
     asker = std::thread([this, &f] { asked = f.ask(handle); });
     // Until the payload is out with the provider.
-    while (send_state_of(f.t, handle) != send_state::kTaken) std::this_thread::yield();
+    while (send_state_of(f.t, handle) != SendState::Taken) std::this_thread::yield();
   }
   Result<ModelAnswer> finish() {
     slow.release();

@@ -18,7 +18,7 @@ TEST(Bench, OpensWithARandomNamespaceAndAnEmptyTable) {
   EXPECT_TRUE(bench.tokens.empty());
   EXPECT_EQ(bench.pages, 1u);
   EXPECT_EQ(bench.readable_percent, 100u);
-  EXPECT_EQ(bench.kept_at.kind, KeptRef::kNotKept);
+  EXPECT_EQ(bench.kept_at.kind, KeptKind::NotKept);
 }
 
 TEST(Bench, CombinesTextAndTypedRequest) {

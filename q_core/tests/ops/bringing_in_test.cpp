@@ -102,7 +102,7 @@ TEST(ConversationBegin, ItsDocumentsNamesMoveInAndNoOldTokenStays) {
     const TokenNaming naming = *session_naming(s.vault, *m);
     EXPECT_EQ(b.naming.name_space, naming.name_space);
     EXPECT_EQ(b.protections.at(0).token, tag_token(naming, Kind::Email, "anna@example.org"));
-    EXPECT_EQ(b.kept_at, (KeptRef{*m, 1, KeptRef::kChat}));
+    EXPECT_EQ(b.kept_at, (KeptRef{*m, 1, KeptKind::Chat}));
     EXPECT_FALSE(s.last_error.has_value());
     const auto shown = shown_tokens(s, n, *m);
     EXPECT_EQ(shown.size(), 2u + 2u + 1u + 1u + 1u + 1u + 2u);

@@ -57,7 +57,7 @@ TEST(EarlierTurns, TheLastTurnOfTheOpenChatBecomesItsBlocks) {
        1,
        {{"--- Earlier request ---\nwho is T1?\n", "--- Earlier answer ---\nT1 is a person"},
         {"T1"},
-        KeptRef{1, 4, KeptRef::kDocument}}},
+        KeptRef{1, 4, KeptKind::Document}}},
       {"a turn without request gives its answer alone", {turn("", "hello", {})}, 1,
        {{"--- Earlier answer ---\nhello"}, {}, std::nullopt}},
       {"turns of other chats do not count",
@@ -68,7 +68,7 @@ TEST(EarlierTurns, TheLastTurnOfTheOpenChatBecomesItsBlocks) {
       {"the first turn about a kept entry names it",
        {turn("a", "b", {}, 1, 0), turn("c", "d", {}, 1, 3, true), turn("e", "f", {}, 1, 5, false)},
        1,
-       {{"--- Earlier request ---\ne", "--- Earlier answer ---\nf"}, {}, KeptRef{1, 3, KeptRef::kChat}}},
+       {{"--- Earlier request ---\ne", "--- Earlier answer ---\nf"}, {}, KeptRef{1, 3, KeptKind::Chat}}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

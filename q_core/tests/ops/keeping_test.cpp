@@ -41,7 +41,7 @@ TEST(KeepInSession, AnImportIsKeptAsTheFirstDocumentOfANewConversation) {
   t.slot.run([&](Store& s) {
     EXPECT_EQ(s.open_conversation, 1u);
     EXPECT_EQ(s.vault.model()->sessions.at(0).name, "Sitzung 1");
-    EXPECT_EQ(s.open_documents.at(n).kept_at, (KeptRef{1, 1, KeptRef::kChat}));
+    EXPECT_EQ(s.open_documents.at(n).kept_at, (KeptRef{1, 1, KeptKind::Chat}));
     EXPECT_FALSE(s.last_error.has_value());
   });
   auto record = record_of(t, 1);
@@ -94,7 +94,7 @@ TEST(KeepInSession, KeepsNothingWhereThereIsNothingToKeepOrNoVault) {
       b.text = c.text;
       if (c.hand_in_request) b.request_protections.push_back({"__Q_AB12_PERSON_1A2B__", 0, 4, "selected by you", 1, true, false, Scope::Once, Source::ByHand});
       EXPECT_TRUE(keep_in_session(s, n).has_value());
-      EXPECT_EQ(s.open_documents.at(n).kept_at.kind != KeptRef::kNotKept, c.kept);
+      EXPECT_EQ(s.open_documents.at(n).kept_at.kind != KeptKind::NotKept, c.kept);
       EXPECT_EQ(s.open_conversation.has_value(), c.kept);
     });
   }
@@ -109,11 +109,11 @@ TEST(KeepInSession, ADocumentMovesToTheConversationOpenNow) {
     b.text = "Vertrag";
     b.name = "vertrag.txt";
     ASSERT_TRUE(keep_in_session(s, n).has_value());
-    EXPECT_EQ(b.kept_at, (KeptRef{1, 1, KeptRef::kDocument}));
+    EXPECT_EQ(b.kept_at, (KeptRef{1, 1, KeptKind::Document}));
     ASSERT_TRUE(begin_default_session(s, n).has_value());
     EXPECT_EQ(s.vault.model()->sessions.at(1).name, "Session 2");
     ASSERT_TRUE(keep_in_session(s, n).has_value());
-    EXPECT_EQ(b.kept_at, (KeptRef{2, 1, KeptRef::kDocument}));
+    EXPECT_EQ(b.kept_at, (KeptRef{2, 1, KeptKind::Document}));
   });
   EXPECT_TRUE(record_of(t, 1)->kept.empty());
   EXPECT_EQ(record_of(t, 2)->kept.size(), 1u);
@@ -198,10 +198,10 @@ TEST(KeepInSession, EdgeCases) {
                                             Kind::Person});
          });
          ASSERT_TRUE(keep(t, n).has_value());
-         EXPECT_EQ(kept_place(t, n).kind, KeptRef::kNotKept);
+         EXPECT_EQ(kept_place(t, n).kind, KeptKind::NotKept);
          t.step([&](Store& s) { s.open_documents.at(n).request_protections[0].source = Source::ByHand; });
          ASSERT_TRUE(keep(t, n).has_value());
-         EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptRef::kChat}));
+         EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptKind::Chat}));
        }},
       {"keeping twice keeps the number and the first time",
        [](TestStore& t) {
@@ -211,7 +211,7 @@ TEST(KeepInSession, EdgeCases) {
          t.clock.set_unix(1'800'000'000);
          t.step([&](Store& s) { s.open_documents.at(n).text = "Anna schreibt wieder"; });
          ASSERT_TRUE(keep(t, n).has_value());
-         EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptRef::kDocument}));
+         EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptKind::Document}));
          const auto record = record_of(t, 1);
          ASSERT_EQ(record->kept.size(), 1u);
          EXPECT_EQ(record->kept[0].time, 1'700'000'000u);
@@ -227,7 +227,7 @@ TEST(KeepInSession, EdgeCases) {
          other.next_kept_document = 5;
          ASSERT_TRUE(t.step([&](Store& s) { return store_session(s, m, other); }).has_value());
          ASSERT_TRUE(keep(t, n).has_value());
-         EXPECT_EQ(kept_place(t, n), (KeptRef{m, 5, KeptRef::kDocument}));
+         EXPECT_EQ(kept_place(t, n), (KeptRef{m, 5, KeptKind::Document}));
          EXPECT_TRUE(record_of(t, 1)->kept.empty());
          ASSERT_EQ(record_of(t, m)->kept.size(), 1u);
          EXPECT_EQ(record_of(t, m)->kept[0].number, 5u);
@@ -238,15 +238,15 @@ TEST(KeepInSession, EdgeCases) {
          const auto doc = filled(t, "brief.txt");
          ASSERT_TRUE(keep(t, chat).has_value());
          ASSERT_TRUE(keep(t, doc).has_value());
-         EXPECT_EQ(kept_place(t, chat), (KeptRef{1, 1, KeptRef::kChat}));
-         EXPECT_EQ(kept_place(t, doc), (KeptRef{1, 1, KeptRef::kDocument}));
+         EXPECT_EQ(kept_place(t, chat), (KeptRef{1, 1, KeptKind::Chat}));
+         EXPECT_EQ(kept_place(t, doc), (KeptRef{1, 1, KeptKind::Document}));
        }},
       {"with the vault locked nothing is kept and the keep succeeds",
        [](TestStore& t) {
          const auto n = filled(t, "brief.txt");
          t.lock_vault();
          ASSERT_TRUE(keep(t, n).has_value());
-         EXPECT_EQ(kept_place(t, n).kind, KeptRef::kNotKept);
+         EXPECT_EQ(kept_place(t, n).kind, KeptKind::NotKept);
          t.step([&](Store& s) {
            EXPECT_FALSE(s.open_conversation.has_value());
            EXPECT_EQ(s.vault.model(), nullptr);
@@ -264,7 +264,7 @@ TEST(KeepInSession, EdgeCases) {
            const Bench& b = s.open_documents.at(n);
            EXPECT_EQ(b.payloads.size(), 1u);
            EXPECT_EQ(b.revision, revision);
-           EXPECT_EQ(b.kept_at, (KeptRef{m, 1, KeptRef::kDocument}));
+           EXPECT_EQ(b.kept_at, (KeptRef{m, 1, KeptKind::Document}));
          });
        }},
       {"when only the answer-page token changes nothing moved in but the payloads go",
@@ -332,7 +332,7 @@ TEST(KeepInSession, AMoveThatCannotBeStoredLeavesTheDocumentWhereItWas) {
     ASSERT_TRUE(t.step([&](Store& s) { return store_session(s, m, SessionRecord{}); }).has_value());
     c.spoil(session_file_path(t.dir.path(), m));
     EXPECT_FALSE(keep(t, n).has_value());
-    EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptRef::kDocument}));
+    EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptKind::Document}));
     ASSERT_EQ(record_of(t, 1)->kept.size(), 1u);
   }
 }
@@ -346,14 +346,14 @@ TEST(DropKeptEntryLocked, DropsTheOpenDocumentsEntryOnly) {
   ASSERT_TRUE(keep(t, chat).has_value());
   drop_kept_entry_locked(t.slot, doc);
   drop_kept_entry_locked(t.slot, 99);  // not open: nothing
-  EXPECT_EQ(kept_place(t, doc).kind, KeptRef::kNotKept);
-  EXPECT_EQ(kept_place(t, chat), (KeptRef{1, 1, KeptRef::kChat}));
+  EXPECT_EQ(kept_place(t, doc).kind, KeptKind::NotKept);
+  EXPECT_EQ(kept_place(t, chat), (KeptRef{1, 1, KeptKind::Chat}));
   const auto record = record_of(t, 1);
   ASSERT_EQ(record->kept.size(), 1u);
   EXPECT_TRUE(record->kept[0].is_chat);
   // Kept again it is a new entry under the next number.
   ASSERT_TRUE(keep(t, doc).has_value());
-  EXPECT_EQ(kept_place(t, doc), (KeptRef{1, 2, KeptRef::kDocument}));
+  EXPECT_EQ(kept_place(t, doc), (KeptRef{1, 2, KeptKind::Document}));
 }
 
 TEST(RenameKeptDocument, NamesTheEntryOrRefuses) {

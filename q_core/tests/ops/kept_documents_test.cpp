@@ -96,7 +96,7 @@ TEST(KeptDocuments, ADocumentKeptInOneRunOpensAgainInTheNext) {
   EXPECT_TRUE(snap->findings.empty());
   EXPECT_EQ(snap->document_revision, 2u);
   EXPECT_EQ(snap->token_count, 2u);
-  next.slot.run([&](Store& s) { EXPECT_EQ(s.open_documents.at(m).kept_at, (KeptRef{1, 1, KeptRef::kDocument})); });
+  next.slot.run([&](Store& s) { EXPECT_EQ(s.open_documents.at(m).kept_at, (KeptRef{1, 1, KeptKind::Document})); });
 }
 
 KeptMark mark(std::uint32_t start, std::uint32_t end, std::string token) {

@@ -22,7 +22,7 @@ TEST(OpenDocuments, NumbersFollowEachOtherAndCloseOnce) {
     EXPECT_EQ(second.profile, "any profile");
     EXPECT_EQ(second.naming.name_space.size(), 4u);
     EXPECT_FALSE(second.naming.value_key.has_value());
-    EXPECT_EQ(second.kept_at.kind, KeptRef::kNotKept);
+    EXPECT_EQ(second.kept_at.kind, KeptKind::NotKept);
     EXPECT_EQ(second.scan_origin, ScanOrigin::NotScanned);
   });
   EXPECT_EQ(session_revision(t.slot, 1), 1u);
@@ -77,7 +77,7 @@ TEST(OpenDocuments, PersistingRemembersWordsOnlyUnderAConversationsNaming) {
         EXPECT_EQ(words[0].text, "Anna");
       }
       // The document is kept all the same, as the conversation's first chat.
-      EXPECT_EQ(s.open_documents.at(n).kept_at.kind, KeptRef::kChat);
+      EXPECT_EQ(s.open_documents.at(n).kept_at.kind, KeptKind::Chat);
       EXPECT_EQ(s.open_documents.at(n).kept_at.entry, 1u);
     });
   }

@@ -24,7 +24,7 @@ std::string refusal_of(const Result<Payload>& payload) {
   return refused ? refused->reason : payload.error().describe();
 }
 
-Result<Payload> sending(const Bench& bench, std::string text, std::uint8_t origin = payload_origin::kNextPayload) {
+Result<Payload> sending(const Bench& bench, std::string text, PayloadOrigin origin = PayloadOrigin::NextPayload) {
   return make_payload(bench, 1, std::nullopt, std::move(text), {}, KeptRef{}, origin);
 }
 
@@ -105,8 +105,8 @@ TEST(CheckPayload, CountsTheRequestsProtections) {
 TEST(CheckPayload, ChecksTheQuestionAlone) {
   auto bench = bench_with_text("", "What does Anna owe?");
   const std::string anna = protect_request(bench, "Anna");
-  EXPECT_EQ(refusal_of(sending(bench, "What does " + anna + " owe?", payload_origin::kQuestionAlone)), "(passed)");
-  EXPECT_EQ(refusal_of(sending(bench, "What does Anna owe?", payload_origin::kQuestionAlone)),
+  EXPECT_EQ(refusal_of(sending(bench, "What does " + anna + " owe?", PayloadOrigin::QuestionAlone)), "(passed)");
+  EXPECT_EQ(refusal_of(sending(bench, "What does Anna owe?", PayloadOrigin::QuestionAlone)),
             "a protected value still stands 1 time(s) where at most 0 was expected");
 }
 
@@ -215,7 +215,7 @@ TEST(CheckPayload, NoPassingPayloadHoldsAProtectedSpellingMoreOftenThanTheDocume
         }
       }
       if (pick(2) == 0) text += " " + words[pick(words.size())];
-      auto candidate = make_payload(bench, 2, std::nullopt, text, built->tokens, KeptRef{}, payload_origin::kNextPayload);
+      auto candidate = make_payload(bench, 2, std::nullopt, text, built->tokens, KeptRef{}, PayloadOrigin::NextPayload);
       ++checked;
       if (!candidate) {
         ++refused;

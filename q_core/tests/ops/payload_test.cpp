@@ -90,7 +90,7 @@ TEST(PayloadText, CarriesTheRequestTokensAndTalliesKindsByStoredCode) {
   insert_token(bench.tokens, *bench.answer_page_token, TokenEntry{.value = "Quillet-svara", .kind = Kind::Custom});
   bench.findings = {{.state = MarkState::Suggested, .kind = Kind::Person},
                     {.state = MarkState::Protected, .kind = Kind::Email}};
-  bench.kept_at = {4, 2, KeptRef::kDocument};
+  bench.kept_at = {4, 2, KeptKind::Document};
 
   const Payload payload = built(bench);
   EXPECT_EQ(payload.text, anna + " at " + bic + ", ref " + custom + "\n\n--- Request ---\nand " + berta + "?\n");
@@ -105,8 +105,8 @@ TEST(PayloadText, CarriesTheRequestTokensAndTalliesKindsByStoredCode) {
   EXPECT_EQ(payload.kept_ref, bench.kept_at);
   EXPECT_EQ(payload.document_number, 7u);
   EXPECT_EQ(payload.document_revision, 3u);
-  EXPECT_EQ(payload.origin, payload_origin::kDocument);
-  EXPECT_EQ(payload.sent, 0);
+  EXPECT_EQ(payload.origin, PayloadOrigin::Document);
+  EXPECT_EQ(payload.sent, SendState::Free);
 
   const PayloadView view = payload_view_of(payload);
   EXPECT_EQ(view.text, payload.text);
@@ -132,7 +132,7 @@ TEST(MakePayload, CountsDistinctTokensTheTextHolds) {
   const std::string berta = protect_text(bench, "Berta");
   bench.answer_page_token = "__Q_0A0B_CUSTOM_FFFF__";
   auto payload = make_payload(bench, 2, PayloadSession{9, "Vertrag"}, anna + " or " + anna + "?",
-                              {anna, berta, anna}, KeptRef{9, 1, KeptRef::kChat}, payload_origin::kNextPayload);
+                              {anna, berta, anna}, KeptRef{9, 1, KeptKind::Chat}, PayloadOrigin::NextPayload);
   ASSERT_TRUE(payload.has_value()) << payload.error().describe();
   const std::vector<std::string> tokens = {anna, berta, "__Q_0A0B_CUSTOM_FFFF__"};
   EXPECT_EQ(payload->tokens, tokens);
@@ -140,8 +140,8 @@ TEST(MakePayload, CountsDistinctTokensTheTextHolds) {
   EXPECT_EQ(payload->kind_tallies, (std::vector<KindTally>{{Kind::Person, 1}}));
   EXPECT_TRUE(payload->page_edges.empty());
   EXPECT_EQ(payload->session, (PayloadSession{9, "Vertrag"}));
-  EXPECT_EQ(payload->kept_ref, (KeptRef{9, 1, KeptRef::kChat}));
-  EXPECT_EQ(payload->origin, payload_origin::kNextPayload);
+  EXPECT_EQ(payload->kept_ref, (KeptRef{9, 1, KeptKind::Chat}));
+  EXPECT_EQ(payload->origin, PayloadOrigin::NextPayload);
   EXPECT_EQ(payload->number, 2u);
 }
 

@@ -30,12 +30,12 @@ TEST(BuildPayload, WhatTheDocumentHoldsDecidesWhatLeaves) {
     std::string text;
     std::string request;
     std::optional<std::string> sent;  // none: nothingToSend
-    std::uint8_t origin = payload_origin::kDocument;
+    PayloadOrigin origin = PayloadOrigin::Document;
   };
   const Case cases[] = {
       {"nothing at all", "", "", std::nullopt},
       {"a blank request alone", "", " \n", std::nullopt},
-      {"a request alone", "", "who is it?", "who is it?", payload_origin::kNextPayload},
+      {"a request alone", "", "who is it?", "who is it?", PayloadOrigin::NextPayload},
       {"a text alone", "Contract", "", "Contract"},
       {"a text with a blank request", "Contract", "  ", "Contract"},
       {"a text and its request", "Contract", "who?", "Contract\n\n--- Request ---\nwho?\n"},
@@ -125,7 +125,7 @@ TEST(BuildTheQuestionAlone, BeginsAConversationForAQuestionWithoutDocument) {
     const Bench b = bench_of(t, n);
     const Payload& p = payload_of(b, *handle);
     EXPECT_EQ(p.text, "who is it?");
-    EXPECT_EQ(p.origin, payload_origin::kQuestionAlone);
+    EXPECT_EQ(p.origin, PayloadOrigin::QuestionAlone);
     EXPECT_EQ(p.session, c.session);
     EXPECT_EQ(t.step([](Store& s) { return s.open_conversation; }), c.open_after);
   }

@@ -79,7 +79,7 @@ struct LetterInConversation {
     EXPECT_TRUE(view.has_value()) << view.error().describe();
     const Bench b = bench_of(t, n);
     EXPECT_TRUE(std::none_of(b.findings.begin(), b.findings.end(), is_waiting));
-    EXPECT_EQ(b.kept_at, (KeptRef{1, 1, KeptRef::kChat}));
+    EXPECT_EQ(b.kept_at, (KeptRef{1, 1, KeptKind::Chat}));
   }
   Bench bench() { return bench_of(t, n); }
 
@@ -283,8 +283,8 @@ TEST(ChatToTakeOut, WithAnExchangeTheRequestGoesOutCarryingTheChat) {
 
   const Payload& question = b.payloads.at(before.next_payload);
   const Payload& chat = b.payloads.at(taken->handle.payload);
-  EXPECT_EQ(question.origin, payload_origin::kNextPayload);
-  EXPECT_EQ(chat.origin, payload_origin::kChat);
+  EXPECT_EQ(question.origin, PayloadOrigin::NextPayload);
+  EXPECT_EQ(chat.origin, PayloadOrigin::Chat);
   EXPECT_EQ(taken->payload.text, b.safe_request);
   EXPECT_EQ(chat.text, question.text);
   EXPECT_TRUE(carries(chat, c.email));

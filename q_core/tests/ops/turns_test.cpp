@@ -54,9 +54,9 @@ TEST(Turns, AKeptReferenceIsReadAsItsKindAndNumber) {
   };
   const Case cases[] = {
       {"none", std::nullopt, std::nullopt},
-      {"not kept", KeptRef{1, 4, KeptRef::kNotKept}, std::nullopt},
-      {"a document", KeptRef{1, 3, KeptRef::kDocument}, "doc3"},
-      {"a chat", KeptRef{1, 12, KeptRef::kChat}, "chat12"},
+      {"not kept", KeptRef{1, 4, KeptKind::NotKept}, std::nullopt},
+      {"a document", KeptRef{1, 3, KeptKind::Document}, "doc3"},
+      {"a chat", KeptRef{1, 12, KeptKind::Chat}, "chat12"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -29,7 +29,7 @@ TurnParts turn_parts(const Bench& bench, std::uint32_t payload_number) {
   if (it == bench.payloads.end()) return {};
   const Payload& payload = it->second;
   // A chat taken out carries the earlier exchange; its turn asks nothing new.
-  std::string request = payload.origin == payload_origin::kChat ? std::string() : payload.text;
+  std::string request = payload.origin == PayloadOrigin::Chat ? std::string() : payload.text;
   return {std::move(request), payload.tokens, payload.kept_ref};
 }
 

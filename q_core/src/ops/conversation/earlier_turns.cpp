@@ -35,7 +35,7 @@ EarlierTurns from_chat(const SessionRecord& record, std::uint32_t conversation) 
         out.tokens.push_back(token);
     if (!out.kept && turn.kept_number != 0)
       out.kept = KeptRef{conversation, turn.kept_number,
-                         turn.kept_is_chat ? KeptRef::kChat : KeptRef::kDocument};
+                         turn.kept_is_chat ? KeptKind::Chat : KeptKind::Document};
   }
   if (!last) return out;
   if (!is_blank(last->request)) out.blocks.push_back(block(kEarlierRequestHeading, asked_part(last->request)));

@@ -95,8 +95,8 @@ Result<void> keep_in_session(Store& store, std::uint32_t document) {
   if (!bench) return {};
 
   const KeptRef before = bench->kept_at;
-  const bool kept_here = before.kind != KeptRef::kNotKept && before.session == conversation;
-  const bool is_chat = kept_here ? before.kind == KeptRef::kChat : bench->name.empty();
+  const bool kept_here = before.kind != KeptKind::NotKept && before.session == conversation;
+  const bool is_chat = kept_here ? before.kind == KeptKind::Chat : bench->name.empty();
 
   auto loaded = load_session(store, conversation);
   if (!loaded) return fail(loaded.error());
@@ -116,9 +116,9 @@ Result<void> keep_in_session(Store& store, std::uint32_t document) {
   if (auto stored = store_session(store, conversation, record); !stored) return fail(stored.error());
   // Only now that the new entry stands does the old one go: a failed write
   // above leaves the document kept where it was.
-  if (before.kind != KeptRef::kNotKept && !kept_here)
+  if (before.kind != KeptKind::NotKept && !kept_here)
     drop_kept_entry(store, before.session, before.entry, before.kind);
-  bench->kept_at = KeptRef{conversation, number, is_chat ? KeptRef::kChat : KeptRef::kDocument};
+  bench->kept_at = KeptRef{conversation, number, is_chat ? KeptKind::Chat : KeptKind::Document};
   return {};
 }
 
@@ -127,10 +127,10 @@ Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document) {
 }
 
 void drop_kept_entry(Store& store, std::uint32_t conversation, std::uint32_t number,
-                     std::uint8_t kind) {
+                     KeptKind kind) {
   auto record = load_session(store, conversation);
   if (!record || !*record) return;
-  const bool is_chat = kind == KeptRef::kChat;
+  const bool is_chat = kind == KeptKind::Chat;
   const auto removed = std::erase_if(
       (*record)->kept, [&](const KeptEntry& e) { return same_entry(e, number, is_chat); });
   if (removed > 0) (void)store_session(store, conversation, **record);
@@ -139,7 +139,7 @@ void drop_kept_entry(Store& store, std::uint32_t conversation, std::uint32_t num
 void drop_kept_entry_locked(StoreSlot& slot, std::uint32_t document) {
   slot.run([&](Store& store) {
     Bench* bench = find_bench(store, document);
-    if (!bench || bench->kept_at.kind == KeptRef::kNotKept) return;
+    if (!bench || bench->kept_at.kind == KeptKind::NotKept) return;
     drop_kept_entry(store, bench->kept_at.session, bench->kept_at.entry, bench->kept_at.kind);
     bench->kept_at = KeptRef{};
   });

@@ -35,7 +35,7 @@ Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document);
 // Removes the conversation's entries of that number and kind; failures are
 // ignored. Inside a step.
 void drop_kept_entry(Store& store, std::uint32_t conversation, std::uint32_t number,
-                     std::uint8_t kind);
+                     KeptKind kind);
 
 // Drops the open document's kept entry and marks it not kept; a document that
 // is not open or not kept is left alone. One locked step.

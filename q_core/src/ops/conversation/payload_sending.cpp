@@ -4,7 +4,6 @@
 #include "providers/catalogue.h"
 #include "ops/payload.h"
 #include "ops/conversation/payloads.h"
-#include "ops/conversation/send_state.h"
 #include "ops/store.h"
 
 #include <algorithm>
@@ -58,8 +57,8 @@ Result<SecretText> take_payload_for_sending(StoreSlot& slot, const PayloadHandle
   return slot.run([&](Store& store) -> Result<SecretText> {
     auto payload = current_payload(store, handle);
     if (!payload) return fail(payload.error());
-    if ((*payload)->sent != send_state::kFree) return fail(api_error::PayloadAlreadySent{});
-    (*payload)->sent = send_state::kTaken;
+    if ((*payload)->sent != SendState::Free) return fail(api_error::PayloadAlreadySent{});
+    (*payload)->sent = SendState::Taken;
     return SecretText((*payload)->text);
   });
 }
@@ -68,7 +67,7 @@ void record_send_outcome(StoreSlot& slot, const PayloadHandle& handle, bool may_
   slot.run([&](Store& store) {
     auto kept = kept_payload(store, handle);
     if (!kept) return;
-    kept->payload->sent = may_have_arrived ? send_state::kSent : send_state::kFree;
+    kept->payload->sent = may_have_arrived ? SendState::Sent : SendState::Free;
   });
 }
 

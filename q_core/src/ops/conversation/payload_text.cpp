@@ -189,13 +189,13 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
   payload.kind_tallies = tally_kinds(bench.tokens, payload.tokens);
   add_answer_page_token(payload, bench);
   payload.kept_ref = bench.kept_at;
-  payload.origin = payload_origin::kDocument;
+  payload.origin = PayloadOrigin::Document;
   return checked(std::move(payload), bench, memo);
 }
 
 Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
                              std::optional<PayloadSession> session, std::string text,
-                             std::vector<std::string> tokens, KeptRef kept_ref, std::uint8_t origin) {
+                             std::vector<std::string> tokens, KeptRef kept_ref, PayloadOrigin origin) {
   Payload payload = payload_frame(bench, number, std::move(session));
   TokenList listed(payload.tokens, tokens.size());
   for (auto& token : tokens) listed.add(token);

@@ -38,7 +38,7 @@ Result<Payload> payload_text(const Bench& bench, std::uint32_t number,
 // turns, or the question alone); also checked before it is returned.
 Result<Payload> make_payload(const Bench& bench, std::uint32_t number,
                              std::optional<PayloadSession> session, std::string text,
-                             std::vector<std::string> tokens, KeptRef kept_ref, std::uint8_t origin);
+                             std::vector<std::string> tokens, KeptRef kept_ref, PayloadOrigin origin);
 
 // The listed tokens that occur in the text, in the list's order.
 std::vector<std::string> tokens_in_text(const std::vector<std::string>& tokens, std::string_view text);

@@ -5,7 +5,6 @@
 #include "ops/conversation/open_conversation.h"
 #include "ops/conversation/payload_text.h"
 #include "ops/conversation/session_store.h"
-#include "ops/conversation/send_state.h"
 #include "ops/conversation/sessions.h"
 #include "ops/store.h"
 
@@ -79,7 +78,7 @@ Result<PayloadHandle> build_payload(StoreSlot& slot, std::uint32_t document) {
   return slot.run([&](Store& store) { return build_next_payload(store, document); });
 }
 
-Result<PayloadHandle> build_next_payload(Store& store, std::uint32_t document, std::uint8_t origin) {
+Result<PayloadHandle> build_next_payload(Store& store, std::uint32_t document, PayloadOrigin origin) {
   auto session = open_session_entry(store);
   auto turns = earlier_turns(store);
   if (!turns) return fail(turns.error());
@@ -98,7 +97,7 @@ Result<PayloadHandle> build_the_question_alone(StoreSlot& slot, std::uint32_t do
       !settled)
     return fail(settled.error());
   return slot.run([&](Store& store) {
-    return build_next_payload(store, document, payload_origin::kQuestionAlone);
+    return build_next_payload(store, document, PayloadOrigin::QuestionAlone);
   });
 }
 
@@ -107,7 +106,7 @@ Result<PayloadHandle> build_the_question_alone(StoreSlot& slot, std::uint32_t do
 void trim_payloads(Bench& bench) {
   auto it = bench.payloads.begin();
   while (bench.payloads.size() > kKeptPayloads && it != bench.payloads.end()) {
-    if (it->second.sent == send_state::kTaken) {
+    if (it->second.sent == SendState::Taken) {
       ++it;
     } else {
       it = bench.payloads.erase(it);

@@ -27,7 +27,7 @@ Result<PayloadHandle> build_payload(StoreSlot& slot, std::uint32_t document);
 // The document's request alone, with the tokens of the open chat that it
 // uses. nothingToSend for a blank request. Inside a step.
 Result<PayloadHandle> build_next_payload(Store& store, std::uint32_t document,
-                                         std::uint8_t origin = payload_origin::kNextPayload);
+                                         PayloadOrigin origin = PayloadOrigin::NextPayload);
 
 // Outside a conversation the vault stops naming one it no longer holds; a
 // question without a document then begins one, so its exchange is kept. A

@@ -77,7 +77,7 @@ Result<PayloadHandle> build_chat_payload(StoreSlot& slot, std::uint32_t document
     // Checked once more: the document may have changed since the request's
     // payload was built, and this one is stamped with its revision now.
     auto payload = make_payload(*bench, number, std::move(session), std::move(text),
-                                std::move(tokens), kept, payload_origin::kChat);
+                                std::move(tokens), kept, PayloadOrigin::Chat);
     if (!payload) return fail(payload.error());
     return keep_payload(*bench, std::move(*payload));
   });

@@ -53,9 +53,9 @@ Result<std::uint32_t> record_turn(Store& store, std::uint32_t conversation, std:
   turn.via = std::move(via);
   turn.document = std::move(document);
   turn.chat = record.current_chat;
-  if (kept && kept->kind != KeptRef::kNotKept) {
+  if (kept && kept->kind != KeptKind::NotKept) {
     turn.kept_number = kept->entry;
-    turn.kept_is_chat = kept->kind == KeptRef::kChat;
+    turn.kept_is_chat = kept->kind == KeptKind::Chat;
   }
   record.turns.push_back(std::move(turn));
   if (auto stored = store_session(store, conversation, record); !stored)
