@@ -57,6 +57,9 @@
 #include "ops/vault_lifecycle.h"
 #include "ops/vault_views.h"
 #include "ops/workspace_snapshot.h"
+#include "ops/conversation/turns.h"
+#include "ops/conversation/begin_and_enter.h"
+#include "ops/open_documents.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -10,6 +10,8 @@
 #include "ops/conversation/rename_kept_document.h"
 #include "ops/conversation/request.h"
 #include "ops/conversation/turns.h"
+#include "ops/conversation/conversations.h"
+#include "ops/conversation/begin_and_enter.h"
 
 namespace quillet::api {
 

@@ -1,9 +1,10 @@
 #include "ops/answer_finding.h"
 
 #include "platform/checked_math.h"
-#include "ops/open_documents.h"
 #include "ops/protections.h"
 #include "ops/remember_for_scope.h"
+#include "ops/conversation/keeping.h"
+#include "ops/store.h"
 
 #include <algorithm>
 #include <optional>

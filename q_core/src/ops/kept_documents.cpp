@@ -3,9 +3,10 @@
 #include "platform/checked_math.h"
 #include "text/disjoint_spans.h"
 #include "ops/conversation/keeping.h"
-#include "ops/conversation/sessions.h"
 #include "ops/document_views.h"
 #include "ops/store.h"
+#include "ops/conversation/session_store.h"
+#include "ops/conversation/kept_entries.h"
 
 #include <algorithm>
 

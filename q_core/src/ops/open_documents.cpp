@@ -1,31 +1,8 @@
 #include "ops/open_documents.h"
 
-#include "ops/conversation/keeping.h"
-#include "ops/conversation/returned_text.h"
 #include "ops/conversation_entries.h"
 
 namespace quillet {
-namespace {
-
-// Every token's value but the answer page's marker, which is no word of the
-// user's and must not be offered as one.
-std::vector<ProtectedWord> protected_words(const Bench& bench) {
-  std::vector<ProtectedWord> words;
-  for (const auto& [token, entry] : bench.tokens) {
-    if (entry.value == kAnswerPageValue) continue;
-    words.push_back({entry.value, entry.kind, token});
-  }
-  return words;
-}
-
-// A locked vault remembers nothing, and that is no failure.
-Result<void> remember_words(Vault& vault, const Bench& bench) {
-  auto remembered = remember_protected_words(vault, protected_words(bench));
-  if (!remembered && !remembered.error().is<api_error::VaultLocked>()) return fail(remembered.error());
-  return {};
-}
-
-}  // namespace
 
 std::uint32_t open_session(StoreSlot& slot, std::optional<std::string> profile, std::string pack) {
   return slot.run([&](Store& store) {
@@ -49,23 +26,6 @@ Result<std::uint32_t> session_revision(StoreSlot& slot, std::uint32_t number) {
     if (!bench) return fail(invalid_session());
     return bench->revision;
   });
-}
-
-bool persist_bench(Store& store, std::uint32_t number) {
-  const Bench* bench = find_bench(store, number);
-  if (bench && bench->naming.value_key) {
-    if (auto remembered = remember_words(store.vault, *bench); !remembered) {
-      set_last_error(store, remembered.error());
-      return false;
-    }
-  }
-  auto kept = keep_in_session(store, number);
-  set_last_error(store, kept ? std::nullopt : std::optional<ApiError>(kept.error()));
-  return kept.has_value();
-}
-
-bool persist_bench_locked(StoreSlot& slot, std::uint32_t number) {
-  return slot.run([&](Store& store) { return persist_bench(store, number); });
 }
 
 void ensure_session_naming(StoreSlot& slot, std::uint32_t number) {

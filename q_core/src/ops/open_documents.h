@@ -1,7 +1,6 @@
-// Opening and closing documents, and the steps every document operation runs
-// after it changed one: persisting it (its protected words to the vault, the
-// document to its conversation, the outcome as the store's last error) and
-// giving it the token naming of the open conversation.
+// Opening and closing documents, giving one the token naming of the open
+// conversation, and forgetting words in that conversation. Persisting a
+// document after a change is keeping.h's.
 //
 // Functions taking a StoreSlot run their own locked steps; those taking a
 // Store run inside the caller's step.
@@ -27,14 +26,6 @@ std::uint32_t open_session(StoreSlot& slot, std::optional<std::string> profile, 
 Result<void> close_session(StoreSlot& slot, std::uint32_t number);
 
 Result<std::uint32_t> session_revision(StoreSlot& slot, std::uint32_t number);
-
-// After a change: remembers the document's protected words in the vault when
-// its naming comes from a conversation, then keeps it in its conversation.
-// The outcome becomes the store's last error; it is never the change's
-// failure, and the change stays. True when nothing failed, so the document
-// stands kept as it is (or needed no keeping).
-bool persist_bench(Store& store, std::uint32_t number);
-bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
 
 // Gives a document that still names its tokens at random the naming of the
 // open conversation, when the vault has it. Tokens already minted keep their

@@ -7,6 +7,7 @@
 #include "ops/protect_selection.h"
 #include "ops/remember_for_scope.h"
 #include "ops/selection_place.h"
+#include "ops/conversation/keeping.h"
 
 #include <algorithm>
 #include <optional>

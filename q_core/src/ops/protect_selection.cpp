@@ -9,6 +9,7 @@
 #include "ops/protections.h"
 #include "ops/remember_for_scope.h"
 #include "ops/selection_place.h"
+#include "ops/conversation/keeping.h"
 
 #include <algorithm>
 #include <string>

@@ -10,6 +10,7 @@
 #include "ops/open_documents.h"
 #include "ops/protections.h"
 #include "ops/scan_inputs.h"
+#include "ops/conversation/keeping.h"
 
 #include <algorithm>
 #include <array>

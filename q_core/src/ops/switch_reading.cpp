@@ -6,6 +6,7 @@
 #include "ops/open_documents.h"
 #include "ops/scanning.h"
 #include "ops/token_rows.h"
+#include "ops/conversation/keeping.h"
 
 #include <algorithm>
 

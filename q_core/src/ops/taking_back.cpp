@@ -1,8 +1,9 @@
 #include "ops/taking_back.h"
 
 #include "platform/checked_math.h"
-#include "ops/open_documents.h"
 #include "ops/token_rows.h"
+#include "ops/conversation/keeping.h"
+#include "ops/store.h"
 
 #include <algorithm>
 #include <set>

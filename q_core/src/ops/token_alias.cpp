@@ -2,8 +2,9 @@
 
 #include "platform/checked_math.h"
 #include "text/word_search.h"
-#include "ops/open_documents.h"
 #include "ops/protections.h"
+#include "ops/conversation/keeping.h"
+#include "ops/store.h"
 
 namespace quillet {
 

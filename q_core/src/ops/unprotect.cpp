@@ -5,6 +5,7 @@
 #include "ops/open_documents.h"
 #include "ops/selection_place.h"
 #include "ops/token_rows.h"
+#include "ops/conversation/keeping.h"
 
 #include <algorithm>
 

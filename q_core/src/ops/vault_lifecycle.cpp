@@ -1,7 +1,7 @@
 #include "ops/vault_lifecycle.h"
 
 #include "text/utf8.h"
-#include "ops/conversation/sessions.h"
+#include "ops/conversation/conversations.h"
 
 #include <filesystem>
 #include <string>
@@ -52,7 +52,7 @@ Result<VaultUnlockOutcome> vault_unlock_with_passphrase(const SecretText& passph
   bump_revision(slot);
   const auto resume =
       slot.run([](Store& s) { return std::exchange(s.conversation_to_resume, std::nullopt); });
-  if (resume) slot.run([&](Store& s) { (void)conversation_enter(s, *resume, std::nullopt); });
+  if (resume) slot.run([&](Store& s) { (void)enter_session(s, *resume); });
   return unlocked;
 }
 

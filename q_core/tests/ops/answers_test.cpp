@@ -2,13 +2,13 @@
 
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/request.h"
-#include "ops/conversation/sessions.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "vault/session_file.h"
 #include "support/entered_value.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
+#include "ops/conversation/session_store.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,14 @@
 
 #include "crypto/value_digest.h"
 #include "tokens/token_text.h"
-#include "ops/conversation/sessions.h"
 #include "ops/conversation_entries.h"
 #include "ops/document_views.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "support/test_store.h"
+#include "ops/conversation/session_store.h"
+#include "ops/conversation/keeping.h"
+#include "ops/conversation/begin_and_enter.h"
 
 #include <gtest/gtest.h>
 

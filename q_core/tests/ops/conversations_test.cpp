@@ -8,6 +8,8 @@
 #include "ops/open_documents.h"
 #include "support/test_store.h"
 #include "vault/session_file.h"
+#include "ops/conversation/keeping.h"
+#include "ops/conversation/begin_and_enter.h"
 
 #include <gtest/gtest.h>
 

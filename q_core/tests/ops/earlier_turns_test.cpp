@@ -1,8 +1,9 @@
 #include "ops/conversation/earlier_turns.h"
 
-#include "ops/conversation/sessions.h"
 #include "ops/open_documents.h"
 #include "support/test_store.h"
+#include "ops/conversation/session_store.h"
+#include "ops/conversation/keeping.h"
 
 #include <gtest/gtest.h>
 

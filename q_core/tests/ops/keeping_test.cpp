@@ -5,7 +5,6 @@
 #include "ops/conversation/bringing.h"
 #include "ops/conversation/rename_kept_document.h"
 #include "ops/conversation/returned_text.h"
-#include "ops/conversation/sessions.h"
 #include "ops/conversation_entries.h"
 #include "ops/import.h"
 #include "ops/kept_documents.h"
@@ -13,6 +12,8 @@
 #include "vault/session_file.h"
 #include "ops/open_documents.h"
 #include "support/test_store.h"
+#include "ops/conversation/session_store.h"
+#include "ops/conversation/begin_and_enter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
 #include "ops/kept_documents.h"
 
-#include "ops/conversation/sessions.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "ops/workspace_snapshot.h"
 #include "support/test_store.h"
+#include "ops/conversation/session_store.h"
+#include "ops/conversation/keeping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,10 @@
 #include "ops/open_documents.h"
 
-#include "ops/conversation/sessions.h"
 #include "ops/conversation_entries.h"
 #include "ops/import.h"
 #include "support/test_store.h"
+#include "ops/conversation/conversations.h"
+#include "ops/conversation/keeping.h"
 
 #include <gtest/gtest.h>
 

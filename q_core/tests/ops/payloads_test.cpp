@@ -1,13 +1,13 @@
 #include "ops/conversation/payloads.h"
 
 #include "ops/conversation/request.h"
-#include "ops/conversation/sessions.h"
 #include "ops/open_documents.h"
 #include "support/entered_value.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
 
 #include "tokens/token_table.h"
+#include "ops/conversation/turns.h"
 
 #include <gtest/gtest.h>
 

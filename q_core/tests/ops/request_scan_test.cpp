@@ -1,12 +1,12 @@
 #include "ops/conversation/request_scan.h"
 
 #include "ops/conversation/request.h"
-#include "ops/conversation/sessions.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "support/entered_value.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
+#include "ops/conversation/session_store.h"
 
 #include <gtest/gtest.h>
 

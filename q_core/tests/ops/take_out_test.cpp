@@ -5,13 +5,13 @@
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/read_back.h"
 #include "ops/conversation/request.h"
-#include "ops/conversation/sessions.h"
 #include "ops/import.h"
 #include "ops/kept_documents.h"
 #include "ops/open_documents.h"
 #include "tokens/token_text.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
+#include "ops/conversation/session_store.h"
 
 #include <gtest/gtest.h>
 

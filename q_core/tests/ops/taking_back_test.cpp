@@ -2,7 +2,6 @@
 
 #include "ops/answer_finding.h"
 #include "ops/conversation/returned_text.h"
-#include "ops/conversation/sessions.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "ops/protect_selection.h"
@@ -11,6 +10,7 @@
 #include "ops/unprotect.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
+#include "ops/conversation/keeping.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "ops/conversation/conversations.h"
 #include "ops/open_documents.h"
 #include "support/test_store.h"
+#include "ops/conversation/begin_and_enter.h"
 
 #include <gtest/gtest.h>
 

@@ -14,12 +14,12 @@
 #include "ops/conversation/kept_payloads.h"
 #include "ops/payload.h"
 #include "ops/conversation/returned_text.h"
-#include "ops/conversation/sessions.h"
 #include "ops/conversation/turn_row.h"
 #include "ops/document_views.h"
 #include "ops/kept_documents.h"
 #include "tokens/restore_segments.h"
 #include "vault/session_record.h"
+#include "ops/conversation/conversations.h"
 
 namespace quillet {
 

@@ -7,8 +7,8 @@
 #include "ops/conversation/session_store.h"
 #include "ops/conversation/payloads.h"
 #include "ops/conversation/returned_text.h"
-#include "ops/conversation/sessions.h"
 #include "ops/store.h"
+#include "ops/conversation/turns.h"
 
 #include <algorithm>
 #include <optional>

@@ -8,8 +8,9 @@
 #include "ops/conversation/payload_check.h"
 #include "ops/conversation/payload_sending.h"
 #include "ops/conversation/request_scan.h"
-#include "ops/open_documents.h"
 #include "ops/resolve_provider.h"
+#include "ops/conversation/keeping.h"
+#include "ops/store.h"
 
 #include <algorithm>
 #include <chrono>

@@ -4,7 +4,7 @@
 #include "tokens/adopt_token_naming.h"
 #include "tokens/token_text.h"
 #include "ops/conversation_entries.h"
-#include "ops/open_documents.h"
+#include "ops/store.h"
 
 #include <map>
 #include <string>
@@ -58,15 +58,13 @@ std::uint32_t rename_tokens_to_conversation(Bench& bench, TokenNaming naming) {
   return saturated_count(pairs.size() - (answer_page_moved ? 1 : 0));
 }
 
-std::uint32_t bring_document_into_conversation(Store& store, std::uint32_t conversation,
-                                               std::optional<std::uint32_t> document) {
+std::optional<std::uint32_t> take_conversation_naming(Store& store, std::uint32_t conversation,
+                                                      std::optional<std::uint32_t> document) {
   auto naming = session_naming(store.vault, conversation);
-  if (!naming || !document) return 0;
-  std::uint32_t moved = 0;
-  if (Bench* bench = find_bench(store, *document))
-    moved = rename_tokens_to_conversation(*bench, std::move(*naming));
-  persist_bench(store, *document);
-  return moved;
+  if (!naming || !document) return std::nullopt;
+  Bench* bench = find_bench(store, *document);
+  if (!bench) return 0u;
+  return rename_tokens_to_conversation(*bench, std::move(*naming));
 }
 
 }  // namespace quillet

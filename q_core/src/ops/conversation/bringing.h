@@ -1,7 +1,7 @@
 // Bringing an open document into a conversation when the conversation is
 // begun from it or entered with it: its tokens are minted again under the
 // conversation's naming, so that a value carries the same token in every
-// document of the conversation, and the document is then kept there.
+// document of the conversation. Keeping it there afterwards is keeping.h's.
 #pragma once
 
 #include "tokens/token_naming.h"
@@ -12,11 +12,12 @@
 
 namespace quillet {
 
-// The number of protected names moved into the conversation's naming; 0 when
-// no document is named, it is not open, or the vault has no naming for the
-// conversation. Inside a step.
-std::uint32_t bring_document_into_conversation(Store& store, std::uint32_t conversation,
-                                               std::optional<std::uint32_t> document);
+// The number of protected names moved into the conversation's naming (0
+// when the document is not open); none, and nothing changed, when no
+// document is named or the vault has no naming for the conversation. Inside
+// a step.
+std::optional<std::uint32_t> take_conversation_naming(Store& store, std::uint32_t conversation,
+                                                      std::optional<std::uint32_t> document);
 
 // Renames the document's tokens wherever it holds them; its payloads are
 // dropped when any changed. The answer-page token is not counted as a name.

@@ -3,7 +3,6 @@
 #include "platform/checked_math.h"
 #include "scanner/registry.h"
 #include "vault/session_file.h"
-#include "ops/conversation/bringing.h"
 #include "ops/conversation/chats.h"
 #include "ops/conversation/session_name.h"
 #include "ops/conversation/session_store.h"
@@ -17,13 +16,6 @@ namespace {
 
 ApiError no_such_session(std::uint32_t conversation) {
   return payload_refused("there is no session " + std::to_string(conversation));
-}
-
-// The number of turns in the conversation's file; a file that cannot be
-// read counts none.
-std::uint32_t exchanges_of(Store& store, std::uint32_t conversation) {
-  auto loaded = load_session(store, conversation);
-  return loaded && *loaded ? saturated_count((*loaded)->turns.size()) : 0;
 }
 
 // The word a conversation begun by the core itself is named with.
@@ -90,34 +82,37 @@ Result<ConversationRow> begin_session(Store& store, std::string name,
   if (auto renewed = renew_chat_on_first_entry(store, *number); !renewed)
     return fail(std::move(renewed.error()));
   const SessionEntry* entry = session_entry(store.vault, *number);
-  ConversationRow row{*number, std::move(name), entry ? entry->created : 0, 0, 0, pack};
-  row.moved = bring_document_into_conversation(store, *number, document);
-  return row;
+  return ConversationRow{*number, std::move(name), entry ? entry->created : 0, 0, 0, pack};
 }
 
-Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document) {
-  auto begun = begin_session(store, default_session_word(pack_of(find_bench(store, document))),
-                             document);
-  if (!begun) return fail(std::move(begun.error()));
-  const std::string word = default_session_word(begun->pack);
-  if (auto renamed =
-          rename_session_entry(store.vault, begun->number, word + " " + std::to_string(begun->number));
-      !renamed)
-    return fail(std::move(renamed.error()));
-  return begun->number;
+Result<ConversationRow> begin_session_for(Store& store, std::uint32_t document) {
+  return begin_session(store, default_session_word(pack_of(find_bench(store, document))), document);
 }
 
-Result<ConversationRow> conversation_enter(Store& store, std::uint32_t conversation,
-                                           std::optional<std::uint32_t> document) {
+Result<void> name_session_by_number(Store& store, const ConversationRow& begun) {
+  const std::string word = default_session_word(begun.pack);
+  return rename_session_entry(store.vault, begun.number, word + " " + std::to_string(begun.number));
+}
+
+Result<ConversationRow> open_conversation_row(Store& store, std::uint32_t conversation) {
   const SessionEntry* entry = session_entry(store.vault, conversation);
   if (!entry) return fail(no_such_session(conversation));
-  // Taken now: keeping the document may lock an idle vault.
+  // Taken now: keeping a document brought in may lock an idle vault.
   ConversationRow row{conversation, entry->name, entry->created, 0, 0, entry->pack};
   store.open_conversation = conversation;
   if (auto renewed = renew_chat_on_first_entry(store, conversation); !renewed)
     return fail(std::move(renewed.error()));
-  row.moved = bring_document_into_conversation(store, conversation, document);
-  row.exchanges = exchanges_of(store, conversation);
+  return row;
+}
+
+std::uint32_t count_exchanges(Store& store, std::uint32_t conversation) {
+  auto loaded = load_session(store, conversation);
+  return loaded && *loaded ? saturated_count((*loaded)->turns.size()) : 0;
+}
+
+Result<ConversationRow> enter_session(Store& store, std::uint32_t conversation) {
+  auto row = open_conversation_row(store, conversation);
+  if (row) row->exchanges = count_exchanges(store, conversation);
   return row;
 }
 
@@ -127,7 +122,7 @@ std::vector<ConversationRow> conversations(StoreSlot& slot) {
     if (store.vault.vault_state_of() != VaultState::Unlocked) return rows;
     // Loading a session file leaves the vault's entries as they are.
     for (const auto& e : store.vault.model()->sessions)
-      rows.push_back({e.number, e.name, e.created, exchanges_of(store, e.number), 0, e.pack});
+      rows.push_back({e.number, e.name, e.created, count_exchanges(store, e.number), 0, e.pack});
     return rows;
   });
 }
@@ -140,18 +135,6 @@ std::optional<std::uint32_t> conversation_open(StoreSlot& slot) {
     store.open_conversation.reset();
     return std::nullopt;
   });
-}
-
-Result<ConversationRow> conversation_begin(std::string_view name,
-                                           std::optional<std::uint32_t> document, StoreSlot& slot) {
-  auto normalised = session_name(name);
-  if (!normalised) return fail(std::move(normalised.error()));
-  return slot.run([&](Store& store) { return begin_session(store, std::move(*normalised), document); });
-}
-
-Result<ConversationRow> conversation_enter(std::uint32_t conversation,
-                                           std::optional<std::uint32_t> document, StoreSlot& slot) {
-  return slot.run([&](Store& store) { return conversation_enter(store, conversation, document); });
 }
 
 Result<void> conversation_rename(std::uint32_t conversation, std::string_view name,

@@ -33,13 +33,6 @@ std::vector<ConversationRow> conversations(StoreSlot& slot = process_store());
 // None while the vault is locked; forgets an open conversation whose entry
 // an unlocked vault no longer has.
 std::optional<std::uint32_t> conversation_open(StoreSlot& slot = process_store());
-// Begins a conversation and opens it, bringing the named document into it.
-Result<ConversationRow> conversation_begin(std::string_view name,
-                                           std::optional<std::uint32_t> document,
-                                           StoreSlot& slot = process_store());
-Result<ConversationRow> conversation_enter(std::uint32_t conversation,
-                                           std::optional<std::uint32_t> document,
-                                           StoreSlot& slot = process_store());
 Result<void> conversation_rename(std::uint32_t conversation, std::string_view name,
                                  StoreSlot& slot = process_store());
 // Only the two-letter codes of the languages this build knows, as they are.
@@ -54,16 +47,26 @@ std::optional<bool> conversation_document_matches(std::uint32_t document,
                                                   StoreSlot& slot = process_store());
 
 // ---- Steps, inside a locked step ----
+// Bringing a document into the conversation is the document operations'
+// part (begin_and_enter.h, keeping.h); these only read the document.
 
-// Begins a conversation named `name` (already normalised) and opens it.
+// Begins a conversation named `name` (already normalised) and opens it. The
+// named document gives it its marker and its pack; without one, no open
+// document may hold text.
 Result<ConversationRow> begin_session(Store& store, std::string name,
                                       std::optional<std::uint32_t> document);
-// Begins a conversation for the document and names it by the document's
-// pack and its number ("Sitzung 4"); its number. vaultLocked while there is
-// no unlocked vault.
-Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document);
-// Makes the conversation the open one.
-Result<ConversationRow> conversation_enter(Store& store, std::uint32_t conversation,
-                                           std::optional<std::uint32_t> document);
+// Begins a conversation for the document, named for now by the word of its
+// pack ("Sitzung"). vaultLocked while there is no unlocked vault.
+Result<ConversationRow> begin_session_for(Store& store, std::uint32_t document);
+// Gives a conversation begun by begin_session_for its lasting name: the
+// word and its number ("Sitzung 4").
+Result<void> name_session_by_number(Store& store, const ConversationRow& begun);
+// Makes the conversation the open one, renewing its chat on its first entry
+// in this run; its row, its exchanges not yet counted.
+Result<ConversationRow> open_conversation_row(Store& store, std::uint32_t conversation);
+// The turns in the conversation's file; a file that cannot be read counts none.
+std::uint32_t count_exchanges(Store& store, std::uint32_t conversation);
+// Makes the conversation the open one; its row.
+Result<ConversationRow> enter_session(Store& store, std::uint32_t conversation);
 
 }  // namespace quillet

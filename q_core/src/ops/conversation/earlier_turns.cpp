@@ -4,7 +4,6 @@
 #include "ops/bench.h"
 #include "ops/conversation/open_conversation.h"
 #include "ops/conversation/session_store.h"
-#include "ops/conversation/sessions.h"
 
 #include <algorithm>
 

@@ -2,13 +2,35 @@
 
 #include "platform/checked_math.h"
 #include "text/trim.h"
-#include "ops/conversation/sessions.h"
-#include "ops/store.h"
+#include "ops/conversation/bringing.h"
+#include "ops/conversation/conversations.h"
+#include "ops/conversation/kept_entries.h"
+#include "ops/conversation/returned_text.h"
+#include "ops/conversation/session_store.h"
+#include "ops/conversation_entries.h"
 
 #include <algorithm>
 
 namespace quillet {
 namespace {
+
+// Every token's value but the answer page's marker, which is no word of the
+// user's and must not be offered as one.
+std::vector<ProtectedWord> protected_words(const Bench& bench) {
+  std::vector<ProtectedWord> words;
+  for (const auto& [token, entry] : bench.tokens) {
+    if (entry.value == kAnswerPageValue) continue;
+    words.push_back({entry.value, entry.kind, token});
+  }
+  return words;
+}
+
+// A locked vault remembers nothing, and that is no failure.
+Result<void> remember_words(Vault& vault, const Bench& bench) {
+  auto remembered = remember_protected_words(vault, protected_words(bench));
+  if (!remembered && !remembered.error().is<api_error::VaultLocked>()) return fail(remembered.error());
+  return {};
+}
 
 KeptMark kept_mark(const Protection& p) {
   KeptMark m;
@@ -50,20 +72,7 @@ Result<std::optional<std::uint32_t>> chosen_conversation(Store& store, std::uint
   return fail(begun.error());
 }
 
-bool same_entry(const KeptEntry& e, std::uint32_t number, bool is_chat) {
-  return e.number == number && e.is_chat == is_chat;
-}
-
 }  // namespace
-
-Result<KeptEntry*> find_kept_entry(std::optional<SessionRecord>& record, std::uint32_t conversation,
-                                   std::uint32_t number, bool chat) {
-  if (!record) return fail(not_found("session " + std::to_string(conversation) + " holds no documents"));
-  const auto it = std::find_if(record->kept.begin(), record->kept.end(),
-                               [&](const KeptEntry& e) { return same_entry(e, number, chat); });
-  if (it == record->kept.end()) return fail(not_found("this session is not holding " + kept_reference_text(chat, number)));
-  return &*it;
-}
 
 KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time) {
   KeptEntry e;
@@ -106,7 +115,7 @@ Result<void> keep_in_session(Store& store, std::uint32_t document) {
                 : take_number(is_chat ? record.next_kept_chat : record.next_kept_document);
   KeptEntry entry = kept_entry_of(*bench, number, is_chat, store.vault.clock().unix_now());
   const auto same = std::find_if(record.kept.begin(), record.kept.end(),
-                                 [&](const KeptEntry& e) { return same_entry(e, number, is_chat); });
+                                 [&](const KeptEntry& e) { return is_kept_entry(e, number, is_chat); });
   if (same != record.kept.end()) {
     entry.time = same->time;
     *same = std::move(entry);
@@ -122,18 +131,41 @@ Result<void> keep_in_session(Store& store, std::uint32_t document) {
   return {};
 }
 
+bool persist_bench(Store& store, std::uint32_t number) {
+  const Bench* bench = find_bench(store, number);
+  if (bench && bench->naming.value_key) {
+    if (auto remembered = remember_words(store.vault, *bench); !remembered) {
+      set_last_error(store, remembered.error());
+      return false;
+    }
+  }
+  auto kept = keep_in_session(store, number);
+  set_last_error(store, kept ? std::nullopt : std::optional<ApiError>(kept.error()));
+  return kept.has_value();
+}
+
+bool persist_bench_locked(StoreSlot& slot, std::uint32_t number) {
+  return slot.run([&](Store& store) { return persist_bench(store, number); });
+}
+
 Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document) {
   return slot.run([&](Store& store) { return keep_in_session(store, document); });
 }
 
-void drop_kept_entry(Store& store, std::uint32_t conversation, std::uint32_t number,
-                     KeptKind kind) {
-  auto record = load_session(store, conversation);
-  if (!record || !*record) return;
-  const bool is_chat = kind == KeptKind::Chat;
-  const auto removed = std::erase_if(
-      (*record)->kept, [&](const KeptEntry& e) { return same_entry(e, number, is_chat); });
-  if (removed > 0) (void)store_session(store, conversation, **record);
+std::uint32_t bring_document_into_conversation(Store& store, std::uint32_t conversation,
+                                               std::optional<std::uint32_t> document) {
+  const auto moved = take_conversation_naming(store, conversation, document);
+  if (!moved) return 0;
+  persist_bench(store, *document);
+  return *moved;
+}
+
+Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document) {
+  auto begun = begin_session_for(store, document);
+  if (!begun) return fail(std::move(begun.error()));
+  bring_document_into_conversation(store, begun->number, document);
+  if (auto named = name_session_by_number(store, *begun); !named) return fail(std::move(named.error()));
+  return begun->number;
 }
 
 void drop_kept_entry_locked(StoreSlot& slot, std::uint32_t document) {

@@ -5,8 +5,8 @@
 #include "ops/conversation/open_conversation.h"
 #include "ops/conversation/payload_text.h"
 #include "ops/conversation/session_store.h"
-#include "ops/conversation/sessions.h"
 #include "ops/store.h"
+#include "ops/conversation/keeping.h"
 
 #include <algorithm>
 

@@ -2,7 +2,8 @@
 
 #include "ops/conversation/keeping.h"
 #include "ops/conversation/session_name.h"
-#include "ops/conversation/sessions.h"
+#include "ops/conversation/session_store.h"
+#include "ops/conversation/kept_entries.h"
 
 namespace quillet {
 

@@ -2,7 +2,8 @@
 
 #include "text/offsets.h"
 #include "ops/conversation/request_scan.h"
-#include "ops/open_documents.h"
+#include "ops/conversation/keeping.h"
+#include "ops/store.h"
 
 namespace quillet {
 
