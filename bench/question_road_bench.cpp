@@ -14,7 +14,7 @@
 #include "ops/conversation/payloads.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
-#include "ops/provider_connection.h"
+#include "ops/provider/provider_connection.h"
 #include "ops/store.h"
 #include "providers/catalogue.h"
 #include "support/fake_provider/fake_chat_api.h"

@@ -7,7 +7,7 @@
 #include "ops/conversation/request.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
-#include "ops/provider_connection.h"
+#include "ops/provider/provider_connection.h"
 #include "ops/store.h"
 #include "providers/anthropic_messages.h"
 #include "providers/chat_completions.h"

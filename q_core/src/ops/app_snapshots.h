@@ -11,7 +11,7 @@
 
 #include "types/api_error.h"
 #include "scanner/registry.h"
-#include "ops/provider_listing.h"
+#include "ops/provider/provider_listing.h"
 #include "ops/kind_rows.h"
 #include "ops/profiles.h"
 #include "ops/settings.h"

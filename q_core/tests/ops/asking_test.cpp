@@ -14,7 +14,7 @@
 #include "vault/session_file.h"
 #include "support/entered_value.h"
 #include "support/open_text.h"
-#include "ops/provider_fixture.h"
+#include "ops/provider/provider_fixture.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

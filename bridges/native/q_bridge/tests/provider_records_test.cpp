@@ -2,7 +2,7 @@
 #include "record_test_support.h"
 
 #include "support/test_store.h"
-#include "ops/provider_listing.h"
+#include "ops/provider/provider_listing.h"
 #include "providers/provider_url.h"
 
 #include <gtest/gtest.h>

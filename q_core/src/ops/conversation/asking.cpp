@@ -8,7 +8,7 @@
 #include "ops/conversation/payload_check.h"
 #include "ops/conversation/payload_sending.h"
 #include "ops/conversation/request_scan.h"
-#include "ops/resolve_provider.h"
+#include "ops/provider/resolve_provider.h"
 #include "ops/conversation/keeping.h"
 #include "ops/store.h"
 

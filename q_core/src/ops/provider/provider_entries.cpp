@@ -1,6 +1,6 @@
-#include "ops/provider_entries.h"
+#include "ops/provider/provider_entries.h"
 
-#include "ops/provider_credentials.h"
+#include "ops/provider/provider_credentials.h"
 #include "providers/provider_url.h"
 
 #include <string>

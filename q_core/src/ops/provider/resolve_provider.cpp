@@ -1,6 +1,6 @@
-#include "ops/resolve_provider.h"
+#include "ops/provider/resolve_provider.h"
 
-#include "ops/provider_entries.h"
+#include "ops/provider/provider_entries.h"
 #include "providers/catalogue.h"
 
 namespace quillet {

@@ -1,12 +1,12 @@
-#include "ops/provider_connection.h"
+#include "ops/provider/provider_connection.h"
 
-#include "ops/provider_entries.h"
-#include "ops/provider_listing.h"
-#include "ops/resolve_provider.h"
-#include "ops/test_provider.h"
+#include "ops/provider/provider_entries.h"
+#include "ops/provider/provider_listing.h"
+#include "ops/provider/resolve_provider.h"
+#include "ops/provider/test_provider.h"
 #include "ops/vault_lifecycle.h"
 #include "providers/provider_url.h"
-#include "ops/provider_fixture.h"
+#include "ops/provider/provider_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // answers both chat APIs, for the tests of the provider operations.
 #pragma once
 
-#include "ops/provider_connection.h"
-#include "ops/provider_listing.h"
+#include "ops/provider/provider_connection.h"
+#include "ops/provider/provider_listing.h"
 #include "ops/vault_lifecycle.h"
 #include "support/fake_provider/fake_chat_api.h"
 #include "support/test_store.h"

@@ -1,6 +1,6 @@
-#include "ops/provider_listing.h"
+#include "ops/provider/provider_listing.h"
 
-#include "ops/provider_entries.h"
+#include "ops/provider/provider_entries.h"
 #include "providers/catalogue.h"
 
 #include <algorithm>

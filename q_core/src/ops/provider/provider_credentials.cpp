@@ -1,4 +1,4 @@
-#include "ops/provider_credentials.h"
+#include "ops/provider/provider_credentials.h"
 
 #include "ops/vault_access.h"
 

@@ -1,6 +1,6 @@
-#include "ops/test_provider.h"
+#include "ops/provider/test_provider.h"
 
-#include "ops/resolve_provider.h"
+#include "ops/provider/resolve_provider.h"
 #include "platform/checked_math.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
-#include "ops/test_provider.h"
+#include "ops/provider/test_provider.h"
 
-#include "ops/provider_fixture.h"
+#include "ops/provider/provider_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "ops/provider_listing.h"
+#include "ops/provider/provider_listing.h"
 
 #include "ops/app_snapshots.h"
-#include "ops/provider_connection.h"
-#include "ops/provider_fixture.h"
+#include "ops/provider/provider_connection.h"
+#include "ops/provider/provider_fixture.h"
 #include "providers/catalogue.h"
 
 #include <gtest/gtest.h>
