@@ -1,6 +1,5 @@
 #include "ops/conversation/rename_kept_document.h"
 
-#include "ops/conversation/keeping.h"
 #include "ops/conversation/session_name.h"
 #include "ops/conversation/session_store.h"
 #include "ops/conversation/kept_entries.h"
