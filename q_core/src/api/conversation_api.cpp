@@ -5,12 +5,12 @@
 #include "api/api.h"
 
 #include "ops/conversation/answers.h"
-#include "ops/conversation/chats.h"
+#include "ops/sessions/chats.h"
 #include "ops/conversation/payloads.h"
-#include "ops/conversation/rename_kept_document.h"
+#include "ops/sessions/rename_kept_document.h"
 #include "ops/conversation/request.h"
-#include "ops/conversation/turns.h"
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/turns.h"
+#include "ops/sessions/conversations.h"
 #include "ops/conversation/begin_and_enter.h"
 
 namespace quillet::api {

@@ -5,8 +5,8 @@
 #include "ops/conversation/keeping.h"
 #include "ops/document_views.h"
 #include "ops/store.h"
-#include "ops/conversation/session_store.h"
-#include "ops/conversation/kept_entries.h"
+#include "ops/sessions/session_store.h"
+#include "ops/sessions/kept_entries.h"
 
 #include <algorithm>
 

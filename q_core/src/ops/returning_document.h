@@ -4,7 +4,7 @@
 #pragma once
 
 #include "types/api_error.h"
-#include "ops/conversation/returned_text.h"
+#include "ops/sessions/returned_text.h"
 #include "ops/store.h"
 
 #include <cstdint>

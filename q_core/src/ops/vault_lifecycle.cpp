@@ -1,7 +1,7 @@
 #include "ops/vault_lifecycle.h"
 
 #include "text/utf8.h"
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/conversations.h"
 
 #include <filesystem>
 #include <string>

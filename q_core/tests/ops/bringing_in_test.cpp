@@ -7,7 +7,7 @@
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "support/test_store.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 #include "ops/conversation/keeping.h"
 #include "ops/conversation/begin_and_enter.h"
 

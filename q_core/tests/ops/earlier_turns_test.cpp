@@ -2,7 +2,7 @@
 
 #include "ops/open_documents.h"
 #include "support/test_store.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 #include "ops/conversation/keeping.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "crypto/value_digest.h"
 #include "tokens/token_text.h"
 #include "ops/conversation/bringing.h"
-#include "ops/conversation/rename_kept_document.h"
-#include "ops/conversation/returned_text.h"
+#include "ops/sessions/rename_kept_document.h"
+#include "ops/sessions/returned_text.h"
 #include "ops/conversation_entries.h"
 #include "ops/import.h"
 #include "ops/kept_documents.h"
@@ -12,7 +12,7 @@
 #include "vault/session_file.h"
 #include "ops/open_documents.h"
 #include "support/test_store.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 #include "ops/conversation/begin_and_enter.h"
 
 #include <gtest/gtest.h>

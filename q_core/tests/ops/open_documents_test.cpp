@@ -3,7 +3,7 @@
 #include "ops/conversation_entries.h"
 #include "ops/import.h"
 #include "support/test_store.h"
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/conversations.h"
 #include "ops/conversation/keeping.h"
 
 #include <gtest/gtest.h>

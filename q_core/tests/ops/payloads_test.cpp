@@ -7,7 +7,7 @@
 #include "support/test_store.h"
 
 #include "tokens/token_table.h"
-#include "ops/conversation/turns.h"
+#include "ops/sessions/turns.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "support/entered_value.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 
 #include <gtest/gtest.h>
 

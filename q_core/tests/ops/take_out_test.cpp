@@ -3,7 +3,7 @@
 #include "documents/read_document.h"
 #include "ops/conversation/answers.h"
 #include "ops/conversation/payloads.h"
-#include "ops/conversation/read_back.h"
+#include "ops/sessions/read_back.h"
 #include "ops/conversation/request.h"
 #include "ops/import.h"
 #include "ops/kept_documents.h"
@@ -11,7 +11,7 @@
 #include "tokens/token_text.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 
 #include <gtest/gtest.h>
 

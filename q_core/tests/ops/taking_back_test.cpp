@@ -1,7 +1,7 @@
 #include "ops/taking_back.h"
 
 #include "ops/answer_finding.h"
-#include "ops/conversation/returned_text.h"
+#include "ops/sessions/returned_text.h"
 #include "ops/import.h"
 #include "ops/open_documents.h"
 #include "ops/protect_selection.h"

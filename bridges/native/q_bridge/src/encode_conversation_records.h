@@ -13,13 +13,13 @@
 #include "ops/conversation/answer_records.h"
 #include "ops/conversation/kept_payloads.h"
 #include "ops/payload.h"
-#include "ops/conversation/returned_text.h"
-#include "ops/conversation/turn_row.h"
+#include "ops/sessions/returned_text.h"
+#include "ops/sessions/turn_row.h"
 #include "ops/document_views.h"
 #include "ops/kept_documents.h"
 #include "tokens/restore_segments.h"
 #include "vault/session_record.h"
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/conversations.h"
 
 namespace quillet {
 

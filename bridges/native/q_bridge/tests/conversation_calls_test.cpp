@@ -10,7 +10,7 @@
 
 #include "support/fake_provider/fake_chat_api.h"
 #include "support/test_store.h"
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/conversations.h"
 #include "ops/open_documents.h"
 #include "ops/vault_lifecycle.h"
 

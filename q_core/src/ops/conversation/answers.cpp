@@ -3,12 +3,12 @@
 #include "platform/checked_math.h"
 #include "text/trim.h"
 #include "text/user_value.h"
-#include "ops/conversation/open_conversation.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/open_conversation.h"
+#include "ops/sessions/session_store.h"
 #include "ops/conversation/payloads.h"
-#include "ops/conversation/returned_text.h"
+#include "ops/sessions/returned_text.h"
 #include "ops/store.h"
-#include "ops/conversation/turns.h"
+#include "ops/sessions/turns.h"
 
 #include <algorithm>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "ops/conversation/begin_and_enter.h"
 
 #include "ops/conversation/keeping.h"
-#include "ops/conversation/session_name.h"
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/session_name.h"
+#include "ops/sessions/conversations.h"
 
 namespace quillet {
 

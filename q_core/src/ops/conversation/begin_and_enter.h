@@ -5,7 +5,7 @@
 #pragma once
 
 #include "types/api_error.h"
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/conversations.h"
 #include "ops/store.h"
 
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "text/trim.h"
 #include "ops/bench.h"
-#include "ops/conversation/open_conversation.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/open_conversation.h"
+#include "ops/sessions/session_store.h"
 
 #include <algorithm>
 

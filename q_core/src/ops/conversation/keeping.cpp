@@ -3,10 +3,10 @@
 #include "platform/checked_math.h"
 #include "text/trim.h"
 #include "ops/conversation/bringing.h"
-#include "ops/conversation/conversations.h"
-#include "ops/conversation/kept_entries.h"
-#include "ops/conversation/returned_text.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/conversations.h"
+#include "ops/sessions/kept_entries.h"
+#include "ops/sessions/returned_text.h"
+#include "ops/sessions/session_store.h"
 #include "ops/conversation_entries.h"
 
 #include <algorithm>

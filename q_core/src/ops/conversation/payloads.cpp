@@ -2,9 +2,9 @@
 
 #include "text/trim.h"
 #include "ops/conversation/earlier_turns.h"
-#include "ops/conversation/open_conversation.h"
+#include "ops/sessions/open_conversation.h"
 #include "ops/conversation/payload_text.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 #include "ops/store.h"
 #include "ops/conversation/keeping.h"
 

@@ -5,11 +5,11 @@
 #include "tokens/mint_token.h"
 #include "ops/conversation/earlier_turns.h"
 #include "ops/conversation/keeping.h"
-#include "ops/conversation/open_conversation.h"
+#include "ops/sessions/open_conversation.h"
 #include "ops/conversation/payload_sending.h"
 #include "ops/conversation/payload_text.h"
 #include "ops/conversation/payloads.h"
-#include "ops/conversation/returned_text.h"
+#include "ops/sessions/returned_text.h"
 #include "ops/open_documents.h"
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "ops/conversation/read_back.h"
+#include "ops/sessions/read_back.h"
 
 #include "documents/read_document.h"
 

@@ -1,8 +1,8 @@
-#include "ops/conversation/rename_kept_document.h"
+#include "ops/sessions/rename_kept_document.h"
 
-#include "ops/conversation/session_name.h"
-#include "ops/conversation/session_store.h"
-#include "ops/conversation/kept_entries.h"
+#include "ops/sessions/session_name.h"
+#include "ops/sessions/session_store.h"
+#include "ops/sessions/kept_entries.h"
 
 namespace quillet {
 

@@ -1,6 +1,6 @@
-#include "ops/conversation/kept_entries.h"
+#include "ops/sessions/kept_entries.h"
 
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 
 #include <algorithm>
 #include <string>

@@ -1,8 +1,8 @@
-#include "ops/conversation/turns.h"
+#include "ops/sessions/turns.h"
 
 #include "platform/checked_math.h"
-#include "ops/conversation/returned_text.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/returned_text.h"
+#include "ops/sessions/session_store.h"
 #include "ops/store.h"
 
 #include <algorithm>

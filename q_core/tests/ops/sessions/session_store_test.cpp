@@ -1,7 +1,7 @@
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 
-#include "ops/conversation/chats.h"
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/chats.h"
+#include "ops/sessions/conversations.h"
 #include "ops/conversation_entries.h"
 #include "support/test_store.h"
 #include "vault/session_file.h"

@@ -5,7 +5,7 @@
 
 #include "types/api_error.h"
 #include "types/kinds.h"
-#include "ops/conversation/returned_text.h"
+#include "ops/sessions/returned_text.h"
 #include "ops/store.h"
 
 #include <cstddef>

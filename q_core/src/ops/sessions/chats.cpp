@@ -1,7 +1,7 @@
-#include "ops/conversation/chats.h"
+#include "ops/sessions/chats.h"
 
 #include "platform/checked_math.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 
 #include <algorithm>
 

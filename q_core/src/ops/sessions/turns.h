@@ -5,7 +5,7 @@
 #pragma once
 
 #include "types/api_error.h"
-#include "ops/conversation/turn_row.h"
+#include "ops/sessions/turn_row.h"
 #include "ops/kept_place.h"
 #include "ops/store.h"
 #include "vault/session_record.h"

@@ -1,4 +1,4 @@
-#include "ops/conversation/returned_text.h"
+#include "ops/sessions/returned_text.h"
 
 #include "tokens/token_text.h"
 #include "support/unlocked_vault.h"

@@ -1,7 +1,7 @@
-#include "ops/conversation/turns.h"
+#include "ops/sessions/turns.h"
 
-#include "ops/conversation/chats.h"
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/chats.h"
+#include "ops/sessions/conversations.h"
 #include "ops/open_documents.h"
 #include "support/test_store.h"
 #include "ops/conversation/begin_and_enter.h"

@@ -1,4 +1,4 @@
-#include "ops/conversation/session_name.h"
+#include "ops/sessions/session_name.h"
 
 #include "text/trim.h"
 

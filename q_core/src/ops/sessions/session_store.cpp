@@ -1,4 +1,4 @@
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 
 #include "vault/session_file.h"
 

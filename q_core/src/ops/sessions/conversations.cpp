@@ -1,11 +1,11 @@
-#include "ops/conversation/conversations.h"
+#include "ops/sessions/conversations.h"
 
 #include "platform/checked_math.h"
 #include "scanner/registry.h"
 #include "vault/session_file.h"
-#include "ops/conversation/chats.h"
-#include "ops/conversation/session_name.h"
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/chats.h"
+#include "ops/sessions/session_name.h"
+#include "ops/sessions/session_store.h"
 #include "ops/conversation_entries.h"
 #include "ops/store.h"
 

@@ -1,6 +1,6 @@
-#include "ops/conversation/open_conversation.h"
+#include "ops/sessions/open_conversation.h"
 
-#include "ops/conversation/session_store.h"
+#include "ops/sessions/session_store.h"
 
 namespace quillet {
 
