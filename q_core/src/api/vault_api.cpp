@@ -3,7 +3,7 @@
 // and the calls that cannot fail are wrapped here.
 #include "api/api.h"
 
-#include "ops/entities.h"
+#include "ops/taught/entities.h"
 #include "ops/taught_exceptions.h"
 
 namespace quillet::api {

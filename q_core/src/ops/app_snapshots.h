@@ -13,10 +13,10 @@
 #include "scanner/registry.h"
 #include "ops/provider/provider_listing.h"
 #include "ops/kind_rows.h"
-#include "ops/profiles.h"
-#include "ops/settings.h"
+#include "ops/taught/profiles.h"
+#include "ops/taught/settings.h"
 #include "ops/store.h"
-#include "ops/taught_rows.h"
+#include "ops/taught/taught_rows.h"
 #include "vault/vault.h"
 
 #include <cstdint>

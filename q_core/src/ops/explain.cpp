@@ -6,7 +6,7 @@
 #include "text/date_in_words.h"
 #include "text/offsets.h"
 #include "ops/explanation_texts.h"
-#include "ops/label_rules.h"
+#include "ops/taught/label_rules.h"
 #include "ops/store.h"
 #include "ops/scan_inputs.h"
 

@@ -7,9 +7,9 @@
 #include "types/kinds.h"
 #include "types/span.h"
 #include "ops/bench.h"
-#include "ops/entities.h"
+#include "ops/taught/entities.h"
 #include "ops/store.h"
-#include "ops/taught_reach.h"
+#include "ops/taught/taught_reach.h"
 
 #include <cstdint>
 #include <map>

@@ -5,7 +5,7 @@
 #include "text/trim.h"
 #include "text/utf8.h"
 #include "text/word_search.h"
-#include "ops/known_user_name.h"
+#include "ops/taught/known_user_name.h"
 #include "ops/store.h"
 #include "ops/scan_inputs.h"
 

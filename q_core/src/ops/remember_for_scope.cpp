@@ -3,7 +3,7 @@
 #include "text/trim.h"
 #include "ops/store.h"
 #include "ops/selection_place.h"
-#include "ops/entities.h"
+#include "ops/taught/entities.h"
 
 namespace quillet {
 

@@ -1,7 +1,7 @@
 #include "ops/reveals.h"
 
 #include "ops/conversation_entries.h"
-#include "ops/entities.h"
+#include "ops/taught/entities.h"
 #include "ops/store.h"
 
 #include <limits>

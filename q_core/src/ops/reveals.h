@@ -5,7 +5,7 @@
 #pragma once
 
 #include "types/api_error.h"
-#include "ops/revealed_value.h"
+#include "ops/taught/revealed_value.h"
 #include "ops/store.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 
 #include "ops/store.h"
 #include "ops/protections.h"
-#include "ops/entities.h"
+#include "ops/taught/entities.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
 

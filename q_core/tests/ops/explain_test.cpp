@@ -1,9 +1,9 @@
 #include "ops/explain.h"
 
 #include "support/test_store.h"
-#include "ops/entities.h"
+#include "ops/taught/entities.h"
 #include "ops/explanation_texts.h"
-#include "ops/label_rules.h"
+#include "ops/taught/label_rules.h"
 #include "ops/store.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 
 #include "support/bench_builder.h"
 #include "support/test_store.h"
-#include "ops/entities.h"
-#include "ops/vault_lifecycle.h"
+#include "ops/taught/entities.h"
+#include "ops/taught/vault_lifecycle.h"
 
 #include <gtest/gtest.h>
 

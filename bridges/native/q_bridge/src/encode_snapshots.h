@@ -8,7 +8,7 @@
 #include "wire_serializer.h"
 
 #include "ops/app_snapshots.h"
-#include "ops/privacy_rules.h"
+#include "ops/taught/privacy_rules.h"
 #include "ops/workspace_snapshot.h"
 
 namespace quillet {

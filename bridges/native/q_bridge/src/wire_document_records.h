@@ -17,7 +17,7 @@
 #include "ops/line_selection.h"
 #include "ops/name_candidates.h"
 #include "ops/protect_outcome.h"
-#include "ops/revealed_value.h"
+#include "ops/taught/revealed_value.h"
 #include "ops/reveals.h"
 #include "ops/scanning.h"
 #include "ops/switch_reading.h"

@@ -12,7 +12,7 @@
 #include "support/test_store.h"
 #include "ops/sessions/conversations.h"
 #include "ops/open_documents.h"
-#include "ops/vault_lifecycle.h"
+#include "ops/taught/vault_lifecycle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,12 +5,12 @@
 
 #include "support/test_store.h"
 #include "ops/app_snapshots.h"
-#include "ops/forgetting.h"
+#include "ops/taught/forgetting.h"
 #include "ops/kind_rows.h"
-#include "ops/settings.h"
-#include "ops/user_name_rows.h"
-#include "ops/vault_lifecycle.h"
-#include "ops/vault_views.h"
+#include "ops/taught/settings.h"
+#include "ops/taught/user_name_rows.h"
+#include "ops/taught/vault_lifecycle.h"
+#include "ops/taught/vault_views.h"
 
 #include <gtest/gtest.h>
 

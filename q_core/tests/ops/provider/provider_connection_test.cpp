@@ -4,7 +4,7 @@
 #include "ops/provider/provider_listing.h"
 #include "ops/provider/resolve_provider.h"
 #include "ops/provider/test_provider.h"
-#include "ops/vault_lifecycle.h"
+#include "ops/taught/vault_lifecycle.h"
 #include "providers/provider_url.h"
 #include "ops/provider/provider_fixture.h"
 

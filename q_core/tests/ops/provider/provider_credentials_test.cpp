@@ -2,7 +2,7 @@
 
 #include "support/temp_dir.h"
 #include "support/test_store.h"
-#include "ops/vault_lifecycle.h"
+#include "ops/taught/vault_lifecycle.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "ops/provider/provider_connection.h"
 #include "ops/provider/provider_listing.h"
-#include "ops/vault_lifecycle.h"
+#include "ops/taught/vault_lifecycle.h"
 #include "support/fake_provider/fake_chat_api.h"
 #include "support/test_store.h"
 
