@@ -4,9 +4,9 @@
 // 2,000), import_text of the same text, and one workspace snapshot of the
 // imported document. The PDFs come from `scripts/make-import-bench`.
 #include "documents/read_document.h"
-#include "ops/conversation/keeping.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/keeping.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "ops/store.h"
 #include "ops/workspace_snapshot.h"
 

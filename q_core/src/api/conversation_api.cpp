@@ -8,10 +8,10 @@
 #include "ops/sessions/chats.h"
 #include "ops/conversation/payloads.h"
 #include "ops/sessions/rename_kept_document.h"
-#include "ops/conversation/request.h"
+#include "ops/document/request.h"
 #include "ops/sessions/turns.h"
 #include "ops/sessions/conversations.h"
-#include "ops/conversation/begin_and_enter.h"
+#include "ops/document/begin_and_enter.h"
 
 namespace quillet::api {
 

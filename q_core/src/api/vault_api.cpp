@@ -4,7 +4,7 @@
 #include "api/api.h"
 
 #include "ops/taught/entities.h"
-#include "ops/taught_exceptions.h"
+#include "ops/document/taught_exceptions.h"
 
 namespace quillet::api {
 

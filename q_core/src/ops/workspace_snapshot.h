@@ -9,10 +9,10 @@
 #include "types/kinds.h"
 #include "ops/bench.h"
 #include "ops/conversation/payloads.h"
-#include "ops/document_views.h"
-#include "ops/scanning.h"
+#include "ops/document/document_views.h"
+#include "ops/document/scanning.h"
 #include "ops/store.h"
-#include "ops/token_rows.h"
+#include "ops/document/token_rows.h"
 
 #include <cstdint>
 #include <functional>

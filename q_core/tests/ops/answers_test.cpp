@@ -1,9 +1,9 @@
 #include "ops/conversation/answers.h"
 
 #include "ops/conversation/payloads.h"
-#include "ops/conversation/request.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/request.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "vault/session_file.h"
 #include "support/entered_value.h"
 #include "support/open_text.h"

@@ -1,6 +1,6 @@
 #include "ops/bench.h"
 
-#include "ops/document_report_lines.h"
+#include "ops/document/document_report_lines.h"
 
 #include "support/scripted_random.h"
 

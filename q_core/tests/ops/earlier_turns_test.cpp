@@ -1,9 +1,9 @@
 #include "ops/conversation/earlier_turns.h"
 
-#include "ops/open_documents.h"
+#include "ops/document/open_documents.h"
 #include "support/test_store.h"
 #include "ops/sessions/session_store.h"
-#include "ops/conversation/keeping.h"
+#include "ops/document/keeping.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "ops/conversation/payloads.h"
 
-#include "ops/conversation/request.h"
-#include "ops/conversation/request_scan.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/request.h"
+#include "ops/document/request_scan.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>

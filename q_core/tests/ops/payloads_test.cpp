@@ -1,7 +1,7 @@
 #include "ops/conversation/payloads.h"
 
-#include "ops/conversation/request.h"
-#include "ops/open_documents.h"
+#include "ops/document/request.h"
+#include "ops/document/open_documents.h"
 #include "support/entered_value.h"
 #include "support/open_text.h"
 #include "support/test_store.h"

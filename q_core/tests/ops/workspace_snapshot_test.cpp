@@ -1,7 +1,7 @@
 #include "ops/workspace_snapshot.h"
 
 #include "text/trim.h"
-#include "ops/open_documents.h"
+#include "ops/document/open_documents.h"
 #include "support/bench_builder.h"
 #include "support/test_store.h"
 

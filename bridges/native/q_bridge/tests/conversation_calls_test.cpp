@@ -11,7 +11,7 @@
 #include "support/fake_provider/fake_chat_api.h"
 #include "support/test_store.h"
 #include "ops/sessions/conversations.h"
-#include "ops/open_documents.h"
+#include "ops/document/open_documents.h"
 #include "ops/taught/vault_lifecycle.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "wire_errors.h"
 
 #include "wire_test_support.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>

@@ -7,9 +7,9 @@
 #include "ops/payload.h"
 #include "ops/conversation/payload_check.h"
 #include "ops/conversation/payload_sending.h"
-#include "ops/conversation/request_scan.h"
+#include "ops/document/request_scan.h"
 #include "ops/provider/resolve_provider.h"
-#include "ops/conversation/keeping.h"
+#include "ops/document/keeping.h"
 #include "ops/store.h"
 
 #include <algorithm>

@@ -6,7 +6,7 @@
 #include "ops/conversation/payload_text.h"
 #include "ops/sessions/session_store.h"
 #include "ops/store.h"
-#include "ops/conversation/keeping.h"
+#include "ops/document/keeping.h"
 
 #include <algorithm>
 

@@ -4,13 +4,13 @@
 #include "text/trim.h"
 #include "tokens/mint_token.h"
 #include "ops/conversation/earlier_turns.h"
-#include "ops/conversation/keeping.h"
+#include "ops/document/keeping.h"
 #include "ops/sessions/open_conversation.h"
 #include "ops/conversation/payload_sending.h"
 #include "ops/conversation/payload_text.h"
 #include "ops/conversation/payloads.h"
 #include "ops/sessions/returned_text.h"
-#include "ops/open_documents.h"
+#include "ops/document/open_documents.h"
 
 #include <algorithm>
 

@@ -5,11 +5,11 @@
 #include "ops/sessions/session_store.h"
 #include "ops/sessions/turns.h"
 #include "ops/conversation_entries.h"
-#include "ops/open_documents.h"
+#include "ops/document/open_documents.h"
 #include "support/test_store.h"
 #include "vault/session_file.h"
-#include "ops/conversation/keeping.h"
-#include "ops/conversation/begin_and_enter.h"
+#include "ops/document/keeping.h"
+#include "ops/document/begin_and_enter.h"
 
 #include <gtest/gtest.h>
 

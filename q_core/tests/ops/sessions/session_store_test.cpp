@@ -5,7 +5,7 @@
 #include "ops/conversation_entries.h"
 #include "support/test_store.h"
 #include "vault/session_file.h"
-#include "ops/conversation/begin_and_enter.h"
+#include "ops/document/begin_and_enter.h"
 
 #include <gtest/gtest.h>
 

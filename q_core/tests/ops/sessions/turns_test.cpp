@@ -2,9 +2,9 @@
 
 #include "ops/sessions/chats.h"
 #include "ops/sessions/conversations.h"
-#include "ops/open_documents.h"
+#include "ops/document/open_documents.h"
 #include "support/test_store.h"
-#include "ops/conversation/begin_and_enter.h"
+#include "ops/document/begin_and_enter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include "support/temp_dir.h"
 #include "support/test_store.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "ops/scan_inputs.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "ops/taught/label_rules.h"
 
 #include "support/test_store.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "ops/vault_access.h"
 
 #include <gtest/gtest.h>

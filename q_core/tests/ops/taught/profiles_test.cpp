@@ -1,7 +1,7 @@
 #include "ops/taught/profiles.h"
 
 #include "support/test_store.h"
-#include "ops/open_documents.h"
+#include "ops/document/open_documents.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "support/test_store.h"
 #include "ops/taught/entities.h"
-#include "ops/open_documents.h"
+#include "ops/document/open_documents.h"
 #include "ops/scan_inputs.h"
 #include "ops/taught/user_name_rows.h"
 
