@@ -10,8 +10,8 @@
 // addresses, drawn from pools, so that a value comes back as it does in a
 // long file.
 #include "ops/document/answer_finding.h"
-#include "ops/conversation/asking.h"
-#include "ops/conversation/payloads.h"
+#include "ops/asking/asking.h"
+#include "ops/asking/payloads.h"
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
 #include "ops/provider/provider_connection.h"

@@ -1,9 +1,9 @@
 #include "commands.h"
 #include "probe_steps.h"
 
-#include "ops/conversation/answers.h"
-#include "ops/conversation/asking.h"
-#include "ops/conversation/payloads.h"
+#include "ops/asking/answers.h"
+#include "ops/asking/asking.h"
+#include "ops/asking/payloads.h"
 #include "ops/document/request.h"
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"

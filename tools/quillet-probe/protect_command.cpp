@@ -2,7 +2,7 @@
 #include "probe_steps.h"
 
 #include "ops/document/answer_finding.h"
-#include "ops/conversation/payloads.h"
+#include "ops/asking/payloads.h"
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
 #include "ops/store.h"

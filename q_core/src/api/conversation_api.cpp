@@ -4,9 +4,9 @@
 // through this door was pasted by hand.
 #include "api/api.h"
 
-#include "ops/conversation/answers.h"
+#include "ops/asking/answers.h"
 #include "ops/sessions/chats.h"
-#include "ops/conversation/payloads.h"
+#include "ops/asking/payloads.h"
 #include "ops/sessions/rename_kept_document.h"
 #include "ops/document/request.h"
 #include "ops/sessions/turns.h"

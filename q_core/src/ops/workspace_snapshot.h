@@ -8,7 +8,7 @@
 #include "types/api_error.h"
 #include "types/kinds.h"
 #include "ops/bench.h"
-#include "ops/conversation/payloads.h"
+#include "ops/asking/payloads.h"
 #include "ops/document/document_views.h"
 #include "ops/document/scanning.h"
 #include "ops/store.h"

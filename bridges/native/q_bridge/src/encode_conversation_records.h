@@ -10,8 +10,8 @@
 #include "wire_enums.h"
 #include "wire_serializer.h"
 
-#include "ops/conversation/answer_records.h"
-#include "ops/conversation/kept_payloads.h"
+#include "ops/asking/answer_records.h"
+#include "ops/asking/kept_payloads.h"
 #include "ops/payload.h"
 #include "ops/sessions/returned_text.h"
 #include "ops/sessions/turn_row.h"

@@ -3,7 +3,7 @@
 #include "record_test_support.h"
 
 #include "platform/checked_math.h"
-#include "ops/conversation/payload_text.h"
+#include "ops/asking/payload_text.h"
 #include "support/bench_builder.h"
 
 #include <gtest/gtest.h>

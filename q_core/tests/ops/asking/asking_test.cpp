@@ -1,9 +1,9 @@
-#include "ops/conversation/asking.h"
+#include "ops/asking/asking.h"
 
 #include "ops/document/answer_finding.h"
-#include "ops/conversation/answers.h"
-#include "ops/conversation/payload_sending.h"
-#include "ops/conversation/payloads.h"
+#include "ops/asking/answers.h"
+#include "ops/asking/payload_sending.h"
+#include "ops/asking/payloads.h"
 #include "ops/sessions/session_store.h"
 #include "ops/document/request.h"
 #include "ops/sessions/turns.h"

@@ -1,4 +1,4 @@
-#include "ops/conversation/earlier_turns.h"
+#include "ops/asking/earlier_turns.h"
 
 #include "text/trim.h"
 #include "ops/bench.h"

@@ -1,9 +1,9 @@
-#include "ops/conversation/payloads.h"
+#include "ops/asking/payloads.h"
 
 #include "text/trim.h"
-#include "ops/conversation/earlier_turns.h"
+#include "ops/asking/earlier_turns.h"
 #include "ops/sessions/open_conversation.h"
-#include "ops/conversation/payload_text.h"
+#include "ops/asking/payload_text.h"
 #include "ops/sessions/session_store.h"
 #include "ops/store.h"
 #include "ops/document/keeping.h"

@@ -1,9 +1,9 @@
-#include "ops/conversation/payload_sending.h"
+#include "ops/asking/payload_sending.h"
 
 #include "platform/checked_math.h"
 #include "providers/catalogue.h"
 #include "ops/payload.h"
-#include "ops/conversation/payloads.h"
+#include "ops/asking/payloads.h"
 #include "ops/store.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
-#include "ops/conversation/take_out.h"
+#include "ops/asking/take_out.h"
 
 #include "documents/read_document.h"
-#include "ops/conversation/answers.h"
-#include "ops/conversation/payloads.h"
+#include "ops/asking/answers.h"
+#include "ops/asking/payloads.h"
 #include "ops/sessions/read_back.h"
 #include "ops/document/request.h"
 #include "ops/document/import.h"

@@ -1,11 +1,11 @@
-#include "ops/conversation/answers.h"
+#include "ops/asking/answers.h"
 
 #include "platform/checked_math.h"
 #include "text/trim.h"
 #include "text/user_value.h"
 #include "ops/sessions/open_conversation.h"
 #include "ops/sessions/session_store.h"
-#include "ops/conversation/payloads.h"
+#include "ops/asking/payloads.h"
 #include "ops/sessions/returned_text.h"
 #include "ops/store.h"
 #include "ops/sessions/turns.h"

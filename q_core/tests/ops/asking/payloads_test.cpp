@@ -1,4 +1,4 @@
-#include "ops/conversation/payloads.h"
+#include "ops/asking/payloads.h"
 
 #include "ops/document/request.h"
 #include "ops/document/open_documents.h"

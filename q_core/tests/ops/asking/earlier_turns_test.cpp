@@ -1,4 +1,4 @@
-#include "ops/conversation/earlier_turns.h"
+#include "ops/asking/earlier_turns.h"
 
 #include "ops/document/open_documents.h"
 #include "support/test_store.h"

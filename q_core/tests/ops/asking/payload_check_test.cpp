@@ -1,5 +1,5 @@
-#include "ops/conversation/payload_check.h"
-#include "ops/conversation/payload_text.h"
+#include "ops/asking/payload_check.h"
+#include "ops/asking/payload_text.h"
 
 #include "support/bench_builder.h"
 #include "text/normalize.h"

@@ -1,7 +1,7 @@
 // What asking a model and reading recorded answers give back.
 #pragma once
 
-#include "ops/conversation/kept_payloads.h"
+#include "ops/asking/kept_payloads.h"
 #include "ops/payload.h"
 #include "tokens/restore_segments.h"
 

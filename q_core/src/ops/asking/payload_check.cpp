@@ -1,4 +1,4 @@
-#include "ops/conversation/payload_check.h"
+#include "ops/asking/payload_check.h"
 
 #include "text/normalize.h"
 #include "text/pattern_counts.h"

@@ -1,6 +1,6 @@
-#include "ops/conversation/answers.h"
+#include "ops/asking/answers.h"
 
-#include "ops/conversation/payloads.h"
+#include "ops/asking/payloads.h"
 #include "ops/document/request.h"
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"

@@ -6,7 +6,7 @@
 
 #include "types/api_error.h"
 #include "ops/bench.h"
-#include "ops/conversation/kept_payloads.h"
+#include "ops/asking/kept_payloads.h"
 #include "ops/payload.h"
 #include "ops/store.h"
 

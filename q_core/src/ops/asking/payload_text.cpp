@@ -1,6 +1,6 @@
-#include "ops/conversation/payload_text.h"
+#include "ops/asking/payload_text.h"
 
-#include "ops/conversation/payload_check.h"
+#include "ops/asking/payload_check.h"
 #include "platform/checked_math.h"
 #include "text/offsets.h"
 #include "text/pattern_counts.h"

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "types/api_error.h"
-#include "ops/conversation/answer_records.h"
-#include "ops/conversation/kept_payloads.h"
+#include "ops/asking/answer_records.h"
+#include "ops/asking/kept_payloads.h"
 #include "ops/store.h"
 
 #include <optional>

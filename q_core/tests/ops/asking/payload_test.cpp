@@ -1,4 +1,4 @@
-#include "ops/conversation/payload_text.h"
+#include "ops/asking/payload_text.h"
 
 #include "support/bench_builder.h"
 #include "text/offsets.h"

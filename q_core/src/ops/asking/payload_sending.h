@@ -7,7 +7,7 @@
 #include "types/api_error.h"
 #include "platform/secret_bytes.h"
 #include "providers/provider.h"
-#include "ops/conversation/kept_payloads.h"
+#include "ops/asking/kept_payloads.h"
 #include "ops/store.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 
 #include "types/api_error.h"
 #include "tokens/restore_segments.h"
-#include "ops/conversation/answer_records.h"
-#include "ops/conversation/kept_payloads.h"
+#include "ops/asking/answer_records.h"
+#include "ops/asking/kept_payloads.h"
 #include "ops/store.h"
 #include "vault/session_record.h"
 
