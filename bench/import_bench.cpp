@@ -8,7 +8,7 @@
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
 #include "ops/store.h"
-#include "ops/workspace_snapshot.h"
+#include "ops/snapshots/workspace_snapshot.h"
 
 #include "bench_files.h"
 

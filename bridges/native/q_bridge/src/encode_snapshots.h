@@ -7,9 +7,9 @@
 
 #include "wire_serializer.h"
 
-#include "ops/app_snapshots.h"
+#include "ops/snapshots/app_snapshots.h"
 #include "ops/taught/privacy_rules.h"
-#include "ops/workspace_snapshot.h"
+#include "ops/snapshots/workspace_snapshot.h"
 
 namespace quillet {
 

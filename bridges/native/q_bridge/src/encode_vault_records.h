@@ -12,7 +12,7 @@
 
 #include "types/kinds.h"
 #include "ops/taught/forgetting.h"
-#include "ops/kind_rows.h"
+#include "ops/snapshots/kind_rows.h"
 #include "ops/taught/label_rules.h"
 #include "ops/taught/profiles.h"
 #include "ops/taught/rule_sets.h"

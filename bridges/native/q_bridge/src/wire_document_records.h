@@ -23,7 +23,7 @@
 #include "ops/document/switch_reading.h"
 #include "ops/document/taking_back.h"
 #include "ops/document/token_rows.h"
-#include "ops/workspace_snapshot.h"
+#include "ops/snapshots/workspace_snapshot.h"
 
 namespace quillet {
 

@@ -4,9 +4,9 @@
 #include "record_test_support.h"
 
 #include "support/test_store.h"
-#include "ops/app_snapshots.h"
+#include "ops/snapshots/app_snapshots.h"
 #include "ops/taught/forgetting.h"
-#include "ops/kind_rows.h"
+#include "ops/snapshots/kind_rows.h"
 #include "ops/taught/settings.h"
 #include "ops/taught/user_name_rows.h"
 #include "ops/taught/vault_lifecycle.h"

@@ -9,7 +9,7 @@
 #include "ops/sessions/turns.h"
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
-#include "ops/workspace_snapshot.h"
+#include "ops/snapshots/workspace_snapshot.h"
 #include "tokens/token_table.h"
 #include "vault/session_file.h"
 #include "support/entered_value.h"

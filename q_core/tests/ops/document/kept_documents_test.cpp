@@ -2,7 +2,7 @@
 
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
-#include "ops/workspace_snapshot.h"
+#include "ops/snapshots/workspace_snapshot.h"
 #include "support/test_store.h"
 #include "ops/sessions/session_store.h"
 #include "ops/document/keeping.h"

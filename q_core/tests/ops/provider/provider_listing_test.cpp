@@ -1,6 +1,6 @@
 #include "ops/provider/provider_listing.h"
 
-#include "ops/app_snapshots.h"
+#include "ops/snapshots/app_snapshots.h"
 #include "ops/provider/provider_connection.h"
 #include "ops/provider/provider_fixture.h"
 #include "providers/catalogue.h"

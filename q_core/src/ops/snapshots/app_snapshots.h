@@ -12,7 +12,7 @@
 #include "types/api_error.h"
 #include "scanner/registry.h"
 #include "ops/provider/provider_listing.h"
-#include "ops/kind_rows.h"
+#include "ops/snapshots/kind_rows.h"
 #include "ops/taught/profiles.h"
 #include "ops/taught/settings.h"
 #include "ops/store.h"

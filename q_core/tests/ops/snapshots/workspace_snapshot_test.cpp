@@ -1,4 +1,4 @@
-#include "ops/workspace_snapshot.h"
+#include "ops/snapshots/workspace_snapshot.h"
 
 #include "text/trim.h"
 #include "ops/document/open_documents.h"

@@ -1,4 +1,4 @@
-#include "ops/app_snapshots.h"
+#include "ops/snapshots/app_snapshots.h"
 
 #include "platform/checked_math.h"
 #include "ops/vault_access.h"

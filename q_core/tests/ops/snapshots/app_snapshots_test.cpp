@@ -1,4 +1,4 @@
-#include "ops/app_snapshots.h"
+#include "ops/snapshots/app_snapshots.h"
 
 #include "support/temp_dir.h"
 #include "support/test_store.h"

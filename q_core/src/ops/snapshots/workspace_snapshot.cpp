@@ -1,4 +1,4 @@
-#include "ops/workspace_snapshot.h"
+#include "ops/snapshots/workspace_snapshot.h"
 
 #include "platform/checked_math.h"
 #include "text/offsets.h"

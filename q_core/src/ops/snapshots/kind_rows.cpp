@@ -1,4 +1,4 @@
-#include "ops/kind_rows.h"
+#include "ops/snapshots/kind_rows.h"
 
 namespace quillet {
 
