@@ -1,10 +1,10 @@
 // The conversation, request, answer and provider operations called as the UI
 // calls them: argument bytes through the exported entry point and the
 // operation table, on the process's one store, and each reply read back.
-#include "bridge_handler.h"
+#include "call/bridge_handler.h"
 #include "encode_conversation_records.h"
 #include "fake_runtime.h"
-#include "operation_table.h"
+#include "call/operation_table.h"
 #include "q_bridge.h"
 #include "record_test_support.h"
 

@@ -162,7 +162,7 @@ class TheGeneratedTable(unittest.TestCase):
         cpp = g.operation_table_cpp(g.parse("operation 1 unlock(passphrase: secret) -> unit\n"),
                                     "sample.api")
         self.assertIn("auto arg_passphrase = decode_secret(in);", cpp)
-        self.assertIn('#include "secret_argument.h"', cpp)
+        self.assertIn('#include "call/secret_argument.h"', cpp)
 
     def test_the_hash_header_carries_the_hash(self):
         interface = g.parse(SAMPLE)

@@ -3,7 +3,7 @@
 // the call returns; nothing runs and the buffer is freed.
 #pragma once
 
-#include "call_message.h"
+#include "call/call_message.h"
 #include "q_bridge.h"
 
 #include <cstdint>

@@ -5,10 +5,10 @@
 // fills. Created by the first accepted call and never destroyed.
 #pragma once
 
-#include "call_message.h"
-#include "operation_table.h"
+#include "call/call_message.h"
+#include "call/operation_table.h"
 #include "q_bridge.h"
-#include "worker_pool.h"
+#include "call/worker_pool.h"
 
 #include <cstdint>
 #include <expected>

@@ -1,8 +1,8 @@
-#include "bridge_handler.h"
+#include "call/bridge_handler.h"
 
-#include "defect_guard.h"
+#include "call/defect_guard.h"
 #include "platform/processor_count.h"
-#include "reply_post.h"
+#include "call/reply_post.h"
 
 #include <expected>
 #include <string>

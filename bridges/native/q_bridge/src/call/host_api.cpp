@@ -1,4 +1,4 @@
-#include "host_api.h"
+#include "call/host_api.h"
 
 #include "q_bridge.h"
 

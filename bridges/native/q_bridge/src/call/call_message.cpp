@@ -1,4 +1,4 @@
-#include "call_message.h"
+#include "call/call_message.h"
 
 #include "platform/secret_bytes.h"
 

@@ -1,4 +1,4 @@
-#include "reply_post.h"
+#include "call/reply_post.h"
 
 #include <atomic>
 #include <cstdint>

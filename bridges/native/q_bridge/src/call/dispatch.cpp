@@ -1,9 +1,9 @@
-#include "dispatch.h"
+#include "call/dispatch.h"
 
-#include "bridge_handler.h"
-#include "defect_guard.h"
-#include "operation_table.h"
-#include "reply_post.h"
+#include "call/bridge_handler.h"
+#include "call/defect_guard.h"
+#include "call/operation_table.h"
+#include "call/reply_post.h"
 
 #include <string>
 

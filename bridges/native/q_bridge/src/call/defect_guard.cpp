@@ -1,4 +1,4 @@
-#include "defect_guard.h"
+#include "call/defect_guard.h"
 
 namespace quillet {
 

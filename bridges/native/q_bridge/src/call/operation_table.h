@@ -4,7 +4,7 @@
 // reads its arguments and returns the task that runs it and builds its reply.
 #pragma once
 
-#include "reply.h"
+#include "call/reply.h"
 #include "wire_deserializer.h"
 
 #include <cstdint>

@@ -4,7 +4,7 @@
 // there is one.
 #pragma once
 
-#include "defect_stacks.h"
+#include "call/defect_stacks.h"
 
 #include <exception>
 #include <optional>

@@ -4,12 +4,12 @@
 #include "q_bridge.h"
 #include "q_bridge_content_hash.h"
 
-#include "bridge_handler.h"
-#include "call_buffers.h"
-#include "call_message.h"
-#include "dispatch.h"
-#include "host_api.h"
-#include "reply_post.h"
+#include "call/bridge_handler.h"
+#include "call/call_buffers.h"
+#include "call/call_message.h"
+#include "call/dispatch.h"
+#include "call/host_api.h"
+#include "call/reply_post.h"
 
 #define Q_BRIDGE_EXPORT extern "C" __attribute__((visibility("default")))
 

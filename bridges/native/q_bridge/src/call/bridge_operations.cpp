@@ -1,6 +1,6 @@
-#include "bridge_operations.h"
+#include "call/bridge_operations.h"
 
-#include "defect_stacks.h"
+#include "call/defect_stacks.h"
 #include "documents/core_version.h"
 
 namespace quillet::bridge_ops {

@@ -1,4 +1,4 @@
-#include "reply.h"
+#include "call/reply.h"
 
 namespace quillet {
 

@@ -1,4 +1,4 @@
-#include "call_buffers.h"
+#include "call/call_buffers.h"
 
 #include <cstdlib>
 #include <cstring>

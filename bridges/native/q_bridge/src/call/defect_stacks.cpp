@@ -1,4 +1,4 @@
-#include "defect_stacks.h"
+#include "call/defect_stacks.h"
 
 #include "platform/call_stack.h"
 #include "platform/defect.h"

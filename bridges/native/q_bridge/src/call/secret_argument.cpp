@@ -1,4 +1,4 @@
-#include "secret_argument.h"
+#include "call/secret_argument.h"
 
 namespace quillet {
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "q_bridge.h"
-#include "reply.h"
+#include "call/reply.h"
 
 namespace quillet {
 
