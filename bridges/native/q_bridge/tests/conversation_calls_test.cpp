@@ -2,7 +2,7 @@
 // calls them: argument bytes through the exported entry point and the
 // operation table, on the process's one store, and each reply read back.
 #include "call/bridge_handler.h"
-#include "encode_conversation_records.h"
+#include "records/all_records.h"
 #include "fake_runtime.h"
 #include "call/operation_table.h"
 #include "q_bridge.h"

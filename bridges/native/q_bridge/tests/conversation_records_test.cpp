@@ -1,5 +1,4 @@
-#include "encode_conversation_records.h"
-#include "wire_document_records.h"
+#include "records/all_records.h"
 #include "record_test_support.h"
 
 #include "platform/checked_math.h"

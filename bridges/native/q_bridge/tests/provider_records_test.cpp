@@ -1,4 +1,4 @@
-#include "encode_provider_records.h"
+#include "records/all_records.h"
 #include "record_test_support.h"
 
 #include "support/test_store.h"

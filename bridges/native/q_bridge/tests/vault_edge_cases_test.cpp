@@ -1,6 +1,6 @@
 // The vault's records as the operations build them and the bridge writes
 // them, for the cases the UI depends on.
-#include "encode_vault_records.h"
+#include "records/all_records.h"
 #include "record_test_support.h"
 
 #include "support/test_store.h"

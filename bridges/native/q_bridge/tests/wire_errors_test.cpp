@@ -1,6 +1,6 @@
 // The error vocabulary on the wire, byte for byte, and a real refusal of the
 // core's import written as the layout predicts.
-#include "wire_errors.h"
+#include "records/error_records.h"
 
 #include "wire_test_support.h"
 #include "ops/document/import.h"

@@ -1,4 +1,4 @@
-#include "wire_errors.h"
+#include "records/error_records.h"
 
 #include "types/refusal_fields.h"
 
