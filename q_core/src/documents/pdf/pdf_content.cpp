@@ -276,10 +276,12 @@ public:
   Result<void> move_line_and_lead(std::string_view c, std::size_t at);
   Result<void> next_line(std::string_view c, std::size_t at);
   Result<void> set_text_matrix(std::string_view c, std::size_t at);
-  Result<void> set_char_spacing(std::string_view c, std::size_t at);
-  Result<void> set_word_spacing(std::string_view c, std::size_t at);
-  Result<void> set_leading(std::string_view c, std::size_t at);
-  Result<void> set_rise(std::string_view c, std::size_t at);
+  // Tc, Tw, TL and Ts: the one number before them into their field.
+  template <double PlacementState::*Field>
+  Result<void> set_placement(std::string_view c, std::size_t at) {
+    if (const auto v = numbers_before(c, at, 1); v.size() == 1) placement_.*Field = v[0];
+    return {};
+  }
   Result<void> set_scale(std::string_view c, std::size_t at);
   Result<void> concatenate_matrix(std::string_view c, std::size_t at);
   Result<void> save_state(std::string_view c, std::size_t at);
@@ -359,10 +361,10 @@ constexpr Operator kOperators[] = {
     {"TD", Bounds::Word, &Run::move_line_and_lead},
     {"T*", Bounds::Word, &Run::next_line},
     {"Tm", Bounds::Word, &Run::set_text_matrix},
-    {"Tc", Bounds::Word, &Run::set_char_spacing},
-    {"Tw", Bounds::Word, &Run::set_word_spacing},
-    {"TL", Bounds::Word, &Run::set_leading},
-    {"Ts", Bounds::Word, &Run::set_rise},
+    {"Tc", Bounds::Word, &Run::set_placement<&PlacementState::char_spacing>},
+    {"Tw", Bounds::Word, &Run::set_placement<&PlacementState::word_spacing>},
+    {"TL", Bounds::Word, &Run::set_placement<&PlacementState::leading>},
+    {"Ts", Bounds::Word, &Run::set_placement<&PlacementState::rise>},
     {"Tz", Bounds::Word, &Run::set_scale},
     {"cm", Bounds::Word, &Run::concatenate_matrix},
     {"q", Bounds::Word, &Run::save_state},
@@ -655,10 +657,6 @@ Result<void> Run::quote_ahead(std::string_view c, std::size_t string_start, std:
   return to_next_line();
 }
 
-void set_from_one(std::string_view c, std::size_t at, double& field) {
-  if (const auto v = numbers_before(c, at, 1); v.size() == 1) field = v[0];
-}
-
 Result<void> Run::begin_text(std::string_view, std::size_t) {
   in_text_ = true;
   tm_ = tlm_ = Matrix{};
@@ -692,26 +690,6 @@ Result<void> Run::set_text_matrix(std::string_view c, std::size_t at) {
     tm_ = tlm_ = matrix_of(v);
     moved_ = true;
   }
-  return {};
-}
-
-Result<void> Run::set_char_spacing(std::string_view c, std::size_t at) {
-  set_from_one(c, at, placement_.char_spacing);
-  return {};
-}
-
-Result<void> Run::set_word_spacing(std::string_view c, std::size_t at) {
-  set_from_one(c, at, placement_.word_spacing);
-  return {};
-}
-
-Result<void> Run::set_leading(std::string_view c, std::size_t at) {
-  set_from_one(c, at, placement_.leading);
-  return {};
-}
-
-Result<void> Run::set_rise(std::string_view c, std::size_t at) {
-  set_from_one(c, at, placement_.rise);
   return {};
 }
 
