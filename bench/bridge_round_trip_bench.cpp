@@ -1,16 +1,14 @@
 // One call of a trivial operation through the library as the app meets it:
-// opened by file name, started as the app starts it, then the time from
-// bridge_call_async until the reply reaches the post function (decoding the
-// message, queueing it to a worker, running the operation, encoding and
-// posting the reply). The figure is the median of many calls; the goal is
+// opened by file name, started as the app starts it, then the time from the
+// call (the app's buffer of 8 bytes, then bridge_call_async) until the reply
+// reaches the post function (decoding the message, queueing it to a worker,
+// running the operation, encoding and posting the reply). The figure is the median of many calls; the goal is
 // under 50 µs.
-#include "bridge_library.h"
-#include "q_bridge_content_hash.h"
+#include "library_calls.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <vector>
@@ -18,53 +16,14 @@
 namespace {
 
 using quillet::BridgeLibrary;
-using Clock = std::chrono::steady_clock;
+using namespace quillet::bench;
 
 // Ids of the generated operation table.
 constexpr std::int32_t kConversationOpen = 18;
-constexpr std::int32_t kInitApp = 54;
 constexpr std::int32_t kVaultState = 121;
 
-// What the post function saw of the last reply: when it arrived and its
-// first byte. `posted` counts replies so the caller can wait for the next.
-std::atomic<std::int64_t> arrived_at{0};
-std::atomic<int> reply_kind{-1};
-std::atomic<std::uint32_t> posted{0};
-
-bool post(q_bridge_port, q_bridge_message* message) {
-  arrived_at.store(Clock::now().time_since_epoch().count(), std::memory_order_relaxed);
-  reply_kind.store(message->length > 0 ? message->data[0] : -1, std::memory_order_relaxed);
-  // The runtime would drop the bytes later; dropping them now is the same.
-  message->finalizer(message->peer);
-  posted.fetch_add(1, std::memory_order_release);
-  posted.notify_one();
-  return true;
-}
-
-// The reply's first byte, after waiting for it.
-int call_and_wait(const BridgeLibrary& library, std::int32_t id, Clock::time_point& started) {
-  const std::uint32_t before = posted.load(std::memory_order_acquire);
-  started = Clock::now();
-  library.call_async(id, 1, nullptr, 0, 0);
-  for (std::uint32_t now = posted.load(std::memory_order_acquire); now == before;
-       now = posted.load(std::memory_order_acquire))
-    posted.wait(now, std::memory_order_acquire);
-  return reply_kind.load(std::memory_order_relaxed);
-}
-
-// The app's start-up calls in the app's order; false when the library was
-// built from another interface description or init_app did not succeed.
-bool start_up(const BridgeLibrary& library) {
-  static const bool started = [&] {
-    if (library.content_hash() != Q_BRIDGE_CONTENT_HASH) return false;
-    library.store_post_object(&post);
-    const q_bridge_host_api host{Q_BRIDGE_HOST_API_MAJOR, 0, nullptr};
-    if (library.init_host_api(const_cast<q_bridge_host_api*>(&host)) != 0) return false;
-    (void)library.shutdown_callback();
-    Clock::time_point unused;
-    return call_and_wait(library, kInitApp, unused) == Q_BRIDGE_REPLY_SUCCESS;
-  }();
-  return started;
+bool is_defect(const LibraryReply& reply) {
+  return !reply.bytes.empty() && reply.bytes.front() == std::byte{Q_BRIDGE_REPLY_DEFECT};
 }
 
 double percentile_us(std::vector<double>& samples, double q) {
@@ -82,20 +41,18 @@ void BM_RoundTrip(benchmark::State& state) {
     return;
   }
   const auto id = static_cast<std::int32_t>(state.range(0));
-  Clock::time_point started;
-  if (call_and_wait(library, id, started) == Q_BRIDGE_REPLY_DEFECT) {
+  if (is_defect(call_and_wait(library, id))) {
     state.SkipWithError("the operation answered with a defect");
     return;
   }
   std::vector<double> samples;
   samples.reserve(static_cast<std::size_t>(state.max_iterations));
   for (auto _ : state) {
-    const int kind = call_and_wait(library, id, started);
-    const auto arrived = Clock::time_point(Clock::duration(arrived_at.load(std::memory_order_relaxed)));
-    const double seconds = std::chrono::duration<double>(arrived - started).count();
+    const LibraryReply reply = call_and_wait(library, id);
+    const double seconds = std::chrono::duration<double>(reply.arrived - reply.sent).count();
     state.SetIterationTime(seconds);
     samples.push_back(seconds);
-    if (kind == Q_BRIDGE_REPLY_DEFECT) {
+    if (is_defect(reply)) {
       state.SkipWithError("a defect reply");
       return;
     }

@@ -32,10 +32,13 @@ std::optional<std::string> read_file(const std::string& path);
 DocumentKind kind_of(std::string_view path);
 
 // The document in the file, read by the kind its name says (docx, pdf, else
-// text); on failure, says why on stderr and sets the exit status.
-std::optional<ReadDocument> read_document_file(const std::string& path, int& status);
+// text); on failure, says why on stderr and sets the exit status. Arabic in
+// display forms is refused unless allowed, as a document that came back is.
+std::optional<ReadDocument> read_document_file(const std::string& path, int& status,
+                                               bool allow_display_forms = false);
 
-// read FILE: prints the document's text, or its refusal.
+// read FILE [--came-back]: prints the document's text, or its refusal; with
+// --came-back read as a document that came back is (display forms allowed).
 int read_command(const Arguments& args);
 
 // scan FILE [--lang CODES] [--known FILE]: prints the hits of the document's

@@ -38,7 +38,7 @@ DocumentKind kind_of(std::string_view path) {
   return DocumentKind::Txt;
 }
 
-std::optional<ReadDocument> read_document_file(const std::string& path, int& status) {
+std::optional<ReadDocument> read_document_file(const std::string& path, int& status, bool allow_display_forms) {
   const auto file = read_file(path);
   if (!file) {
     std::fprintf(stderr, "cannot open %s\n", path.c_str());
@@ -46,7 +46,7 @@ std::optional<ReadDocument> read_document_file(const std::string& path, int& sta
     return std::nullopt;
   }
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(file->data()), file->size());
-  auto doc = read_document(bytes, kind_of(path), false);
+  auto doc = read_document(bytes, kind_of(path), allow_display_forms);
   if (!doc) {
     print_failure(doc.error());
     status = 1;

@@ -14,7 +14,7 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {"read", "read FILE   print the text of a txt, md, csv, docx or pdf file, or why it was refused",
+    {"read", "read FILE [--came-back]   print the text of a txt, md, csv, docx or pdf file, or why it was refused; --came-back reads it as a document that came back is read (Arabic in display forms allowed)",
      &quillet::probe::read_command},
     {"scan", "scan FILE [--lang de,en] [--known VALUES.jsonl]   print the hits in the text of a txt, md, csv, docx or pdf file as JSON lines",
      &quillet::probe::scan_command},

@@ -8,20 +8,19 @@ the table of what each key declares, which the catalogue and its checker read.
 Refuses a keys file it cannot read exactly; the build stops there.
 """
 import keyword
+import os
 import re
 import sys
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "cmake"))
+from generated_source import CPP_RESERVED, write_if_changed  # noqa: E402
 
 ARG_TYPES = {"text": ("t", "const QString&"), "int": ("i", "quint64"), "count": ("c", "quint32")}
 FORMS = ["one", "two", "few", "other"]
 LANGUAGES = ["ar", "de", "en", "es", "fr", "sv"]
 IDENT = re.compile(r"[a-z][A-Za-z0-9]*\Z")
-CPP_WORDS = set(keyword.kwlist) | {
-    "and", "auto", "bool", "case", "char", "const", "default", "delete", "do", "double", "enum",
-    "explicit", "export", "float", "friend", "goto", "inline", "int", "long", "mutable", "namespace",
-    "new", "operator", "or", "private", "protected", "public", "register", "short", "signed",
-    "sizeof", "static", "struct", "switch", "template", "this", "throw", "typedef", "union",
-    "unsigned", "using", "virtual", "void", "volatile", "emit", "signals", "slots", "foreach",
-}
+CPP_WORDS = set(keyword.kwlist) | CPP_RESERVED
 
 
 class KeysError(Exception):
@@ -201,17 +200,6 @@ def source_text(areas, keys):
         out.append(f"{accessor_signature(k, True)} {{ {body} }}")
     out += ["", "}  // namespace quillet", ""]
     return "\n".join(out)
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main(argv):

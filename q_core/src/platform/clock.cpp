@@ -42,8 +42,9 @@ public:
 }  // namespace
 
 Clock& system_clock() {
-  static SystemClock clock;
-  return clock;
+  // Never destroyed: a worker may still run a step while the process exits.
+  static SystemClock* const clock = new SystemClock;
+  return *clock;
 }
 
 }  // namespace quillet

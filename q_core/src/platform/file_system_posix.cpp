@@ -188,8 +188,9 @@ private:
 }  // namespace
 
 FileSystem& system_files() {
-  static PosixFiles files;
-  return files;
+  // Never destroyed: a worker may still run a step while the process exits.
+  static PosixFiles* const files = new PosixFiles;
+  return *files;
 }
 
 }  // namespace quillet

@@ -173,8 +173,9 @@ public:
 }  // namespace
 
 FileSystem& system_files() {
-  static WinFiles files;
-  return files;
+  // Never destroyed: a worker may still run a step while the process exits.
+  static WinFiles* const files = new WinFiles;
+  return *files;
 }
 
 }  // namespace quillet

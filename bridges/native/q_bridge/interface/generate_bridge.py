@@ -30,6 +30,10 @@ import struct
 import sys
 from dataclasses import dataclass, field
 
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "..", "cmake"))
+from generated_source import write_if_changed  # noqa: E402
+
 PRIMITIVE_SIZES = {"bool": 1, "i32": 4, "u32": 4, "u64": 8, "String": 4, "bytes": 4, "secret": 4}
 KEYWORDS = {"enum", "record", "sealed", "operation"}
 ATTRIBUTES = ("sync", "no_error")
@@ -626,17 +630,6 @@ def records_cpp(interface, shapes, source_name):
         '#include "generated_records.h"', "", '#include "records/error_records.h"',
         '#include "records/sealed_records.h"', "", "#include <cstdint>", "",
         "namespace quillet {", "", *definitions, "}  // namespace quillet", ""])
-
-
-def write_if_changed(path, text):
-    try:
-        with open(path, encoding="utf-8") as f:
-            if f.read() == text:
-                return
-    except FileNotFoundError:
-        pass
-    with open(path, "w", encoding="utf-8") as f:
-        f.write(text)
 
 
 def main(argv):

@@ -25,9 +25,13 @@ WireBuffer::~WireBuffer() { std::free(data_); }
 
 void WireBuffer::append(std::span<const std::byte> bytes) {
   if (bytes.empty()) return;
-  if (bytes.size() > capacity_ - size_) {
+  std::memcpy(extend(bytes.size()), bytes.data(), bytes.size());
+}
+
+std::byte* WireBuffer::extend(std::size_t size) {
+  if (size > capacity_ - size_) {
     std::size_t wanted = capacity_ < 64 ? 64 : capacity_;
-    while (wanted - size_ < bytes.size()) {
+    while (wanted - size_ < size) {
       if (wanted > static_cast<std::size_t>(-1) / 2) throw std::bad_alloc();
       wanted *= 2;
     }
@@ -36,8 +40,9 @@ void WireBuffer::append(std::span<const std::byte> bytes) {
     data_ = static_cast<std::byte*>(grown);
     capacity_ = wanted;
   }
-  std::memcpy(data_ + size_, bytes.data(), bytes.size());
-  size_ += bytes.size();
+  std::byte* at = data_ + size_;
+  size_ += size;
+  return at;
 }
 
 WireBytes WireBuffer::release() {

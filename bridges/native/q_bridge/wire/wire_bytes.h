@@ -32,8 +32,10 @@ public:
   WireBuffer& operator=(const WireBuffer&) = delete;
   ~WireBuffer();
 
-  // Throws std::bad_alloc when the block cannot grow.
+  // Both throw std::bad_alloc when the block cannot grow.
   void append(std::span<const std::byte> bytes);
+  // The next `size` bytes, added at the end for the caller to fill.
+  std::byte* extend(std::size_t size);
   std::span<const std::byte> bytes() const { return {data_, size_}; }
   std::size_t size() const { return size_; }
   // Cuts the block to the written length and gives it up; the buffer is

@@ -50,6 +50,19 @@ std::size_t WireDeserializer::read_count(std::size_t min_item_size) {
   const std::size_t at = pos_;
   const std::int32_t count = read_i32();
   if (failed()) return 0;
+  if (count <= 0 && rules_ == WireReadRules::client) return 0;
+  return check_count(count, at, min_item_size);
+}
+
+std::size_t WireDeserializer::read_length() {
+  const std::size_t at = pos_;
+  const std::int32_t count = read_i32();
+  if (failed()) return 0;
+  return check_count(count, at, 1);
+}
+
+std::size_t WireDeserializer::check_count(std::int32_t count, std::size_t at,
+                                          std::size_t min_item_size) {
   if (count < 0) {
     fail(WireFault::length_out_of_range,
          "length " + std::to_string(count) + " at position " + std::to_string(at) +
@@ -68,15 +81,17 @@ std::size_t WireDeserializer::read_count(std::size_t min_item_size) {
 }
 
 std::vector<std::byte> WireDeserializer::read_bytes() {
-  const auto bytes = take(read_count(1));
+  const auto bytes = read_bytes_view();
   return {bytes.begin(), bytes.end()};
 }
+
+std::span<const std::byte> WireDeserializer::read_bytes_view() { return take(read_length()); }
 
 std::string WireDeserializer::read_string() { return std::string(read_string_view()); }
 
 std::string_view WireDeserializer::read_string_view() {
   const std::size_t at = pos_;
-  const auto bytes = take(read_count(1));
+  const auto bytes = take(read_length());
   if (const auto valid_end = utf8_valid_prefix_end(bytes)) {
     fail(WireFault::invalid_utf8,
          "the text at position " + std::to_string(at) +

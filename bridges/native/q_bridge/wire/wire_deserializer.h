@@ -9,6 +9,10 @@
 // reads its fields straight through and asks once, at `end`, whether all went
 // well. A count larger than the remaining bytes can hold fails as bytes
 // missing before anything is reserved for it.
+//
+// The library and the app read with the same bounds and the same strict
+// UTF-8, but not quite by the same rules (WireReadRules); the app reads a
+// reply's value and ignores what follows it, so it never calls `end`.
 #pragma once
 
 #include <cstddef>
@@ -37,12 +41,21 @@ struct WireError {
   std::string message;
 };
 
+enum class WireReadRules {
+  // The library's, for call messages: a negative list count is refused.
+  core,
+  // The app's, for replies: a list count of 0 or less is an empty list, and
+  // reading goes on after it.
+  client,
+};
+
 class WireDeserializer {
 public:
   // `buffer` is the whole buffer the writer had, `used` how many bytes of it
   // the writer filled from the start.
-  WireDeserializer(std::span<const std::byte> buffer, std::size_t used)
-      : buffer_(buffer), used_(used) {}
+  WireDeserializer(std::span<const std::byte> buffer, std::size_t used,
+                   WireReadRules rules = WireReadRules::core)
+      : buffer_(buffer), used_(used), rules_(rules) {}
 
   // 0 is false, every other value true.
   bool read_bool();
@@ -56,8 +69,10 @@ public:
   // copied into memory nobody wipes; valid while the message lives.
   std::string_view read_string_view();
   std::vector<std::byte> read_bytes();
+  // The same bytes as a view of the message, valid while the message lives.
+  std::span<const std::byte> read_bytes_view();
   // The i32 count of a list whose items take at least `min_item_size` bytes
-  // each (at least 1).
+  // each (at least 1), by the reader's rules.
   std::size_t read_count(std::size_t min_item_size);
   // 0 is absent, every other value present.
   bool read_presence() { return read_bool(); }
@@ -87,16 +102,25 @@ public:
   std::expected<void, WireError> end();
 
   bool failed() const { return error_.has_value(); }
+  // The first failure of the reads, for readers that never call `end`.
+  const std::optional<WireError>& error() const { return error_; }
   std::size_t position() const { return pos_; }
   std::size_t remaining() const { return buffer_.size() - pos_; }
 
 private:
   // The next `width` bytes, or an empty span after recording the failure.
   std::span<const std::byte> take(std::size_t width);
+  // The i32 length of a String or byte list; negative is refused by both
+  // rules.
+  std::size_t read_length();
+  // Refuses a negative count, and one whose items of `min_item_size` bytes
+  // cannot fit in what remains; `at` is where the count was read.
+  std::size_t check_count(std::int32_t count, std::size_t at, std::size_t min_item_size);
   void fail(WireFault fault, std::string message);
 
   std::span<const std::byte> buffer_;
   std::size_t used_;
+  WireReadRules rules_;
   std::size_t pos_ = 0;
   std::optional<WireError> error_;
 };

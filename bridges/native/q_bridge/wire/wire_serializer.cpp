@@ -1,7 +1,10 @@
 #include "wire_serializer.h"
 
+#include "wire_utf16.h"
+
 #include <array>
 #include <bit>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -19,7 +22,8 @@ std::array<std::byte, sizeof(T)> little_endian(T value) {
 }  // namespace
 
 void WireSerializer::put_raw(const void* data, std::size_t size) {
-  out_.append({static_cast<const std::byte*>(data), size});
+  if (size == 0) return;
+  if (std::byte* at = extend(size)) std::memcpy(at, data, size);
 }
 
 void WireSerializer::put_bool(bool value) { put_byte(value ? 1 : 0); }
@@ -42,14 +46,25 @@ void WireSerializer::put_u64(std::uint64_t value) {
 }
 
 void WireSerializer::put_count(std::size_t count) {
-  if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max()))
-    throw std::length_error("a count of more than 2147483647 cannot be written on the wire");
+  if (count > static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    if (given_ == nullptr)
+      throw std::length_error("a count of more than 2147483647 cannot be written on the wire");
+    too_large_ = true;
+    return;
+  }
   put_i32(static_cast<std::int32_t>(count));
 }
 
 void WireSerializer::put_string(std::string_view text) {
   put_count(text.size());
   put_raw(text.data(), text.size());
+}
+
+void WireSerializer::put_utf16(std::u16string_view units) {
+  const std::size_t size = utf8_size_of_utf16(units);
+  put_count(size);
+  if (size == 0) return;
+  if (std::byte* at = extend(size)) write_utf16_as_utf8(units, at);
 }
 
 void WireSerializer::put_bytes(std::span<const std::byte> bytes) {

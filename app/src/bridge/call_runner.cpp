@@ -1,0 +1,87 @@
+#include "bridge/call_runner.h"
+
+namespace quillet::app {
+namespace {
+
+// The test-only switches; read and written on the UI thread.
+struct TestSwitches {
+  bool recordIds = false;
+  std::vector<std::int32_t> sentIds;
+  bool checkWholeReplies = false;
+  // The failure decoder that readFailureWhole runs: a reply is read at once,
+  // on one thread, so one slot serves every call.
+  FailureDecoder<CallFailure> failure = nullptr;
+};
+
+TestSwitches& switches() {
+  static TestSwitches s;
+  return s;
+}
+
+CallFailure readFailureWhole(WireDeserializer& in) {
+  CallFailure reported = switches().failure(in);
+  (void)in.end();
+  return reported;
+}
+
+CallExports exportsOf(const BridgeLibrary& library) {
+  return {library.buffer_new, library.buffer_free, library.call_async};
+}
+
+const ArgumentsWriter& writerOf(const ArgumentsWriter& write) {
+  static const ArgumentsWriter nothing = [](WireSerializer&) {};
+  return write ? write : nothing;
+}
+
+void noteSent(std::int32_t id) {
+  if (switches().recordIds) switches().sentIds.push_back(id);
+}
+
+}  // namespace
+
+std::expected<std::span<const std::byte>, CallFailure> CallRunner::SyncReply::bytes() const {
+  if (reply_.length < 0)
+    return std::unexpected(CallFailure(
+        CallFailure::Kind::rangeError,
+        QStringLiteral("the library's reply claims a negative length, %1").arg(reply_.length)));
+  if (reply_.data == nullptr) return std::span<const std::byte>();
+  return std::as_bytes(std::span(reply_.data, static_cast<std::size_t>(reply_.length)));
+}
+
+std::expected<void, CallFailure> CallRunner::send(const BridgeLibrary& library, std::int32_t id,
+                                                  q_bridge_port port, const ArgumentsWriter& write) {
+  auto sent = sendCall(exportsOf(library), id, port, writerOf(write));
+  if (sent) noteSent(id);
+  return sent;
+}
+
+std::expected<CallRunner::SyncReply, CallFailure> CallRunner::sendSync(
+    const BridgeLibrary& library, std::int32_t id, const ArgumentsWriter& write) {
+  auto buffer = writeCallBuffer(exportsOf(library), writerOf(write));
+  if (!buffer) return std::unexpected(std::move(buffer.error()));
+  const std::int32_t length = buffer->length();
+  const std::int32_t written = buffer->written();
+  const q_bridge_sync_reply reply =
+      library.call_sync(id, std::move(*buffer).handOver(), length, written);
+  noteSent(id);
+  return SyncReply(reply, library.free_sync_reply);
+}
+
+void CallRunner::recordIdsForTests(bool on) {
+  switches().recordIds = on;
+  switches().sentIds.clear();
+}
+
+std::vector<std::int32_t> CallRunner::sentIdsForTests() { return switches().sentIds; }
+
+void CallRunner::checkWholeRepliesForTests(bool on) { switches().checkWholeReplies = on; }
+
+bool CallRunner::checksWholeReplies() { return switches().checkWholeReplies; }
+
+FailureDecoder<CallFailure> CallRunner::readingWhole(FailureDecoder<CallFailure> failure) {
+  if (failure == nullptr) return nullptr;
+  switches().failure = failure;
+  return readFailureWhole;
+}
+
+}  // namespace quillet::app

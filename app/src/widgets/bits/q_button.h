@@ -1,0 +1,67 @@
+// The one button of the app. Rounded, with an optional icon, a label that
+// wraps when the row is narrow, and an optional count in a chip after the
+// label. Filled is the primary look; plain is the others'. A button with
+// nothing to do is disabled: it is drawn at 75 % opacity, takes no click, key
+// or focus, and shows its hint (why it cannot act) after it, in the rest of
+// the row. Space and Enter press it when it has focus.
+#pragma once
+
+#include "widgets/bits/glyph.h"
+
+#include <QAbstractButton>
+#include <QColor>
+
+#include <optional>
+
+namespace quillet::app {
+
+class QButton : public QAbstractButton {
+  Q_OBJECT
+
+ public:
+  QButton(const QString& key, const QString& label, QWidget* parent = nullptr);
+
+  // An empty label leaves the icon alone; then the tooltip names the button.
+  void setLabel(const QString& label);
+  QString label() const { return text(); }
+  void setFilled(bool filled);
+  bool isFilled() const { return filled_; }
+  // The accent when none is given.
+  void setColour(std::optional<QColor> colour);
+  QColor colour() const;
+  void setBadge(std::optional<quint64> count);
+  std::optional<quint64> badge() const { return badge_; }
+  void setGlyph(std::optional<Glyph> glyph);
+  std::optional<Glyph> glyph() const { return glyph_; }
+  void setHint(const QString& hint);
+  QString hint() const { return hint_; }
+  // The hint shows only while the button is disabled.
+  bool showsHint() const { return !isEnabled() && !hint_.isEmpty(); }
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void changeEvent(QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  bool hitButton(const QPoint& pos) const override;
+
+ private:
+  struct Shape;
+  Shape shapeFor(int width) const;
+  int bodyNaturalWidth() const;
+  void reshape();
+  void renameForAssistiveTechnology();
+
+  bool filled_ = false;
+  std::optional<QColor> colour_;
+  std::optional<quint64> badge_;
+  std::optional<Glyph> glyph_;
+  QString hint_;
+};
+
+}  // namespace quillet::app

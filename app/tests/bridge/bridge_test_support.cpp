@@ -1,0 +1,101 @@
+#include "bridge_test_support.h"
+
+#include "wire_test_support.h"
+
+#include <QtEndian>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace quillet::testing {
+namespace {
+
+StandInLibrary* current = nullptr;
+
+QByteArray copyOf(const std::uint8_t* data, std::int32_t length) {
+  return QByteArray(reinterpret_cast<const char*>(data), length);
+}
+
+std::uint8_t* bufferNew(std::int32_t length) {
+  current->asked.push_back(length);
+  if (current->answersNull || length <= 0) return nullptr;
+  return static_cast<std::uint8_t*>(std::calloc(static_cast<std::size_t>(length), 1));
+}
+
+void bufferFree(std::uint8_t* buffer, std::int32_t length) {
+  current->freed.push_back(copyOf(buffer, length));
+  std::free(buffer);
+}
+
+void callAsync(std::int32_t id, q_bridge_port port, std::uint8_t* buffer, std::int32_t length,
+               std::int32_t written) {
+  current->sent.push_back({id, port, length, written, copyOf(buffer, length)});
+  std::free(buffer);
+}
+
+}  // namespace
+
+StandInLibrary::StandInLibrary() { current = this; }
+
+StandInLibrary::~StandInLibrary() { current = nullptr; }
+
+app::CallExports StandInLibrary::exports() const { return {bufferNew, bufferFree, callAsync}; }
+
+QString describe(const app::CallFailure& failure) {
+  using Kind = app::CallFailure::Kind;
+  const auto name = [](Kind kind) {
+    switch (kind) {
+      case Kind::apiError: return "apiError";
+      case Kind::rangeError: return "rangeError";
+      case Kind::formatError: return "formatError";
+      case Kind::notImplemented: return "notImplemented";
+      case Kind::noFailureDecoder: return "noFailureDecoder";
+      case Kind::closeStream: return "closeStream";
+      case Kind::bridgePanic: return "bridgePanic";
+      case Kind::unsupportedMessage: return "unsupportedMessage";
+      case Kind::notInitialised: return "notInitialised";
+      case Kind::callTooLarge: return "callTooLarge";
+      case Kind::noBuffer: return "noBuffer";
+    }
+    return "?";
+  };
+  return QString::fromLatin1(name(failure.kind())) + QStringLiteral(": ") + failure.message();
+}
+
+std::span<const std::byte> bytesOf(const QByteArray& bytes) {
+  return std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size())));
+}
+
+QByteArray fromHex(const char* hex) {
+  const auto bytes = hex_bytes(hex);
+  return QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<qsizetype>(bytes.size()));
+}
+
+QString hexOf(std::span<const std::byte> bytes) { return QString::fromStdString(hex_text(bytes)); }
+
+QString hexOf(const QByteArray& bytes) { return hexOf(bytesOf(bytes)); }
+
+}  // namespace quillet::testing
+
+namespace quillet::app {
+
+QByteArray num(quint32 value) {
+  const quint32 little = qToLittleEndian(value);
+  return QByteArray(reinterpret_cast<const char*>(&little), sizeof little).toHex(' ');
+}
+
+QByteArray str(const char* utf8) {
+  const QByteArray bytes(utf8);
+  return wire({num(quint32(bytes.size())), bytes.toHex(' ')});
+}
+
+QByteArray wire(std::initializer_list<QByteArray> pieces) {
+  QByteArrayList nonEmpty;
+  for (const QByteArray& piece : pieces) {
+    if (!piece.isEmpty()) nonEmpty.append(piece);
+  }
+  return nonEmpty.join(' ');
+}
+
+}  // namespace quillet::app

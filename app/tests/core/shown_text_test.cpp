@@ -1,0 +1,104 @@
+// The tokens of a protected text and the map between the text and what the
+// Safe column shows of it: chips shorter than their tokens, whole under any
+// selection that reaches into them.
+#include "core/shown_text.h"
+#include "core/tokens_in_text.h"
+
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+namespace {
+
+QStringList tokenTexts(const QString& text) {
+  QStringList found;
+  for (const TextRange& token : tokensIn(text)) found << text.sliced(token.start, token.end - token.start);
+  return found;
+}
+
+const QString eight = u"__Q_AB12_PERSON_TAG12345__"_s;
+const QString four = u"__Q_AB12_IBAN_7Y3K__"_s;
+
+}  // namespace
+
+class ShownTextTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void tokens_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("tokens");
+    QTest::newRow("a tag of eight") << u"Dear "_s + eight + u","_s << QStringList{eight};
+    QTest::newRow("a tag of four") << four << QStringList{four};
+    QTest::newRow("a tag of three") << u"__Q_AB12_IBAN_7Y3__"_s << QStringList{};
+    QTest::newRow("a tag of nine") << u"__Q_AB12_IBAN_123456789__"_s << QStringList{};
+    QTest::newRow("lower case") << u"__Q_ab12_IBAN_7Y3K__"_s << QStringList{};
+    QTest::newRow("a namespace of three") << u"__Q_AB1_IBAN_7Y3K__"_s << QStringList{};
+    QTest::newRow("no kind code") << u"__Q_AB12__7Y3K__"_s << QStringList{};
+    QTest::newRow("one underscore more in front") << u"_"_s + four << QStringList{four};
+    QTest::newRow("side by side") << eight + four << QStringList{eight, four};
+    QTest::newRow("a broken one, then a whole one")
+        << u"__Q_AB12_X_1__"_s + four << QStringList{four};
+  }
+  void tokens() {
+    QFETCH(QString, text);
+    QFETCH(QStringList, tokens);
+    QCOMPARE(tokenTexts(text), tokens);
+  }
+
+  void aChipShowsTheTokenWithoutItsDoubleUnderscores() {
+    QCOMPARE(chipLabel(eight), u"Q_AB12_PERSON_TAG12345"_s);
+  }
+
+  void chipsAreShorterAndMapBack() {
+    const QString text = u"To "_s + eight + u" and "_s + four + u"."_s;
+    const ShownText shown = ShownText::withTokens(text, true);
+    QCOMPARE(shown.text(), text);
+    QCOMPARE(shown.tokens().size(), 2u);
+    const ShownToken& first = shown.tokens()[0];
+    QCOMPARE(first.inText, (TextRange{3, 3 + eight.size()}));
+    QVERIFY(shown.shown().sliced(first.shown.start, first.shown.end - first.shown.start)
+                .contains(u"Q_AB12_PERSON_TAG12345"_s));
+    QVERIFY(!shown.shown().contains(u"__"_s));
+
+    // Outside the chips the offsets move by what the chips left out.
+    QCOMPARE(shown.toShown(0), 0);
+    QCOMPARE(shown.toShown(3), first.shown.start);
+    QCOMPARE(shown.toShown(first.inText.end), first.shown.end);
+    QCOMPARE(shown.toText(shown.shown().size()), text.size());
+    QCOMPARE(shown.toShown(text.size()), shown.shown().size());
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+      const qsizetype there = shown.toShown(i);
+      const bool insideAToken = std::ranges::any_of(
+          shown.tokens(), [&](const ShownToken& t) { return i > t.inText.start && i < t.inText.end; });
+      if (!insideAToken) QCOMPARE(shown.toText(there), i);
+    }
+
+    // Inside a chip, an offset goes to the end asked for, so a selection
+    // that reaches into it takes the whole token.
+    const qsizetype middle = (first.shown.start + first.shown.end) / 2;
+    QCOMPARE(shown.toText(middle, ChipEnd::start), first.inText.start);
+    QCOMPARE(shown.toText(middle, ChipEnd::end), first.inText.end);
+    QCOMPARE(shown.toShown(first.inText.start + 5, ChipEnd::end), first.shown.end);
+    const qsizetype from = shown.toText(1, ChipEnd::start);
+    const qsizetype to = shown.toText(middle, ChipEnd::end);
+    QCOMPARE(text.sliced(from, to - from), u"o "_s + eight);
+  }
+
+  void withoutChipsTheTextIsShownAsItStands() {
+    const QString text = u"To "_s + eight + u"."_s;
+    for (const ShownText& shown : {ShownText::withTokens(text, false), ShownText::plain(text)}) {
+      QCOMPARE(shown.shown(), text);
+      for (qsizetype i = 0; i <= text.size(); ++i) QCOMPARE(shown.toText(shown.toShown(i)), i);
+    }
+    QCOMPARE(ShownText::withTokens(text, false).tokens().size(), 1u);
+    QVERIFY(ShownText::plain(text).tokens().empty());
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::ShownTextTest)
+#include "shown_text_test.moc"

@@ -1,0 +1,228 @@
+// A protected PDF read back by the core's own document reader, the way a file
+// that came back is read: every token whole, words joined by single spaces,
+// right-to-left lines in writing order, a footer on every text page and the
+// answer line on the last; and a plain PDF of what was read keeps the text
+// without any of those lines. Poppler and qpdf check the files themselves.
+#include "core/protected_pdf/build_pdf.h"
+#include "core/protected_pdf/our_own_lines.h"
+#include "core/protected_pdf/save_pdf.h"
+#include "pdf_test_support.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app::protected_pdf {
+
+using namespace testing;
+
+namespace {
+
+const QString kPerson = u"__Q_AB12_PERSON_1A2B3C4D__"_s;
+const QString kIban = u"__Q_AB12_IBAN_5E6F7A8B__"_s;
+const QString kAnswerToken = u"__Q_AB12_CUSTOM_9F8E7D6C__"_s;
+
+QString threePages() {
+  QString text;
+  for (int line = 1; line <= 120; ++line)
+    text += u"Line %1 of the lease between %2 and the owner of the flat.\n"_s.arg(line).arg(kPerson);
+  return text;
+}
+
+QList<KindCount> nineKinds() {
+  return {{u"Person"_s, 3},       {u"IBAN"_s, 1},          {u"E-mail address"_s, 2},
+          {u"Phone number"_s, 1}, {u"Street address"_s, 1}, {u"Date of birth"_s, 1},
+          {u"Company"_s, 1},      {u"Identity card number"_s, 1}, {u"Vehicle registration"_s, 1}};
+}
+
+// Words as the reader gives them back: Arabic comes back in the display
+// forms it was drawn with, the same letters once compatibility-normalised.
+QStringList comparableWords(const QString& text) {
+  return wordsOf(text.normalized(QString::NormalizationForm_KC));
+}
+
+// The reader ends every page's last line with a line feed.
+QStringList linesOf(const QString& page) {
+  return (page.endsWith(QChar(u'\n')) ? page.chopped(1) : page).split(QChar(u'\n'));
+}
+
+}  // namespace
+
+class ReadBackTest : public QObject {
+  Q_OBJECT
+
+ private:
+  QTemporaryDir dir_;
+
+  QString write(const QString& name, const QByteArray& bytes) {
+    const QString path = dir_.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return {};
+    return path;
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(dir_.isValid()); }
+
+  void whatComesBack_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<KindCount>>("kinds");
+    QTest::addColumn<int>("textPages");
+    // The text as the reader gives it back, where it differs from the text.
+    QTest::addColumn<QString>("readAs");
+
+    const QList<KindCount> two{{u"Person"_s, 1}, {u"IBAN"_s, 1}};
+    QTest::newRow("Latin with tokens")
+        << u"en"_s << u"Dear "_s + kPerson + u",\nyour account "_s + kIban + u" is closed.\tSee the terms.\nRegards"_s
+        << two << 1 << QString();
+    QTest::newRow("Arabic lines among English ones")
+        << u"ar"_s
+        << u"Invoice for March\nالسيد "_s + kPerson + u" دفع 1500 ريال في 12 مارس\nشكرا لكم\nThank you, "_s + kIban
+        << two << 1 << QString();
+    // DejaVu Sans has no fox: the file shows the font's empty box for it. It
+    // has the grinning face, which is drawn. Both read back as nothing at all
+    // (no character beyond the first 65,536 is mapped back), and the words on
+    // either side keep one space.
+    QTest::newRow("emoji") << u"sv"_s << u"Tack 🦊 "_s + kPerson + u" och 😀 hej"_s << two << 1
+                           << u"Tack "_s + kPerson + u" och hej"_s;
+    QTest::newRow("paragraphs that wrap")
+        << u"en"_s
+        << u"The tenant "_s.repeated(3) + (kPerson + u" pays "_s + kIban + u" monthly; "_s).repeated(12) + u"\n"_s +
+               (u"المستأجر "_s + kPerson + u" يدفع 1500 ريال شهريا، "_s).repeated(12)
+        << two << 1 << QString();
+    QTest::newRow("an empty text") << u"de"_s << QString() << QList<KindCount>{} << 1 << QString();
+    QTest::newRow("three pages") << u"fr"_s << threePages() << QList<KindCount>{{u"Person"_s, 1}} << 3 << QString();
+    QTest::newRow("nine kinds in the footer")
+        << u"es"_s << u"Señor "_s + kPerson + u", su cuenta "_s + kIban << nineKinds() << 1 << QString();
+  }
+
+  void whatComesBack() {
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QList<KindCount>, kinds);
+    QFETCH(int, textPages);
+    QFETCH(QString, readAs);
+    if (readAs.isNull()) readAs = text;
+
+    const PdfStamp stamp{u"q_core 0.1.0 · 2025-03-07 · 1a2b3c4"_s, 5, kinds, sha256OfText(text)};
+    const auto bytes = buildProtectedPdf(ProtectedPdfContent{text, kAnswerToken, language, stamp});
+    QVERIFY(bytes.has_value());
+    const QString path = write(QString::fromLatin1(QTest::currentDataTag()) + u".pdf"_s, *bytes);
+    QVERIFY(!path.isEmpty());
+
+    const ToolRun read = readWithTheCore(path);
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    const QStringList pages = read.out.split(QChar(u'\f'));
+    QCOMPARE(pages.size(), textPages + 1);
+
+    // Every page ends with the whole footer in the file's language, its
+    // digest alone on its last line.
+    const QStringList footer = footerParagraphs(sentencesOfTheFile(language), stamp);
+    for (const QString& page : pages) {
+      const QStringList lines = linesOf(page);
+      QCOMPARE(lines.last(), stamp.sha256);
+      const auto first = std::find_if(lines.cbegin(), lines.cend(),
+                                      [](const QString& line) { return line.startsWith(u"q-pdf · "_s); });
+      QVERIFY2(first != lines.cend(), qPrintable(page));
+      QVERIFY2(lines.cend() - first <= 4, qPrintable(page));
+      // An Arabic footer is set right to left, as the reader takes a line of
+      // mostly Arabic letters; it reads back from "q-pdf ·" to its digest, but
+      // the reader does not yet give back the order of the Latin runs and
+      // brackets inside it.
+      if (language != u"ar"_s) {
+        QCOMPARE(comparableWords(QStringList(first, lines.cend()).join(u' ')), comparableWords(footer.join(u' ')));
+      }
+    }
+    // The answer page holds the answer line and its footer only.
+    QCOMPARE(theDocumentWithoutOurOwnLines({pages.last()}), QString());
+    QCOMPARE(linesOf(pages.last()).first(), u"Q-pdf : "_s + kAnswerToken);
+
+    // The text pages give the text back word for word, single spaces only,
+    // with no line twice and every token whole.
+    const QString body = theDocumentWithoutOurOwnLines({pages.mid(0, textPages).join(QChar(u'\f'))});
+    QCOMPARE(comparableWords(body), comparableWords(readAs));
+    QVERIFY2(!body.contains(u"  "_s) && !body.contains(QChar(u'\t')), qPrintable(body));
+    for (const QString& token : {kPerson, kIban}) QCOMPARE(body.count(token), readAs.count(token));
+    if (language == u"ar"_s) {
+      // An Arabic line keeps its words in the order they were written.
+      const QStringList arabicLine = comparableWords(linesOf(body)[1]);
+      QCOMPARE(arabicLine, comparableWords(linesOf(text)[1]));
+    }
+
+    // A plain PDF of what came back keeps the text and none of our lines.
+    const QString plainPath = dir_.filePath(QString::fromLatin1(QTest::currentDataTag()) + u"-plain.pdf"_s);
+    const PdfSaved plain = savePlainPdf(catalogue(u"en"_s), plainPath, {read.out});
+    QVERIFY2(plain.path.has_value(), qPrintable(plain.trouble.value_or(QString())));
+    const ToolRun plainRead = readWithTheCore(plainPath);
+    if (readAs.trimmed().isEmpty()) {
+      // Nothing to read: the core refuses an empty document.
+      QVERIFY(plainRead.exitCode != 0);
+    } else {
+      QVERIFY2(plainRead.exitCode == 0, qPrintable(plainRead.err));
+      QCOMPARE(comparableWords(plainRead.out), comparableWords(readAs));
+      // Each page that came back starts a page again, with room to spare
+      // now that it has no footer.
+      QCOMPARE(plainRead.out.count(QChar(u'\f')), textPages - 1);
+      QVERIFY(!plainRead.out.contains(u"q-pdf"_s, Qt::CaseInsensitive));
+      QVERIFY(!plainRead.out.contains(stamp.sha256));
+    }
+  }
+
+  // A word wider than the line is cut where it must be, but never inside a
+  // token: the line ends before it.
+  void aTokenIsNeverCut() {
+    const QString text = QString(70, u'x') + kPerson + QString(70, u'y');
+    const PdfStamp stamp{u"q_core 0.1.0"_s, 1, {{u"Person"_s, 1}}, sha256OfText(text)};
+    const auto bytes = buildProtectedPdf(ProtectedPdfContent{text, kAnswerToken, u"en"_s, stamp});
+    QVERIFY(bytes.has_value());
+    const ToolRun read = readWithTheCore(write(u"long-word.pdf"_s, *bytes));
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    const QStringList lines = linesOf(theDocumentWithoutOurOwnLines({read.out.split(QChar(u'\f')).first()}));
+    QVERIFY2(lines.size() > 1, qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.join(QString()), text);
+    QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(kPerson); }));
+  }
+
+  void theToolsFindASoundFile() {
+    const PdfStamp stamp{u"q_core 0.1.0"_s, 120, {{u"Person"_s, 1}}, sha256OfText(threePages())};
+    const auto bytes = buildProtectedPdf(ProtectedPdfContent{threePages(), kAnswerToken, u"ar"_s, stamp});
+    QVERIFY(bytes.has_value());
+    const QString path = write(u"tools.pdf"_s, *bytes);
+
+    const ToolRun info = runTool(u"pdfinfo"_s, {path});
+    QVERIFY2(info.exitCode == 0, qPrintable(info.err));
+    QVERIFY2(info.err.isEmpty(), qPrintable(info.err));
+    QVERIFY2(info.out.contains(QRegularExpression(u"^Page size: +595 x 842 pts \\(A4\\)$"_s,
+                                                   QRegularExpression::MultilineOption)),
+             qPrintable(info.out));
+    QVERIFY2(info.out.contains(QRegularExpression(u"^Pages: +4$"_s, QRegularExpression::MultilineOption)),
+             qPrintable(info.out));
+    QVERIFY2(info.out.contains(QRegularExpression(u"^Title: *$"_s, QRegularExpression::MultilineOption)),
+             qPrintable(info.out));
+    QVERIFY2(info.out.contains(QRegularExpression(u"^Creator: *$"_s, QRegularExpression::MultilineOption)),
+             qPrintable(info.out));
+
+    // One font, DejaVu Sans, embedded as TrueType with a map back to Unicode.
+    const ToolRun fonts = runTool(u"pdffonts"_s, {path});
+    QVERIFY2(fonts.exitCode == 0 && fonts.err.isEmpty(), qPrintable(fonts.err));
+    const QStringList rows = fonts.out.split(QChar(u'\n'), Qt::SkipEmptyParts).mid(2);
+    QCOMPARE(rows.size(), 1);
+    const QStringList columns = rows.first().split(QRegularExpression(u"\\s{2,}"_s));
+    QVERIFY2(columns.value(0).endsWith(u"DejaVuSans"_s), qPrintable(rows.first()));
+    QVERIFY2(columns.value(1) == u"CID TrueType"_s, qPrintable(rows.first()));
+    QVERIFY2(rows.first().contains(QRegularExpression(u"Identity-H\\s+yes\\s+\\S+\\s+yes"_s)), qPrintable(rows.first()));
+
+    const ToolRun check = runTool(u"qpdf"_s, {u"--check"_s, path});
+    QVERIFY2(check.exitCode == 0, qPrintable(check.out + check.err));
+    QVERIFY2(check.out.contains(u"No syntax or stream encoding errors found"_s), qPrintable(check.out));
+  }
+};
+
+}  // namespace quillet::app::protected_pdf
+
+QTEST_MAIN(quillet::app::protected_pdf::ReadBackTest)
+#include "read_back_test.moc"

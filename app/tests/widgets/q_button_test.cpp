@@ -1,0 +1,180 @@
+// The app's one button: its four looks, the disabled button that is faded,
+// takes no click or key and shows its hint, and the keys that press it.
+#include "widgets/bits/q_button.h"
+
+#include "controls_support.h"
+#include "core/palette.h"
+#include "recorded_painting.h"
+
+#include <QAccessible>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+namespace {
+
+// The colour the body shows left of its label, painted over white.
+QColor bodyColour(QButton& button) {
+  button.resize(button.sizeHint());
+  QImage image(button.size(), QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  button.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+  return image.pixelColor(6, button.height() / 2);
+}
+
+QStringList textsPainted(QButton& button) {
+  testing::RecordedPainting device(button.size());
+  button.render(&device);
+  return device.texts();
+}
+
+// `colour` at 75 % over white.
+QColor faded(QRgb colour) {
+  const QColor c = QColor::fromRgba(colour);
+  const auto mix = [](int v) { return qRound(v * 0.75 + 255 * 0.25); };
+  return QColor(mix(c.red()), mix(c.green()), mix(c.blue()));
+}
+
+bool near(const QColor& a, const QColor& b) {
+  return qAbs(a.red() - b.red()) <= 2 && qAbs(a.green() - b.green()) <= 2 && qAbs(a.blue() - b.blue()) <= 2;
+}
+
+}  // namespace
+
+class QButtonTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theFourLooks() {
+    struct Case {
+      const char* name;
+      bool filled;
+      bool enabled;
+      QColor fill;
+    };
+    const Case cases[] = {
+        {"filled, enabled: the colour", true, true, QColor::fromRgba(Qc::accent)},
+        {"filled, disabled: grey, faded", true, false, faded(Qc::hairline)},
+        {"plain, enabled: white", false, true, QColor(Qt::white)},
+        {"plain, disabled: the page, faded", false, false, faded(Qc::page)},
+    };
+    for (const Case& c : cases) {
+      QButton button(u"b"_s, u"Protect"_s);
+      button.setFilled(c.filled);
+      button.setEnabled(c.enabled);
+      const QColor seen = bodyColour(button);
+      QVERIFY2(near(seen, c.fill), qPrintable(QString::fromLatin1(c.name) + u": "_s + seen.name()));
+    }
+    QButton blue(u"b"_s, u"Send"_s);
+    blue.setFilled(true);
+    blue.setColour(QColor::fromRgba(Qc::link));
+    QVERIFY(near(bodyColour(blue), QColor::fromRgba(Qc::link)));
+  }
+
+  void aDisabledButtonShowsItsHintAndTakesNothing() {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* before = new QButton(u"before"_s, u"Before"_s);
+    auto* button = new QButton(u"send"_s, u"Send"_s);
+    button->setHint(u"Answer the waiting words first"_s);
+    button->setEnabled(false);
+    column->addWidget(before);
+    column->addWidget(button);
+    window.resize(600, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+
+    QVERIFY(button->showsHint());
+    QVERIFY(textsPainted(*button).join(u' ').contains(u"Answer the waiting words first"_s));
+    QCOMPARE(button->accessibleDescription(), u"Answer the waiting words first"_s);
+    QVERIFY(button->sizeHint().width() > QButton(u"x"_s, u"Send"_s).sizeHint().width());
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, QPoint(10, button->height() / 2));
+    before->setFocus();
+    QTest::keyClick(&window, Qt::Key_Tab);
+    QVERIFY(!button->hasFocus());
+    button->setFocus();
+    QVERIFY(!button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    QTest::keyClick(button, Qt::Key_Return);
+    QCOMPARE(clicked.count(), 0);
+  }
+
+  void anEnabledButtonNeverShowsItsHint() {
+    QButton button(u"send"_s, u"Send"_s);
+    button.setHint(u"Answer the waiting words first"_s);
+    button.resize(button.sizeHint());
+    QVERIFY(!button.showsHint());
+    QVERIFY(!textsPainted(button).join(u' ').contains(u"Answer"_s));
+    QVERIFY(button.accessibleDescription().isEmpty());
+    button.setEnabled(false);
+    QVERIFY(button.showsHint());
+    button.setEnabled(true);
+    QVERIFY(!button.showsHint());
+  }
+
+  void spaceEnterAndAClickPressIt() {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* button = new QButton(u"find"_s, u"Find"_s);
+    column->addWidget(button);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy clicked(button, &QAbstractButton::clicked);
+    button->setFocus(Qt::TabFocusReason);
+    QVERIFY(button->hasFocus());
+    QTest::keyClick(button, Qt::Key_Space);
+    QCOMPARE(clicked.count(), 1);
+    QTest::keyClick(button, Qt::Key_Return);
+    QTRY_COMPARE(clicked.count(), 2);
+    QTest::keyClick(button, Qt::Key_Enter, Qt::KeypadModifier);
+    QTRY_COMPARE(clicked.count(), 3);
+    QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+    QCOMPARE(clicked.count(), 4);
+  }
+
+  void theBadgeFollowsTheLabel() {
+    QButton button(u"skip"_s, u"Skip all"_s);
+    button.setBadge(12);
+    button.resize(button.sizeHint());
+    QCOMPARE(textsPainted(button).join(u' '), u"Skip all 12"_s);
+    const int withBadge = button.sizeHint().width();
+    button.setBadge(std::nullopt);
+    QVERIFY(button.sizeHint().width() < withBadge);
+  }
+
+  void aNarrowRowWrapsTheLabel() {
+    QButton button(u"long"_s, u"Protect this column in the 12 held lines"_s);
+    const int wide = button.heightForWidth(button.sizeHint().width());
+    QCOMPARE(wide, QButton(u"find"_s, u"Find"_s).sizeHint().height());  // one line at its natural width
+    const int narrow = button.heightForWidth(button.minimumSizeHint().width());
+    QVERIFY(narrow > wide);
+    QVERIFY(button.minimumSizeHint().width() < button.sizeHint().width());
+  }
+
+  void itsNameIsItsLabelOrItsTooltip() {
+    QButton labelled(u"protect"_s, u"Protect"_s);
+    QButton iconOnly(u"copy"_s, QString());
+    iconOnly.setGlyph(Glyph::copy);
+    iconOnly.setToolTip(u"Copy report"_s);
+    for (QButton* button : {&labelled, &iconOnly}) {
+      QCOMPARE(testing::controlsBreakingTheRule(*button), QStringList());
+    }
+    QCOMPARE(QAccessible::queryAccessibleInterface(&iconOnly)->text(QAccessible::Name), u"Copy report"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&labelled)->text(QAccessible::Name), u"Protect"_s);
+    labelled.setLabel(u"Protected"_s);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&labelled)->text(QAccessible::Name), u"Protected"_s);
+    QCOMPARE(labelled.objectName(), u"protect"_s);
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::QButtonTest)
+#include "q_button_test.moc"

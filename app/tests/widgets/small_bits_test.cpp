@@ -1,0 +1,165 @@
+// The small shared pieces: the caption, the brand mark, the label that cuts
+// what does not fit, and the row that wraps.
+#include "widgets/bits/brand_mark.h"
+#include "widgets/bits/eliding_label.h"
+#include "widgets/bits/eyebrow.h"
+#include "widgets/bits/flow_layout.h"
+
+#include "core/palette.h"
+#include "recorded_painting.h"
+
+#include <QAccessible>
+#include <QImage>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+namespace {
+
+const QString longText = u"The value stays in your privacy rules and may be protected again later. "_s.repeated(3);
+
+QStringList linesPainted(ElidingLabel& label) {
+  testing::RecordedPainting device(label.size());
+  label.render(&device);
+  return device.texts();
+}
+
+// Three fixed boxes in a flow row `width` wide.
+struct Row {
+  QWidget holder;
+  FlowLayout* flow = new FlowLayout(&holder, 10, 6);
+  QList<QWidget*> boxes;
+
+  explicit Row(int width, Qt::LayoutDirection direction = Qt::LeftToRight) {
+    holder.setLayoutDirection(direction);
+    for (int i = 0; i < 3; ++i) {
+      auto* box = new QWidget();
+      box->setFixedSize(100, 30);
+      flow->addWidget(box);
+      boxes << box;
+    }
+    flow->setGeometry(QRect(0, 0, width, flow->heightForWidth(width)));
+  }
+};
+
+}  // namespace
+
+class SmallBitsTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void theEyebrowIsACaptionInCapitals() {
+    Eyebrow grey(u"This will remove"_s);
+    QCOMPARE(grey.text(), u"THIS WILL REMOVE"_s);
+    QCOMPARE(grey.textFormat(), Qt::PlainText);
+    QCOMPARE(grey.palette().color(QPalette::WindowText), QColor::fromRgba(Qc::caption));
+    QVERIFY(qAbs(grey.font().letterSpacing() - 1.1) < 0.01);
+    Eyebrow blue(u"Model"_s, QColor::fromRgba(Qc::link));
+    QCOMPARE(blue.palette().color(QPalette::WindowText), QColor::fromRgba(Qc::link));
+    blue.setCaption(u"It will NOT change"_s);
+    QCOMPARE(blue.text(), u"IT WILL NOT CHANGE"_s);
+  }
+
+  void theBrandMarkIsTheImageInARoundedSquare() {
+    const QImage image(QString::fromLatin1(BrandMark::imagePath));
+    QCOMPARE(image.size(), QSize(128, 128));
+    BrandMark mark(64);
+    QCOMPARE(mark.size(), QSize(64, 64));
+    QImage drawn(mark.size(), QImage::Format_ARGB32);
+    drawn.fill(Qt::transparent);
+    mark.render(&drawn, QPoint(), QRegion(), QWidget::DrawChildren);
+    QCOMPARE(qAlpha(drawn.pixel(0, 0)), 0);      // a corner cut away
+    QCOMPARE(qAlpha(drawn.pixel(63, 63)), 0);
+    QCOMPARE(qAlpha(drawn.pixel(32, 2)), 255);   // the edge between corners kept
+    QCOMPARE(QColor(drawn.pixel(4, 32)), QColor(image.pixel(8, 64)));
+  }
+
+  void aTextThatFitsIsNotCut() {
+    ElidingLabel label(u"Müller GmbH"_s);
+    label.resize(label.sizeHint());
+    QVERIFY(!label.isElided());
+    QVERIFY(label.toolTip().isEmpty());
+    QCOMPARE(linesPainted(label), QStringList{u"Müller GmbH"_s});
+  }
+
+  void aLongTextIsCutAtItsEnd() {
+    ElidingLabel label(longText);
+    label.resize(200, label.sizeHint().height());
+    label.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&label));
+    QVERIFY(label.isElided());
+    const QStringList lines = linesPainted(label);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY(lines.front().startsWith(u"The value"_s));
+    QVERIFY(lines.front().endsWith(u"…"_s));
+    QCOMPARE(label.toolTip(), longText);
+    QCOMPARE(QAccessible::queryAccessibleInterface(&label)->text(QAccessible::Name), longText);
+    label.resize(4000, label.height());
+    QVERIFY(label.toolTip().isEmpty());
+  }
+
+  void atMostItsLinesAndTheLastCut() {
+    ElidingLabel label(longText);
+    label.setMaxLines(3);
+    QVERIFY(label.hasHeightForWidth());
+    const int spacing = QFontMetrics(label.font()).lineSpacing();
+    QCOMPARE(label.heightForWidth(200), 3 * spacing);
+    label.resize(200, label.heightForWidth(200));
+    const QStringList lines = linesPainted(label);
+    QCOMPARE(lines.size(), 3);
+    QVERIFY(lines.back().endsWith(u"…"_s));
+    QVERIFY(!lines.front().endsWith(u"…"_s));
+    QCOMPARE(label.heightForWidth(4000), spacing);
+  }
+
+  void aLineBreakInTheTextStaysABreak() {
+    ElidingLabel label(u"First line\nSecond line"_s);
+    label.setMaxLines(2);
+    label.resize(400, label.heightForWidth(400));
+    QCOMPARE(linesPainted(label), (QStringList{u"First line"_s, u"Second line"_s}));
+  }
+
+  void aRowWrapsWhenItRunsOutOfWidth() {
+    Row wide(400);
+    QCOMPARE(wide.boxes[2]->geometry(), QRect(220, 0, 100, 30));
+    QCOMPARE(wide.flow->heightForWidth(400), 30);
+    Row narrow(250);
+    QCOMPARE(narrow.boxes[1]->geometry(), QRect(110, 0, 100, 30));
+    QCOMPARE(narrow.boxes[2]->geometry(), QRect(0, 36, 100, 30));
+    QCOMPARE(narrow.flow->heightForWidth(250), 66);
+    QCOMPARE(narrow.flow->sizeHint(), QSize(320, 30));
+  }
+
+  void aRowGathersAtTheEnd() {
+    Row row(400);
+    row.flow->setGather(FlowLayout::Gather::end);
+    row.flow->setGeometry(QRect(0, 0, 400, 30));
+    QCOMPARE(row.boxes[0]->x(), 80);
+    QCOMPARE(row.boxes[2]->x(), 300);
+  }
+
+  void aRightToLeftRowStartsAtTheRight() {
+    Row row(250, Qt::RightToLeft);
+    QCOMPARE(row.boxes[0]->geometry(), QRect(150, 0, 100, 30));
+    QCOMPARE(row.boxes[1]->geometry(), QRect(40, 0, 100, 30));
+    QCOMPARE(row.boxes[2]->geometry(), QRect(150, 36, 100, 30));
+    row.flow->setGather(FlowLayout::Gather::end);
+    row.flow->setGeometry(QRect(0, 0, 250, 66));
+    QCOMPARE(row.boxes[2]->geometry(), QRect(0, 36, 100, 30));
+  }
+
+  void aHiddenWidgetTakesNoPlace() {
+    Row row(400);
+    row.boxes[0]->hide();
+    row.flow->setGeometry(QRect(0, 0, 400, 30));
+    QCOMPARE(row.boxes[1]->x(), 0);
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::SmallBitsTest)
+#include "small_bits_test.moc"
