@@ -8,7 +8,9 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <cassert>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -231,7 +233,12 @@ private:
     return fact(k, kCompanyFormFact, [&] { return is_company_form_word(k); });
   }
   bool is_company_form_word(std::size_t k) const;
-  std::size_t first_word_of_firm(std::size_t k);
+  // The legal form whose walk back ran last, and the word that walk stopped at.
+  struct EarlierForm {
+    std::size_t word = std::numeric_limits<std::size_t>::max();
+    std::size_t first = 0;
+  };
+  std::size_t first_word_of_firm(std::size_t k, const EarlierForm& earlier);
 
   void salutations_and_greetings();
   void titles();
@@ -462,26 +469,32 @@ bool PersonNameFinder::is_company_form_word(std::size_t k) const {
   return sets_.company_forms.contains(f) || (bare.size() != f.size() && sets_.company_forms.contains(bare));
 }
 
-// Walks back from a legal form to where the firm's name begins. The walk ends
-// at the legal form before it, which closes the name of another firm: a line
-// of "Name GmbH" pairs is then read once, not once for every form in it.
-std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) {
+// Walks back from a legal form to where the firm's name begins. A legal form
+// on the way is taken like any other capitalised word ("Nordvik HB AB"): its
+// own walk, the last one before this, already found where the name goes on
+// to begin, so the walk resumes there instead of reading those words again. A
+// line of "Name GmbH" pairs is then still read once.
+std::size_t PersonNameFinder::first_word_of_firm(std::size_t k, const EarlierForm& earlier) {
   std::size_t s = k;
   while (s > 0 && !words_[s].after_line_break) {
     const std::size_t p = s - 1;
-    if (ends_with_any(text(p), ".:;,") || is_company_form(p)) break;
+    if (ends_with_any(text(p), ".:;,")) break;
     const std::string_view q = dotless(p);
     if (sets_.company_connectors.contains(q) || q == "+") {
       // A connector joins two names; the one before it must not begin a line.
       if (p == 0) break;
       const std::string_view before = dotless(p - 1);
       if (before.empty() || !starts_with_upper_case_letter(before) || sets_.non_name_words.contains(before) ||
-          words_[p - 1].after_line_break || is_company_form(p - 1)) {
+          words_[p - 1].after_line_break) {
         break;
       }
     } else if (q.empty() || sets_.non_name_words.contains(q) || !starts_with_upper_case_letter(q) ||
                sets_.salutations.contains(q)) {
       break;
+    } else if (is_company_form(p)) {
+      // Every word from p to k was read, so no form stands between them.
+      assert(p == earlier.word);
+      return earlier.first;
     }
     s = p;
   }
@@ -490,10 +503,12 @@ std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) {
 
 void PersonNameFinder::company_forms() {
   const std::size_t n = words_.size();
+  EarlierForm earlier;
   for (std::size_t k = 0; k < n; ++k) {
     if (!is_company_form(k)) continue;
     const std::string_view f = trimmed(k);
-    const std::size_t s = first_word_of_firm(k);
+    const std::size_t s = first_word_of_firm(k, earlier);
+    earlier = {k, s};
     if (s == k) continue;
     std::size_t end = k;
     // "GmbH & Co. KG": a limited partnership
