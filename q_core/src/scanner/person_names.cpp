@@ -233,10 +233,12 @@ private:
     return fact(k, kCompanyFormFact, [&] { return is_company_form_word(k); });
   }
   bool is_company_form_word(std::size_t k) const;
-  // The legal form whose walk back ran last, and the word that walk stopped at.
+  // The legal form whose walk back ran last, the word that walk stopped at,
+  // and the place of its hit in the list when it made one.
   struct EarlierForm {
     std::size_t word = std::numeric_limits<std::size_t>::max();
     std::size_t first = 0;
+    std::optional<std::size_t> hit;
   };
   std::size_t first_word_of_firm(std::size_t k, const EarlierForm& earlier);
 
@@ -508,16 +510,31 @@ void PersonNameFinder::company_forms() {
     if (!is_company_form(k)) continue;
     const std::string_view f = trimmed(k);
     const std::size_t s = first_word_of_firm(k, earlier);
-    earlier = {k, s};
-    if (s == k) continue;
+    // Only a walk that took the form before can reach back past it.
+    const bool goes_on = s <= earlier.word && earlier.hit;
+    earlier.word = k;
+    earlier.first = s;
+    if (s == k) {
+      earlier.hit.reset();
+      continue;
+    }
     std::size_t end = k;
     // "GmbH & Co. KG": a limited partnership
     if (k + 3 < n && sets_.company_connectors.contains(dotless(k + 1)) &&
         equals_ignoring_ascii_case(trimmed(k + 2), "co.") && sets_.company_forms.contains(trimmed(k + 3))) {
       end = k + 3;
     }
-    add("company-form", s, end, Kind::Company, MarkState::Suggested,
-        fill(kCompanyForm, {isolated(f), pack_.english_name}));
+    ScanHit hit = new_pack_hit(pack_, "company-form", words_[s].start, word_end(words_[end]), Kind::Company,
+                               MarkState::Suggested, fill(kCompanyForm, {isolated(f), pack_.english_name}));
+    // The firm of the form before goes on to this one ("Nordvik HB AB"): its
+    // hit grows instead of a second one around it, so that a line of firms
+    // stays a line's worth of hits for what reads each hit's text.
+    if (goes_on) {
+      hits_[*earlier.hit] = std::move(hit);
+    } else {
+      earlier.hit = hits_.size();
+      hits_.push_back(std::move(hit));
+    }
   }
 }
 

@@ -113,24 +113,22 @@ TEST(PersonNames, EdgeCases) {
       {"firm whose first name begins a line", german(), "bei\nM\u00fcller & S\u00f6hne GmbH & Co. KG",
        {{"de:company-form", "S\u00f6hne GmbH & Co. KG", S, Kind::Company}}},
       // An earlier legal form is taken like any capitalised word, and the
-      // walk goes on from where that form's own walk stopped.
+      // walk goes on from where that form's own walk stopped: the firm's hit
+      // grows to the later form.
       {"two legal forms", swedish(), "till Nordvik HB AB i dag",
-       {{"sv:company-form", "Nordvik HB", S, Kind::Company},
-        {"sv:company-form", "Nordvik HB AB", S, Kind::Company}}},
+       {{"sv:company-form", "Nordvik HB AB", S, Kind::Company}}},
       {"two legal forms after a connector", swedish(), "till Lind & Berg HB AB i dag",
-       {{"sv:company-form", "Lind & Berg HB", S, Kind::Company},
-        {"sv:company-form", "Lind & Berg HB AB", S, Kind::Company}}},
+       {{"sv:company-form", "Lind & Berg HB AB", S, Kind::Company}}},
       {"two legal forms, shape only", french_pack(), "chez Perrin SASU SARL demain",
-       {{"fr:company-form", "Perrin SASU", S, Kind::Company},
-        {"fr:company-form", "Perrin SASU SARL", S, Kind::Company}}},
+       {{"fr:company-form", "Perrin SASU SARL", S, Kind::Company}}},
+      {"three legal forms", swedish(), "till Nordvik HB AB KB i dag",
+       {{"sv:company-form", "Nordvik HB AB KB", S, Kind::Company}}},
       {"two legal forms at the start of a line", swedish(), "i dag\nHB AB",
        {{"sv:company-form", "HB AB", S, Kind::Company}}},
       {"two firms on one line", german(), "bei M\u00fcller GmbH Weber AG",
-       {{"de:company-form", "M\u00fcller GmbH", S, Kind::Company},
-        {"de:company-form", "M\u00fcller GmbH Weber AG", S, Kind::Company}}},
+       {{"de:company-form", "M\u00fcller GmbH Weber AG", S, Kind::Company}}},
       {"a connector after a legal form", german(), "bei M\u00fcller GmbH & Weber AG",
-       {{"de:company-form", "M\u00fcller GmbH", S, Kind::Company},
-        {"de:company-form", "M\u00fcller GmbH & Weber AG", S, Kind::Company}}},
+       {{"de:company-form", "M\u00fcller GmbH & Weber AG", S, Kind::Company}}},
       // The walk still stops where the words before a form say so.
       {"a comma after the earlier firm", german(), "bei M\u00fcller GmbH, Weber AG",
        {{"de:company-form", "M\u00fcller GmbH", S, Kind::Company},
@@ -202,6 +200,9 @@ TEST(PersonNames, Explanations) {
        "\u00abdirector\u00bb names what a person does, and it follows two names \u2014 offered for your word"},
       {"company form", german(), "bei Weber GmbH",
        "a name ending in \u00ab\u2068GmbH\u2069\u00bb, which is a legal form in German \u2014 probably this "
+       "client's company"},
+      {"company form after another", swedish(), "till Nordvik HB AB",
+       "a name ending in \u00ab\u2068AB\u2069\u00bb, which is a legal form in Swedish \u2014 probably this "
        "client's company"},
   };
   for (const Case& c : cases) {
