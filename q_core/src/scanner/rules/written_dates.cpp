@@ -65,19 +65,27 @@ bool DateWords::is_joiner(std::string_view word) const {
 std::optional<DateWords::Reading> DateWords::read(std::span<const std::string_view> words) const {
   Reading reading;
   std::size_t i = 0;
-  const auto core = [&](std::size_t at) { return core_of_word(words[at]); };
-  const auto skip_joiner = [&] {
-    if (i < words.size() && is_joiner(core(i))) ++i;
+  // The core of the next word, each read once; empty past the last.
+  std::string_view next;
+  const auto advance = [&] { next = i < words.size() ? core_of_word(words[i++]) : std::string_view(); };
+  const auto past_joiner = [&] {
+    if (is_joiner(next)) advance();
   };
-  if (i < words.size() && is_lead(core(i))) reading.lead = ++i;
-  if (i >= words.size()) return std::nullopt;
-  const std::optional<int> day = number_word(core(i++), {1, 2});
-  skip_joiner();
-  if (!day || i >= words.size()) return std::nullopt;
-  const std::optional<int> month = month_of(core(i++));
-  skip_joiner();
-  if (!month || i >= words.size() || !is_day_of_month(*day, *month)) return std::nullopt;
-  if (!number_word(core(i++), {2, 4})) return std::nullopt;  // the year
+  advance();
+  // The day is digits: only a word that is none is looked up as a lead.
+  if (!next.empty() && !is_ascii_digit(next.front()) && is_lead(next)) {
+    reading.lead = 1;
+    advance();
+  }
+  const std::optional<int> day = number_word(next, {1, 2});
+  if (!day) return std::nullopt;
+  advance();
+  past_joiner();
+  const std::optional<int> month = month_of(next);
+  if (!month || !is_day_of_month(*day, *month)) return std::nullopt;
+  advance();
+  past_joiner();
+  if (!number_word(next, {2, 4})) return std::nullopt;  // the year
   reading.words = i - reading.lead;
   return reading;
 }
