@@ -161,6 +161,7 @@ private:
     kRoleFact = 1u << 24,          // the word, trimmed, is a role
     kRoleWordFact = 1u << 26,      // the word_in_list form of it is
     kCopulaFact = 1u << 28,
+    kFirmWordFact = 1u << 30,     // a firm's name may hold it before a legal form
   };
   template <class Test>
   bool fact(std::size_t i, Fact which, Test test) {
@@ -212,6 +213,13 @@ private:
     return fact(i, kRoleWordFact, [&] { return word_in_list(sets_.roles, text(i)); });
   }
   bool copula(std::size_t i) { return fact(i, kCopulaFact, [&] { return sets_.copulas.contains(dotless(i)); }); }
+  bool firm_word(std::size_t i) {
+    return fact(i, kFirmWordFact, [&] {
+      const std::string_view q = dotless(i);
+      return !q.empty() && !sets_.non_name_words.contains(q) && starts_with_upper_case_letter(q) &&
+             !sets_.salutations.contains(q);
+    });
+  }
   bool surname_ending(std::size_t i) {
     return fact(i, kSurnameEndingFact, [&] { return has_surname_ending(text(i), sets_); });
   }
@@ -490,8 +498,7 @@ std::size_t PersonNameFinder::first_word_of_firm(std::size_t k, const EarlierFor
           words_[p - 1].after_line_break) {
         break;
       }
-    } else if (q.empty() || sets_.non_name_words.contains(q) || !starts_with_upper_case_letter(q) ||
-               sets_.salutations.contains(q)) {
+    } else if (!firm_word(p)) {
       break;
     } else if (is_company_form(p)) {
       // Every word from p to k was read, so no form stands between them.
