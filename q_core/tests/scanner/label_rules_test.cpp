@@ -394,6 +394,8 @@ TEST(LabelRules, HeadersInMachineForm) {
        {{"en:en-07", "anna@example.org"}}},
       {"written dates under the header", "Name;date_of_birth\nAnna;6 July 1967\n", FieldSeparator::Semicolon,
        {{"en:en-44", "6 July 1967"}}},
+      {"separators in a row", "Name;Date__of - birth:\nAnna;1990-03-04\n", FieldSeparator::Semicolon,
+       {{"en:en-44", "1990-03-04"}}},
       {"words run together are no label", "Name;dateofbirth\nAnna;1990-03-04\n", FieldSeparator::Semicolon, {}},
       {"in running text", "date_of_birth: 1990-03-04", FieldSeparator::None, {}},
   };

@@ -105,11 +105,19 @@ std::string_view unquoted(std::string_view value) {
 
 // A header cell in its machine form ("date_of_birth", "Date-of-Birth") heads
 // the same column as the label written with spaces: "_" and "-" read as
-// spaces on both sides, and the label "e-mail" still meets the header "E-Mail".
+// spaces on both sides, so the label "e-mail" still meets the header "E-Mail";
+// spaces in a row count as one, and none stand at the ends.
 std::string header_form(std::string_view label) {
   std::string form = nfc_lower(label);
-  std::replace_if(form.begin(), form.end(), [](char c) { return c == '_' || c == '-'; }, ' ');
-  return single_spaced(form);
+  std::size_t out = 0;
+  for (char c : form) {
+    if (c == '_' || c == '-') c = ' ';
+    if (c == ' ' && (out == 0 || form[out - 1] == ' ')) continue;
+    form[out++] = c;
+  }
+  if (out > 0 && form[out - 1] == ' ') --out;
+  form.resize(out);
+  return form;
 }
 
 // The first keyword in list order for each header form, built when the first
