@@ -43,6 +43,22 @@ std::vector<Found> found_in(const std::string& text, const Keywords& k) {
   return testing::hit_texts(text, apply_label_rules(text, k.keywords, k.titles, k.dates));
 }
 
+// A text whose words and cells are split at its separator, as the scan of a
+// document read from a delimited file splits them.
+struct SeparatedCase {
+  const char* name;
+  std::string text;
+  FieldSeparator separator;
+  std::vector<Found> expected;
+};
+
+std::vector<Found> found_in(const std::string& text, FieldSeparator separator, const Keywords& k) {
+  std::vector<ScanHit> hits;
+  const std::vector<WordSpan> words = split_words(text, separator);
+  add_label_rule_hits(text, words, WordIds(words), separator, k.keywords, k.titles, k.dates, hits);
+  return testing::hit_texts(text, hits);
+}
+
 const LabelKeyword kTaughtAktenzeichen = taught_label_keyword(3, "Aktenzeichen", Kind::Contract);
 const LabelKeyword kTaughtTelefon = taught_label_keyword(9, "Telefon", Kind::Custom);
 const LabelKeyword kTaughtFecha = taught_label_keyword(4, "fecha de nacimiento", Kind::Birthdate);
@@ -337,13 +353,7 @@ TEST(LabelRules, TableColumns) {
 // a row's cell belongs to the header cell in the same place, quotes hold a
 // cell's value, and a value after a label stays in its cell.
 TEST(LabelRules, DelimitedTableColumns) {
-  struct Case {
-    const char* name;
-    std::string text;
-    FieldSeparator separator;
-    std::vector<Found> expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SeparatedCase> cases = {
       {"semicolons", "Kunde;Kundennummer;Geburtsdatum\nAnna Berg;4711;03.11.1987\n", FieldSeparator::Semicolon,
        {{"de:de-14", "4711"}, {"de:de-28", "03.11.1987"}}},
       {"a quoted cell with a comma", "Name,Kundennummer\n\"Berg, Anna\",4711\n", FieldSeparator::Comma,
@@ -367,23 +377,14 @@ TEST(LabelRules, DelimitedTableColumns) {
   const Keywords k = keywords_for({"de"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<ScanHit> hits;
-    const std::vector<WordSpan> words = split_words(c.text, c.separator);
-    add_label_rule_hits(c.text, words, WordIds(words), c.separator, k.keywords, k.titles, k.dates, hits);
-    EXPECT_EQ(testing::hit_texts(c.text, hits), c.expected);
+    EXPECT_EQ(found_in(c.text, c.separator, k), c.expected);
   }
 }
 
 // A header cell in the form machines write ("date_of_birth") heads the
 // column of its label; running text is read as before.
 TEST(LabelRules, HeadersInMachineForm) {
-  struct Case {
-    const char* name;
-    std::string text;
-    FieldSeparator separator;
-    std::vector<Found> expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SeparatedCase> cases = {
       {"underscores", "customer_id,first_name,last_name,date_of_birth\n1001,Anna,Berg,1990-03-04\n",
        FieldSeparator::Comma, {{"en:en-44", "1990-03-04"}}},
       {"hyphens and capitals", "Name;Date-of-Birth\nAnna Berg;04/03/1990\n", FieldSeparator::Semicolon,
@@ -402,10 +403,7 @@ TEST(LabelRules, HeadersInMachineForm) {
   const Keywords k = keywords_for({"en"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<ScanHit> hits;
-    const std::vector<WordSpan> words = split_words(c.text, c.separator);
-    add_label_rule_hits(c.text, words, WordIds(words), c.separator, k.keywords, k.titles, k.dates, hits);
-    EXPECT_EQ(testing::hit_texts(c.text, hits), c.expected);
+    EXPECT_EQ(found_in(c.text, c.separator, k), c.expected);
   }
 }
 
