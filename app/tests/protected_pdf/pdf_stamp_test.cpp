@@ -2,6 +2,7 @@
 // the digest of the protected text, and that digest alone on the last line.
 #include "core/protected_pdf/build_pdf.h"
 #include "core/protected_pdf/pdf_stamp.h"
+#include "core/sentences.h"
 
 #include "pdf_test_support.h"
 
@@ -69,11 +70,11 @@ class PdfStampTest : public QObject {
   }
 
   void theFilesSentencesAreItsLanguagesOrEnglish() {
-    QCOMPARE(sentencesOfTheFile(u"ar"_s).localeName(), u"ar"_s);
-    QCOMPARE(sentencesOfTheFile(u"sv"_s).localeName(), u"sv"_s);
-    QCOMPARE(sentencesOfTheFile(u"fi"_s).localeName(), u"en"_s);
-    QCOMPARE(sentencesOfTheFile(QString()).localeName(), u"en"_s);
-    QCOMPARE(sentencesOfTheFile(std::nullopt).localeName(), u"en"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(u"ar"_s).localeName(), u"ar"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(u"sv"_s).localeName(), u"sv"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(u"fi"_s).localeName(), u"en"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(QString()).localeName(), u"en"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(std::nullopt).localeName(), u"en"_s);
   }
 };
 

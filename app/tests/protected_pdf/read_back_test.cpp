@@ -6,6 +6,7 @@
 #include "core/protected_pdf/build_pdf.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/protected_pdf/save_pdf.h"
+#include "core/sentences.h"
 #include "pdf_test_support.h"
 
 #include <QFile>
@@ -121,7 +122,7 @@ class ReadBackTest : public QObject {
 
     // Every page ends with the whole footer in the file's language, its
     // digest alone on its last line.
-    const QStringList footer = footerParagraphs(sentencesOfTheFile(language), stamp);
+    const QStringList footer = footerParagraphs(sentences::theSentencesAFileCarries(language), stamp);
     for (const QString& page : pages) {
       const QStringList lines = linesOf(page);
       QCOMPARE(lines.last(), stamp.sha256);
