@@ -37,6 +37,9 @@ public:
   TokenTable::const_iterator end() const { return table_.end(); }
   TokenTable::const_iterator find(std::string_view token) const { return table_.find(token); }
   const TokenEntry& at(std::string_view token) const;
+  // An entry to change in place, as a test does to stage a table: the index
+  // of spellings is built again before it is next used.
+  TokenEntry& at(std::string_view token);
   bool contains(std::string_view token) const { return texts_.contains(token); }
   std::size_t size() const { return table_.size(); }
   bool empty() const { return table_.empty(); }
@@ -75,15 +78,18 @@ private:
     bool operator==(const Holders&) const = default;
   };
 
-  void index_entry(std::string_view token, const TokenEntry& entry);
-  void unindex_entry(std::string_view token, const TokenEntry& entry);
-  void hold(std::string spelling, std::string_view token);
-  void release(const std::string& spelling, std::string_view token);
+  void index_entry(std::string_view token, const TokenEntry& entry) const;
+  void unindex_entry(std::string_view token, const TokenEntry& entry) const;
+  void hold(std::string spelling, std::string_view token) const;
+  void release(const std::string& spelling, std::string_view token) const;
   void reindex();
+  void reindex_if_stale() const;
 
   TokenTable table_;
   // NFC spelling -> holders; views of table_'s keys, which its nodes keep in place.
-  std::unordered_map<std::string, Holders, Hash, std::equal_to<>> by_spelling_;
+  // Built again before its next use once an entry was handed out to change.
+  mutable std::unordered_map<std::string, Holders, Hash, std::equal_to<>> by_spelling_;
+  mutable bool stale_ = false;
   std::unordered_set<std::string_view, Hash> texts_;
 };
 

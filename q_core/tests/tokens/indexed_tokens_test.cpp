@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,8 @@ TEST(IndexedTokens, AnswersAsTheWalkOfTheTableAfterEveryChange) {
       {"a replaced entry drops its old spellings", [](IndexedTokens& t) { t.insert(kB, entry("Carl")); },
        "A. Berg", std::nullopt},
       {"and holds its new one", [](IndexedTokens&) {}, "Carl", kB},
+      {"an entry changed in place", [](IndexedTokens& t) { t.at(kB).value = "Dora"; }, "Carl", std::nullopt},
+      {"holds what it was changed to", [](IndexedTokens&) {}, "Dora", kB},
       {"a renaming of the whole table",
        [](IndexedTokens& t) {
          t.change_all([](TokenTable& table) {
@@ -65,8 +68,8 @@ TEST(IndexedTokens, AnswersAsTheWalkOfTheTableAfterEveryChange) {
            table.insert(std::move(node));
          });
        },
-       "Carl", "__Q_AB12_PERSON_0009__"},
-      {"a cleared table", [](IndexedTokens& t) { t.clear(); }, "Carl", std::nullopt},
+       "Dora", "__Q_AB12_PERSON_0009__"},
+      {"a cleared table", [](IndexedTokens& t) { t.clear(); }, "Dora", std::nullopt},
   };
   IndexedTokens tokens;
   for (const auto& s : steps) {
@@ -85,7 +88,7 @@ TEST(IndexedTokens, ACopyKeepsAnsweringAfterItsOriginalIsGone) {
   IndexedTokens assigned;
   assigned = *original;
   original.reset();
-  for (const IndexedTokens* t : {&copied, &assigned}) {
+  for (const IndexedTokens* t : std::initializer_list<const IndexedTokens*>{&copied, &assigned}) {
     EXPECT_EQ(t->token_for_value("A. Berg"), kA);
     EXPECT_TRUE(t->contains(kB));
     expect_walk_answers(*t);

@@ -120,7 +120,11 @@ std::size_t protect_free_places(std::vector<Protection>& places, const std::vect
   return added;
 }
 
-ProtectionBatch::ProtectionBatch(Bench& bench) : bench_(bench), sorted_(bench.protections.size()) {}
+ProtectionBatch::ProtectionBatch(Bench& bench) : bench_(bench), sorted_(bench.protections.size()) {
+  // The batch looks places up in the list as it stands sorted; one staged
+  // out of order is put in order first (a walk when it is in order already).
+  sort_by_start(bench.protections);
+}
 
 ProtectionBatch::~ProtectionBatch() { merge_added(bench_.protections, sorted_); }
 
