@@ -1,7 +1,7 @@
 // quillet-qpdf, the test program that makes a document's protected PDF as
 // the app does: what it prints, and that the core's reader finds in the file
-// what it says the payload was, with the answer line last; and what it does
-// with a file the core refuses.
+// what it says the payload was, with the answer line last, in the language asked
+// for; and what it does with a file the core refuses.
 #include "pdf_test_support.h"
 
 #include <QFile>
@@ -65,6 +65,22 @@ class QpdfProgramTest : public QObject {
     QVERIFY2(pages.last().startsWith(u"Q-pdf : "_s + answerToken + u"\n"_s), qPrintable(pages.last()));
   }
 
+  // With a language the document is read with that pack, and the file's
+  // own lines speak it.
+  void theFilesLinesSpeakTheLanguageAskedFor() {
+    const QString letter = dir_.filePath(u"brief.txt"_s);
+    QVERIFY(writeFile(letter, "Sehr geehrte Frau Schneider,\nbitte zahlen Sie auf DE89 3704 0044 0532 0130 00.\n"));
+    const QString out = dir_.filePath(u"brief.pdf"_s);
+    const ToolRun run = runQpdf({letter, out, u"--lang"_s, u"de"_s});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.err + run.out));
+    QVERIFY2(!run.out.contains(u"DE89"_s), qPrintable(run.out));
+    const ToolRun read = readWithTheCore(out);
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    const QString german = catalogue(u"de"_s).qPdfProtectedCopy();
+    QVERIFY(german != catalogue(u"en"_s).qPdfProtectedCopy());
+    QVERIFY2(read.out.contains(german + u" · "_s), qPrintable(read.out));
+  }
+
   void whatTheCoreRefusesIsSaid_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("contents");
@@ -88,6 +104,8 @@ class QpdfProgramTest : public QObject {
   void aFileThatIsNotThereOrNoOutput() {
     QCOMPARE(runQpdf({dir_.filePath(u"missing.txt"_s), dir_.filePath(u"x.pdf"_s)}).exitCode, 66);
     QCOMPARE(runQpdf({dir_.filePath(u"missing.txt"_s)}).exitCode, 64);
+    QCOMPARE(runQpdf({dir_.filePath(u"missing.txt"_s), dir_.filePath(u"x.pdf"_s), u"--pack"_s, u"de"_s}).exitCode,
+             64);
   }
 };
 

@@ -1,10 +1,12 @@
-// quillet-qpdf FILE OUT: the protected PDF of a document, made as the app
-// makes it, for tests and for looking at. It imports FILE through the core
-// (its kind by its name) in a data folder of its own with no vault, protects
-// every finding as a user accepting every suggestion would, takes the
-// payload out, writes the file to OUT and prints one JSON object: `payload`,
-// the protected text; `answerToken`, the token of the answer page; `pdf`,
-// OUT. A refusal of the core prints {"refusal": sentence} and exits 2.
+// quillet-qpdf FILE OUT [--lang CODE]: the protected PDF of a document, made
+// as the app makes it, for tests and for looking at. It imports FILE through
+// the core (its kind by its name) in a data folder of its own with no vault,
+// read with the language pack CODE (the settings' default without it),
+// protects every finding as a user accepting every suggestion would, takes
+// the payload out, writes the file to OUT, its own lines in CODE's language
+// (English without it), and prints one JSON object: `payload`, the protected
+// text; `answerToken`, the token of the answer page; `pdf`, OUT. A refusal
+// of the core prints {"refusal": sentence} and exits 2.
 #include "core/kind_labels.h"
 #include "core/messages.h"
 #include "core/protected_pdf/build_pdf.h"
@@ -77,17 +79,18 @@ DocumentKind kindOf(const QString& path) {
   return DocumentKind::txt;
 }
 
-// The pack of the payload's conversation, when it has one.
-std::optional<QString> languageOf(const PayloadView& payload) {
-  if (!payload.session()) return std::nullopt;
+// The pack of the payload's conversation when it has one, else the pack
+// asked for: with no vault there is no conversation to take it from.
+std::optional<QString> languageOf(const PayloadView& payload, const std::optional<QString>& asked) {
+  if (!payload.session()) return asked;
   const auto rows = testing::awaited(api::conversations());
-  if (!rows || !*rows) return std::nullopt;
+  if (!rows || !*rows) return asked;
   for (const ConversationRow& row : **rows)
     if (row.id() == payload.session()->number()) return row.pack();
-  return std::nullopt;
+  return asked;
 }
 
-int run(const QString& input, const QString& output) {
+int run(const QString& input, const QString& output, const std::optional<QString>& pack) {
   QFile file(input);
   if (!file.open(QIODevice::ReadOnly)) return fail(QStringLiteral("cannot open ") + input, 66);
   const QByteArray contents = file.readAll();
@@ -107,7 +110,8 @@ int run(const QString& input, const QString& output) {
   if (!home) return code;
   rememberKinds(home->kinds());
 
-  const auto session = valueOf("openSession", api::openSession(std::nullopt, home->settings().packId()), code);
+  const auto session =
+      valueOf("openSession", api::openSession(std::nullopt, pack.value_or(home->settings().packId())), code);
   if (!session) return code;
   const auto imported = valueOf("importDocument",
                                 api::importDocument(*session, QFileInfo(input).fileName(), contents, kindOf(input)),
@@ -121,7 +125,7 @@ int run(const QString& input, const QString& output) {
   const auto version = core::coreVersion();
   if (!version) return fail(QStringLiteral("coreVersion: ") + testing::describe(version.error()));
   const auto pdf = protected_pdf::buildProtectedPdf(
-      protected_pdf::protectedPdfContent(*payload, languageOf(*payload), *version, kindName));
+      protected_pdf::protectedPdfContent(*payload, languageOf(*payload, pack), *version, kindName));
   if (!pdf) {
     const QString sentence = pdf.error().noAnswerToken ? english().couldNotBuildThePdf()
                                                        : english().couldNotBuildThePdfBecause(pdf.error().what);
@@ -147,9 +151,10 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   const QStringList arguments = QCoreApplication::arguments();
-  if (arguments.size() != 3) {
-    std::fputs("usage: quillet-qpdf FILE OUT\n", stderr);
+  const bool withPack = arguments.size() == 5 && arguments[3] == QStringLiteral("--lang");
+  if (arguments.size() != 3 && !withPack) {
+    std::fputs("usage: quillet-qpdf FILE OUT [--lang CODE]\n", stderr);
     return 64;
   }
-  return quillet::app::run(arguments[1], arguments[2]);
+  return quillet::app::run(arguments[1], arguments[2], withPack ? std::optional(arguments[4]) : std::nullopt);
 }
