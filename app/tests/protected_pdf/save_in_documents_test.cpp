@@ -1,8 +1,10 @@
-// Saving a protected PDF in the documents folder the core tells: the file
-// under its name there, and the sentence the user reads, with nothing
-// written, when the core cannot tell the folder or the call fails.
+// Where a protected PDF goes: the documents folder the core tells, none when
+// the core answers that it cannot tell, and any other failure of the call
+// passed on; and the file saved under its name there, or the sentence the
+// user reads, with nothing written, when the folder is not told.
 #include "core/messages.h"
 #include "core/protected_pdf/file_names.h"
+#include "core/protected_pdf/protected_pdf_folder.h"
 #include "core/protected_pdf/save_in_documents.h"
 #include "pdf_test_support.h"
 #include "support/real_core.h"
@@ -19,6 +21,7 @@ namespace quillet::app::protected_pdf {
 
 namespace {
 
+// The core's place taken for its answer about the documents folder.
 class FolderAnswer : public ForwardingBridgeApi {
  public:
   using ForwardingBridgeApi::ForwardingBridgeApi;
@@ -28,6 +31,11 @@ class FolderAnswer : public ForwardingBridgeApi {
     return Pending<CallResult<QString>>::done(std::unexpected(*failure));
   }
 };
+
+CallFailure failureOf(bool theCoresOwn) {
+  return theCoresOwn ? CallFailure(ApiError(ApiError_NotFound(u"no documents folder"_s)))
+                     : CallFailure(CallFailure::Kind::bridgePanic, u"broke down"_s);
+}
 
 ProtectedPdfContent aLetter() {
   const QString text = u"Dear __Q_AB12_PERSON_1A2B3C4D__,"_s;
@@ -51,6 +59,33 @@ class SaveInDocumentsTest : public QObject {
   void init() { QVERIFY(core_.beginTest()); }
   void cleanup() { QVERIFY(core_.endTest()); }
 
+  void theCoresDocumentsFolder() {
+    auto folder = protectedPdfFolder();
+    AWAIT_TASK(folder);
+    QVERIFY(folder.result().has_value());
+    QCOMPARE(QDir::cleanPath(*folder.result()), documents());
+    QCOMPARE(core_.sent(), QStringList{u"defaultDocumentsDir"_s});
+  }
+
+  void theFolderWhenTheCoreCannotTell_data() {
+    QTest::addColumn<bool>("theCoresOwn");
+    QTest::newRow("the core's own error: no folder") << true;
+    QTest::newRow("any other failure passes on") << false;
+  }
+  void theFolderWhenTheCoreCannotTell() {
+    QFETCH(bool, theCoresOwn);
+    core_.putInFront<FolderAnswer>().failure = failureOf(theCoresOwn);
+    auto folder = protectedPdfFolder();
+    AWAIT_TASK(folder);
+    if (theCoresOwn) {
+      QVERIFY(folder.result().has_value());
+      QCOMPARE(*folder.result(), QString());
+    } else {
+      QVERIFY(!folder.result().has_value());
+      QCOMPARE(folder.result().error(), failureOf(false));
+    }
+  }
+
   void theFileGoesIntoTheDocumentsFolder() {
     QObject owner;
     auto saved = saveProtectedPdfInDocuments(&owner, english_, u"Lease.docx"_s, u"Tom & Jerry"_s, aLetter());
@@ -63,15 +98,10 @@ class SaveInDocumentsTest : public QObject {
     QVERIFY(file.readAll().startsWith("%PDF-"));
   }
 
-  void nothingIsWrittenWhenTheFolderIsNotTold_data() {
-    QTest::addColumn<bool>("theCoresOwn");
-    QTest::newRow("the core cannot tell") << true;
-    QTest::newRow("the call fails") << false;
-  }
+  void nothingIsWrittenWhenTheFolderIsNotTold_data() { theFolderWhenTheCoreCannotTell_data(); }
   void nothingIsWrittenWhenTheFolderIsNotTold() {
     QFETCH(bool, theCoresOwn);
-    const CallFailure failure = theCoresOwn ? CallFailure(ApiError(ApiError_NotFound(u"no documents folder"_s)))
-                                            : CallFailure(CallFailure::Kind::bridgePanic, u"broke down"_s);
+    const CallFailure failure = failureOf(theCoresOwn);
     core_.putInFront<FolderAnswer>().failure = failure;
     QObject owner;
     auto saved = saveProtectedPdfInDocuments(&owner, english_, u"Lease"_s, QString(), aLetter());
