@@ -188,6 +188,29 @@ class ReadBackTest : public QObject {
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(kPerson); }));
   }
 
+  // A token in an Arabic line comes back whole, but for one whose last part
+  // is digits alone: turning the drawn line back into writing order, the
+  // core's reader moves those digits to the token's front
+  // ("__4256_Q_AB12_EMAIL__"). The two are drawn alike but for that part.
+  void aTokenInAnArabicLine_data() {
+    QTest::addColumn<QString>("token");
+    QTest::newRow("its last part with a letter") << u"__Q_AB12_EMAIL_42F6__"_s;
+    QTest::newRow("its last part digits alone") << u"__Q_AB12_EMAIL_4256__"_s;
+  }
+  void aTokenInAnArabicLine() {
+    QFETCH(QString, token);
+    const QString text = u"للتواصل معنا بخصوص هذه الفاتورة يرجى الكتابة إلى "_s + token + u" شكرا لكم"_s;
+    const PdfStamp stamp{u"q_core 0.1.0"_s, 1, {{u"E-mail"_s, 1}}, sha256OfText(text)};
+    const auto bytes = buildProtectedPdf(ProtectedPdfContent{text, kAnswerToken, u"ar"_s, stamp});
+    QVERIFY(bytes.has_value());
+    const ToolRun read =
+        readWithTheCore(write(QString::fromLatin1(QTest::currentDataTag()) + u"-arabic-line.pdf"_s, *bytes));
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    QEXPECT_FAIL("its last part digits alone", "the core's reader turns a token whose last part is digits in a "
+                 "right-to-left line", Continue);
+    QVERIFY2(read.out.contains(token), qPrintable(read.out));
+  }
+
   void theToolsFindASoundFile() {
     const PdfStamp stamp{u"q_core 0.1.0"_s, 120, {{u"Person"_s, 1}}, sha256OfText(threePages())};
     const auto bytes = buildProtectedPdf(ProtectedPdfContent{threePages(), kAnswerToken, u"ar"_s, stamp});
