@@ -6,7 +6,12 @@
 //
 // The first byte of the input chooses the value the call expects and whether
 // it reads error replies (as the core's ApiError); the rest is the reply.
+// With its bit 0x40 the call is one of the client's operations instead, its
+// reply read by that operation's generated decoders (the operation whose id
+// is the second byte, else the one at that position), or with 0x60 the bytes
+// are a value of one of the types the client decodes.
 #include "bridge/client_codec.h"
+#include "bridge/reply_readers.h"
 #include "bridge/reply_reading.h"
 
 #include "wire_output.h"
@@ -15,6 +20,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <optional>
@@ -82,11 +88,28 @@ void encodeMixed(WireSerializer& out, const Mixed& value) {
   encodeBool(out, std::get<3>(value));
 }
 
+void readAsGenerated(std::uint8_t choice, std::uint8_t which, std::span<const std::byte> bytes) {
+  if ((choice & 0x20) != 0) {
+    (void)valueReaders[which % valueReaders.size()].read(bytes);
+    return;
+  }
+  const auto byId = std::ranges::find(replyReaders, which, &ReplyReader::id);
+  const ReplyReader& reader =
+      byId != replyReaders.end() ? *byId : replyReaders[which % replyReaders.size()];
+  const auto result = reader.read(bytes);
+  if (!result && !isReadingOrReplyFailure(result.error())) std::abort();
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t choice = data[0];
+  if ((choice & 0x40) != 0) {
+    if (size < 2) return 0;
+    readAsGenerated(choice, data[1], std::as_bytes(std::span(data + 2, size - 2)));
+    return 0;
+  }
   const auto reply = std::as_bytes(std::span(data + 1, size - 1));
   const bool readsFailures = (choice & 0x80) != 0;
   switch (choice % 8) {

@@ -10,6 +10,7 @@
 #include "bridge/bridged_enums.h"
 #include "bridge/bridged_records.h"
 #include "bridge/bridged_wire.h"
+#include "bridge/operation_ids.h"
 
 #include "library_calls.h"
 
@@ -37,12 +38,6 @@ using quillet::bench::call_and_wait;
 using quillet::bench::LibraryReply;
 using quillet::bench::succeeded;
 using Clock = std::chrono::steady_clock;
-
-// Ids of the generated operation table.
-constexpr std::int32_t importText = 51;
-constexpr std::int32_t openSession = 68;
-constexpr std::int32_t protectAllMatches = 75;
-constexpr std::int32_t workspaceSnapshot = 125;
 
 LibraryReply call(const BridgeLibrary& library, std::int32_t id, const quillet::WireSerializer& arguments) {
   return call_and_wait(library, id, arguments.bytes());
@@ -83,7 +78,7 @@ const std::vector<std::byte>& snapshotReply(const BridgeLibrary& library, std::s
   quillet::WireSerializer open;
   open.put_presence(false);
   putText(open, QStringLiteral("en"));
-  const auto opened = call(library, openSession, open);
+  const auto opened = call(library, operation::openSession, open);
   if (!succeeded(opened)) return at->second;
   const std::span<const std::byte> value = std::span(opened.bytes).subspan(1);
   quillet::WireDeserializer openedIn(value, value.size());
@@ -92,18 +87,18 @@ const std::vector<std::byte>& snapshotReply(const BridgeLibrary& library, std::s
   quillet::WireSerializer import;
   import.put_u32(session);
   putText(import, generatedText(mib << 20, places));
-  if (!succeeded(call(library, importText, import))) return at->second;
+  if (!succeeded(call(library, operation::importText, import))) return at->second;
 
   quillet::WireSerializer protect;
   protect.put_u32(session);
   encodeSpan(protect, Span(0, 8));
   encodeScope(protect, Scope::once);
   encodeKind(protect, Kind::person);
-  if (!succeeded(call(library, protectAllMatches, protect))) return at->second;
+  if (!succeeded(call(library, operation::protectAllMatches, protect))) return at->second;
 
   quillet::WireSerializer snapshot;
   snapshot.put_u32(session);
-  const auto reply = call(library, workspaceSnapshot, snapshot);
+  const auto reply = call(library, operation::workspaceSnapshot, snapshot);
   if (succeeded(reply)) at->second.assign(reply.bytes.begin() + 1, reply.bytes.end());
   return at->second;
 }

@@ -9,6 +9,7 @@
 
 #include "bridge/bridge_entry.h"
 #include "bridge/client_codec.h"
+#include "bridge/operation_ids.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -25,9 +26,6 @@ namespace {
 using namespace quillet::app;
 using Clock = std::chrono::steady_clock;
 
-// Its id in bridge.api.
-constexpr std::int32_t kConversationOpen = 18;
-
 bool startBridge() {
   static const bool started = [] {
     auto start = BridgeEntry::init();
@@ -39,7 +37,7 @@ bool startBridge() {
 
 Pending<CallResult<std::optional<quint32>>> conversationOpen() {
   return BridgeEntry::call(CallTask<std::optional<quint32>>{
-      .id = kConversationOpen, .success = decodeOptionalU32, .failure = decodeApiErrorFailure});
+      .id = operation::conversationOpen, .success = decodeOptionalU32, .failure = decodeApiErrorFailure});
 }
 
 double percentileUs(std::vector<double>& samples, double q) {

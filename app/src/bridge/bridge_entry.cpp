@@ -53,6 +53,14 @@ Task<StartResult> BridgeEntry::init(LibraryPlaces places) {
   co_return StartResult();
 }
 
+const BridgeApi* BridgeEntry::api() {
+  const BridgeEntry& entry = instance();
+  if (entry.installed_ != nullptr) return entry.installed_;
+  return entry.client();
+}
+
+void BridgeEntry::installApiForTests(const BridgeApi* api) { instance().installed_ = api; }
+
 Pending<CallResult<void>> BridgeEntry::executeCoreInitializers() {
   const BridgeApiImpl* client = instance().client();
   if (client == nullptr) return failedAtOnce<void>(CallFailure::notInitialised());

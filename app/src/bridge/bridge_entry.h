@@ -10,6 +10,11 @@
 // it stop posting when the application object goes, and runs the core's own
 // set-up (init_app). From then on every operation goes through the client it
 // holds; before that, a call fails at once and nothing is sent.
+//
+// The operations themselves are the functions of api.h, each through the
+// BridgeApi that api() gives: the client, or what a UI test installed in its
+// place (installApiForTests, with a ForwardingBridgeApi that keeps what was
+// sent).
 #pragma once
 
 #include "bridge/bridge_api.h"
@@ -41,6 +46,13 @@ public:
   // The client; null until start-up has opened and checked the library.
   const BridgeApiImpl* client() const { return client_ ? &*client_ : nullptr; }
 
+  // Where the operations of api.h go: what a test installed, else the
+  // client; null before start-up with nothing installed.
+  static const BridgeApi* api();
+  // For the UI's tests: every operation goes to `api` from now on (which
+  // must outlive its use), or to the client again with null. UI thread only.
+  static void installApiForTests(const BridgeApi* api);
+
   // The core's one-time set-up, init_app; start-up awaits it.
   static Pending<CallResult<void>> executeCoreInitializers();
 
@@ -56,6 +68,7 @@ private:
   BridgeEntry() = default;
 
   std::optional<BridgeApiImpl> client_;
+  const BridgeApi* installed_ = nullptr;
 };
 
 namespace core {

@@ -6,7 +6,7 @@ namespace {
 // The test-only switches; read and written on the UI thread.
 struct TestSwitches {
   bool recordIds = false;
-  std::vector<std::int32_t> sentIds;
+  std::vector<CallRunner::SentForTests> sent;
   bool checkWholeReplies = false;
   // The failure decoder that readFailureWhole runs: a reply is read at once,
   // on one thread, so one slot serves every call.
@@ -33,8 +33,13 @@ const ArgumentsWriter& writerOf(const ArgumentsWriter& write) {
   return write ? write : nothing;
 }
 
-void noteSent(std::int32_t id) {
-  if (switches().recordIds) switches().sentIds.push_back(id);
+void noteSent(std::int32_t id, const ArgumentsWriter& write) {
+  if (!switches().recordIds) return;
+  WireSerializer out;
+  write(out);
+  const auto bytes = out.bytes();
+  switches().sent.push_back({id, QByteArray(reinterpret_cast<const char*>(bytes.data()),
+                                            static_cast<qsizetype>(bytes.size()))});
 }
 
 }  // namespace
@@ -51,7 +56,7 @@ std::expected<std::span<const std::byte>, CallFailure> CallRunner::SyncReply::by
 std::expected<void, CallFailure> CallRunner::send(const BridgeLibrary& library, std::int32_t id,
                                                   q_bridge_port port, const ArgumentsWriter& write) {
   auto sent = sendCall(exportsOf(library), id, port, writerOf(write));
-  if (sent) noteSent(id);
+  if (sent) noteSent(id, writerOf(write));
   return sent;
 }
 
@@ -63,16 +68,22 @@ std::expected<CallRunner::SyncReply, CallFailure> CallRunner::sendSync(
   const std::int32_t written = buffer->written();
   const q_bridge_sync_reply reply =
       library.call_sync(id, std::move(*buffer).handOver(), length, written);
-  noteSent(id);
+  noteSent(id, writerOf(write));
   return SyncReply(reply, library.free_sync_reply);
 }
 
 void CallRunner::recordIdsForTests(bool on) {
   switches().recordIds = on;
-  switches().sentIds.clear();
+  switches().sent.clear();
 }
 
-std::vector<std::int32_t> CallRunner::sentIdsForTests() { return switches().sentIds; }
+std::vector<std::int32_t> CallRunner::sentIdsForTests() {
+  std::vector<std::int32_t> ids;
+  for (const SentForTests& call : switches().sent) ids.push_back(call.id);
+  return ids;
+}
+
+std::vector<CallRunner::SentForTests> CallRunner::sentCallsForTests() { return switches().sent; }
 
 void CallRunner::checkWholeRepliesForTests(bool on) { switches().checkWholeReplies = on; }
 

@@ -27,6 +27,8 @@
 #include "bridge_library.h"
 #include "q_bridge.h"
 
+#include <QByteArray>
+
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -81,10 +83,16 @@ public:
   static CallResult<T> read(std::span<const std::byte> reply, SuccessDecoder<T> success,
                             FailureDecoder<CallFailure> failure);
 
-  // For tests: keeps the id of every call sent from now on, or stops and
-  // forgets them.
+  // For tests: keeps every call sent from now on, or stops and forgets
+  // them. A call is kept with its id and its arguments, which its writer
+  // writes once more, into a buffer of the test's.
   static void recordIdsForTests(bool on);
   static std::vector<std::int32_t> sentIdsForTests();
+  struct SentForTests {
+    std::int32_t id;
+    QByteArray arguments;
+  };
+  static std::vector<SentForTests> sentCallsForTests();
   // For tests: a reply with bytes after its value or error fails the call,
   // which shows a decoder that reads less than the library writes. Off in
   // the product, which ignores such bytes.

@@ -7,6 +7,7 @@
 #include "bridge/bridge_entry.h"
 #include "bridge/bridged_enums.h"
 #include "bridge/client_codec.h"
+#include "bridge/operation_ids.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -23,12 +24,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quillet::app {
 namespace {
 
-// Ids in bridge.api.
-constexpr std::int32_t kCloseSession = 11;
-constexpr std::int32_t kConversationOpen = 18;
-constexpr std::int32_t kCoreVersion = 24;
-constexpr std::int32_t kInitApp = 54;
-constexpr std::int32_t kVaultState = 121;
+// An id no operation has.
 constexpr std::int32_t kNoSuchOperation = 126;
 
 void unknownSession(WireSerializer& out) { encodeU32(out, 4000000); }
@@ -41,7 +37,9 @@ QString outcomeOf(const CallResult<T>& result) {
 
 Pending<CallResult<std::optional<quint32>>> conversationOpen() {
   return BridgeEntry::call(CallTask<std::optional<quint32>>{
-      .id = kConversationOpen, .success = decodeOptionalU32, .failure = decodeApiErrorFailure});
+      .id = operation::conversationOpen,
+      .success = decodeOptionalU32,
+      .failure = decodeApiErrorFailure});
 }
 
 // Waits for a call inside a coroutine that belongs to it.
@@ -79,14 +77,15 @@ private slots:
     QVERIFY2(started.result(),
              qPrintable(started.result() ? QString() : started.result().error().message()));
     QVERIFY(BridgeEntry::instance().client());
-    QCOMPARE(CallRunner::sentIdsForTests(), std::vector<std::int32_t>{kInitApp});
+    QCOMPARE(CallRunner::sentIdsForTests(), std::vector<std::int32_t>{operation::initApp});
   }
 
   void theCoreVersionIsTheLibrarysOwnReply() {
     const auto version = core::coreVersion();
     QVERIFY2(version, qPrintable(outcomeOf(version)));
     QVERIFY(version->startsWith(u"q_core "_s));
-    const auto raw = BridgeEntry::instance().client()->wire().call_synchronously(kCoreVersion, 0);
+    const auto raw =
+        BridgeEntry::instance().client()->wire().call_synchronously(operation::coreVersion, 0);
     const QByteArray read = writtenHex([&](WireSerializer& out) {
       out.put_byte(Q_BRIDGE_REPLY_SUCCESS);
       encodeText(out, *version);
@@ -100,9 +99,9 @@ private slots:
     QTest::addColumn<std::int32_t>("id");
     QTest::addColumn<bool>("decoderFails");
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("read") << kCoreVersion << false << u"value"_s;
+    QTest::newRow("read") << operation::coreVersion << false << u"value"_s;
     QTest::newRow("read by a decoder that wants more")
-        << kCoreVersion << true
+        << operation::coreVersion << true
         << u"rangeError: the data ended before the value was complete: "_s;
     QTest::newRow("a defect reply") << std::int32_t{23} << false << u"bridgePanic: "_s;
   }
@@ -161,17 +160,21 @@ private slots:
         {"a value", [&] { return asText(conversationOpen()); }, u"value"_s},
         {"an enum", [&] {
            return asText(BridgeEntry::call(CallTask<VaultState>{
-               .id = kVaultState, .success = decodeVaultState, .failure = decodeApiErrorFailure}));
+               .id = operation::vaultState,
+               .success = decodeVaultState,
+               .failure = decodeApiErrorFailure}));
          }, u"value"_s},
         {"the core's error", [&] {
-           return asText(BridgeEntry::call(CallTask<void>{.id = kCloseSession,
+           return asText(BridgeEntry::call(CallTask<void>{.id = operation::closeSession,
                                                          .arguments = unknownSession,
                                                          .success = decodeNothing,
                                                          .failure = decodeApiErrorFailure}));
          }, u"apiError: ApiError.invalidSession"_s},
         {"arguments the library cannot read", [&] {
            return asText(BridgeEntry::call(CallTask<void>{
-               .id = kCloseSession, .success = decodeNothing, .failure = decodeApiErrorFailure}));
+               .id = operation::closeSession,
+               .success = decodeNothing,
+               .failure = decodeApiErrorFailure}));
          }, u"bridgePanic: "_s},
         {"an unknown operation", [&] {
            return asText(
@@ -235,11 +238,12 @@ private slots:
     // Reads nothing of what the library writes.
     const auto readNothing = [](WireDeserializer&) { return CallFailure::closeStream(); };
     const auto call =
-        errorReply ? BridgeEntry::call(CallTask<void>{.id = kCloseSession,
+        errorReply ? BridgeEntry::call(CallTask<void>{.id = operation::closeSession,
                                                       .arguments = unknownSession,
                                                       .success = decodeNothing,
                                                       .failure = readNothing})
-                   : BridgeEntry::call(CallTask<void>{.id = kVaultState, .success = decodeNothing});
+                   : BridgeEntry::call(
+                         CallTask<void>{.id = operation::vaultState, .success = decodeNothing});
     QTRY_VERIFY(call.isDone());
     CallRunner::checkWholeRepliesForTests(true);
     QVERIFY2(outcomeOf(call.value()).startsWith(outcome), qPrintable(outcomeOf(call.value())));
@@ -250,7 +254,7 @@ private slots:
     const auto sent = CallRunner::sentIdsForTests();
     int runs = 0;
     const auto call = BridgeEntry::call(CallTask<void>{
-        .id = kCloseSession,
+        .id = operation::closeSession,
         .arguments = [&runs](WireSerializer& out) {
           for (int i = 0; i <= runs; ++i) encodeU32(out, 1);
           ++runs;

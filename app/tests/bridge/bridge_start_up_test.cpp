@@ -6,6 +6,7 @@
 
 #include "bridge/bridge_entry.h"
 #include "bridge/client_codec.h"
+#include "bridge/operation_ids.h"
 
 #include "q_bridge_content_hash.h"
 
@@ -172,7 +173,7 @@ private slots:
 
   void aCallBeforeStartUpFailsAtOnceSendingNothing() {
     const auto call = BridgeEntry::call(CallTask<std::optional<quint32>>{
-        .id = 18, .success = decodeOptionalU32, .failure = decodeApiErrorFailure});
+        .id = operation::conversationOpen, .success = decodeOptionalU32, .failure = decodeApiErrorFailure});
     QVERIFY(call.isDone());
     QCOMPARE(call.value(), CallResult<std::optional<quint32>>(
                                std::unexpected(CallFailure::notInitialised())));

@@ -8,6 +8,7 @@
 #include "bridge/bridge_entry.h"
 #include "bridge/bridged_enums.h"
 #include "bridge/client_codec.h"
+#include "bridge/operation_ids.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
@@ -19,22 +20,19 @@ namespace {
 using namespace quillet::app;
 using quillet::WireSerializer;
 
-// Ids in bridge.api.
-constexpr std::int32_t kCloseSession = 11;
-constexpr std::int32_t kConversationOpen = 18;
-constexpr std::int32_t kVaultState = 121;
+// An id no operation has.
 constexpr std::int32_t kNoSuchOperation = 126;
 
 void sendCallsOfEveryEnding(QObject* context) {
   const auto session = [](WireSerializer& out) { encodeU32(out, 999); };
   for (int i = 0; i < 50; ++i) {
     BridgeEntry::call(CallTask<std::optional<quint32>>{
-                          .id = kConversationOpen, .success = decodeOptionalU32})
+                          .id = operation::conversationOpen, .success = decodeOptionalU32})
         .then(context, [](const auto&) {});
     BridgeEntry::call(CallTask<VaultState>{
-                          .id = kVaultState, .success = decodeVaultState, .failure = decodeApiErrorFailure})
+                          .id = operation::vaultState, .success = decodeVaultState, .failure = decodeApiErrorFailure})
         .then(context, [](const auto&) {});
-    BridgeEntry::call(CallTask<void>{.id = kCloseSession,
+    BridgeEntry::call(CallTask<void>{.id = operation::closeSession,
                                      .arguments = session,
                                      .success = decodeNothing,
                                      .failure = decodeApiErrorFailure})

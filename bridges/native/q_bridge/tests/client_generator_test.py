@@ -153,6 +153,142 @@ class TheGeneratedCode(unittest.TestCase):
         self.assertIn("no form for bytes", str(caught.exception))
 
 
+# The sample's types with operations of the client's shapes.
+OPERATIONS_SAMPLE = "\n".join(line for line in SAMPLE.splitlines()
+                              if not line.startswith("operation")) + """
+record Settings { seconds: u32 }
+sealed Via { typed, named(name: String) }
+operation 1 ask(handle: Handle, model: optional<String>, notes: list<String>) -> Outcome
+operation 2 cell(first_line: u32, scope: Scope, kind: MarkState) -> list<Row>
+operation 3 connect(credential: secret, contents: bytes, profile: optional<String>) -> optional<u32>
+operation 4 core_version() -> String sync no_error
+operation 5 note_turn(via: Via) -> u32
+operation 6 protect(span: Span, scope: optional<Scope>) -> Outcome
+operation 7 save(settings: Settings) -> Settings
+"""
+
+OFFERED = """
+# a comment
+core_version
+ask      empty notes
+cell     fixed scope = always   # a column act
+connect  absent profile
+protect
+save
+"""
+
+
+def offered_files(text=OFFERED):
+    interface = generate_bridge.parse(OPERATIONS_SAMPLE)
+    return g.generate(interface, "sample.api", g.read_offered(text, interface), "ops.txt")
+
+
+class TheClientsOperations(unittest.TestCase):
+    def test_are_a_function_and_a_method_each_with_the_arguments_in_order(self):
+        files = offered_files()
+        in_order(self, files["api.h"], [
+            "namespace quillet::app::api {",
+            "Pending<CallResult<Outcome>> ask(const Handle& handle, const std::optional<QString>& model);",
+            "Pending<CallResult<QList<Row>>> cell(quint32 firstLine, MarkState kind);",
+            "Pending<CallResult<std::optional<quint32>>> connect(",
+            "const QString& credential, const QByteArray& contents);",
+            "Pending<CallResult<Outcome>> protect(const Span& span, std::optional<Scope> scope);",
+            "Pending<CallResult<Settings>> save(const Settings& settings);"])
+        self.assertNotIn("coreVersion", files["api.h"])
+        in_order(self, files["bridge_api.h"], [
+            "class BridgeApi {", "virtual Pending<CallResult<QList<Row>>> qCoreApiCell(",
+            "quint32 firstLine, Scope scope, MarkState kind) const = 0;",
+            "class BridgeApiImpl final : public BridgeApi, public LibraryClient {",
+            "CallResult<QString> bridgeApiCoreVersion() const;",
+            "Pending<CallResult<Outcome>> qCoreApiAsk(",
+            "const Handle& handle, const std::optional<QString>& model) const override;"])
+        self.assertNotIn("bridgeApiCoreVersion", files["bridge_api.h"].split("class BridgeApiImpl")[0])
+
+    def test_write_every_argument_in_wire_order_with_its_rule(self):
+        source = offered_files()["bridge_api.cpp"]
+        in_order(self, source, [
+            "Pending<CallResult<Outcome>> BridgeApiImpl::qCoreApiAsk(",
+            ".id = operation::ask,", "encodeHandle(out, handle);",
+            "out.put_optional(model, [&out](const auto& value0) { encodeText(out, value0); });",
+            "out.put_count(0);", ".success = decodeOutcome,", ".failure = decodeApiErrorFailure});",
+            "BridgeApiImpl::qCoreApiCell(", "out.put_u32(firstLine);", "encodeScope(out, scope);",
+            "encodeMarkState(out, kind);", ".success = decodeRowList,",
+            "BridgeApiImpl::qCoreApiConnect(", "encodeText(out, credential);",
+            "encodeBytes(out, contents);", "out.put_presence(false);",
+            ".success = decodeOptionalU32,"])
+        version = source[source.index("bridgeApiCoreVersion"):source.index("qCoreApiAsk")]
+        self.assertIn("return callSync(CallTask<QString>{", version)
+        self.assertNotIn(".failure", version)
+        self.assertNotIn(".arguments", version)
+
+    def test_pass_a_fixed_argument_themselves(self):
+        in_order(self, offered_files()["api.cpp"], [
+            "Pending<CallResult<QList<Row>>> cell(quint32 firstLine, MarkState kind) {",
+            "const BridgeApi* client = BridgeEntry::api();",
+            "if (client == nullptr) return failedAtOnce<QList<Row>>(CallFailure::notInitialised());",
+            "return client->qCoreApiCell(firstLine, Scope::always, kind);"])
+
+    def test_encode_only_what_the_offered_operations_write(self):
+        files = offered_files()
+        declared = "".join(files[f"{name}.h"] for name in g.FILES)
+        for present in ["void encodeHandle(", "void encodeSettings(", "void encodeScope(",
+                        "void encodeOptionalScope(",
+                        "QList<Row> decodeRowList("]:
+            self.assertIn(present, declared)
+        for absent in ["void encodeVia(", "void encodeSubject(", "void encodeRefusal("]:
+            self.assertNotIn(absent, declared)
+
+    def test_number_every_operation_and_list_the_offered_ones(self):
+        ids = offered_files()["operation_ids.h"]
+        in_order(self, ids, ["inline constexpr std::int32_t ask = 1;",
+                             "inline constexpr std::int32_t coreVersion = 4;",
+                             "inline constexpr std::int32_t noteTurn = 5;",
+                             "std::array<ClientOperation, 5> clientOperations", '{1, "ask"},',
+                             '{2, "cell"},', '{3, "connect"},', '{6, "protect"},', '{7, "save"},'])
+        readers = offered_files()["reply_readers.cpp"]
+        in_order(self, readers, ['{4, "coreVersion", readReplyOf<decodeText, nullptr>},',
+                                 '{6, "protect", readReplyOf<decodeOutcome, decodeApiErrorFailure>},'])
+
+    def test_stop_on_a_line_the_description_does_not_bear_out(self):
+        cases = [
+            ("rename", "line 1: bridge.api has no operation rename"),
+            ("protect\nprotect", "line 2: protect is listed twice"),
+            ("ask absent model absent model", "line 1: ask.model has two rules"),
+            ("ask absent handle", "line 1: ask.handle is Handle, which is never absent"),
+            ("ask empty model", "line 1: ask.model is optional<String>, not a list"),
+            ("ask absent colour", "line 1: ask has no argument colour"),
+            ("ask skip model", "line 1: 'skip' is no rule; a rule is one of absent, empty, fixed"),
+            ("ask absent", "line 1: absent names no argument"),
+            ("cell fixed scope = never", "line 1: Scope has no value never"),
+            ("cell fixed scope", 'line 1: fixed scope wants "= VALUE"'),
+            ("cell fixed first_line = once", "line 1: cell.first_line is u32, not an enum"),
+            ("core_version absent x", "line 1: core_version has no argument x"),
+        ]
+        interface = generate_bridge.parse(OPERATIONS_SAMPLE)
+        for text, message in cases:
+            with self.subTest(text):
+                with self.assertRaises(g.OfferError) as caught:
+                    g.read_offered(text.replace("\\n", "\n"), interface)
+                self.assertEqual(str(caught.exception), message)
+
+    def test_of_the_real_lists_writes_every_file_and_refuses_a_wrong_one(self):
+        operations = os.path.join(ROOT, "app", "src", "bridge", "client_operations.txt")
+        with tempfile.TemporaryDirectory() as work:
+            subprocess.run([sys.executable, GENERATOR, DESCRIPTION, "--out-dir", work,
+                            "--operations", operations], check=True)
+            self.assertEqual(sorted(os.listdir(work)),
+                             sorted([f"{name}.{ext}" for name in g.FILES for ext in ("h", "cpp")] +
+                                    list(g.OPERATION_FILES)))
+            wrong = os.path.join(work, "wrong.txt")
+            with open(wrong, "w", encoding="utf-8") as f:
+                f.write("open_session\nopen_sesion\n")
+            run = subprocess.run([sys.executable, GENERATOR, DESCRIPTION, "--out-dir", work,
+                                  "--operations", wrong], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 1)
+            self.assertEqual(run.stderr.strip(),
+                             f"{wrong}: line 2: bridge.api has no operation open_sesion")
+
+
 DEFINITION = re.compile(r"^def write_if_changed\b", re.MULTILINE)
 
 

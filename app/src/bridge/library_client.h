@@ -1,37 +1,31 @@
-// The client of the core: once start-up has opened and checked the library,
-// every operation reaches it through this one object, which holds the
-// library's bound exports and the call runner (which keeps nothing).
+// What every call of the core goes through once start-up has opened and
+// checked the library: its bound exports and the call runner, which keeps
+// nothing. The client's methods (BridgeApiImpl, generated with the
+// operations) are built on it.
 #pragma once
 
 #include "bridge/call_runner.h"
 
 #include "bridge_library.h"
 
-#include <QString>
-
 #include <utility>
 
 namespace quillet::app {
 
-class BridgeApiImpl {
+class LibraryClient {
 public:
-  explicit BridgeApiImpl(const BridgeLibrary& library) : wire_(library) {}
+  explicit LibraryClient(const BridgeLibrary& library) : wire_(library) {}
 
   // An operation by the one template of a call.
   template <class T>
   Pending<CallResult<T>> call(CallTask<T> task) const {
     return runner_.run(wire_, std::move(task));
   }
+  // The one operation answered on the calling thread.
   template <class T>
   CallResult<T> callSync(const CallTask<T>& task) const {
     return runner_.runSync(wire_, task);
   }
-
-  // The core's one-time set-up (init_app): no value, no error type.
-  Pending<CallResult<void>> bridgeApiInitApp() const;
-  // The core's name, version, build date and commit (core_version), answered
-  // on the calling thread.
-  CallResult<QString> bridgeApiCoreVersion() const;
 
   // The library's exports, for tests that call it raw.
   const BridgeLibrary& wire() const { return wire_; }
