@@ -1,6 +1,7 @@
 // The footer of a protected PDF: its kinds sorted by code units, its counts,
 // the digest of the protected text, and that digest alone on the last line.
 #include "core/protected_pdf/build_pdf.h"
+#include "core/sentences.h"
 #include "core/protected_pdf/pdf_stamp.h"
 
 #include "pdf_test_support.h"
@@ -69,11 +70,11 @@ class PdfStampTest : public QObject {
   }
 
   void theFilesSentencesAreItsLanguagesOrEnglish() {
-    QCOMPARE(sentencesOfTheFile(u"ar"_s).localeName(), u"ar"_s);
-    QCOMPARE(sentencesOfTheFile(u"sv"_s).localeName(), u"sv"_s);
-    QCOMPARE(sentencesOfTheFile(u"fi"_s).localeName(), u"en"_s);
-    QCOMPARE(sentencesOfTheFile(QString()).localeName(), u"en"_s);
-    QCOMPARE(sentencesOfTheFile(std::nullopt).localeName(), u"en"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(u"ar"_s).localeName(), u"ar"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(u"sv"_s).localeName(), u"sv"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(u"fi"_s).localeName(), u"en"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(QString()).localeName(), u"en"_s);
+    QCOMPARE(sentences::theSentencesAFileCarries(std::nullopt).localeName(), u"en"_s);
   }
 };
 

@@ -4,6 +4,7 @@
 // answer line on the last; and a plain PDF of what was read keeps the text
 // without any of those lines. Poppler and qpdf check the files themselves.
 #include "core/protected_pdf/build_pdf.h"
+#include "core/sentences.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/protected_pdf/save_pdf.h"
 #include "pdf_test_support.h"
@@ -121,7 +122,7 @@ class ReadBackTest : public QObject {
 
     // Every page ends with the whole footer in the file's language, its
     // digest alone on its last line.
-    const QStringList footer = footerParagraphs(sentencesOfTheFile(language), stamp);
+    const QStringList footer = footerParagraphs(sentences::theSentencesAFileCarries(language), stamp);
     for (const QString& page : pages) {
       const QStringList lines = linesOf(page);
       QCOMPARE(lines.last(), stamp.sha256);

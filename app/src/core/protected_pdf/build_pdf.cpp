@@ -4,11 +4,9 @@
 #include "core/protected_pdf/laid_out_text.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/protected_pdf/pdf_canvas.h"
-
-#include "lookup_app_localizations.h"
+#include "core/sentences.h"
 
 #include <QBuffer>
-#include <QLocale>
 #include <QPen>
 
 #include <functional>
@@ -69,13 +67,6 @@ std::expected<QByteArray, BuildFailure> painted(const std::function<void(PdfCanv
 
 }  // namespace
 
-AppLocalizations sentencesOfTheFile(const std::optional<QString>& language) {
-  if (language) {
-    if (auto sentences = lookupAppLocalizations(QLocale(*language))) return *sentences;
-  }
-  return *lookupAppLocalizations(QLocale(QLocale::English));
-}
-
 QStringList footerParagraphs(const AppLocalizations& sentences, const PdfStamp& stamp) {
   const QString footer = sentences.qPdfProtectedCopy() + QStringLiteral(" · ") + stamp.lineIn(sentences);
   const qsizetype digest = stamp.sha256.isEmpty() ? -1 : footer.lastIndexOf(stamp.sha256);
@@ -88,7 +79,8 @@ QStringList footerParagraphs(const AppLocalizations& sentences, const PdfStamp& 
 
 std::expected<QByteArray, BuildFailure> buildProtectedPdf(const ProtectedPdfContent& content) {
   if (!content.answerToken || content.answerToken->isEmpty()) return std::unexpected(BuildFailure{true, {}});
-  const AppLocalizations sentences = sentencesOfTheFile(content.language);
+  // The file's own lines speak its conversation's language.
+  const AppLocalizations sentences = app::sentences::theSentencesAFileCarries(content.language);
   const auto body = styleOf(kBodyPoints, kBodySpacing, Qt::black);
   const auto small = styleOf(kFooterPoints, kFooterSpacing, QColor::fromRgb(kFooterGrey));
   if (!body) return std::unexpected(body.error());

@@ -30,10 +30,6 @@ struct BuildFailure {
   QString what;                // otherwise, what went wrong
 };
 
-// The catalogue the file's own lines are written in: the language's when
-// the app speaks it, else English.
-AppLocalizations sentencesOfTheFile(const std::optional<QString>& language);
-
 // The footer's text as laid out: everything up to the digest, then the
 // digest alone, so that a reader finds where a wrapped footer ends.
 QStringList footerParagraphs(const AppLocalizations& sentences, const PdfStamp& stamp);
