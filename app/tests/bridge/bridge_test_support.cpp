@@ -41,27 +41,6 @@ StandInLibrary::~StandInLibrary() { current = nullptr; }
 
 app::CallExports StandInLibrary::exports() const { return {bufferNew, bufferFree, callAsync}; }
 
-QString describe(const app::CallFailure& failure) {
-  using Kind = app::CallFailure::Kind;
-  const auto name = [](Kind kind) {
-    switch (kind) {
-      case Kind::apiError: return "apiError";
-      case Kind::rangeError: return "rangeError";
-      case Kind::formatError: return "formatError";
-      case Kind::notImplemented: return "notImplemented";
-      case Kind::noFailureDecoder: return "noFailureDecoder";
-      case Kind::closeStream: return "closeStream";
-      case Kind::bridgePanic: return "bridgePanic";
-      case Kind::unsupportedMessage: return "unsupportedMessage";
-      case Kind::notInitialised: return "notInitialised";
-      case Kind::callTooLarge: return "callTooLarge";
-      case Kind::noBuffer: return "noBuffer";
-    }
-    return "?";
-  };
-  return QString::fromLatin1(name(failure.kind())) + QStringLiteral(": ") + failure.message();
-}
-
 std::span<const std::byte> bytesOf(const QByteArray& bytes) {
   return std::as_bytes(std::span(bytes.constData(), static_cast<std::size_t>(bytes.size())));
 }

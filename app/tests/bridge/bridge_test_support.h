@@ -6,6 +6,7 @@
 
 #include "bridge/bridged_value.h"
 #include "bridge/call_buffer.h"
+#include "support/core_replies.h"
 
 #include "wire_deserializer.h"
 #include "wire_serializer.h"
@@ -49,7 +50,7 @@ public:
 };
 
 // "rangeError: " and the message, to compare in one string.
-QString describe(const app::CallFailure& failure);
+using app::testing::describe;
 
 std::span<const std::byte> bytesOf(const QByteArray& bytes);
 // "02 00 00 00" → those bytes, and back.
@@ -59,6 +60,12 @@ QString hexOf(std::span<const std::byte> bytes);
 QString hexOf(const QByteArray& bytes);
 
 }  // namespace quillet::testing
+
+// The bridge's tests name these testing::, as the app's tests name their
+// support (app/tests/support).
+namespace quillet::app::testing {
+using namespace ::quillet::testing;
+}  // namespace quillet::app::testing
 
 namespace quillet::app {
 

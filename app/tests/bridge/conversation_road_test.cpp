@@ -5,6 +5,7 @@
 // within their bounds, and what was sent read back with its values. Every
 // reply is read to its last byte.
 #include "operation_test_support.h"
+#include "support/fake_provider.h"
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
@@ -12,7 +13,6 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QProcess>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,37 +32,6 @@ const QString kLetter =
     u"please pay the rent to DE89 3704 0044 0532 0130 00 by Friday.\n"_s;
 const QString kIban = u"DE89 3704 0044 0532 0130 00"_s;
 
-// quillet-fake-provider in chat mode, in a process of its own: the app's
-// process must not hold what it asks.
-class FakeProvider {
-public:
-  explicit FakeProvider(const QStringList& more = {}) {
-    process_.start(QStringLiteral(QUILLET_FAKE_PROVIDER), QStringList{u"--chat"_s} + more);
-    if (!process_.waitForStarted(60'000) || !process_.waitForReadyRead(60'000)) return;
-    port_ = process_.readLine().trimmed().toInt();
-  }
-  FakeProvider(const FakeProvider&) = delete;
-  FakeProvider& operator=(const FakeProvider&) = delete;
-  // Its input closed, it ends.
-  ~FakeProvider() {
-    process_.closeWriteChannel();
-    if (!process_.waitForFinished(60'000)) process_.kill();
-    process_.waitForFinished();
-  }
-
-  int port() const { return port_; }  // 0 when it did not start
-  QString address() const { return u"http://127.0.0.1:%1"_s.arg(port_); }
-  // Ends it at once, whatever it is doing.
-  void kill() {
-    process_.kill();
-    process_.waitForFinished();
-  }
-
-private:
-  QProcess process_;
-  int port_ = 0;
-};
-
 bool onTheUiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
 }  // namespace
@@ -72,7 +41,7 @@ class ConversationRoadTest : public QObject {
 
 private:
   QTemporaryDir folder_;
-  std::unique_ptr<FakeProvider> fake_;
+  std::unique_ptr<testing::FakeProvider> fake_;
   quint32 session_ = 0;
   quint32 conversation_ = 0;
 
@@ -105,7 +74,7 @@ private slots:
     QCOMPARE(home.vaultState(), VaultState::absent);
     QVERIFY(!home.kinds().isEmpty());
 
-    fake_ = std::make_unique<FakeProvider>();
+    fake_ = std::make_unique<testing::FakeProvider>();
     QVERIFY2(fake_->port() > 0, "the fake provider did not start");
   }
 
@@ -162,7 +131,7 @@ private slots:
   // The fake answers with what it was sent: the protected letter, whose
   // tokens the turn shows as their values again.
   void aModelAsksThroughAProviderWithoutACredential() {
-    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, fake_->address(),
+    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, fake_->url(),
                                                std::nullopt));
     QVERIFY(provider.connected());
     QVERIFY(!provider.needsCredential());
@@ -207,9 +176,9 @@ private slots:
     if (std::thread::hardware_concurrency() < 2)
       QSKIP("one processor: the library runs one worker, so calls finish in turn");
     // It holds every request until it is ended.
-    FakeProvider slow({u"--pause-ms"_s, u"600000"_s});
+    testing::FakeProvider slow({.pauseMs = 600000});
     QVERIFY2(slow.port() > 0, "the fake provider did not start");
-    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, slow.address(),
+    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, slow.url(),
                                                std::nullopt));
     QVERIFY(provider.connected());
     const auto handle = payloadFor(u"And the deposit?"_s);

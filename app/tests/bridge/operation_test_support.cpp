@@ -1,7 +1,5 @@
 #include "operation_test_support.h"
 
-#include "q_bridge_content_hash.h"
-
 #include <QCoreApplication>
 #include <QDir>
 #include <QStringList>
@@ -18,24 +16,6 @@ QString joined(const QList<app::Segment>& segments, std::optional<app::Piece> on
   for (const app::Segment& segment : segments)
     if (!only || segment.piece() == *only) text += segment.text();
   return text;
-}
-
-void pointFoldersAt(const QString& folder) {
-  for (const char* name : {"LOCALAPPDATA", "USERPROFILE", "XDG_DATA_HOME", "HOME"})
-    qputenv(name, folder.toUtf8());
-}
-
-QString startBridge() {
-  app::CallRunner::checkWholeRepliesForTests(true);
-  const auto started = app::BridgeEntry::init();
-  if (!QTest::qWaitFor([&] { return started.isDone(); }, 60'000)) return QStringLiteral("no start");
-  if (!started.result()) return started.result().error().message();
-  const std::int32_t libraryHash = app::BridgeEntry::instance().client()->wire().content_hash();
-  if (libraryHash != Q_BRIDGE_CONTENT_HASH)
-    return QStringLiteral("the library's content hash %1 is not the app's %2")
-        .arg(libraryHash)
-        .arg(Q_BRIDGE_CONTENT_HASH);
-  return {};
 }
 
 QString startBridgeIn(const QString& folder) {

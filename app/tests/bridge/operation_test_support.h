@@ -1,10 +1,11 @@
-// What the tests of the client's operations on the built library share:
-// starting the bridge once in folders of the test's own, waiting for a
-// call's reply on the event loop, and one row of the table of every
-// operation: the call, the id and bytes it must send, and how it ended.
+// What the tests of the client's operations on the built library share,
+// beside the app's own support for tests on the core (starting it, waiting
+// for replies): one row of the table of every operation: the call, the id
+// and bytes it must send, and how it ended.
 #pragma once
 
 #include "bridge_test_support.h"
+#include "support/real_core.h"
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
@@ -23,31 +24,11 @@
 
 namespace quillet::testing {
 
-// The result of `pending` once it has come, or nothing when none came
-// within `milliseconds`. Waits on the event loop.
-template <class T>
-std::optional<T> awaited(const app::Pending<T>& pending, int milliseconds = 300'000);
-
-// "value", or the failure as describe() gives it.
-template <class T>
-QString outcomeOf(const app::CallResult<T>& result) {
-  return result ? QStringLiteral("value") : describe(result.error());
-}
-
-// Whether the call ended with the core's error of variant `V`.
-template <class V, class T>
-bool endedWith(const app::CallResult<T>& result) {
-  return !result && result.error().apiError() != nullptr && result.error().apiError()->template is<V>();
-}
-
-// Points every folder the core may look in for its own at `folder`: the
-// per-user folders of every system it knows, and Qt's.
-void pointFoldersAt(const QString& folder);
-
-// Starts the bridge on the built library with every reply read to its last
-// byte, and checks that the library's content hash is the app's. Empty on
-// success, else what failed.
-QString startBridge();
+using app::testing::awaited;
+using app::testing::endedWith;
+using app::testing::outcomeOf;
+using app::testing::pointFoldersAt;
+using app::testing::startBridge;
 
 // pointFoldersAt(folder), startBridge(), and `folder`/data made the core's
 // data directory. Empty on success, else what failed.
@@ -89,40 +70,5 @@ struct OperationCase {
 // Runs the rows one after another. Empty when every row held, else what did
 // not, one line a row.
 QString runOperationCases(const std::vector<OperationCase>& cases);
-
-}  // namespace quillet::testing
-
-// Awaits `call` and names its value `name`; the test fails when the call
-// ends otherwise or no reply comes.
-#define AWAIT_VALUE(name, call)                                                              \
-  const auto name##Reply = ::quillet::testing::awaited(call);                                \
-  QVERIFY2(name##Reply.has_value(), "no reply came");                                        \
-  QVERIFY2(name##Reply->has_value(), qPrintable(::quillet::testing::outcomeOf(*name##Reply))); \
-  const auto& name = **name##Reply
-
-// Awaits `call`, an operation without a value, which must succeed.
-#define AWAIT_DONE(call)                                                            \
-  do {                                                                              \
-    const auto reply = ::quillet::testing::awaited(call);                           \
-    QVERIFY2(reply.has_value(), "no reply came");                                   \
-    QVERIFY2(reply->has_value(), qPrintable(::quillet::testing::outcomeOf(*reply))); \
-  } while (false)
-
-// Awaits `call`, which must end with the core's error of variant `Variant`;
-// names that error `name`.
-#define AWAIT_API_ERROR(name, call, Variant)                                         \
-  const auto name##Reply = ::quillet::testing::awaited(call);                        \
-  QVERIFY2(name##Reply.has_value(), "no reply came");                                \
-  QVERIFY2(::quillet::testing::endedWith<Variant>(*name##Reply),                     \
-           qPrintable(::quillet::testing::outcomeOf(*name##Reply)));                 \
-  [[maybe_unused]] const auto& name = *name##Reply->error().apiError()->as<Variant>()
-
-namespace quillet::testing {
-
-template <class T>
-std::optional<T> awaited(const app::Pending<T>& pending, int milliseconds) {
-  if (!QTest::qWaitFor([&] { return pending.isDone(); }, milliseconds)) return std::nullopt;
-  return pending.value();
-}
 
 }  // namespace quillet::testing

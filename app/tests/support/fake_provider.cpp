@@ -78,9 +78,14 @@ void FakeProvider::stop() {
   process_.closeWriteChannel();
   if (!process_.waitForFinished(waitMs)) {
     qWarning() << "the fake provider did not end when its input closed";
-    process_.kill();
-    process_.waitForFinished(waitMs);
+    kill();
   }
+}
+
+void FakeProvider::kill() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.kill();
+  process_.waitForFinished(waitMs);
 }
 
 QByteArray FakeProvider::log() const {

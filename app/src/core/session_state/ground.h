@@ -1,0 +1,157 @@
+// Ground: what the app knows of everything outside the open document — the
+// home, vault and privacy-rules snapshots, the languages, the stored
+// conversations with their kept documents and turns, the last vault search —
+// and the last app-wide trouble sentence. Exactly one exists for the life of
+// the UI; screens read it and rebuild when it says `changed`.
+//
+// It never patches its copies: after every change it reads the whole picture
+// again (refresh). Every method waits for the core on the UI thread as a
+// coroutine of this object, so a Ground deleted while it waits is never
+// resumed. Only the core's own error becomes a sentence (read from the
+// current catalogue when it is made); any other failed call is a defect,
+// written to standard error and never shown as the user's trouble.
+#pragma once
+
+#include "bridge/api_error.h"
+#include "bridge/bridged_enums.h"
+#include "bridge/bridged_records.h"
+#include "bridge/call_runner.h"
+#include "bridge/pending.h"
+#include "bridge/task.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace quillet::app {
+
+class Ground : public QObject {
+  Q_OBJECT
+
+public:
+  explicit Ground(QObject* parent = nullptr);
+
+  // What was last read; each is replaced whole, never edited in place.
+  const std::optional<HomeSnapshot>& home() const { return home_; }
+  const std::optional<VaultSnapshot>& vault() const { return vault_; }
+  // Present only while the vault is unlocked.
+  const std::optional<PrivacyRulesSnapshot>& rules() const { return rules_; }
+  // The last app-wide error sentence.
+  const std::optional<QString>& trouble() const { return trouble_; }
+  const QList<LanguageRow>& languages() const { return languages_; }
+  // Empty while the vault is not unlocked.
+  const QList<ConversationRow>& sessions() const { return sessions_; }
+  const QMap<quint32, QList<KeptRow>>& keptBySession() const { return keptBySession_; }
+  // Only for conversations with exchanges and kept documents.
+  const QMap<quint32, QList<TurnRow>>& turnsBySession() const { return turnsBySession_; }
+  const std::optional<quint32>& openConversation() const { return openConversation_; }
+  const QList<EntityRow>& found() const { return found_; }
+  const QString& query() const { return query_; }
+
+  // Reads the whole picture again. What was read before a failure stays,
+  // the rest keeps its old value and the failure's sentence becomes the
+  // trouble; a success clears the trouble. Notifies once, at the end.
+  Task<> refresh();
+  // Searches the vault for the query and reads its rules, while it is
+  // unlocked; otherwise empties both. Notifies at the end.
+  Task<> readVault();
+  Task<> searchVaultFor(QString text);
+
+  // A change of the vault: `edit` is the core's call that makes it (its
+  // value, if any, is not read). Then refresh and readVault. Absent on
+  // success, else the sentence, also kept as the trouble.
+  template <class T>
+  Task<std::optional<QString>> vaultEdit(Pending<CallResult<T>> edit);
+  // Saves the settings whole, then refreshes. Absent on success, else the
+  // sentence, also kept as the trouble.
+  Task<std::optional<QString>> saveConfig(Settings settings);
+  // Locks the vault, then refreshes; a failure is the caller's to handle.
+  Task<CallResult<void>> lockVault();
+
+  // Connects a provider; the address and the model are trimmed and sent
+  // absent when blank, the credential as given. Absent on success, else the
+  // sentence, which is neither kept nor notified.
+  Task<std::optional<QString>> connect(QString address, QString credential, QString provider,
+                                       QString model);
+  // Disconnects a provider and forgets its credential; as connect.
+  Task<std::optional<QString>> forget(QString provider);
+
+  // The conversation methods refresh after the change. On the core's error
+  // they keep its sentence as the trouble and notify.
+  //
+  // Begins a conversation, with the open document `session` when given;
+  // the names of that document that moved into it.
+  Task<std::optional<quint32>> beginSession(QString name, std::optional<quint32> session);
+  // Begins one under the word for a session in the UI language, then names
+  // it for the language it is read with and its number ("Sitzung 3").
+  Task<std::optional<quint32>> beginSessionItNames(quint32 session);
+  Task<std::optional<quint32>> enterSession(quint32 number, std::optional<quint32> bench);
+  Task<bool> setSessionPack(quint32 number, QString pack);
+  Task<> renameSession(quint32 number, QString name);
+  // The forgotten conversation's name.
+  Task<std::optional<QString>> forgetSession(quint32 number);
+  // Renames a kept document or chat; as connect, the sentence is only
+  // returned.
+  Task<std::optional<QString>> renameKept(quint32 number, quint32 entry, bool isChat, QString name);
+
+  // Readings of what was last read; no call, no notification.
+  bool vaultUnlocked() const;
+  // The next thing that leaves would begin a conversation.
+  bool aSessionWouldBeBorn() const;
+  std::optional<ConversationRow> rowOfSession(quint32 number) const;
+  std::optional<ConversationRow> openSessionRow() const;
+  // The home snapshot's name of the kind; "…" without one.
+  QString nameOfKind(Kind kind) const;
+  // The language's name; the code in upper case when no row has it.
+  QString languageName(const QString& code) const;
+  bool hasRules(const QString& code) const;
+
+signals:
+  void changed();
+
+private:
+  // The steps of refresh and readVault: the first failure, or none.
+  Task<std::optional<CallFailure>> readThePicture();
+  Task<std::optional<CallFailure>> readConversations();
+  Task<std::optional<CallFailure>> readTheVault();
+  Task<> afterAVaultEdit();
+  // Begun or entered by `call`: the names that moved into the conversation.
+  Task<std::optional<quint32>> namesMovedIn(Pending<CallResult<ConversationRow>> call, const char* during);
+
+  // The core's error becomes the trouble; any other failure is reported.
+  void keepTrouble(const char* during, const CallFailure& failure);
+  void storeAndNotify(const char* during, const CallFailure& failure);
+  // The sentence of a failure, from the current catalogue.
+  static QString sentenceOf(const CallFailure& failure);
+  // The sentence of a failure that is only handed back, after reporting it
+  // when it is a defect.
+  static QString reportedSentence(const char* during, const CallFailure& failure);
+
+  std::optional<HomeSnapshot> home_;
+  std::optional<VaultSnapshot> vault_;
+  std::optional<PrivacyRulesSnapshot> rules_;
+  std::optional<QString> trouble_;
+  QList<LanguageRow> languages_;
+  QList<ConversationRow> sessions_;
+  QMap<quint32, QList<KeptRow>> keptBySession_;
+  QMap<quint32, QList<TurnRow>> turnsBySession_;
+  std::optional<quint32> openConversation_;
+  QList<EntityRow> found_;
+  QString query_;
+};
+
+template <class T>
+Task<std::optional<QString>> Ground::vaultEdit(Pending<CallResult<T>> edit) {
+  const CallResult<T> done = co_await edit;
+  if (!done) {
+    storeAndNotify("a vault edit", done.error());
+    co_return sentenceOf(done.error());
+  }
+  co_await afterAVaultEdit();
+  co_return std::nullopt;
+}
+
+}  // namespace quillet::app
