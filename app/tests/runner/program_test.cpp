@@ -4,11 +4,13 @@
 // another build shows why in a window, and closing that ends with 1.
 #include "virtual_display.h"
 
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <utility>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -35,6 +37,39 @@ QProcessEnvironment environmentWithout(const QString& home) {
   environment.insert(u"LSAN_OPTIONS"_s, u"suppressions=" QUILLET_SYSTEM_LEAKS ":print_suppressions=0"_s);
   return environment;
 }
+
+// The program on a virtual display of its own, started in a home of its own.
+struct OnADisplay {
+  testing::VirtualDisplay display;
+  QTemporaryDir home;
+  QProcessEnvironment environment = environmentWithout(home.path());
+  QProcess program;
+
+  bool isReady() {
+    environment.insert(u"DISPLAY"_s, display.name());
+    return display.isRunning() && home.isValid();
+  }
+
+  // Empty once a window titled "quillet" is shown; what the program said
+  // when it ended first.
+  QString startAndWaitForTheWindow() {
+    program.setProcessEnvironment(environment);
+    program.start(QStringLiteral(QUILLET_PROGRAM), {});
+    const auto shownOrEnded = [&] {
+      return display.shownWindow(u"quillet"_s) || program.state() == QProcess::NotRunning;
+    };
+    if (QTest::qWaitFor(shownOrEnded, startTimeout) && display.shownWindow(u"quillet"_s)) return {};
+    return u"no window; the program said: "_s + QString::fromUtf8(program.readAllStandardError());
+  }
+
+  // Closes that window as a window manager would: the status the program
+  // ended with (-1 when it did not end on its own), and what it said.
+  std::pair<int, QString> closeTheWindow() {
+    const bool ended = display.close(u"quillet"_s) && program.waitForFinished(startTimeout);
+    const int code = ended && program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
+    return {code, QString::fromUtf8(program.readAllStandardError())};
+  }
+};
 
 }  // namespace
 
@@ -75,51 +110,39 @@ class ProgramTest : public QObject {
 
   void theWindowOnADisplay_data() {
     QTest::addColumn<QString>("scale");
+    QTest::addColumn<bool>("dataDirectoryInAFile");
     QTest::addColumn<QRect>("window");
-    QTest::newRow("100 %") << QString() << QRect(10, 10, 1280, 720);
-    QTest::newRow("150 %") << u"1.5"_s << QRect(15, 15, 1920, 1080);
+    QTest::newRow("100 %") << QString() << false << QRect(10, 10, 1280, 720);
+    QTest::newRow("150 %") << u"1.5"_s << false << QRect(15, 15, 1920, 1080);
+    // The UI starts all the same, the sentence in its strip.
+    QTest::newRow("data directory in a file") << QString() << true << QRect(10, 10, 1280, 720);
   }
   void theWindowOnADisplay() {
     QFETCH(QString, scale);
+    QFETCH(bool, dataDirectoryInAFile);
     QFETCH(QRect, window);
-    testing::VirtualDisplay display;
-    if (!display.isRunning()) QFAIL(qPrintable(display.why()));
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    QProcessEnvironment environment = environmentWithout(home.path());
-    environment.insert(u"DISPLAY"_s, display.name());
-    if (!scale.isEmpty()) environment.insert(u"QT_SCALE_FACTOR"_s, scale);
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUILLET_PROGRAM), {});
-    QTRY_VERIFY_WITH_TIMEOUT(display.shownWindow(u"quillet"_s) || program.state() == QProcess::NotRunning,
-                             startTimeout);
-    if (program.state() != QProcess::Running) QFAIL(program.readAllStandardError().constData());
-    QCOMPARE(*display.shownWindow(u"quillet"_s), window);
-    QVERIFY(display.close(u"quillet"_s));
-    QVERIFY(program.waitForFinished(startTimeout));
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 0,
-             program.readAllStandardError().constData());
+    OnADisplay run;
+    QVERIFY2(run.isReady(), qPrintable(run.display.why()));
+    if (!scale.isEmpty()) run.environment.insert(u"QT_SCALE_FACTOR"_s, scale);
+    if (dataDirectoryInAFile) {
+      QFile file(run.home.filePath(u"local"_s));
+      QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    const QString ended = run.startAndWaitForTheWindow();
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
+    QCOMPARE(*run.display.shownWindow(u"quillet"_s), window);
+    const auto [code, said] = run.closeTheWindow();
+    QVERIFY2(code == 0, qPrintable(said));
   }
 
   void aLibraryOfAnotherBuildIsShownAndEndsTheProgram() {
-    testing::VirtualDisplay display;
-    if (!display.isRunning()) QFAIL(qPrintable(display.why()));
-    QTemporaryDir home;
-    QVERIFY(home.isValid());
-    QProcessEnvironment environment = environmentWithout(home.path());
-    environment.insert(u"DISPLAY"_s, display.name());
-    environment.insert(u"BRIDGE_LIBRARY_DIR"_s, QStringLiteral(QUILLET_STUB_OTHER_HASH_DIR));
-    QProcess program;
-    program.setProcessEnvironment(environment);
-    program.start(QStringLiteral(QUILLET_PROGRAM), {});
-    QTRY_VERIFY_WITH_TIMEOUT(display.shownWindow(u"quillet"_s) || program.state() == QProcess::NotRunning,
-                             startTimeout);
-    if (program.state() != QProcess::Running) QFAIL(program.readAllStandardError().constData());
-    QVERIFY(display.close(u"quillet"_s));
-    QVERIFY(program.waitForFinished(startTimeout));
-    const QString said = QString::fromUtf8(program.readAllStandardError());
-    QVERIFY2(program.exitStatus() == QProcess::NormalExit && program.exitCode() == 1, qPrintable(said));
+    OnADisplay run;
+    QVERIFY2(run.isReady(), qPrintable(run.display.why()));
+    run.environment.insert(u"BRIDGE_LIBRARY_DIR"_s, QStringLiteral(QUILLET_STUB_OTHER_HASH_DIR));
+    const QString ended = run.startAndWaitForTheWindow();
+    QVERIFY2(ended.isEmpty(), qPrintable(ended));
+    const auto [code, said] = run.closeTheWindow();
+    QVERIFY2(code == 1, qPrintable(said));
     QVERIFY2(said.contains(u"content hash"_s), qPrintable(said));
   }
 };
