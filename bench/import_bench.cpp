@@ -4,11 +4,11 @@
 // 2,000), import_text of the same text, and one workspace snapshot of the
 // imported document. The PDFs come from `scripts/make-import-bench`.
 #include "documents/read_document.h"
-#include "ops/conversation/sessions.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/keeping.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "ops/store.h"
-#include "ops/workspace_snapshot.h"
+#include "ops/snapshots/workspace_snapshot.h"
 
 #include "bench_files.h"
 

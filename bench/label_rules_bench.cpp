@@ -45,9 +45,10 @@ void BM_ApplyLabelRules(benchmark::State& state) {
                                                      quillet::Kind::Contract));
   }
   keywords.push_back(quillet::taught_label_keyword(21, "aktenzeichen", quillet::Kind::Contract));
+  const auto dates = quillet::DateWords::of_languages(std::vector<std::string>{"de", "en", "sv"});
   std::size_t hits = 0;
   for (auto _ : state) {
-    const auto found = quillet::apply_label_rules(text, keywords, titles);
+    const auto found = quillet::apply_label_rules(text, keywords, titles, dates);
     hits = found.size();
     benchmark::DoNotOptimize(found.data());
   }
@@ -69,9 +70,10 @@ void BM_TableOfManyColumns(benchmark::State& state) {
     text += "\n";
   }
   const std::vector<quillet::LabelKeyword> keywords = quillet::german_label_set().keywords;
+  const auto dates = quillet::DateWords::of_languages(std::vector<std::string>{"de"});
   std::size_t hits = 0;
   for (auto _ : state) {
-    const auto found = quillet::apply_label_rules(text, keywords, {});
+    const auto found = quillet::apply_label_rules(text, keywords, {}, dates);
     hits = found.size();
     benchmark::DoNotOptimize(found.data());
   }

@@ -2,7 +2,7 @@
 // the payload check) and minting into a full table.
 #include "tokens/mint_token.h"
 #include "ops/bench.h"
-#include "ops/conversation/payload.h"
+#include "ops/asking/payload_text.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,12 +9,12 @@
 // names, IBANs, e-mail addresses, phone and customer numbers and postal
 // addresses, drawn from pools, so that a value comes back as it does in a
 // long file.
-#include "ops/answer_finding.h"
-#include "ops/conversation/asking.h"
-#include "ops/conversation/payloads.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
-#include "ops/provider_connection.h"
+#include "ops/document/answer_finding.h"
+#include "ops/asking/asking.h"
+#include "ops/asking/payloads.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
+#include "ops/provider/provider_connection.h"
 #include "ops/store.h"
 #include "providers/catalogue.h"
 #include "support/fake_provider/fake_chat_api.h"

@@ -1,6 +1,6 @@
 // The whole scan of a mixed German and English text: MB/s on 1 and 4 MiB, how
-// it grows with the vault's known values (0 to 10,000), and the merge alone
-// over many hits. A 4 MiB document with 1,000 known values must take less
+// it grows with the vault's known values (0 to 10,000), a long line of firms,
+// and the merge alone over many hits. A 4 MiB document with 1,000 known values must take less
 // than 0.4 s in a fresh process on one core: BM_ScanFreshProcess measures
 // that first scan, name banks included, when it runs alone
 //   scan_bench --benchmark_filter=BM_ScanFreshProcess
@@ -86,6 +86,22 @@ void BM_ScanMixedText(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
 }
 BENCHMARK(BM_ScanMixedText)->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
+
+// One line of "Name GmbH" pairs, 64 KiB to 1 MiB, through the whole scan: each
+// legal form takes the firm before it, so the line is one firm, and what reads
+// each hit's text after the passes must not read it once per form.
+void BM_ScanFirmsOnOneLine(benchmark::State& state) {
+  std::string text;
+  while (text.size() < static_cast<std::size_t>(state.range(0))) text += "Weber GmbH Schmidt AG ";
+  for (auto _ : state) benchmark::DoNotOptimize(quillet::scan_text(text, kCodes, {}, {}, {}, {}));
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * text.size()));
+  state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_ScanFirmsOnOneLine)
+    ->RangeMultiplier(4)
+    ->Range(64 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 void BM_ScanWithKnownValues(benchmark::State& state) {
   const std::string text = mixed_text(4 * kMiB);

@@ -2,7 +2,7 @@
 // building it (every offset converted to UTF-16 units) and writing it. The
 // same text at a quarter of the size, and the same size with a quarter of
 // the marks, show the cost growing in line with the text and the marks.
-#include "wire_document_records.h"
+#include "records/all_records.h"
 
 #include <benchmark/benchmark.h>
 

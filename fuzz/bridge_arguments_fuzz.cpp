@@ -2,9 +2,7 @@
 // first byte chooses which one is read from the rest; whatever the bytes, the
 // decoder gives a value or its first failure, and a value it accepts encodes
 // back into bytes that read as the same value.
-#include "encode_conversation_records.h"
-#include "encode_provider_records.h"
-#include "encode_vault_records.h"
+#include "records/all_records.h"
 
 #include <cstdint>
 #include <cstdlib>

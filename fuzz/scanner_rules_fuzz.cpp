@@ -37,7 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     titles.insert(titles.end(), set.titles.begin(), set.titles.end());
   }
   keywords.push_back(quillet::taught_label_keyword(1, "aktenzeichen", quillet::Kind::Contract));
-  check(quillet::apply_label_rules(text, keywords, titles), size);
+  static const quillet::DateWords dates =
+      quillet::DateWords::of_languages(std::vector<std::string>{"de", "en", "sv", "fr", "es"});
+  check(quillet::apply_label_rules(text, keywords, titles, dates), size);
 
   const std::vector<quillet::WordSpan> words = quillet::split_words(text);
   for (auto detectors : {quillet::german_pack_detectors(), quillet::english_pack_detectors(),

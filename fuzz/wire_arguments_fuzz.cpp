@@ -2,9 +2,7 @@
 // whatever the bytes, each gives a value or the reader's first failure, and
 // what they accept writes back into bytes that read to the same values. The
 // first byte is the program: two bits per read choose the reader.
-#include "wire_document_records.h"
-#include "wire_enums.h"
-#include "wire_errors.h"
+#include "records/all_records.h"
 
 #include <cstdint>
 #include <cstdlib>

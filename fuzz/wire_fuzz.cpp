@@ -8,10 +8,10 @@
 // below 1 and above 125 come too). The next chooses the spare capacity and
 // the length of a program of reads; the program's bytes follow, then the
 // message, which both the program and the call read.
-#include "bridge_handler.h"
-#include "defect_stacks.h"
-#include "dispatch.h"
-#include "operation_table.h"
+#include "call/bridge_handler.h"
+#include "call/defect_stacks.h"
+#include "call/dispatch.h"
+#include "call/operation_table.h"
 #include "q_bridge.h"
 #include "wire_deserializer.h"
 #include "wire_serializer.h"

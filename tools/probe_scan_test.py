@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """quillet-probe scan reads a document first: a DOCX or PDF gives the same hits
 as its text saved as a .txt file, and a .csv file is read as cells, split at
-the separator of its first line, where the same bytes as .txt are not.
+the separator of its first line, where the same bytes as .txt are not; a
+header in machine form ("date_of_birth") labels its column.
     probe_scan_test.py PROBE FIXTURES_DIR
 """
+import csv
 import json
 import pathlib
 import subprocess
@@ -31,6 +33,7 @@ def main() -> int:
             print(f"{document}: hits differ from its text's\n{from_document!r}\n{from_text!r}")
             failures += 1
     failures += csv_cells(probe)
+    failures += machine_form_header(probe, fixtures / "scanner/customers.csv")
     return 1 if failures else 0
 
 
@@ -45,6 +48,18 @@ def csv_cells(probe: str) -> int:
             found[name] = {json.loads(line)["text"] for line in lines}
     if not {"12345678Z", "1990-03-04"} <= found["table.CSV"] or "12345678Z" in found["table.txt"]:
         print(f"csv: cells not read as cells\n{found!r}")
+        return 1
+    return 0
+
+
+def machine_form_header(probe: str, path: pathlib.Path) -> int:
+    with path.open(encoding="utf-8", newline="") as f:
+        dates = [row["date_of_birth"] for row in csv.DictReader(f)]
+    lines = run(probe, "scan", str(path), "--lang", "en").decode().splitlines()
+    found = {json.loads(line)["text"] for line in lines if json.loads(line)["kind"] == "Birthdate"}
+    missed = [date for date in dates if date not in found]
+    if not dates or missed:
+        print(f"{path.name}: birth dates left in clear under date_of_birth: {missed!r}")
         return 1
     return 0
 

@@ -9,7 +9,7 @@
 
 #include "bridge/bridged_enums.h"
 #include "bridge/bridged_records.h"
-#include "bridge/bridged_wire.h"
+#include "bridge/client_codec.h"
 #include "bridge/operation_ids.h"
 
 #include "library_calls.h"
@@ -77,7 +77,7 @@ const std::vector<std::byte>& snapshotReply(const BridgeLibrary& library, std::s
 
   quillet::WireSerializer open;
   open.put_presence(false);
-  putText(open, QStringLiteral("en"));
+  encodeText(open, QStringLiteral("en"));
   const auto opened = call(library, operation::openSession, open);
   if (!succeeded(opened)) return at->second;
   const std::span<const std::byte> value = std::span(opened.bytes).subspan(1);
@@ -86,7 +86,7 @@ const std::vector<std::byte>& snapshotReply(const BridgeLibrary& library, std::s
 
   quillet::WireSerializer import;
   import.put_u32(session);
-  putText(import, generatedText(mib << 20, places));
+  encodeText(import, generatedText(mib << 20, places));
   if (!succeeded(call(library, operation::importText, import))) return at->second;
 
   quillet::WireSerializer protect;

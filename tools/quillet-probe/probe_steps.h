@@ -2,7 +2,7 @@
 #pragma once
 
 #include "commands.h"
-#include "ops/answer_finding.h"
+#include "ops/document/answer_finding.h"
 #include "ops/store.h"
 #include "types/api_error.h"
 

@@ -1,10 +1,10 @@
 #include "commands.h"
 #include "probe_steps.h"
 
-#include "ops/answer_finding.h"
-#include "ops/conversation/payloads.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/answer_finding.h"
+#include "ops/asking/payloads.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "ops/store.h"
 #include "types/kinds.h"
 

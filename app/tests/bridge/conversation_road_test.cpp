@@ -5,11 +5,11 @@
 // within their bounds, and what was sent read back with its values. Every
 // reply is read to its last byte.
 #include "operation_test_support.h"
-#include "support/fake_provider.h"
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
 #include "bridge/settings_copies.h"
+#include "support/fake_provider.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -27,6 +27,10 @@ using namespace Qt::Literals::StringLiterals;
 namespace quillet::app {
 namespace {
 
+// The fake is the app tests' support; the rest the client tests' own.
+using testing::FakeProvider;
+namespace client = quillet::testing;
+
 const QString kLetter =
     u"Dear Anna Schneider,\n"
     u"please pay the rent to DE89 3704 0044 0532 0130 00 by Friday.\n"_s;
@@ -41,16 +45,16 @@ class ConversationRoadTest : public QObject {
 
 private:
   QTemporaryDir folder_;
-  std::unique_ptr<testing::FakeProvider> fake_;
+  std::unique_ptr<FakeProvider> fake_;
   quint32 session_ = 0;
   quint32 conversation_ = 0;
 
   // The handle of the session's payload as it stands: its document and the
   // question `question`.
   std::optional<PayloadHandle> payloadFor(const QString& question) {
-    const auto asked = testing::awaited(api::setQuestion(session_, question));
+    const auto asked = client::awaited(api::setQuestion(session_, question));
     if (!asked || !*asked) return std::nullopt;
-    const auto snapshot = testing::awaited(api::workspaceSnapshot(session_));
+    const auto snapshot = client::awaited(api::workspaceSnapshot(session_));
     if (!snapshot || !*snapshot) return std::nullopt;
     return (*snapshot)->payloadHandle();
   }
@@ -60,12 +64,12 @@ private slots:
   // data folder handed back to the core, and the home screen's state.
   void initTestCase() {
     QVERIFY(folder_.isValid());
-    testing::pointFoldersAt(folder_.path());
-    const QString trouble = testing::startBridge();
+    client::pointFoldersAt(folder_.path());
+    const QString trouble = client::startBridge();
     QVERIFY2(trouble.isEmpty(), qPrintable(trouble));
 
     const auto version = core::coreVersion();
-    QVERIFY2(version, qPrintable(testing::outcomeOf(version)));
+    QVERIFY2(version, qPrintable(client::outcomeOf(version)));
     QVERIFY2(version->startsWith(u"q_core "_s), qPrintable(*version));
     AWAIT_VALUE(dataDir, api::defaultDataDir());
     QCOMPARE(dataDir, QDir(folder_.path()).filePath(u"Quillet"_s));
@@ -74,7 +78,7 @@ private slots:
     QCOMPARE(home.vaultState(), VaultState::absent);
     QVERIFY(!home.kinds().isEmpty());
 
-    fake_ = std::make_unique<testing::FakeProvider>();
+    fake_ = std::make_unique<FakeProvider>();
     QVERIFY2(fake_->port() > 0, "the fake provider did not start");
   }
 
@@ -124,8 +128,8 @@ private slots:
     AWAIT_VALUE(turns, api::conversationTurns(conversation_, session_));
     QCOMPARE(turns.size(), 1);
     QVERIFY2(turns[0].via().is<TurnVia_Pasted>(), qPrintable(turns[0].via().toString()));
-    QCOMPARE(testing::joined(turns[0].answer()), u"By Friday."_s);
-    QCOMPARE(testing::joined(turns[0].question()), u"When is the rent due?"_s);
+    QCOMPARE(client::joined(turns[0].answer()), u"By Friday."_s);
+    QCOMPARE(client::joined(turns[0].question()), u"When is the rent due?"_s);
   }
 
   // The fake answers with what it was sent: the protected letter, whose
@@ -146,7 +150,7 @@ private slots:
     const auto* through = turns[1].via().as<TurnVia_Through>();
     QVERIFY2(through, qPrintable(turns[1].via().toString()));
     QCOMPARE(through->provider(), u"openai"_s);
-    const QString restored = testing::joined(turns[1].answer(), Piece::restored);
+    const QString restored = client::joined(turns[1].answer(), Piece::restored);
     QVERIFY2(restored.contains(kIban), qPrintable(restored));
     QVERIFY2(restored.contains(u"Schneider"_s), qPrintable(restored));
   }
@@ -165,7 +169,7 @@ private slots:
     QVERIFY2(!payload.text().contains(kIban), qPrintable(payload.text()));
     AWAIT_VALUE(back, api::readADocumentThatCameBack(payload.text().toUtf8(), DocumentKind::txt));
     QVERIFY(back.restored() >= 2);
-    const QString text = testing::joined(back.segments());
+    const QString text = client::joined(back.segments());
     QVERIFY2(text.contains(kIban), qPrintable(text));
     QVERIFY2(text.contains(u"Anna Schneider"_s), qPrintable(text));
   }
@@ -175,8 +179,8 @@ private slots:
   void anotherCallCompletesWhileAModelIsAsked() {
     if (std::thread::hardware_concurrency() < 2)
       QSKIP("one processor: the library runs one worker, so calls finish in turn");
-    // It holds every request until it is ended.
-    testing::FakeProvider slow({.pauseMs = 600000});
+    // It holds every request until it is stopped.
+    FakeProvider slow({.pauseMs = 600'000});
     QVERIFY2(slow.port() > 0, "the fake provider did not start");
     AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, slow.url(),
                                                std::nullopt));
@@ -187,25 +191,30 @@ private slots:
     auto order = std::make_shared<QStringList>();
     auto allOnTheUiThread = std::make_shared<bool>(true);
     const auto asked = api::askModel(*handle, ProviderId(u"openai"_s), std::nullopt);
-    asked.then(&testing::context(), [order, allOnTheUiThread](const CallResult<ModelAnswer>&) {
+    asked.then(&client::context(), [order, allOnTheUiThread](const CallResult<ModelAnswer>&) {
       order->push_back(u"askModel"_s);
       *allOnTheUiThread = *allOnTheUiThread && onTheUiThread();
     });
     const auto snapshot = api::vaultSnapshot();
-    snapshot.then(&testing::context(), [order, allOnTheUiThread](const CallResult<VaultSnapshot>& r) {
-      order->push_back(r ? u"vaultSnapshot"_s : testing::outcomeOf(r));
+    snapshot.then(&client::context(), [order, allOnTheUiThread](const CallResult<VaultSnapshot>& r) {
+      order->push_back(r ? u"vaultSnapshot"_s : client::outcomeOf(r));
       *allOnTheUiThread = *allOnTheUiThread && onTheUiThread();
     });
 
-    QVERIFY2(testing::awaited(snapshot, 120'000), "the snapshot waited for the model");
+    QVERIFY2(client::awaited(snapshot, 120'000), "the snapshot waited for the model");
     QCOMPARE(*order, QStringList{u"vaultSnapshot"_s});
-    slow.kill();
-    QVERIFY2(testing::awaited(asked), "the ask never ended");
+    slow.stop();
+    QVERIFY2(client::awaited(asked), "the ask never ended");
     QCOMPARE(*order, (QStringList{u"vaultSnapshot"_s, u"askModel"_s}));
     QVERIFY(*allOnTheUiThread);
   }
 
-  void cleanupTestCase() { fake_.reset(); }
+  // What reached the provider was the protected letter alone.
+  void cleanupTestCase() {
+    fake_->stop();
+    QCOMPARE(fake_->requestBodies().size(), 1);
+    QCOMPARE(fake_->leaks({kIban, u"Anna Schneider"_s, u"Schneider"_s}), QStringList());
+  }
 };
 
 }  // namespace quillet::app

@@ -1,8 +1,8 @@
 // The footer of a protected PDF: its kinds sorted by code units, its counts,
 // the digest of the protected text, and that digest alone on the last line.
 #include "core/protected_pdf/build_pdf.h"
-#include "core/sentences.h"
 #include "core/protected_pdf/pdf_stamp.h"
+#include "core/sentences.h"
 
 #include "pdf_test_support.h"
 

@@ -4,9 +4,9 @@
 // answer line on the last; and a plain PDF of what was read keeps the text
 // without any of those lines. Poppler and qpdf check the files themselves.
 #include "core/protected_pdf/build_pdf.h"
-#include "core/sentences.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/protected_pdf/save_pdf.h"
+#include "core/sentences.h"
 #include "pdf_test_support.h"
 
 #include <QFile>

@@ -78,14 +78,9 @@ void FakeProvider::stop() {
   process_.closeWriteChannel();
   if (!process_.waitForFinished(waitMs)) {
     qWarning() << "the fake provider did not end when its input closed";
-    kill();
+    process_.kill();
+    process_.waitForFinished(waitMs);
   }
-}
-
-void FakeProvider::kill() {
-  if (process_.state() == QProcess::NotRunning) return;
-  process_.kill();
-  process_.waitForFinished(waitMs);
 }
 
 QByteArray FakeProvider::log() const {

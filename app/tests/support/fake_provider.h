@@ -40,9 +40,6 @@ class FakeProvider {
   // Closes the program's input, on which it ends, and waits for it: every
   // request it received is in the log after this.
   void stop();
-  // Ends the program at once, whatever it is doing: a request it holds
-  // fails as a provider that went away would.
-  void kill();
 
   // Every byte received so far, requests one after another.
   QByteArray log() const;

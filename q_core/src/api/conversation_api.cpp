@@ -4,12 +4,14 @@
 // through this door was pasted by hand.
 #include "api/api.h"
 
-#include "ops/conversation/answers.h"
-#include "ops/conversation/chats.h"
-#include "ops/conversation/payloads.h"
-#include "ops/conversation/rename_kept_document.h"
-#include "ops/conversation/request.h"
-#include "ops/conversation/turns.h"
+#include "ops/asking/answers.h"
+#include "ops/sessions/chats.h"
+#include "ops/asking/payloads.h"
+#include "ops/sessions/rename_kept_document.h"
+#include "ops/document/request.h"
+#include "ops/sessions/turns.h"
+#include "ops/sessions/conversations.h"
+#include "ops/document/begin_and_enter.h"
 
 namespace quillet::api {
 

@@ -2,7 +2,7 @@
 // the call on; the provider id comes as its record.
 #include "api/api.h"
 
-#include "ops/conversation/asking.h"
+#include "ops/asking/asking.h"
 
 namespace quillet::api {
 

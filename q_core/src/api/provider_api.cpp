@@ -2,9 +2,9 @@
 // its id, and the listings, which cannot fail, are wrapped here.
 #include "api/api.h"
 
-#include "ops/provider_connection.h"
-#include "ops/provider_listing.h"
-#include "ops/test_provider.h"
+#include "ops/provider/provider_connection.h"
+#include "ops/provider/provider_listing.h"
+#include "ops/provider/test_provider.h"
 
 namespace quillet::api {
 

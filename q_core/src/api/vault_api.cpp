@@ -3,8 +3,8 @@
 // and the calls that cannot fail are wrapped here.
 #include "api/api.h"
 
-#include "ops/entities.h"
-#include "ops/taught_exceptions.h"
+#include "ops/taught/entities.h"
+#include "ops/document/taught_exceptions.h"
 
 namespace quillet::api {
 

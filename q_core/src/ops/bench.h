@@ -2,6 +2,48 @@
 // found in it, which places are protected under which token, the question
 // that goes with it, and the counters that number its findings, acts,
 // payloads and answers. The store keeps every open document by its number.
+//
+// THE LIFE OF AN OPEN DOCUMENT
+//
+// open_session gives a bench its number (the bridge's session id) and a
+// random token namespace; close_session drops it with all it holds. Every
+// operation in between finds it by number (find_bench) inside one locked
+// step and leaves it whole at the end of that step.
+//
+// Revision. `revision` starts at 1 and rises by raise_revision with every
+// change of the text, the protections, the findings or the question, and
+// when its tokens take a conversation's naming. Building, sending or
+// answering a payload never moves it. The store's revision, which the
+// screens compare, is another counter.
+//
+// Keeping. After each change the document is persisted (document/keeping.h):
+// its protected words are remembered in the vault when its naming is a
+// conversation's, and it becomes a kept entry of the open conversation, one
+// being begun for it when none is open and the vault is unlocked. `kept_at`
+// says where it stands kept. A failure there is the store's last error,
+// never the change's.
+//
+// Payloads. A payload is the text that leaves for one request, built from
+// the document as it stands and checked (asking/payload_check.h) so that no
+// protected value stands in it in clear. It is kept under the next payload
+// number with the revision it was built at, and a handle names the payload,
+// the document and that revision. The rules:
+//   1. A handle is stale once the document's revision has moved from the
+//      payload's, or when it names another revision than the payload's; a
+//      stale payload is neither shown nor sent.
+//   2. A payload leaves at most once: free, then taken while its text is out
+//      with a provider, then sent once the request may have arrived; free
+//      again when it certainly did not arrive (asking/payload_sending.h).
+//   3. A document keeps its 16 newest payloads; an older handle is refused,
+//      but a taken payload stays however many are built meanwhile, since its
+//      answer needs it.
+//   4. Taking a conversation's naming, or opening a kept entry in the
+//      document, drops every payload.
+//
+// Answers. An answer is taken in against its payload alone: after the
+// document changed, and whether or not the payload was sent. It is numbered
+// in the document and restored with the tokens its payload carried for as
+// long as that payload is kept.
 #pragma once
 
 #include "types/kinds.h"
@@ -9,8 +51,8 @@
 #include "documents/reading_frame.h"
 #include "tokens/token_naming.h"
 #include "tokens/token_table.h"
-#include "ops/conversation/payload.h"
-#include "ops/conversation/payload_check_memo.h"
+#include "ops/payload.h"
+#include "ops/payload_check_memo.h"
 #include "ops/kept_place.h"
 
 #include <chrono>

@@ -8,13 +8,12 @@
 
 namespace quillet {
 
+enum class KeptKind : std::uint8_t { Document, Chat, NotKept };
+
 struct KeptRef {
-  static constexpr std::uint8_t kDocument = 0;
-  static constexpr std::uint8_t kChat = 1;
-  static constexpr std::uint8_t kNotKept = 2;
   std::uint32_t session = 0;
   std::uint32_t entry = 0;
-  std::uint8_t kind = kNotKept;
+  KeptKind kind = KeptKind::NotKept;
   bool operator==(const KeptRef&) const = default;
 };
 

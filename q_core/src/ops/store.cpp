@@ -11,6 +11,11 @@ Store new_store() {
   return s;
 }
 
+Bench* find_bench(Store& store, std::uint32_t number) {
+  const auto it = store.open_documents.find(number);
+  return it == store.open_documents.end() ? nullptr : &it->second;
+}
+
 StoreSlot::StoreSlot(std::function<Store()> build, FileSystem& fs)
     : build_(std::move(build)), fs_(fs) {}
 

@@ -59,6 +59,11 @@ struct Store {
 // Reads no file and touches no directory.
 Store new_store();
 
+// The open document with that number; null when there is none.
+Bench* find_bench(Store& store, std::uint32_t number);
+// What an operation answers for a document number that is not open.
+inline ApiError invalid_session() { return api_error::InvalidSession{}; }
+
 // The lazily built store behind its lock. The process has one
 // (process_store()); tests make their own.
 class StoreSlot {

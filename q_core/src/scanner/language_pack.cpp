@@ -42,6 +42,16 @@ std::vector<std::string_view> entry_lines(std::string_view text) {
   return lines;
 }
 
+std::vector<std::string_view> tab_fields(std::string_view line) {
+  std::vector<std::string_view> fields;
+  for (std::size_t from = 0;;) {
+    const std::size_t tab = line.find('\t', from);
+    fields.push_back(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
+    if (tab == std::string_view::npos) return fields;
+    from = tab + 1;
+  }
+}
+
 BuiltPack::BuiltPack(const PackFacts& facts, const PackTexts& texts) {
   pack_.locale = facts.locale;
   pack_.code = facts.code;

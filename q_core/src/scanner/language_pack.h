@@ -87,5 +87,7 @@ private:
 // The entries of a one-entry-per-line text: LF ends a line, one CR before it is
 // dropped, empty lines are skipped.
 std::vector<std::string_view> entry_lines(std::string_view text);
+// The fields of one such entry, split at its tabs.
+std::vector<std::string_view> tab_fields(std::string_view line);
 
 }  // namespace quillet

@@ -8,7 +8,9 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <cassert>
 #include <initializer_list>
+#include <limits>
 #include <optional>
 #include <set>
 
@@ -159,6 +161,7 @@ private:
     kRoleFact = 1u << 24,          // the word, trimmed, is a role
     kRoleWordFact = 1u << 26,      // the word_in_list form of it is
     kCopulaFact = 1u << 28,
+    kFirmWordFact = 1u << 30,     // a firm's name may hold it before a legal form
   };
   template <class Test>
   bool fact(std::size_t i, Fact which, Test test) {
@@ -210,6 +213,13 @@ private:
     return fact(i, kRoleWordFact, [&] { return word_in_list(sets_.roles, text(i)); });
   }
   bool copula(std::size_t i) { return fact(i, kCopulaFact, [&] { return sets_.copulas.contains(dotless(i)); }); }
+  bool firm_word(std::size_t i) {
+    return fact(i, kFirmWordFact, [&] {
+      const std::string_view q = dotless(i);
+      return !q.empty() && !sets_.non_name_words.contains(q) && starts_with_upper_case_letter(q) &&
+             !sets_.salutations.contains(q);
+    });
+  }
   bool surname_ending(std::size_t i) {
     return fact(i, kSurnameEndingFact, [&] { return has_surname_ending(text(i), sets_); });
   }
@@ -231,7 +241,14 @@ private:
     return fact(k, kCompanyFormFact, [&] { return is_company_form_word(k); });
   }
   bool is_company_form_word(std::size_t k) const;
-  std::size_t first_word_of_firm(std::size_t k);
+  // The legal form whose walk back ran last, the word that walk stopped at,
+  // and the place of its hit in the list when it made one.
+  struct EarlierForm {
+    std::size_t word = std::numeric_limits<std::size_t>::max();
+    std::size_t first = 0;
+    std::optional<std::size_t> hit;
+  };
+  std::size_t first_word_of_firm(std::size_t k, const EarlierForm& earlier);
 
   void salutations_and_greetings();
   void titles();
@@ -462,26 +479,31 @@ bool PersonNameFinder::is_company_form_word(std::size_t k) const {
   return sets_.company_forms.contains(f) || (bare.size() != f.size() && sets_.company_forms.contains(bare));
 }
 
-// Walks back from a legal form to where the firm's name begins. The walk ends
-// at the legal form before it, which closes the name of another firm: a line
-// of "Name GmbH" pairs is then read once, not once for every form in it.
-std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) {
+// Walks back from a legal form to where the firm's name begins. A legal form
+// on the way is taken like any other capitalised word ("Nordvik HB AB"): its
+// own walk, the last one before this, already found where the name goes on
+// to begin, so the walk resumes there instead of reading those words again. A
+// line of "Name GmbH" pairs is then still read once.
+std::size_t PersonNameFinder::first_word_of_firm(std::size_t k, const EarlierForm& earlier) {
   std::size_t s = k;
   while (s > 0 && !words_[s].after_line_break) {
     const std::size_t p = s - 1;
-    if (ends_with_any(text(p), ".:;,") || is_company_form(p)) break;
+    if (ends_with_any(text(p), ".:;,")) break;
     const std::string_view q = dotless(p);
     if (sets_.company_connectors.contains(q) || q == "+") {
       // A connector joins two names; the one before it must not begin a line.
       if (p == 0) break;
       const std::string_view before = dotless(p - 1);
       if (before.empty() || !starts_with_upper_case_letter(before) || sets_.non_name_words.contains(before) ||
-          words_[p - 1].after_line_break || is_company_form(p - 1)) {
+          words_[p - 1].after_line_break) {
         break;
       }
-    } else if (q.empty() || sets_.non_name_words.contains(q) || !starts_with_upper_case_letter(q) ||
-               sets_.salutations.contains(q)) {
+    } else if (!firm_word(p)) {
       break;
+    } else if (is_company_form(p)) {
+      // Every word from p to k was read, so no form stands between them.
+      assert(p == earlier.word);
+      return earlier.first;
     }
     s = p;
   }
@@ -490,19 +512,36 @@ std::size_t PersonNameFinder::first_word_of_firm(std::size_t k) {
 
 void PersonNameFinder::company_forms() {
   const std::size_t n = words_.size();
+  EarlierForm earlier;
   for (std::size_t k = 0; k < n; ++k) {
     if (!is_company_form(k)) continue;
     const std::string_view f = trimmed(k);
-    const std::size_t s = first_word_of_firm(k);
-    if (s == k) continue;
+    const std::size_t s = first_word_of_firm(k, earlier);
+    // Only a walk that took the form before can reach back past it.
+    const bool goes_on = s <= earlier.word && earlier.hit;
+    earlier.word = k;
+    earlier.first = s;
+    if (s == k) {
+      earlier.hit.reset();
+      continue;
+    }
     std::size_t end = k;
     // "GmbH & Co. KG": a limited partnership
     if (k + 3 < n && sets_.company_connectors.contains(dotless(k + 1)) &&
         equals_ignoring_ascii_case(trimmed(k + 2), "co.") && sets_.company_forms.contains(trimmed(k + 3))) {
       end = k + 3;
     }
-    add("company-form", s, end, Kind::Company, MarkState::Suggested,
-        fill(kCompanyForm, {isolated(f), pack_.english_name}));
+    ScanHit hit = new_pack_hit(pack_, "company-form", words_[s].start, word_end(words_[end]), Kind::Company,
+                               MarkState::Suggested, fill(kCompanyForm, {isolated(f), pack_.english_name}));
+    // The firm of the form before goes on to this one ("Nordvik HB AB"): its
+    // hit grows instead of a second one around it, so that a line of firms
+    // stays a line's worth of hits for what reads each hit's text.
+    if (goes_on) {
+      hits_[*earlier.hit] = std::move(hit);
+    } else {
+      earlier.hit = hits_.size();
+      hits_.push_back(std::move(hit));
+    }
   }
 }
 

@@ -32,7 +32,8 @@ std::vector<ScanHit> scan_text(std::string_view text, std::span<const std::strin
     scan_general_rules(text, hits);
     const WordIds ids(words);
     for (const std::string& code : codes) add_pack_person_names(text, words, ids, code, user_names, hits);
-    add_label_rule_hits(text, words, ids, separator, keywords, titles_for(codes), hits);
+    add_label_rule_hits(text, words, ids, separator, keywords, titles_for(codes), DateWords::of_languages(codes),
+                        hits);
   }
   add_known_value_hits(text, known_values, hits);
 

@@ -62,6 +62,13 @@ Result<std::size_t> walk_bytes(std::string_view text, std::size_t byte, std::siz
 
 }  // namespace
 
+std::size_t utf16_units(std::string_view text) {
+  std::size_t byte = 0;
+  std::size_t unit = 0;
+  while (byte < text.size()) step(text, byte, unit);
+  return unit;
+}
+
 Result<std::size_t> unit_to_byte_offset(std::string_view text, std::size_t units) {
   if (units == 0) return 0;
   return walk_units(text, 0, 0, units);

@@ -13,6 +13,9 @@ namespace quillet {
 // The UTF-16 code units of one character.
 inline std::uint32_t utf16_units(char32_t cp) { return cp >= 0x10000 ? 2 : 1; }
 
+// The UTF-16 code units of a whole text.
+std::size_t utf16_units(std::string_view text);
+
 // Fail with badSpan and the sentences users see.
 Result<std::size_t> unit_to_byte_offset(std::string_view text, std::size_t units);
 Result<std::size_t> byte_to_unit_offset(std::string_view text, std::size_t bytes);

@@ -1,7 +1,7 @@
 #include "documents/report.h"
 
 #include "documents/core_version.h"
-#include "ops/document_report_lines.h"
+#include "ops/document/document_report_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "ops/bench.h"
 
-#include "ops/document_report_lines.h"
+#include "ops/document/document_report_lines.h"
 
 #include "support/scripted_random.h"
 
@@ -18,7 +18,7 @@ TEST(Bench, OpensWithARandomNamespaceAndAnEmptyTable) {
   EXPECT_TRUE(bench.tokens.empty());
   EXPECT_EQ(bench.pages, 1u);
   EXPECT_EQ(bench.readable_percent, 100u);
-  EXPECT_EQ(bench.kept_at.kind, KeptRef::kNotKept);
+  EXPECT_EQ(bench.kept_at.kind, KeptKind::NotKept);
 }
 
 TEST(Bench, CombinesTextAndTypedRequest) {

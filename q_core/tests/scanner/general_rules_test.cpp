@@ -140,6 +140,23 @@ TEST(GeneralRules, EdgeCases) {
        "4111 1111 1111 1111 003",
        {{"payment-card", "4111 1111 1111 1111 003"}}},
       {"card failing luhn", card, "4111 1111 1111 1112", {}},
+      // The groups after an IBAN's first group hold no card, whether or not
+      // the IBAN's check comes out.
+      {"no card in a failing German IBAN", card, "Muster-IBAN DE11 2345 6789 0123 4560 55", {}},
+      {"no card in a failing French IBAN", card, "IBAN d'exemple FR12 4111 2222 3333 4448 1234 567", {}},
+      {"no card in a failing Spanish IBAN", card, "IBAN de ejemplo ES12 2345 6789 0123 4560 5555", {}},
+      {"no card in a valid IBAN", card, "IBAN DE90 4111 2222 3333 4448 00", {}},
+      {"card after a label and before its expiry date",
+       card,
+       "Kreditkarte: 4111 2222 3333 4448 12/27",
+       {{"payment-card", "4111 2222 3333 4448"}}},
+      {"card after a short label", card, "Karte: 4111 2222 3333 4448", {{"payment-card", "4111 2222 3333 4448"}}},
+      {"card after a word that starts no IBAN", card, "Kunde AB123 4111 2222 3333 4448",
+       {{"payment-card", "4111 2222 3333 4448"}}},
+      {"card after an IBAN's first group with a letter before it",
+       card,
+       "XDE11 4111 2222 3333 4448",
+       {{"payment-card", "4111 2222 3333 4448"}}},
 
       {"phone international", phone, "+49 30 1234567", {{"phone-intl", "+49 30 1234567"}}},
       {"phone local", phone, "030 1234567", {{"phone-local", "030 1234567"}}},

@@ -16,15 +16,16 @@ namespace {
 struct Keywords {
   std::vector<LabelKeyword> keywords;
   std::vector<std::string> titles;
+  DateWords dates;
 };
 
 // The universal set, then the named language sets, then taught keywords, as
-// the scan hands them over.
+// the scan hands them over, with the date words of those languages.
 Keywords keywords_for(const std::vector<std::string>& codes,
                       const std::vector<LabelKeyword>& taught = {}) {
-  Keywords out;
-  out.keywords = universal_pack().keywords;
+  Keywords out{universal_pack().keywords, {}, DateWords::of_languages(codes)};
   for (const std::string& code : codes) {
+    if (code != "de" && code != "en" && code != "sv") continue;  // no set of its own
     const LabelRuleSet set = code == "de"   ? german_label_set()
                              : code == "en" ? english_label_set()
                                             : swedish_label_set();
@@ -39,11 +40,30 @@ using testing::HitText;
 using Found = HitText;
 
 std::vector<Found> found_in(const std::string& text, const Keywords& k) {
-  return testing::hit_texts(text, apply_label_rules(text, k.keywords, k.titles));
+  return testing::hit_texts(text, apply_label_rules(text, k.keywords, k.titles, k.dates));
+}
+
+// A text whose words and cells are split at its separator, as the scan of a
+// document read from a delimited file splits them.
+struct SeparatedCase {
+  const char* name;
+  std::string text;
+  FieldSeparator separator;
+  std::vector<Found> expected;
+};
+
+std::vector<Found> found_in(const std::string& text, FieldSeparator separator, const Keywords& k) {
+  std::vector<ScanHit> hits;
+  const std::vector<WordSpan> words = split_words(text, separator);
+  add_label_rule_hits(text, words, WordIds(words), separator, k.keywords, k.titles, k.dates, hits);
+  return testing::hit_texts(text, hits);
 }
 
 const LabelKeyword kTaughtAktenzeichen = taught_label_keyword(3, "Aktenzeichen", Kind::Contract);
 const LabelKeyword kTaughtTelefon = taught_label_keyword(9, "Telefon", Kind::Custom);
+const LabelKeyword kTaughtFecha = taught_label_keyword(4, "fecha de nacimiento", Kind::Birthdate);
+const LabelKeyword kTaughtNaissance = taught_label_keyword(5, "date de naissance", Kind::Birthdate);
+const LabelKeyword kTaughtFodelsedatum = taught_label_keyword(6, "f\u00f6delsedatum", Kind::Birthdate);
 
 TEST(LabelRules, EdgeCases) {
   struct Case {
@@ -158,6 +178,43 @@ TEST(LabelRules, EdgeCases) {
       {"groups end before a label", {"de"}, {}, "Steuernummer: 013 815 IBAN DE89370400440532013000",
        {{"de:de-17", "013 815"}, {"de:de-10", "DE89370400440532013000"}}},
       {"a first word that is no group stands alone", {"de"}, {}, "Kennzeichen: Berlin 12", {{"de:de-26", "Berlin"}}},
+      // An address runs to the end of its line.
+      {"address to the end of its line", {"sv"}, {}, "Adress: Storgatan 12, 114 55 Stockholm",
+       {{"sv:sv-10", "Storgatan 12, 114 55 Stockholm"}}},
+      {"address with nothing after it", {"sv"}, {}, "Adress:\nStorgatan 12", {}},
+      {"address ends at the line", {"sv"}, {}, "Adress: Storgatan 12\nTelefon: 08-1234567",
+       {{"sv:sv-10", "Storgatan 12"}, {"sv:sv-01", "08-1234567"}}},
+      {"address ends before the next label", {"sv"}, {}, "Adress: Storgatan 12, Stockholm Telefon: 08-1234567",
+       {{"sv:sv-10", "Storgatan 12, Stockholm"}, {"sv:sv-01", "08-1234567"}}},
+      {"address ends at a gap", {"sv"}, {}, "Adress: Storgatan 12    Ort: Stockholm", {{"sv:sv-10", "Storgatan 12"}}},
+      {"address without a colon needs a digit first", {"sv"}, {}, "Adress Storgatan 12", {}},
+      // A date label takes a date written with its month's name as one value,
+      // in the languages of the scan and in English.
+      {"written date: German", {"de"}, {}, "Geburtsdatum: 3. M\u00e4rz 1990", {{"de:de-28", "3. M\u00e4rz 1990"}}},
+      {"written date: English", {"en"}, {}, "Date of birth: 6 July 1967", {{"en:en-44", "6 July 1967"}}},
+      {"written date: Spanish, with its joining words", {"es"}, {kTaughtFecha},
+       "Fecha de nacimiento: 12 de mayo de 1984", {{"you:u4", "12 de mayo de 1984"}}},
+      {"written date: French, after its article", {"fr"}, {kTaughtNaissance}, "Date de naissance: le 4 avril 1975",
+       {{"you:u5", "4 avril 1975"}}},
+      {"written date: Swedish", {"sv"}, {kTaughtFodelsedatum}, "F\u00f6delsedatum: 4 april 1975",
+       {{"you:u6", "4 april 1975"}}},
+      {"written date: no colon, a day first", {"en"}, {}, "She was born 6 July 1967 in Leeds.",
+       {{"en:en-46", "6 July 1967"}}},
+      {"written date: the end of a sentence", {"de"}, {}, "Geburtsdatum: 3. M\u00e4rz 1990.",
+       {{"de:de-28", "3. M\u00e4rz 1990"}}},
+      {"written date: English months in any scan", {"de"}, {}, "Geburtsdatum: 3 March 1990",
+       {{"de:de-28", "3 March 1990"}}},
+      // Numeric dates are read as before.
+      {"numeric date after a German label", {"de"}, {}, "Geburtsdatum: 03.11.1987",
+       {{"de:de-28", "03.11.1987"}}},
+      {"numeric date after an English label", {"en"}, {}, "Date of birth: 06/07/1967",
+       {{"en:en-44", "06/07/1967"}}},
+      {"written date: a number alone is no date", {"en"}, {}, "Date of birth: 6", {}},
+      {"written date: no year", {"en"}, {}, "Date of birth: 6 July", {}},
+      {"written date: a day the month does not have", {"en"}, {}, "Date of birth: 31 February 1990", {}},
+      {"written date: a month of a language the scan does not read", {"en"}, {},
+       "Date of birth: 6 Juli 1967", {}},
+      {"written date: the date on the next line", {"en"}, {}, "Date of birth: 6 July\n1967", {}},
       {"no keywords", {}, {}, "", {}},
   };
   for (const auto& c : cases) {
@@ -167,7 +224,7 @@ TEST(LabelRules, EdgeCases) {
 }
 
 TEST(LabelRules, NoKeywordsNoHits) {
-  EXPECT_TRUE(apply_label_rules("Telefon: 030 1234", {}, {}).empty());
+  EXPECT_TRUE(apply_label_rules("Telefon: 030 1234", {}, {}, DateWords::of_languages({})).empty());
 }
 
 TEST(LabelRules, HitFieldsAndExplanations) {
@@ -215,6 +272,14 @@ TEST(LabelRules, HitFieldsAndExplanations) {
        Kind::Contract,
        MarkState::Protected,
        Source::ByHand},
+      {"address, suggested",
+       {"sv"},
+       {},
+       "Adress: Storgatan 12, 114 55 Stockholm",
+       "the value written after \u00ab\u2068Adress\u2069:\u00bb, which says what it is",
+       Kind::Address,
+       MarkState::Suggested,
+       Source::LanguagePack},
       {"table",
        {"de"},
        {},
@@ -228,7 +293,7 @@ TEST(LabelRules, HitFieldsAndExplanations) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const Keywords k = keywords_for(c.codes, c.taught);
-    const std::vector<ScanHit> hits = apply_label_rules(c.text, k.keywords, k.titles);
+    const std::vector<ScanHit> hits = apply_label_rules(c.text, k.keywords, k.titles, k.dates);
     ASSERT_EQ(hits.size(), 1u);
     EXPECT_EQ(hits[0].explanation, c.explanation);
     EXPECT_EQ(hits[0].kind, c.kind);
@@ -288,13 +353,7 @@ TEST(LabelRules, TableColumns) {
 // a row's cell belongs to the header cell in the same place, quotes hold a
 // cell's value, and a value after a label stays in its cell.
 TEST(LabelRules, DelimitedTableColumns) {
-  struct Case {
-    const char* name;
-    std::string text;
-    FieldSeparator separator;
-    std::vector<Found> expected;
-  };
-  const std::vector<Case> cases = {
+  const std::vector<SeparatedCase> cases = {
       {"semicolons", "Kunde;Kundennummer;Geburtsdatum\nAnna Berg;4711;03.11.1987\n", FieldSeparator::Semicolon,
        {{"de:de-14", "4711"}, {"de:de-28", "03.11.1987"}}},
       {"a quoted cell with a comma", "Name,Kundennummer\n\"Berg, Anna\",4711\n", FieldSeparator::Comma,
@@ -318,10 +377,33 @@ TEST(LabelRules, DelimitedTableColumns) {
   const Keywords k = keywords_for({"de"});
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::vector<ScanHit> hits;
-    const std::vector<WordSpan> words = split_words(c.text, c.separator);
-    add_label_rule_hits(c.text, words, WordIds(words), c.separator, k.keywords, k.titles, hits);
-    EXPECT_EQ(testing::hit_texts(c.text, hits), c.expected);
+    EXPECT_EQ(found_in(c.text, c.separator, k), c.expected);
+  }
+}
+
+// A header cell in the form machines write ("date_of_birth") heads the
+// column of its label; running text is read as before.
+TEST(LabelRules, HeadersInMachineForm) {
+  const std::vector<SeparatedCase> cases = {
+      {"underscores", "customer_id,first_name,last_name,date_of_birth\n1001,Anna,Berg,1990-03-04\n",
+       FieldSeparator::Comma, {{"en:en-44", "1990-03-04"}}},
+      {"hyphens and capitals", "Name;Date-of-Birth\nAnna Berg;04/03/1990\n", FieldSeparator::Semicolon,
+       {{"en:en-44", "04/03/1990"}}},
+      {"capitals and underscores in an aligned table", "Name      DATE_OF_BIRTH\nAnna      1990-03-04\n",
+       FieldSeparator::None, {{"en:en-44", "1990-03-04"}}},
+      {"a label written with a hyphen", "Name;e_mail\nAnna;anna@example.org\n", FieldSeparator::Semicolon,
+       {{"en:en-07", "anna@example.org"}}},
+      {"written dates under the header", "Name;date_of_birth\nAnna;6 July 1967\n", FieldSeparator::Semicolon,
+       {{"en:en-44", "6 July 1967"}}},
+      {"separators in a row", "Name;Date__of - birth:\nAnna;1990-03-04\n", FieldSeparator::Semicolon,
+       {{"en:en-44", "1990-03-04"}}},
+      {"words run together are no label", "Name;dateofbirth\nAnna;1990-03-04\n", FieldSeparator::Semicolon, {}},
+      {"in running text", "date_of_birth: 1990-03-04", FieldSeparator::None, {}},
+  };
+  const Keywords k = keywords_for({"en"});
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(found_in(c.text, c.separator, k), c.expected);
   }
 }
 
@@ -396,8 +478,14 @@ TEST(LabelRules, ShapeTests) {
       {"1.2.3", true, true, false, false, false, false},
       {"1.2.12345", true, true, false, false, false, false},
       {"K\u00f84711", false, false, false, false, false, false},
+      {"6 July 1967", false, false, false, false, false, true},
+      {"12 de mayo de 1984", false, false, false, false, false, true},
+      {"le 4 avril 1975", false, false, false, false, false, false},
+      {"6 July 1967 Leeds", false, false, false, false, false, false},
       {"", false, false, false, false, false, false},
   };
+  const std::vector<std::string> codes = {"fr", "es"};
+  const DateWords dates = DateWords::of_languages(codes);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(number_shape(c.text), c.number);
@@ -405,7 +493,7 @@ TEST(LabelRules, ShapeTests) {
     EXPECT_EQ(bank_code_shape(c.text), c.bank_code);
     EXPECT_EQ(staff_code_shape(c.text), c.staff_code);
     EXPECT_EQ(insurance_number_test(c.text), c.insurance);
-    EXPECT_EQ(date_test(c.text), c.date);
+    EXPECT_EQ(date_test(c.text, dates), c.date);
   }
 }
 

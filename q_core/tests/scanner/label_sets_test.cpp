@@ -12,7 +12,7 @@ namespace {
 
 constexpr const char* kShapeNames[] = {"number",     "identifier", "bank_code", "name",
                                        "full_name",  "email",      "word",      "insurance_number",
-                                       "staff_code", "date"};
+                                       "staff_code", "date",       "line"};
 
 std::string trimmed(const std::string& s) {
   const std::size_t a = s.find_first_not_of(' ');

@@ -112,13 +112,31 @@ TEST(PersonNames, EdgeCases) {
        {{"de:company-form", "M\u00fcller & S\u00f6hne GmbH & Co. KG", S, Kind::Company}}},
       {"firm whose first name begins a line", german(), "bei\nM\u00fcller & S\u00f6hne GmbH & Co. KG",
        {{"de:company-form", "S\u00f6hne GmbH & Co. KG", S, Kind::Company}}},
-      // The walk back from a legal form ends at the form before it.
+      // An earlier legal form is taken like any capitalised word, and the
+      // walk goes on from where that form's own walk stopped: the firm's hit
+      // grows to the later form.
+      {"two legal forms", swedish(), "till Nordvik HB AB i dag",
+       {{"sv:company-form", "Nordvik HB AB", S, Kind::Company}}},
+      {"two legal forms after a connector", swedish(), "till Lind & Berg HB AB i dag",
+       {{"sv:company-form", "Lind & Berg HB AB", S, Kind::Company}}},
+      {"two legal forms, shape only", french_pack(), "chez Perrin SASU SARL demain",
+       {{"fr:company-form", "Perrin SASU SARL", S, Kind::Company}}},
+      {"three legal forms", swedish(), "till Nordvik HB AB KB i dag",
+       {{"sv:company-form", "Nordvik HB AB KB", S, Kind::Company}}},
+      {"two legal forms at the start of a line", swedish(), "i dag\nHB AB",
+       {{"sv:company-form", "HB AB", S, Kind::Company}}},
       {"two firms on one line", german(), "bei M\u00fcller GmbH Weber AG",
+       {{"de:company-form", "M\u00fcller GmbH Weber AG", S, Kind::Company}}},
+      {"a connector after a legal form", german(), "bei M\u00fcller GmbH & Weber AG",
+       {{"de:company-form", "M\u00fcller GmbH & Weber AG", S, Kind::Company}}},
+      // The walk still stops where the words before a form say so.
+      {"a comma after the earlier firm", german(), "bei M\u00fcller GmbH, Weber AG",
        {{"de:company-form", "M\u00fcller GmbH", S, Kind::Company},
         {"de:company-form", "Weber AG", S, Kind::Company}}},
-      {"a connector does not join across a legal form", german(), "bei M\u00fcller GmbH & Weber AG",
-       {{"de:company-form", "M\u00fcller GmbH", S, Kind::Company},
-        {"de:company-form", "Weber AG", S, Kind::Company}}},
+      {"a lower-case legal form is not taken", german(), "bei Weber eG AG",
+       {{"de:company-form", "Weber eG", S, Kind::Company}}},
+      {"the earlier firm on the line before", swedish(), "till Nordvik HB\nBerg AB",
+       {{"sv:company-form", "Nordvik HB", S, Kind::Company}, {"sv:company-form", "Berg AB", S, Kind::Company}}},
       {"given name before a name found earlier", german(), "Herr M\u00fcller kam. Dann kam Hans M\u00fcller",
        {{"de:salutation", "M\u00fcller", P}, {"de:given-name", "Hans", S}}},
       {"given name already inside a person hit", german(), "Herr M\u00fcller kam. Dann kam Hans M\u00fcller",
@@ -182,6 +200,9 @@ TEST(PersonNames, Explanations) {
        "\u00abdirector\u00bb names what a person does, and it follows two names \u2014 offered for your word"},
       {"company form", german(), "bei Weber GmbH",
        "a name ending in \u00ab\u2068GmbH\u2069\u00bb, which is a legal form in German \u2014 probably this "
+       "client's company"},
+      {"company form after another", swedish(), "till Nordvik HB AB",
+       "a name ending in \u00ab\u2068AB\u2069\u00bb, which is a legal form in Swedish \u2014 probably this "
        "client's company"},
   };
   for (const Case& c : cases) {

@@ -121,6 +121,10 @@ TEST(ScanText, DelimitedFileCells) {
        "Name,DNI,Date of birth\n\"Ruiz, Ana\",12345678Z,04/03/1990\n",
        {"de", "en", "es"},
        {"Ruiz", "Ana", "12345678Z", "04/03/1990"}},
+      {"headers in machine form",
+       "customer_id,first_name,last_name,date_of_birth\n1001,Anna,Berg,1990-03-04\n1002,Eva,Lind,6 July 1967\n",
+       {"en"},
+       {"1990-03-04", "6 July 1967"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -132,6 +136,29 @@ TEST(ScanText, DelimitedFileCells) {
       EXPECT_TRUE(covers(c.text, cells, part));
     }
     EXPECT_FALSE(covers(c.text, plain, "12345678Z"));
+  }
+}
+
+// A date label takes a date written with the month's name of the scan's
+// languages, or of English.
+TEST(ScanText, WrittenDatesInTheScansLanguages) {
+  const std::vector<LabelKeyword> taught = {taught_label_keyword(4, "fecha de nacimiento", Kind::Birthdate)};
+  struct Case {
+    const char* name;
+    std::vector<std::string> codes;
+    std::string text;
+    std::string_view date;
+    bool covered;
+  };
+  const std::vector<Case> cases = {
+      {"German", {"de"}, "Geburtsdatum: 3. M\u00e4rz 1990", "3. M\u00e4rz 1990", true},
+      {"Spanish", {"es"}, "Fecha de nacimiento: 12 de mayo de 1984", "12 de mayo de 1984", true},
+      {"English in a German scan", {"de"}, "Geburtsdatum: 6 July 1967", "6 July 1967", true},
+      {"Spanish in a German scan", {"de"}, "Geburtsdatum: 12 de mayo de 1984", "12 de mayo de 1984", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(covers(c.text, scan_text(c.text, c.codes, taught, {}, {}, {}), c.date), c.covered);
   }
 }
 

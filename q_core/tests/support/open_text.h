@@ -2,7 +2,7 @@
 // unscanned: no findings, no protections, a random token naming.
 #pragma once
 
-#include "ops/open_documents.h"
+#include "ops/document/open_documents.h"
 #include "support/test_store.h"
 
 #include <cstdint>

@@ -119,6 +119,7 @@ TEST(Offsets, AgreeWithAnIndependentUtf16CountOnRandomTexts) {
     }
     const std::size_t total = utf16_length(text);
     EXPECT_EQ(index.total_units(), total);
+    EXPECT_EQ(utf16_units(text), total);
     for (std::size_t u = 0; u <= total + 1; ++u) ASSERT_EQ(index.unit_to_byte(u), unit_to_byte_offset(text, u));
   }
 }

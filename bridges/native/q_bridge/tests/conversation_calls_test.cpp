@@ -1,18 +1,18 @@
 // The conversation, request, answer and provider operations called as the UI
 // calls them: argument bytes through the exported entry point and the
 // operation table, on the process's one store, and each reply read back.
-#include "bridge_handler.h"
-#include "encode_conversation_records.h"
+#include "call/bridge_handler.h"
+#include "records/all_records.h"
 #include "fake_runtime.h"
-#include "operation_table.h"
+#include "call/operation_table.h"
 #include "q_bridge.h"
 #include "record_test_support.h"
 
 #include "support/fake_provider/fake_chat_api.h"
 #include "support/test_store.h"
-#include "ops/conversation/conversations.h"
-#include "ops/open_documents.h"
-#include "ops/vault_lifecycle.h"
+#include "ops/sessions/conversations.h"
+#include "ops/document/open_documents.h"
+#include "ops/taught/vault_lifecycle.h"
 
 #include <gtest/gtest.h>
 

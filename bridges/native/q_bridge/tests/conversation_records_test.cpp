@@ -1,8 +1,8 @@
-#include "encode_conversation_records.h"
-#include "wire_document_records.h"
+#include "records/all_records.h"
 #include "record_test_support.h"
 
 #include "platform/checked_math.h"
+#include "ops/asking/payload_text.h"
 #include "support/bench_builder.h"
 
 #include <gtest/gtest.h>

@@ -155,20 +155,100 @@ class TheGeneratedTable(unittest.TestCase):
             found = cpp.find(line, at)
             self.assertGreaterEqual(found, 0, f"missing or out of order: {line}\n{cpp}")
             at = found + len(line)
-        self.assertIn('#include "wire_types.h"', cpp)
+        self.assertIn('#include "records/all_records.h"', cpp)
         self.assertIn('#include "api/api.h"', cpp)
 
     def test_reads_a_secret_straight_into_a_wiping_buffer(self):
         cpp = g.operation_table_cpp(g.parse("operation 1 unlock(passphrase: secret) -> unit\n"),
                                     "sample.api")
         self.assertIn("auto arg_passphrase = decode_secret(in);", cpp)
-        self.assertIn('#include "secret_argument.h"', cpp)
+        self.assertIn('#include "call/secret_argument.h"', cpp)
 
     def test_the_hash_header_carries_the_hash(self):
         interface = g.parse(SAMPLE)
         header = g.content_hash_h(interface, "sample.api")
         self.assertIn(f"#define Q_BRIDGE_CONTENT_HASH ((int32_t){g.content_hash(interface)})",
                       header)
+
+
+RECORDS = """
+enum Scope { once, conversation, profile, always }
+record Span { start: u32, end: u32 }
+record Row { span: Span, scopes: list<Scope>, numbers: list<Span>, note: optional<String>, own: bool }
+sealed TurnVia { typed, pasted(provider: String) }
+operation 1 look(span: Span, scope: Scope) -> Row
+operation 2 put(row: Row, via: TurnVia) -> unit
+"""
+MEMBERS = """
+# the core's side
+Scope = Scope
+Span = Span: start end
+Row = CoreRow: place scopes
+    answers:Span note !own
+"""
+
+
+class TheRecordWriters(unittest.TestCase):
+    def generated(self, description=RECORDS, members=MEMBERS):
+        interface = g.parse(description)
+        shapes = g.parse_members(members)
+        g.check_members(interface, shapes)
+        return g.records_h(interface, shapes, "sample.api"), g.records_cpp(interface, shapes, "sample.api")
+
+    def test_take_each_field_from_the_core_member_at_its_position(self):
+        header, cpp = self.generated()
+        for line in ["void encode_row(WireSerializer& out, const CoreRow& value) {",
+                     "  encode_span(out, value.place);",
+                     "  out.put_list(value.scopes, [&out](const auto& item0) { encode_scope(out, item0); });",
+                     "  out.put_list(value.answers, [&out](const auto& item0) { encode_span(out, Span{item0}); });",
+                     "  out.put_optional(value.note, [&out](const auto& value0) { out.put_string(value0); });",
+                     "  out.put_bool(value.own);",
+                     "  out.put_enum(static_cast<std::int32_t>(value));",
+                     '  return static_cast<Scope>(in.read_enum("Scope", 4));',
+                     "  value.start = in.read_u32();",
+                     "  value.place = decode_span(in);",
+                     "  static_cast<void>(in.read_bool());"]:
+            self.assertIn(line, cpp)
+        self.assertIn("CoreRow decode_row(WireDeserializer& in);", header)
+        self.assertNotIn("encode_turn_via", header)
+
+    def test_read_only_the_types_that_come_as_arguments(self):
+        header, _ = self.generated(RECORDS.replace("operation 2 put(row: Row, via: TurnVia) -> unit",
+                                                   "operation 2 put(via: TurnVia) -> unit"))
+        self.assertIn("Span decode_span(WireDeserializer& in);", header)
+        self.assertIn("Scope decode_scope(WireDeserializer& in);", header)
+        self.assertNotIn("decode_row", header)
+
+    def test_stay_the_same_when_a_field_is_renamed(self):
+        renamed = RECORDS.replace("note: optional<String>", "remark: optional<String>")
+        self.assertNotEqual(g.content_hash(g.parse(renamed)), g.content_hash(g.parse(RECORDS)))
+        self.assertEqual(self.generated(renamed), self.generated())
+
+    def test_refuse_a_table_that_does_not_fit_the_description(self):
+        cases = {
+            "a record without a row": (MEMBERS.replace("Span = Span: start end\n", ""),
+                                       "record Span has no row"),
+            "a member too few": (MEMBERS.replace("Span: start end", "Span: start"),
+                                 "Span has 2 field(s) and 1 member(s)"),
+            "a row for a sealed type": (MEMBERS + "TurnVia = TurnVia\n", "TurnVia is sealed"),
+            "a row for no type": (MEMBERS + "Other = Other: a\n", "Other is not declared"),
+            "an enum with members": (MEMBERS.replace("Scope = Scope", "Scope = Scope: a"),
+                                     "Scope is an enum"),
+            "a wrap that names no record": (MEMBERS.replace("answers:Span", "answers:Scope"),
+                                            "names no record"),
+            "a row given twice": (MEMBERS + "Scope = Scope\n", "has a row already"),
+        }
+        for what, (members, says) in cases.items():
+            with self.subTest(what):
+                with self.assertRaises(g.DescriptionError) as caught:
+                    self.generated(members=members)
+                self.assertIn(says, str(caught.exception))
+
+    def test_of_the_bridge_cover_every_record_and_enum(self):
+        with open(DESCRIPTION, encoding="utf-8") as f:
+            interface = g.parse(f.read())
+        with open(g.MEMBERS_FILE, encoding="utf-8") as f:
+            g.check_members(interface, g.parse_members(f.read()))
 
 
 if __name__ == "__main__":

@@ -1,8 +1,8 @@
-#include "encode_provider_records.h"
+#include "records/all_records.h"
 #include "record_test_support.h"
 
 #include "support/test_store.h"
-#include "ops/provider_listing.h"
+#include "ops/provider/provider_listing.h"
 #include "providers/provider_url.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "defect_guard.h"
+#include "call/defect_guard.h"
 #include "fake_runtime.h"
 #include "platform/defect.h"
-#include "reply.h"
-#include "reply_post.h"
+#include "call/reply.h"
+#include "call/reply_post.h"
 #include "stdout_capture.h"
 #include "wire_test_support.h"
 

@@ -1,6 +1,6 @@
 // The four snapshots on the wire, byte for byte from their layouts, and as
 // the api builds them.
-#include "encode_snapshots.h"
+#include "records/all_records.h"
 
 #include "api/api.h"
 #include "record_test_support.h"

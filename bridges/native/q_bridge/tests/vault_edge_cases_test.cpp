@@ -1,16 +1,16 @@
 // The vault's records as the operations build them and the bridge writes
 // them, for the cases the UI depends on.
-#include "encode_vault_records.h"
+#include "records/all_records.h"
 #include "record_test_support.h"
 
 #include "support/test_store.h"
-#include "ops/app_snapshots.h"
-#include "ops/forgetting.h"
-#include "ops/kind_rows.h"
-#include "ops/settings.h"
-#include "ops/user_name_rows.h"
-#include "ops/vault_lifecycle.h"
-#include "ops/vault_views.h"
+#include "ops/snapshots/app_snapshots.h"
+#include "ops/taught/forgetting.h"
+#include "ops/snapshots/kind_rows.h"
+#include "ops/taught/settings.h"
+#include "ops/taught/user_name_rows.h"
+#include "ops/taught/vault_lifecycle.h"
+#include "ops/taught/vault_views.h"
 
 #include <gtest/gtest.h>
 

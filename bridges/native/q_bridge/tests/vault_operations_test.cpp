@@ -5,7 +5,7 @@
 // before it left in the vault.
 #include "fake_runtime.h"
 #include "ops/store.h"
-#include "operation_table.h"
+#include "call/operation_table.h"
 #include "q_bridge.h"
 #include "record_test_support.h"
 #include "support/temp_dir.h"

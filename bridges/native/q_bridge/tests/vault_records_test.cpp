@@ -1,4 +1,4 @@
-#include "encode_vault_records.h"
+#include "records/all_records.h"
 #include "record_test_support.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,11 @@
 // The records of an open document on the wire, byte for byte, the arguments
 // the UI sends, and the views behind them: offsets in UTF-16 units, marks in
 // their order, and a failed conversion failing the view.
-#include "wire_document_records.h"
+#include "records/all_records.h"
 
-#include "wire_enums.h"
-#include "wire_errors.h"
 #include "wire_test_support.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "support/bench_builder.h"
 #include "support/test_store.h"
 

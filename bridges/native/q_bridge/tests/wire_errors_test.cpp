@@ -1,10 +1,10 @@
 // The error vocabulary on the wire, byte for byte, and a real refusal of the
 // core's import written as the layout predicts.
-#include "wire_errors.h"
+#include "records/error_records.h"
 
 #include "wire_test_support.h"
-#include "ops/import.h"
-#include "ops/open_documents.h"
+#include "ops/document/import.h"
+#include "ops/document/open_documents.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>

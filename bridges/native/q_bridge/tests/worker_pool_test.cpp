@@ -1,4 +1,4 @@
-#include "worker_pool.h"
+#include "call/worker_pool.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 #include "documents/pdf/pdf_content.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <memory>
@@ -235,6 +236,29 @@ struct FontScope {
   const FontScope* outer = nullptr;
 };
 
+// ---- The tokenizer step ----
+
+// What stands at one place of a content stream, as far as its text goes.
+enum class TokenKind : std::uint8_t {
+  String,      // (...): `bytes` holds what it says
+  HexString,   // <...>: `bytes` holds its digits
+  Name,        // /Name: `name` holds it without the slash
+  ArrayOpen,   // [
+  ArrayClose,  // ]
+  Number,      // a run of digits, signs and points
+  Operator,    // kOperators[op]
+  Other,       // "<<", or any other byte
+};
+
+struct Token {
+  TokenKind kind = TokenKind::Other;
+  std::size_t start = 0;
+  std::size_t end = 0;  // where the next token is looked for
+  std::string bytes;
+  std::string_view name;
+  std::size_t op = 0;
+};
+
 class Run {
 public:
   Run(ContentState& state, const FontScope& fonts) : state_(state), fonts_(fonts) {}
@@ -242,7 +266,31 @@ public:
   Result<void> scan(std::string_view c);
   std::vector<PageLine> take_lines() { return std::move(lines_); }
 
+  // The operators, called through kOperators with the content and the
+  // operator's offset in it; their operands stand written before it.
+  Result<void> begin_text(std::string_view c, std::size_t at);
+  Result<void> end_text(std::string_view c, std::size_t at);
+  Result<void> begin_marked(std::string_view c, std::size_t at);
+  Result<void> end_marked(std::string_view c, std::size_t at);
+  Result<void> move_line(std::string_view c, std::size_t at);
+  Result<void> move_line_and_lead(std::string_view c, std::size_t at);
+  Result<void> next_line(std::string_view c, std::size_t at);
+  Result<void> set_text_matrix(std::string_view c, std::size_t at);
+  // Tc, Tw, TL and Ts: the one number before them into their field.
+  template <double PlacementState::*Field>
+  Result<void> set_placement(std::string_view c, std::size_t at) {
+    if (const auto v = numbers_before(c, at, 1); v.size() == 1) placement_.*Field = v[0];
+    return {};
+  }
+  Result<void> set_scale(std::string_view c, std::size_t at);
+  Result<void> concatenate_matrix(std::string_view c, std::size_t at);
+  Result<void> save_state(std::string_view c, std::size_t at);
+  Result<void> restore_state(std::string_view c, std::size_t at);
+
 private:
+  Result<std::size_t> take(std::string_view c, const Token& token);
+  std::size_t take_name(std::string_view c, const Token& token);
+  void displace(std::string_view number);
   Result<void> show_literal(const std::string& bytes);
   Result<void> show_hex(const std::string& digits);
   Result<void> show_codes(const std::vector<std::uint32_t>& codes, bool literal);
@@ -250,7 +298,7 @@ private:
   void advance(std::uint32_t code, bool one_byte);
   double glyph_advance(std::uint32_t code, bool one_byte) const;
   Result<void> quote_ahead(std::string_view c, std::size_t string_start, std::size_t after);
-  Result<void> next_line();
+  Result<void> to_next_line();
   void push_count(std::uint64_t count) {
     lines_.emplace_back(count);
     note_item();
@@ -260,9 +308,6 @@ private:
   void note_item() { overflow_ = overflow_ || ++state_.items > kTextLimitBytes; }
   Result<void> flush_line();
   void select_font(std::string_view name_bytes, double size);
-  void text_operator(std::string_view c, std::size_t i, std::string_view op);
-  void begin_marked();
-  Result<void> end_marked();
   Result<void> add_glyph(const PlacedGlyph& glyph);
 
   ContentState& state_;
@@ -292,6 +337,102 @@ private:
   double actual_low_ = 0;
   double actual_high_ = 0;
 };
+
+// How an operator is told from the bytes around it. BT and ET are taken
+// wherever their two letters stand outside strings and names, so a text
+// object still opens and closes when its operator touches a neighbour
+// ("TjET"); the others only as whole words.
+enum class Bounds : std::uint8_t { Letters, Word };
+
+struct Operator {
+  std::string_view word;
+  Bounds bounds;
+  Result<void> (Run::*apply)(std::string_view c, std::size_t at);
+};
+
+// Every operator the scanner acts on; all others pass as bytes.
+constexpr Operator kOperators[] = {
+    {"BDC", Bounds::Word, &Run::begin_marked},
+    {"BMC", Bounds::Word, &Run::begin_marked},
+    {"EMC", Bounds::Word, &Run::end_marked},
+    {"BT", Bounds::Letters, &Run::begin_text},
+    {"ET", Bounds::Letters, &Run::end_text},
+    {"Td", Bounds::Word, &Run::move_line},
+    {"TD", Bounds::Word, &Run::move_line_and_lead},
+    {"T*", Bounds::Word, &Run::next_line},
+    {"Tm", Bounds::Word, &Run::set_text_matrix},
+    {"Tc", Bounds::Word, &Run::set_placement<&PlacementState::char_spacing>},
+    {"Tw", Bounds::Word, &Run::set_placement<&PlacementState::word_spacing>},
+    {"TL", Bounds::Word, &Run::set_placement<&PlacementState::leading>},
+    {"Ts", Bounds::Word, &Run::set_placement<&PlacementState::rise>},
+    {"Tz", Bounds::Word, &Run::set_scale},
+    {"cm", Bounds::Word, &Run::concatenate_matrix},
+    {"q", Bounds::Word, &Run::save_state},
+    {"Q", Bounds::Word, &Run::restore_state},
+};
+
+// The bytes an operator of the table begins with, so that every other byte
+// passes without a look at the table.
+constexpr std::array<bool, 256> kOperatorStarts = [] {
+  std::array<bool, 256> starts{};
+  for (const Operator& op : kOperators) starts[static_cast<unsigned char>(op.word.front())] = true;
+  return starts;
+}();
+
+// The operator of the table that stands at `at`, if any.
+std::optional<std::size_t> operator_here(std::string_view c, std::size_t at) {
+  if (!kOperatorStarts[static_cast<unsigned char>(c[at])]) return std::nullopt;
+  for (std::size_t k = 0; k < std::size(kOperators); ++k) {
+    const Operator& op = kOperators[k];
+    const bool found = op.bounds == Bounds::Letters ? c.substr(at, op.word.size()) == op.word
+                                                    : operator_at(c, at, op.word);
+    if (found) return k;
+  }
+  return std::nullopt;
+}
+
+// The token that begins at `at` (inside the content).
+Token next_token(std::string_view c, std::size_t at) {
+  Token t;
+  t.start = at;
+  t.end = at + 1;
+  switch (c[at]) {
+    case '(':
+      t.kind = TokenKind::String;
+      t.bytes = read_literal(c, t.end);
+      return t;
+    case '<':
+      if (at + 1 < c.size() && c[at + 1] == '<') {
+        t.end = at + 2;
+        return t;
+      }
+      t.kind = TokenKind::HexString;
+      t.bytes = read_hex_string(c, t.end);
+      return t;
+    case '/':
+      t.kind = TokenKind::Name;
+      t.end = name_end(c, at + 1);
+      t.name = c.substr(at + 1, t.end - at - 1);
+      return t;
+    case '[':
+      t.kind = TokenKind::ArrayOpen;
+      return t;
+    case ']':
+      t.kind = TokenKind::ArrayClose;
+      return t;
+    default:
+      break;
+  }
+  if (is_number_char(c[at])) {
+    t.kind = TokenKind::Number;
+    while (t.end < c.size() && is_number_char(c[t.end])) ++t.end;
+  } else if (const auto op = operator_here(c, at)) {
+    t.kind = TokenKind::Operator;
+    t.op = *op;
+    t.end = at + kOperators[*op].word.size();
+  }
+  return t;
+}
 
 void Run::select_font(std::string_view name_bytes, double size) {
   // Each byte of a name is a Latin-1 character, as in the page's own text.
@@ -387,7 +528,7 @@ Result<void> Run::add_glyph(const PlacedGlyph& glyph) {
   return {};
 }
 
-void Run::begin_marked() {
+Result<void> Run::begin_marked(std::string_view, std::size_t) {
   ++marked_depth_;
   if (pending_actual_ && !actual_) {
     actual_ = std::move(pending_actual_);
@@ -395,11 +536,12 @@ void Run::begin_marked() {
     actual_first_.reset();
   }
   pending_actual_.reset();
+  return {};
 }
 
 // The end of a marked span; the end of one with /ActualText places its text
 // where its glyphs stood.
-Result<void> Run::end_marked() {
+Result<void> Run::end_marked(std::string_view, std::size_t) {
   if (actual_ && marked_depth_ == actual_depth_) {
     const std::string text = without_ligatures(*actual_);
     std::optional<PlacedGlyph> first = std::move(actual_first_);
@@ -490,8 +632,8 @@ Result<void> Run::show_hex(const std::string& digits) {
   return show_codes(hex_codes(digits, 2), false);
 }
 
-// T*: the next line, by the leading.
-Result<void> Run::next_line() {
+// The next line, by the leading.
+Result<void> Run::to_next_line() {
   if (auto done = flush_line(); !done) return done;
   tlm_.translate(0, -placement_.leading);
   tm_ = tlm_;
@@ -512,175 +654,147 @@ Result<void> Run::quote_ahead(std::string_view c, std::size_t string_start, std:
       placement_.char_spacing = v[1];
     }
   }
-  return next_line();
+  return to_next_line();
 }
 
-void Run::text_operator(std::string_view c, std::size_t i, std::string_view op) {
-  const auto one = [&](double& field) {
-    if (const auto v = numbers_before(c, i, 1); v.size() == 1) field = v[0];
-  };
-  if (op == "Tc") one(placement_.char_spacing);
-  if (op == "Tw") one(placement_.word_spacing);
-  if (op == "TL") one(placement_.leading);
-  if (op == "Ts") one(placement_.rise);
-  if (op == "Tz") {
-    if (const auto v = numbers_before(c, i, 1); v.size() == 1) placement_.scale = v[0] / 100;
+Result<void> Run::begin_text(std::string_view, std::size_t) {
+  in_text_ = true;
+  tm_ = tlm_ = Matrix{};
+  return {};
+}
+
+Result<void> Run::end_text(std::string_view, std::size_t) {
+  in_text_ = false;
+  return {};
+}
+
+Result<void> Run::move_line(std::string_view c, std::size_t at) {
+  if (const auto v = numbers_before(c, at, 2); v.size() == 2) {
+    tlm_.translate(v[0], v[1]);
+    tm_ = tlm_;
+  }
+  moved_ = true;
+  return {};
+}
+
+// TD: Td that also sets the leading.
+Result<void> Run::move_line_and_lead(std::string_view c, std::size_t at) {
+  if (const auto v = numbers_before(c, at, 2); v.size() == 2) placement_.leading = -v[1];
+  return move_line(c, at);
+}
+
+Result<void> Run::next_line(std::string_view, std::size_t) { return to_next_line(); }
+
+Result<void> Run::set_text_matrix(std::string_view c, std::size_t at) {
+  if (const auto v = numbers_before(c, at, 6); v.size() == 6) {
+    tm_ = tlm_ = matrix_of(v);
+    moved_ = true;
+  }
+  return {};
+}
+
+Result<void> Run::set_scale(std::string_view c, std::size_t at) {
+  if (const auto v = numbers_before(c, at, 1); v.size() == 1) placement_.scale = v[0] / 100;
+  return {};
+}
+
+Result<void> Run::concatenate_matrix(std::string_view c, std::size_t at) {
+  if (const auto v = numbers_before(c, at, 6); v.size() == 6) placement_.ctm = matrix_of(v).then(placement_.ctm);
+  return {};
+}
+
+Result<void> Run::save_state(std::string_view, std::size_t) {
+  if (saved_.size() < kMaxSavedStates) {
+    saved_.push_back(placement_);
+  } else {
+    ++unsaved_;
+  }
+  return {};
+}
+
+Result<void> Run::restore_state(std::string_view, std::size_t) {
+  if (unsaved_ > 0) {
+    --unsaved_;
+  } else if (!saved_.empty()) {
+    placement_ = saved_.back();
+    saved_.pop_back();
+  }
+  return {};
+}
+
+// A TJ displacement in thousandths of an em, moving the next glyph left
+// when positive.
+void Run::displace(std::string_view number) {
+  if (const auto n = read_real(number)) {
+    tm_.translate(-*n / 1000 * font_size_ * placement_.scale, 0);
+    if (-*n / 1000 >= kWordDisplacement) moved_ = true;
   }
 }
 
+// A name selects a font when "<size> Tf" follows it; /ActualText takes the
+// string after it as the text of the marked span that follows, never shown
+// as glyphs. Where the next token is looked for.
+std::size_t Run::take_name(std::string_view c, const Token& token) {
+  if (const auto size = font_size_after(c, token.end)) select_font(token.name, *size);
+  if (token.name != "ActualText") return token.end;
+  std::size_t at = skip_space(c, token.end);
+  if (at < c.size() && c[at] == '(') {
+    ++at;
+    pending_actual_ = simple_font_text(read_literal(c, at));
+    return at;
+  }
+  if (at + 1 < c.size() && c[at] == '<' && c[at + 1] != '<') {
+    ++at;
+    std::string bytes;
+    for (const std::uint32_t code : hex_codes(read_hex_string(c, at), 2)) bytes.push_back(static_cast<char>(code));
+    pending_actual_ = simple_font_text(bytes);
+    return at;
+  }
+  return token.end;
+}
+
+// What a token does to the text; where the next one is looked for.
+Result<std::size_t> Run::take(std::string_view c, const Token& token) {
+  switch (token.kind) {
+    case TokenKind::String:
+    case TokenKind::HexString:
+      if (in_text_) {
+        if (auto ok = quote_ahead(c, token.start, token.end); !ok) return fail(ok.error());
+        auto shown = token.kind == TokenKind::String ? show_literal(token.bytes) : show_hex(token.bytes);
+        if (!shown) return fail(shown.error());
+      }
+      return token.end;
+    case TokenKind::Name:
+      return take_name(c, token);
+    case TokenKind::ArrayOpen:
+      in_tj_ = in_text_ && is_tj_array(c, token.start);
+      return token.end;
+    case TokenKind::ArrayClose:
+      in_tj_ = false;
+      return token.end;
+    case TokenKind::Number:
+      if (in_tj_) displace(c.substr(token.start, token.end - token.start));
+      return token.end;
+    case TokenKind::Operator:
+      if (auto ok = (this->*kOperators[token.op].apply)(c, token.start); !ok) return fail(ok.error());
+      return token.end;
+    case TokenKind::Other:
+      return token.end;
+  }
+  return token.end;
+}
+
 Result<void> Run::scan(std::string_view c) {
-  std::size_t i = 0;
   std::size_t next_check = kBytesPerTimeCheck;
-  while (i < c.size()) {
+  for (std::size_t i = 0; i < c.size();) {
     if (overflow_) return fail(text_too_large());
     if (i >= next_check) {
       if (auto late = state_.budget.check_time(); !late) return late;
       next_check = i + kBytesPerTimeCheck;
     }
-    const char b = c[i];
-    switch (b) {
-      case '(': {
-        const std::size_t start = i++;
-        const std::string bytes = read_literal(c, i);
-        if (in_text_) {
-          if (auto ok = quote_ahead(c, start, i); !ok) return ok;
-          if (auto ok = show_literal(bytes); !ok) return ok;
-        }
-        continue;
-      }
-      case '<': {
-        if (i + 1 < c.size() && c[i + 1] == '<') {
-          i += 2;
-          continue;
-        }
-        const std::size_t start = i++;
-        const std::string digits = read_hex_string(c, i);
-        if (in_text_) {
-          if (auto ok = quote_ahead(c, start, i); !ok) return ok;
-          if (auto ok = show_hex(digits); !ok) return ok;
-        }
-        continue;
-      }
-      case '/': {
-        const std::size_t end = name_end(c, i + 1);
-        const std::string_view name = c.substr(i + 1, end - i - 1);
-        if (const auto size = font_size_after(c, end)) select_font(name, *size);
-        i = end;
-        if (name == "ActualText") {
-          // Its string is the text of the span, never shown as glyphs.
-          std::size_t at = skip_space(c, i);
-          if (at < c.size() && c[at] == '(') {
-            ++at;
-            pending_actual_ = simple_font_text(read_literal(c, at));
-            i = at;
-          } else if (at + 1 < c.size() && c[at] == '<' && c[at + 1] != '<') {
-            ++at;
-            std::string bytes;
-            for (const std::uint32_t code : hex_codes(read_hex_string(c, at), 2)) bytes.push_back(static_cast<char>(code));
-            pending_actual_ = simple_font_text(bytes);
-            i = at;
-          }
-        }
-        continue;
-      }
-      case '[':
-        in_tj_ = in_text_ && is_tj_array(c, i);
-        break;
-      case ']':
-        in_tj_ = false;
-        break;
-      case 'B':
-      case 'E':
-        if (operator_at(c, i, "BDC") || operator_at(c, i, "BMC")) {
-          begin_marked();
-          i += 3;
-          continue;
-        }
-        if (operator_at(c, i, "EMC")) {
-          if (auto ok = end_marked(); !ok) return ok;
-          i += 3;
-          continue;
-        }
-        if (i + 1 < c.size() && c[i + 1] == 'T') {
-          in_text_ = b == 'B';
-          if (in_text_) tm_ = tlm_ = Matrix{};
-          i += 2;
-          continue;
-        }
-        break;
-      case 'T':
-        if (operator_at(c, i, "Td") || operator_at(c, i, "TD")) {
-          const auto v = numbers_before(c, i, 2);
-          if (v.size() == 2) {
-            tlm_.translate(v[0], v[1]);
-            tm_ = tlm_;
-            if (c[i + 1] == 'D') placement_.leading = -v[1];
-          }
-          moved_ = true;
-          i += 2;
-          continue;
-        }
-        if (operator_at(c, i, "T*")) {
-          if (auto ok = next_line(); !ok) return ok;
-          i += 2;
-          continue;
-        }
-        if (operator_at(c, i, "Tm")) {
-          const auto v = numbers_before(c, i, 6);
-          if (v.size() == 6) {
-            tm_ = tlm_ = matrix_of(v);
-            moved_ = true;
-          }
-          i += 2;
-          continue;
-        }
-        for (const std::string_view op : {"Tc", "Tw", "TL", "Ts", "Tz"}) {
-          if (operator_at(c, i, op)) text_operator(c, i, op);
-        }
-        break;
-      case 'c':
-        if (operator_at(c, i, "cm")) {
-          if (const auto v = numbers_before(c, i, 6); v.size() == 6)
-            placement_.ctm = matrix_of(v).then(placement_.ctm);
-          i += 2;
-          continue;
-        }
-        break;
-      case 'q':
-        if (operator_at(c, i, "q")) {
-          if (saved_.size() < kMaxSavedStates) {
-            saved_.push_back(placement_);
-          } else {
-            ++unsaved_;
-          }
-        }
-        break;
-      case 'Q':
-        if (operator_at(c, i, "Q")) {
-          if (unsaved_ > 0) {
-            --unsaved_;
-          } else if (!saved_.empty()) {
-            placement_ = saved_.back();
-            saved_.pop_back();
-          }
-        }
-        break;
-      default:
-        if (in_tj_ && is_number_char(b)) {
-          std::size_t end = i;
-          while (end < c.size() && is_number_char(c[end])) ++end;
-          if (const auto n = read_real(c.substr(i, end - i))) {
-            // A displacement in thousandths of an em, moving the next glyph
-            // left when positive.
-            tm_.translate(-*n / 1000 * font_size_ * placement_.scale, 0);
-            if (-*n / 1000 >= kWordDisplacement) moved_ = true;
-          }
-          i = end;
-          continue;
-        }
-        break;
-    }
-    ++i;
+    auto next = take(c, next_token(c, i));
+    if (!next) return fail(next.error());
+    i = *next;
   }
   if (auto done = flush_line(); !done) return done;
   if (overflow_) return fail(text_too_large());

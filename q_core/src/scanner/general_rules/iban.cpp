@@ -14,11 +14,6 @@ constexpr std::size_t kMaxLength = 34;
 
 bool is_group_char(char c) { return is_ascii_digit(c) || is_ascii_capital(c); }
 
-bool could_start(std::string_view text, std::size_t h) {
-  return h + 4 <= text.size() && is_ascii_capital(text[h]) && is_ascii_capital(text[h + 1]) &&
-         is_ascii_digit(text[h + 2]) && is_ascii_digit(text[h + 3]) && starts_clear(text, h);
-}
-
 bool mod97_is_one(std::string_view compact) {
   const std::string rotated = std::string(compact.substr(4)) + std::string(compact.substr(0, 4));
   unsigned r = 0;
@@ -58,10 +53,15 @@ std::vector<std::size_t> group_ends(std::string_view text, std::size_t h) {
 
 }  // namespace
 
+bool could_start_iban(std::string_view text, std::size_t h) {
+  return h + 4 <= text.size() && is_ascii_capital(text[h]) && is_ascii_capital(text[h + 1]) &&
+         is_ascii_digit(text[h + 2]) && is_ascii_digit(text[h + 3]) && starts_clear(text, h);
+}
+
 void find_ibans(std::string_view text, std::vector<ScanHit>& hits) {
   std::size_t h = 0;
   while (h < text.size()) {
-    if (!could_start(text, h)) {
+    if (!could_start_iban(text, h)) {
       ++h;
       continue;
     }

@@ -1,5 +1,6 @@
 #include "scanner/general_rules/payment_card.h"
 
+#include "scanner/general_rules/iban.h"
 #include "scanner/general_rules/rule_text.h"
 
 #include <string>
@@ -60,6 +61,13 @@ bool is_card(std::string_view digits) {
   return digits.size() >= 13 && digits.size() <= 19 && card_checksum_ok(digits) && issuer_prefix_ok(digits);
 }
 
+// "DE11 2345 6789 …": the groups after an IBAN's first group are the rest of
+// that IBAN, whether its check comes out or not; a card read out of them would
+// be no card.
+bool continues_iban(std::string_view text, std::size_t b) {
+  return b >= 5 && text[b - 1] == ' ' && could_start_iban(text, b - 5);
+}
+
 }  // namespace
 
 // A run of digits may hold more than one card, or a card and the digits after
@@ -89,6 +97,10 @@ void find_payment_cards(std::string_view text, std::vector<ScanHit>& hits) {
       break;
     }
     const std::size_t end = pos;
+    if (continues_iban(text, b)) {
+      b = end;
+      continue;
+    }
     // Cards from the run's start, each taking the most groups that pass, the
     // next one starting with the group after it. A card holds nineteen digits
     // at most, so only the groups within that reach are tried.

@@ -24,6 +24,7 @@ enum class ValueShape : std::uint8_t {
   InsuranceNumber,
   StaffCode,
   Date,
+  Line,  // the words to the end of the line
 };
 
 struct LabelKeyword {

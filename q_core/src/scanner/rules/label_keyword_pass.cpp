@@ -9,8 +9,10 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <unordered_set>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -160,11 +162,12 @@ bool ends_value_before(const LabelWords& words, std::size_t x, std::size_t v, Va
   // A value stays in its cell.
   if (words.cell_break(x)) return true;
   if ((shape == ValueShape::BankCode || shape == ValueShape::Name || shape == ValueShape::FullName ||
-       single_word_shape(shape)) &&
+       single_word_shape(shape) || shape == ValueShape::Line) &&
       is_label_word(text, keywords)) {
     return true;
   }
-  return (shape == ValueShape::Number || shape == ValueShape::BankCode || single_word_shape(shape)) &&
+  return (shape == ValueShape::Number || shape == ValueShape::BankCode || single_word_shape(shape) ||
+          shape == ValueShape::Line) &&
          words.gap(x);
 }
 
@@ -208,20 +211,40 @@ std::size_t collect_value(const LabelWords& words, std::size_t v, ValueShape sha
       case ValueShape::Date:
         ok = first && number_shape(core);
         break;
+      case ValueShape::Line:
+        // An address runs to the end of its line: "Storgatan 12, 114 55 Stockholm".
+        ok = !first || !core.empty();
+        break;
     }
     if (!ok) break;
   }
   return x;
 }
 
-bool whole_value_ok(ValueShape shape, std::string_view value) {
+// A date written with its month's name from word v on, within v's line and
+// cell: the index of its first word after any lead ("le"), and the index
+// just after it.
+std::optional<std::pair<std::size_t, std::size_t>> written_date_at(const LabelWords& words, std::size_t v,
+                                                                   const DateWords& dates) {
+  std::array<std::string_view, DateWords::kMostWords> texts;
+  std::size_t count = 0;
+  for (std::size_t x = v; x < words.size() && count < texts.size(); ++x) {
+    if (words.line_break(x) || (x != v && words.cell_break(x))) break;
+    texts[count++] = words.text(x);
+  }
+  const std::optional<DateWords::Reading> date = dates.read(std::span(texts.data(), count));
+  if (!date) return std::nullopt;
+  return std::pair{v + date->lead, v + date->lead + date->words};
+}
+
+bool whole_value_ok(ValueShape shape, std::string_view value, const DateWords& dates) {
   switch (shape) {
     case ValueShape::InsuranceNumber:
       return insurance_number_test(value);
     case ValueShape::StaffCode:
       return staff_code_shape(value);
     case ValueShape::Date:
-      return date_test(value);
+      return date_test(value, dates);
     default:
       return true;
   }
@@ -241,7 +264,8 @@ std::uint64_t end_less_value_punctuation(std::string_view text, const WordSpan& 
 
 void find_values_after_labels(std::string_view text, const std::vector<WordSpan>& scan_words,
                               const WordIds& ids, FieldSeparator separator, std::span<const LabelKeyword> keywords,
-                              std::span<const std::string> titles, std::vector<ScanHit>& hits) {
+                              std::span<const std::string> titles, const DateWords& dates,
+                              std::vector<ScanHit>& hits) {
   std::size_t max_words = 1;
   std::unordered_set<std::string> last_words;
   for (const LabelKeyword& keyword : keywords) {
@@ -270,24 +294,24 @@ void find_values_after_labels(std::string_view text, const std::vector<WordSpan>
     if (keyword.shape == ValueShape::Name) {
       while (v < words.size() && !words.line_break(v) && is_title(core_of_word(words.text(v)), titles)) ++v;
     }
+    // A one-word value may be a date written in words: "3. März 1990".
+    std::optional<std::pair<std::size_t, std::size_t>> date;
+    if (v < words.size() && (single_word_shape(keyword.shape) || keyword.shape == ValueShape::Date)) {
+      date = written_date_at(words, v, dates);
+      if (date) v = date->first;
+    }
     if (!ends_with_colon(words.text(i)) && (v >= words.size() || !looks_like_value(words, v, keyword.shape))) {
       continue;
     }
-    const std::size_t after = collect_value(words, v, keyword.shape, keywords);
+    const std::size_t after = date ? date->second : collect_value(words, v, keyword.shape, keywords);
     if (after == v) continue;
     if (keyword.shape == ValueShape::FullName && after - v < 2) continue;
     const std::uint64_t start = words[v].start;
     const std::uint64_t end = end_less_value_punctuation(text, words[after - 1]);
     if (end <= start) continue;
-    if (!whole_value_ok(keyword.shape, text.substr(start, end - start))) continue;
+    if (!whole_value_ok(keyword.shape, text.substr(start, end - start), dates)) continue;
     hits.push_back(label_hit_after(keyword, match->label, start, end, sentences));
   }
-}
-
-void find_values_after_labels(std::string_view text, std::span<const LabelKeyword> keywords,
-                              std::span<const std::string> titles, std::vector<ScanHit>& hits) {
-  const std::vector<WordSpan> words = split_words(text);
-  find_values_after_labels(text, words, WordIds(words), FieldSeparator::None, keywords, titles, hits);
 }
 
 }  // namespace quillet

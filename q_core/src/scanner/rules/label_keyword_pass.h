@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scanner/rules/label_keyword.h"
+#include "scanner/rules/written_dates.h"
 #include "scanner/scan_records.h"
 #include "scanner/word_ids.h"
 
@@ -16,9 +17,7 @@ namespace quillet {
 // numbered by `ids`.
 void find_values_after_labels(std::string_view text, const std::vector<WordSpan>& words,
                               const WordIds& ids, FieldSeparator separator, std::span<const LabelKeyword> keywords,
-                              std::span<const std::string> titles, std::vector<ScanHit>& hits);
-// The same over a text that is no delimited file, split here.
-void find_values_after_labels(std::string_view text, std::span<const LabelKeyword> keywords,
-                              std::span<const std::string> titles, std::vector<ScanHit>& hits);
+                              std::span<const std::string> titles, const DateWords& dates,
+                              std::vector<ScanHit>& hits);
 
 }  // namespace quillet

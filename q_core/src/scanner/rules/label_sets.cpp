@@ -11,9 +11,9 @@ QUILLET_DECLARE_ASSET(scanner_label_sets_txt);
 namespace quillet {
 namespace {
 
-constexpr std::array<std::string_view, 10> kShapeNames = {
-    "number", "identifier", "bank_code",        "name",       "full_name",
-    "email",  "word",       "insurance_number", "staff_code", "date",
+constexpr std::array<std::string_view, 11> kShapeNames = {
+    "number", "identifier", "bank_code",        "name",       "full_name", "email",
+    "word",   "insurance_number", "staff_code", "date",       "line",
 };
 
 std::optional<ValueShape> shape_named(std::string_view name) {
@@ -30,17 +30,6 @@ std::optional<Kind> kind_named(std::string_view name) {
   return std::nullopt;
 }
 
-std::vector<std::string_view> fields_of(std::string_view line) {
-  std::vector<std::string_view> fields;
-  std::size_t from = 0;
-  for (;;) {
-    const std::size_t tab = line.find('\t', from);
-    fields.push_back(line.substr(from, tab == std::string_view::npos ? line.npos : tab - from));
-    if (tab == std::string_view::npos) return fields;
-    from = tab + 1;
-  }
-}
-
 // The table is compiled in and checked by the tests, so a line that does not
 // parse is a build defect; it is skipped rather than guessed at.
 LabelRuleSet build_set(std::string_view code, Source source) {
@@ -48,7 +37,7 @@ LabelRuleSet build_set(std::string_view code, Source source) {
   set.code = std::string(code);
   for (std::string_view line : entry_lines(asset_text(asset_scanner_label_sets_txt()))) {
     if (line.starts_with('#')) continue;
-    const std::vector<std::string_view> f = fields_of(line);
+    const std::vector<std::string_view> f = tab_fields(line);
     if (f.size() < 3 || f[1] != code) continue;
     if (f[0] == "set") {
       set.name = std::string(f[2]);

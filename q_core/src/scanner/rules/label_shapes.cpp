@@ -6,6 +6,7 @@
 #include "text/normalize.h"
 #include "text/utf8.h"
 
+#include <optional>
 #include <vector>
 
 namespace quillet {
@@ -127,8 +128,9 @@ bool insurance_number_test(std::string_view text) {
   return true;
 }
 
-bool date_test(std::string_view text) {
-  text = trim_white_space(text);
+namespace {
+
+bool digit_date(std::string_view text) {
   std::vector<std::string_view> parts;
   std::size_t from = 0;
   for (std::size_t i = 0; i <= text.size(); ++i) {
@@ -149,12 +151,26 @@ bool date_test(std::string_view text) {
   return !all_one_digit;
 }
 
-bool table_value_ok(ValueShape shape, std::string_view value) {
+bool written_date(std::string_view text, const DateWords& dates) {
+  const std::vector<std::string_view> words = white_space_words(text);
+  const std::optional<DateWords::Reading> date = dates.read(words);
+  return date && date->lead == 0 && date->words == words.size();
+}
+
+}  // namespace
+
+bool date_test(std::string_view text, const DateWords& dates) {
+  text = trim_white_space(text);
+  return digit_date(text) || written_date(text, dates);
+}
+
+bool table_value_ok(ValueShape shape, std::string_view value, const DateWords& dates) {
   switch (shape) {
     case ValueShape::Number:
       return number_value_shape(value);
     case ValueShape::Identifier:
     case ValueShape::Word:
+    case ValueShape::Line:
       return !value.empty();
     case ValueShape::BankCode:
       for (char c : value) {
@@ -175,7 +191,7 @@ bool table_value_ok(ValueShape shape, std::string_view value) {
     case ValueShape::StaffCode:
       return staff_code_shape(value);
     case ValueShape::Date:
-      return date_test(value);
+      return date_test(value, dates);
   }
   return false;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "scanner/rules/label_keyword.h"
+#include "scanner/rules/written_dates.h"
 #include "text/trim.h"
 
 #include <span>
@@ -41,10 +42,11 @@ bool bank_code_shape(std::string_view text);
 bool staff_code_shape(std::string_view text);
 // Two letters, six digits and a letter once white space and "-" are removed.
 bool insurance_number_test(std::string_view text);
-// Three parts of one to four digits, split at . / -, not all one digit long.
-bool date_test(std::string_view text);
+// Three parts of one to four digits, split at . / -, not all one digit long;
+// or a date written with its month's name and nothing else ("6 July 1967").
+bool date_test(std::string_view text, const DateWords& dates);
 
 // Whether a cell under a header of this shape holds a value.
-bool table_value_ok(ValueShape shape, std::string_view value);
+bool table_value_ok(ValueShape shape, std::string_view value, const DateWords& dates);
 
 }  // namespace quillet

@@ -3,9 +3,12 @@
 #include "scanner/rules/label_hit.h"
 #include "scanner/rules/label_shapes.h"
 #include "text/normalize.h"
+#include "text/trim.h"
 
 #include <algorithm>
 #include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace quillet {
 namespace {
@@ -100,15 +103,43 @@ std::string_view unquoted(std::string_view value) {
   return value;
 }
 
-const LabelKeyword* first_keyword(std::string_view header, std::span<const LabelKeyword> keywords) {
-  // A single space before a tab stays in the cell as cut; it must not keep a
-  // header from its label, or the column under it would leave in clear.
-  const std::string normalised = nfc_lower(trim_white_space(without_trailing_colons(trim_white_space(header))));
-  for (const LabelKeyword& keyword : keywords) {
-    if (keyword.keyword == normalised) return &keyword;
+// A header cell in its machine form ("date_of_birth", "Date-of-Birth") heads
+// the same column as the label written with spaces: "_" and "-" read as
+// spaces on both sides, so the label "e-mail" still meets the header "E-Mail";
+// spaces in a row count as one, and none stand at the ends.
+std::string header_form(std::string_view label) {
+  std::string form = nfc_lower(label);
+  std::size_t out = 0;
+  for (char c : form) {
+    if (c == '_' || c == '-') c = ' ';
+    if (c == ' ' && (out == 0 || form[out - 1] == ' ')) continue;
+    form[out++] = c;
   }
-  return nullptr;
+  if (out > 0 && form[out - 1] == ' ') --out;
+  form.resize(out);
+  return form;
 }
+
+// The first keyword in list order for each header form, built when the first
+// table is found.
+class HeaderKeywords {
+public:
+  explicit HeaderKeywords(std::span<const LabelKeyword> keywords) : keywords_(keywords) {}
+
+  const LabelKeyword* find(std::string_view header) {
+    if (by_form_.empty()) {
+      for (const LabelKeyword& keyword : keywords_) by_form_.try_emplace(header_form(keyword.keyword), &keyword);
+    }
+    // A single space before a tab stays in the cell as cut; it must not keep a
+    // header from its label, or the column under it would leave in clear.
+    const auto found = by_form_.find(header_form(without_trailing_colons(trim_white_space(header))));
+    return found == by_form_.end() ? nullptr : found->second;
+  }
+
+private:
+  std::span<const LabelKeyword> keywords_;
+  std::unordered_map<std::string, const LabelKeyword*> by_form_;
+};
 
 // Each row's cells lie in column order, so the cells near a header cell are
 // found by a search rather than a walk through the row: a row of tens of
@@ -125,7 +156,8 @@ struct TableForm {
 };
 
 void read_column(const Cell& header, std::string_view header_text, const LabelKeyword& keyword,
-                 std::span<const Line> rows, const TableForm& form, std::vector<ScanHit>& hits) {
+                 std::span<const Line> rows, const TableForm& form, const DateWords& dates,
+                 std::vector<ScanHit>& hits) {
   SharedTextPool sentences;
   const std::size_t from = header.column > form.slack ? header.column - form.slack : 0;
   for (const Line& row : rows) {
@@ -133,7 +165,7 @@ void read_column(const Cell& header, std::string_view header_text, const LabelKe
                                  [](const Cell& c, std::size_t column) { return c.column < column; });
     for (; cell != row.cells.end() && cell->column <= header.column + form.slack; ++cell) {
       const std::string_view value = form.value_of(cell->text);
-      if (value.empty() || !table_value_ok(keyword.shape, value)) continue;
+      if (value.empty() || !table_value_ok(keyword.shape, value, dates)) continue;
       const std::uint64_t start =
           row.offset + cell->start + static_cast<std::size_t>(value.data() - cell->text.data());
       hits.push_back(label_hit_under(keyword, header_text, start, start + value.size(), sentences));
@@ -144,13 +176,15 @@ void read_column(const Cell& header, std::string_view header_text, const LabelKe
 }  // namespace
 
 void find_values_under_headers(std::string_view text, FieldSeparator separator,
-                               std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
+                               std::span<const LabelKeyword> keywords, const DateWords& dates,
+                               std::vector<ScanHit>& hits) {
   // A delimited text names a cell by its place alone.
   const bool delimited = separator != FieldSeparator::None;
   const TableForm form{delimited, delimited ? 0 : kColumnSlack};
   // A table is a line of two or more cells and the lines under it with as
   // many; the line that ends a table may head the next one.
   LineReader lines(text, separator);
+  HeaderKeywords header_keywords(keywords);
   std::optional<Line> header = lines.next();
   std::vector<Line> rows;
   while (header) {
@@ -167,17 +201,12 @@ void find_values_under_headers(std::string_view text, FieldSeparator separator,
     for (const Cell& cell : header->cells) {
       if (rows.empty()) break;
       const std::string_view header_text = delimited ? form.value_of(cell.text) : cell.text;
-      if (const LabelKeyword* keyword = first_keyword(header_text, keywords)) {
-        read_column(cell, header_text, *keyword, rows, form, hits);
+      if (const LabelKeyword* keyword = header_keywords.find(header_text)) {
+        read_column(cell, header_text, *keyword, rows, form, dates, hits);
       }
     }
     header = std::move(line);
   }
-}
-
-void find_values_under_headers(std::string_view text, std::span<const LabelKeyword> keywords,
-                               std::vector<ScanHit>& hits) {
-  find_values_under_headers(text, FieldSeparator::None, keywords, hits);
 }
 
 }  // namespace quillet

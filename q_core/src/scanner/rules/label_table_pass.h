@@ -2,6 +2,7 @@
 #pragma once
 
 #include "scanner/rules/label_keyword.h"
+#include "scanner/rules/written_dates.h"
 #include "scanner/scan_records.h"
 
 #include <span>
@@ -12,8 +13,7 @@ namespace quillet {
 
 // In a delimited text the cells lie between the separators of each row.
 void find_values_under_headers(std::string_view text, FieldSeparator separator,
-                               std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits);
-void find_values_under_headers(std::string_view text, std::span<const LabelKeyword> keywords,
+                               std::span<const LabelKeyword> keywords, const DateWords& dates,
                                std::vector<ScanHit>& hits);
 
 }  // namespace quillet

@@ -1,7 +1,0 @@
-#include "secret_argument.h"
-
-namespace quillet {
-
-SecretText decode_secret(WireDeserializer& in) { return SecretText(in.read_string_view()); }
-
-}  // namespace quillet

@@ -1,0 +1,180 @@
+#include "ops/document/keeping.h"
+
+#include "platform/checked_math.h"
+#include "text/trim.h"
+#include "ops/document/bringing.h"
+#include "ops/sessions/conversations.h"
+#include "ops/sessions/kept_entries.h"
+#include "ops/sessions/returned_text.h"
+#include "ops/sessions/session_store.h"
+#include "ops/conversation_entries.h"
+
+#include <algorithm>
+
+namespace quillet {
+namespace {
+
+// Every token's value but the answer page's marker, which is no word of the
+// user's and must not be offered as one.
+std::vector<ProtectedWord> protected_words(const Bench& bench) {
+  std::vector<ProtectedWord> words;
+  for (const auto& [token, entry] : bench.tokens) {
+    if (entry.value == kAnswerPageValue) continue;
+    words.push_back({entry.value, entry.kind, token});
+  }
+  return words;
+}
+
+// A locked vault remembers nothing, and that is no failure.
+Result<void> remember_words(Vault& vault, const Bench& bench) {
+  auto remembered = remember_protected_words(vault, protected_words(bench));
+  if (!remembered && !remembered.error().is<api_error::VaultLocked>()) return fail(remembered.error());
+  return {};
+}
+
+KeptMark kept_mark(const Protection& p) {
+  KeptMark m;
+  m.start = saturated_count(p.start);
+  m.end = saturated_count(p.end);
+  m.token = p.token;
+  m.kind = p.kind;
+  m.reach = p.scope;
+  m.finder = p.source;
+  m.rule = p.reason;
+  m.answered = p.decided_by_you;
+  m.uncovered = p.missed_by_last_scan;
+  return m;
+}
+
+std::vector<KeptMark> kept_marks(const std::vector<Protection>& protections) {
+  std::vector<KeptMark> marks;
+  marks.reserve(protections.size());
+  for (const auto& p : protections) marks.push_back(kept_mark(p));
+  return marks;
+}
+
+// A typed question alone is kept once the user protected a word of it by hand.
+bool worth_keeping(const Bench& bench) {
+  return !is_blank(bench.text) ||
+         std::any_of(bench.request_protections.begin(), bench.request_protections.end(),
+                     [](const Protection& p) { return p.source == Source::ByHand; });
+}
+
+// The open conversation, or a new one; none when no vault can hold one.
+Result<std::optional<std::uint32_t>> chosen_conversation(Store& store, std::uint32_t document) {
+  const bool unlocked = store.vault.vault_state_of() == VaultState::Unlocked;
+  if (unlocked && store.open_conversation && session_entry(store.vault, *store.open_conversation))
+    return store.open_conversation;
+  if (unlocked) store.open_conversation.reset();
+  auto begun = begin_default_session(store, document);
+  if (begun) return *begun;
+  if (begun.error().is<api_error::VaultLocked>()) return std::nullopt;
+  return fail(begun.error());
+}
+
+}  // namespace
+
+KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time) {
+  KeptEntry e;
+  e.number = number;
+  e.is_chat = is_chat;
+  e.name = bench.name;
+  e.text = bench.text;
+  e.time = time;
+  e.document_kind = bench.kind;
+  e.pages = bench.pages;
+  e.size = bench.file_size;
+  e.readable_percent = bench.readable_percent;
+  e.marks = kept_marks(bench.protections);
+  e.exceptions = bench.not_sensitive_texts;
+  e.request = bench.request;
+  e.request_marks = kept_marks(bench.request_protections);
+  return e;
+}
+
+Result<void> keep_in_session(Store& store, std::uint32_t document) {
+  const Bench* found = find_bench(store, document);
+  if (!found || !worth_keeping(*found)) return {};
+  auto chosen = chosen_conversation(store, document);
+  if (!chosen) return fail(chosen.error());
+  if (!*chosen) return {};
+  const std::uint32_t conversation = **chosen;
+  // Beginning a conversation brings the document in and may keep it already.
+  Bench* bench = find_bench(store, document);
+  if (!bench) return {};
+
+  const KeptRef before = bench->kept_at;
+  const bool kept_here = before.kind != KeptKind::NotKept && before.session == conversation;
+  const bool is_chat = kept_here ? before.kind == KeptKind::Chat : bench->name.empty();
+
+  auto loaded = load_session(store, conversation);
+  if (!loaded) return fail(loaded.error());
+  SessionRecord record = loaded->value_or(SessionRecord{});
+  const std::uint32_t number =
+      kept_here ? before.entry
+                : take_number(is_chat ? record.next_kept_chat : record.next_kept_document);
+  KeptEntry entry = kept_entry_of(*bench, number, is_chat, store.vault.clock().unix_now());
+  const auto same = std::find_if(record.kept.begin(), record.kept.end(),
+                                 [&](const KeptEntry& e) { return is_kept_entry(e, number, is_chat); });
+  if (same != record.kept.end()) {
+    entry.time = same->time;
+    *same = std::move(entry);
+  } else {
+    record.kept.push_back(std::move(entry));
+  }
+  if (auto stored = store_session(store, conversation, record); !stored) return fail(stored.error());
+  // Only now that the new entry stands does the old one go: a failed write
+  // above leaves the document kept where it was.
+  if (before.kind != KeptKind::NotKept && !kept_here)
+    drop_kept_entry(store, before.session, before.entry, before.kind);
+  bench->kept_at = KeptRef{conversation, number, is_chat ? KeptKind::Chat : KeptKind::Document};
+  return {};
+}
+
+bool persist_bench(Store& store, std::uint32_t number) {
+  const Bench* bench = find_bench(store, number);
+  if (bench && bench->naming.value_key) {
+    if (auto remembered = remember_words(store.vault, *bench); !remembered) {
+      set_last_error(store, remembered.error());
+      return false;
+    }
+  }
+  auto kept = keep_in_session(store, number);
+  set_last_error(store, kept ? std::nullopt : std::optional<ApiError>(kept.error()));
+  return kept.has_value();
+}
+
+bool persist_bench_locked(StoreSlot& slot, std::uint32_t number) {
+  return slot.run([&](Store& store) { return persist_bench(store, number); });
+}
+
+Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document) {
+  return slot.run([&](Store& store) { return keep_in_session(store, document); });
+}
+
+std::uint32_t bring_document_into_conversation(Store& store, std::uint32_t conversation,
+                                               std::optional<std::uint32_t> document) {
+  const auto moved = take_conversation_naming(store, conversation, document);
+  if (!moved) return 0;
+  persist_bench(store, *document);
+  return *moved;
+}
+
+Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document) {
+  auto begun = begin_session_for(store, document);
+  if (!begun) return fail(std::move(begun.error()));
+  bring_document_into_conversation(store, begun->number, document);
+  if (auto named = name_session_by_number(store, *begun); !named) return fail(std::move(named.error()));
+  return begun->number;
+}
+
+void drop_kept_entry_locked(StoreSlot& slot, std::uint32_t document) {
+  slot.run([&](Store& store) {
+    Bench* bench = find_bench(store, document);
+    if (!bench || bench->kept_at.kind == KeptKind::NotKept) return;
+    drop_kept_entry(store, bench->kept_at.session, bench->kept_at.entry, bench->kept_at.kind);
+    bench->kept_at = KeptRef{};
+  });
+}
+
+}  // namespace quillet

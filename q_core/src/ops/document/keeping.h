@@ -1,0 +1,57 @@
+// Keeping an open document in its conversation: after every change its
+// protected words are remembered in the vault and its current state becomes
+// a kept entry of the open conversation's session file, so it can be listed,
+// renamed and opened again later. When no conversation is open one is begun
+// for the document and the document is brought into it. A document without
+// a name is kept as a chat.
+//
+// Functions taking a StoreSlot run their own locked steps; those taking a
+// Store run inside the caller's step.
+#pragma once
+
+#include "types/api_error.h"
+#include "ops/bench.h"
+#include "ops/store.h"
+#include "vault/session_record.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace quillet {
+
+// After a change: remembers the document's protected words in the vault when
+// its naming comes from a conversation, then keeps it in its conversation.
+// The outcome becomes the store's last error; it is never the change's
+// failure, and the change stays. True when nothing failed, so the document
+// stands kept as it is (or needed no keeping).
+bool persist_bench(Store& store, std::uint32_t number);
+bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
+
+// The entry as the document stands now; `time` is when it was first kept.
+KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time);
+
+// Nothing, and success, when the document is not open, holds neither text
+// nor a place of its question protected by hand, or there is no unlocked
+// vault to begin a conversation in. A document kept in another conversation
+// moves: its old entry goes only once the new one is stored, so a failed
+// write leaves it where it was.
+Result<void> keep_in_session(Store& store, std::uint32_t document);
+Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document);
+
+// Drops the open document's kept entry and marks it not kept; a document that
+// is not open or not kept is left alone. One locked step.
+void drop_kept_entry_locked(StoreSlot& slot, std::uint32_t document);
+
+// The conversation's naming for the document's tokens (bringing.h), then
+// the document persisted under it; the number of protected names moved, 0
+// when no document is named, it is not open, or the vault has no naming for
+// the conversation.
+std::uint32_t bring_document_into_conversation(Store& store, std::uint32_t conversation,
+                                               std::optional<std::uint32_t> document);
+
+// Begins a conversation for the document, brings the document into it and
+// names it by the document's pack and its number ("Sitzung 4"); its number.
+// vaultLocked while there is no unlocked vault.
+Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document);
+
+}  // namespace quillet

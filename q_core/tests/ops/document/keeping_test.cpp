@@ -1,0 +1,429 @@
+#include "ops/document/keeping.h"
+
+#include "crypto/value_digest.h"
+#include "tokens/token_text.h"
+#include "ops/document/bringing.h"
+#include "ops/sessions/rename_kept_document.h"
+#include "ops/sessions/returned_text.h"
+#include "ops/conversation_entries.h"
+#include "ops/document/import.h"
+#include "ops/document/kept_documents.h"
+#include "platform/file_system.h"
+#include "vault/session_file.h"
+#include "ops/document/open_documents.h"
+#include "support/test_store.h"
+#include "ops/sessions/session_store.h"
+#include "ops/document/begin_and_enter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+namespace quillet {
+namespace {
+
+using testing::TestStore;
+
+std::optional<SessionRecord> record_of(TestStore& t, std::uint32_t conversation) {
+  return t.slot.run([&](Store& s) -> std::optional<SessionRecord> {
+    auto loaded = load_session(s, conversation);
+    EXPECT_TRUE(loaded.has_value());
+    return loaded ? *loaded : std::nullopt;
+  });
+}
+
+TEST(KeepInSession, AnImportIsKeptAsTheFirstDocumentOfANewConversation) {
+  TestStore t;
+  t.create_vault();
+  const auto n = open_session(t.slot, std::nullopt, "de");
+  ASSERT_TRUE(import_text(t.slot, n, "Mail an anna@example.org").has_value());
+  t.slot.run([&](Store& s) {
+    EXPECT_EQ(s.open_conversation, 1u);
+    EXPECT_EQ(s.vault.model()->sessions.at(0).name, "Sitzung 1");
+    EXPECT_EQ(s.open_documents.at(n).kept_at, (KeptRef{1, 1, KeptKind::Chat}));
+    EXPECT_FALSE(s.last_error.has_value());
+  });
+  auto record = record_of(t, 1);
+  ASSERT_TRUE(record.has_value());
+  ASSERT_EQ(record->kept.size(), 1u);
+  const KeptEntry first = record->kept[0];
+  EXPECT_EQ(first.number, 1u);
+  EXPECT_TRUE(first.is_chat);  // imported without a file name
+  EXPECT_EQ(first.text, "Mail an anna@example.org");
+  ASSERT_EQ(first.marks.size(), 1u);
+  EXPECT_EQ(first.marks[0].start, 8u);
+  EXPECT_EQ(first.marks[0].end, 24u);
+  EXPECT_EQ(first.marks[0].rule, "email");
+  EXPECT_EQ(record->next_kept_chat, 2u);
+  EXPECT_EQ(record->next_kept_document, 1u);
+
+  // Kept again: the same entry, its first time unchanged.
+  t.clock.set_unix(1'800'000'000);
+  ASSERT_TRUE(import_text(t.slot, n, "Nur Text").has_value());
+  record = record_of(t, 1);
+  ASSERT_EQ(record->kept.size(), 1u);
+  EXPECT_EQ(record->kept[0].text, "Nur Text");
+  EXPECT_EQ(record->kept[0].time, first.time);
+}
+
+TEST(KeepInSession, KeepsNothingWhereThereIsNothingToKeepOrNoVault) {
+  struct Case {
+    const char* name;
+    bool vault;
+    bool locked;
+    std::string text;
+    bool hand_in_request;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"no vault", false, false, "Vertrag", false, false},
+      {"a locked vault", true, true, "Vertrag", false, false},
+      {"blank text", true, false, " \n", false, false},
+      {"blank text, a place of the question protected by hand", true, false, "", true, true},
+      {"text", true, false, "Vertrag", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    if (c.vault) t.create_vault();
+    if (c.locked) t.lock_vault();
+    const auto n = open_session(t.slot, std::nullopt, "en");
+    t.slot.run([&](Store& s) {
+      Bench& b = s.open_documents.at(n);
+      b.text = c.text;
+      if (c.hand_in_request) b.request_protections.push_back({"__Q_AB12_PERSON_1A2B__", 0, 4, "selected by you", 1, true, false, Scope::Once, Source::ByHand});
+      EXPECT_TRUE(keep_in_session(s, n).has_value());
+      EXPECT_EQ(s.open_documents.at(n).kept_at.kind != KeptKind::NotKept, c.kept);
+      EXPECT_EQ(s.open_conversation.has_value(), c.kept);
+    });
+  }
+}
+
+TEST(KeepInSession, ADocumentMovesToTheConversationOpenNow) {
+  TestStore t;
+  t.create_vault();
+  const auto n = open_session(t.slot, std::nullopt, "en");
+  t.slot.run([&](Store& s) {
+    Bench& b = s.open_documents.at(n);
+    b.text = "Vertrag";
+    b.name = "vertrag.txt";
+    ASSERT_TRUE(keep_in_session(s, n).has_value());
+    EXPECT_EQ(b.kept_at, (KeptRef{1, 1, KeptKind::Document}));
+    ASSERT_TRUE(begin_default_session(s, n).has_value());
+    EXPECT_EQ(s.vault.model()->sessions.at(1).name, "Session 2");
+    ASSERT_TRUE(keep_in_session(s, n).has_value());
+    EXPECT_EQ(b.kept_at, (KeptRef{2, 1, KeptKind::Document}));
+  });
+  EXPECT_TRUE(record_of(t, 1)->kept.empty());
+  EXPECT_EQ(record_of(t, 2)->kept.size(), 1u);
+}
+
+TEST(ConversationEnter, OpensAConversationTheVaultHolds) {
+  TestStore t;
+  t.create_vault();
+  const auto n = open_session(t.slot, std::nullopt, "en");
+  t.slot.run([&](Store& s) {
+    ASSERT_TRUE(begin_default_session(s, n).has_value());
+    s.open_conversation.reset();
+    const auto row = conversation_enter(s, 1, std::nullopt);
+    ASSERT_TRUE(row.has_value());
+    EXPECT_EQ(row->name, "Session 1");
+    EXPECT_EQ(row->exchanges, 0u);
+    EXPECT_EQ(row->pack, "en");
+    EXPECT_EQ(s.open_conversation, 1u);
+    EXPECT_EQ(conversation_enter(s, 2, std::nullopt).error(), payload_refused("there is no session 2"));
+  });
+}
+
+// A document with a protected value, opened and filled in one step; no scan,
+// so nothing is kept until a test keeps it.
+std::uint32_t filled(TestStore& t, std::string name, std::string text = "Anna schreibt") {
+  const auto n = open_session(t.slot, std::nullopt, "de");
+  t.step([&](Store& s) {
+    Bench& b = s.open_documents.at(n);
+    b.name = std::move(name);
+    b.text = std::move(text);
+    const std::string token = token_text(b.naming.name_space, Kind::Person, "A1B2");
+    insert_token(b.tokens, token, TokenEntry{.value = "Anna", .kind = Kind::Person});
+    b.protections.push_back({token, 0, 4, "selected by you", 1, true, false, Scope::Conversation,
+                             Source::ByHand, Kind::Person});
+  });
+  return n;
+}
+
+Result<void> keep(TestStore& t, std::uint32_t n) {
+  return t.step([&](Store& s) { return keep_in_session(s, n); });
+}
+
+// In a new vault, kept as doc1 of conversation 1.
+std::uint32_t kept_document(TestStore& t) {
+  t.create_vault();
+  const auto n = filled(t, "brief.txt");
+  EXPECT_TRUE(keep(t, n).has_value());
+  return n;
+}
+
+KeptRef kept_place(TestStore& t, std::uint32_t n) {
+  return t.step([&](Store& s) { return s.open_documents.at(n).kept_at; });
+}
+
+std::uint32_t new_conversation(TestStore& t) {
+  return t.step([&](Store& s) {
+    auto m = begin_session_entry(s.vault, "Zweite", std::nullopt, "de");
+    EXPECT_TRUE(m.has_value());
+    s.open_conversation = *m;
+    return *m;
+  });
+}
+
+void add_payload(TestStore& t, std::uint32_t n) {
+  t.step([&](Store& s) { s.open_documents.at(n).payloads.emplace(1, Payload{.text = "x"}); });
+}
+
+TEST(KeepInSession, EdgeCases) {
+  struct Case {
+    const char* name;
+    std::function<void(TestStore&)> run;
+  };
+  const Case cases[] = {
+      {"a question alone is kept as chat1 once a word of it is protected by hand",
+       [](TestStore& t) {
+         const auto n = open_session(t.slot, std::nullopt, "de");
+         t.step([&](Store& s) {
+           Bench& b = s.open_documents.at(n);
+           b.request = "Wer ist Anna?";
+           b.request_protections.push_back({"__Q_AB12_PERSON_1A2B__", 8, 12, "iban", 0, false,
+                                            false, Scope::Conversation, Source::GeneralRule,
+                                            Kind::Person});
+         });
+         ASSERT_TRUE(keep(t, n).has_value());
+         EXPECT_EQ(kept_place(t, n).kind, KeptKind::NotKept);
+         t.step([&](Store& s) { s.open_documents.at(n).request_protections[0].source = Source::ByHand; });
+         ASSERT_TRUE(keep(t, n).has_value());
+         EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptKind::Chat}));
+       }},
+      {"keeping twice keeps the number and the first time",
+       [](TestStore& t) {
+         const auto n = filled(t, "brief.txt");
+         t.clock.set_unix(1'700'000'000);
+         ASSERT_TRUE(keep(t, n).has_value());
+         t.clock.set_unix(1'800'000'000);
+         t.step([&](Store& s) { s.open_documents.at(n).text = "Anna schreibt wieder"; });
+         ASSERT_TRUE(keep(t, n).has_value());
+         EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptKind::Document}));
+         const auto record = record_of(t, 1);
+         ASSERT_EQ(record->kept.size(), 1u);
+         EXPECT_EQ(record->kept[0].time, 1'700'000'000u);
+         EXPECT_EQ(record->kept[0].text, "Anna schreibt wieder");
+         EXPECT_EQ(record->next_kept_document, 2u);
+       }},
+      {"keeping while another conversation is open moves the entry under its next number",
+       [](TestStore& t) {
+         const auto n = filled(t, "brief.txt");
+         ASSERT_TRUE(keep(t, n).has_value());
+         const auto m = new_conversation(t);
+         SessionRecord other;
+         other.next_kept_document = 5;
+         ASSERT_TRUE(t.step([&](Store& s) { return store_session(s, m, other); }).has_value());
+         ASSERT_TRUE(keep(t, n).has_value());
+         EXPECT_EQ(kept_place(t, n), (KeptRef{m, 5, KeptKind::Document}));
+         EXPECT_TRUE(record_of(t, 1)->kept.empty());
+         ASSERT_EQ(record_of(t, m)->kept.size(), 1u);
+         EXPECT_EQ(record_of(t, m)->kept[0].number, 5u);
+       }},
+      {"the first document is doc1 and the first chat chat1",
+       [](TestStore& t) {
+         const auto chat = filled(t, "");
+         const auto doc = filled(t, "brief.txt");
+         ASSERT_TRUE(keep(t, chat).has_value());
+         ASSERT_TRUE(keep(t, doc).has_value());
+         EXPECT_EQ(kept_place(t, chat), (KeptRef{1, 1, KeptKind::Chat}));
+         EXPECT_EQ(kept_place(t, doc), (KeptRef{1, 1, KeptKind::Document}));
+       }},
+      {"with the vault locked nothing is kept and the keep succeeds",
+       [](TestStore& t) {
+         const auto n = filled(t, "brief.txt");
+         t.lock_vault();
+         ASSERT_TRUE(keep(t, n).has_value());
+         EXPECT_EQ(kept_place(t, n).kind, KeptKind::NotKept);
+         t.step([&](Store& s) {
+           EXPECT_FALSE(s.open_conversation.has_value());
+           EXPECT_EQ(s.vault.model(), nullptr);
+         });
+       }},
+      {"a document whose tokens already fit is brought in without a change",
+       [](TestStore& t) {
+         const auto n = filled(t, "brief.txt");
+         const auto m = new_conversation(t);
+         t.step([&](Store& s) { (void)bring_document_into_conversation(s, m, n); });
+         add_payload(t, n);
+         const auto revision = t.step([&](Store& s) { return s.open_documents.at(n).revision; });
+         EXPECT_EQ(t.step([&](Store& s) { return bring_document_into_conversation(s, m, n); }), 0u);
+         t.step([&](Store& s) {
+           const Bench& b = s.open_documents.at(n);
+           EXPECT_EQ(b.payloads.size(), 1u);
+           EXPECT_EQ(b.revision, revision);
+           EXPECT_EQ(b.kept_at, (KeptRef{m, 1, KeptKind::Document}));
+         });
+       }},
+      {"when only the answer-page token changes nothing moved in but the payloads go",
+       [](TestStore& t) {
+         const auto n = filled(t, "brief.txt");
+         const auto m = new_conversation(t);
+         t.step([&](Store& s) { (void)bring_document_into_conversation(s, m, n); });
+         t.step([&](Store& s) {
+           Bench& b = s.open_documents.at(n);
+           const std::string page = token_text(b.naming.name_space, Kind::Custom, "FFFF");
+           insert_token(b.tokens, page, TokenEntry{.value = std::string(kAnswerPageValue), .kind = Kind::Custom});
+           b.answer_page_token = page;
+         });
+         add_payload(t, n);
+         EXPECT_EQ(t.step([&](Store& s) { return bring_document_into_conversation(s, m, n); }), 0u);
+         t.step([&](Store& s) {
+           const Bench& b = s.open_documents.at(n);
+           EXPECT_TRUE(b.payloads.empty());
+           ASSERT_TRUE(b.answer_page_token.has_value());
+           EXPECT_EQ(*b.answer_page_token,
+                     token_text(b.naming.name_space, Kind::Custom,
+                                value_digest(*b.naming.value_key, kAnswerPageValue)));
+         });
+       }},
+      {"renaming a chat of a number only a document has is refused",
+       [](TestStore& t) {
+         const auto n = filled(t, "brief.txt");
+         ASSERT_TRUE(keep(t, n).has_value());
+         EXPECT_EQ(rename_kept_document(1, 1, true, "Brief", t.slot).error(),
+                   not_found("this session is not holding chat1"));
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    t.create_vault();
+    c.run(t);
+  }
+}
+
+// The old entry goes only after the new one stands: when the new
+// conversation cannot be read or written, the document stays kept where it was.
+TEST(KeepInSession, AMoveThatCannotBeStoredLeavesTheDocumentWhereItWas) {
+  struct Case {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> spoil;
+  };
+  const Case cases[] = {
+      {"its file cannot be read",
+       [](const std::filesystem::path& file) {
+         std::ofstream(file, std::ios::binary | std::ios::trunc) << "not a session";
+       }},
+      {"its file cannot be written",
+       [](const std::filesystem::path& file) {
+         auto in_the_way = file;
+         in_the_way += ".new";
+         std::filesystem::create_directories(in_the_way / "full");
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    const auto n = kept_document(t);
+    const auto m = new_conversation(t);
+    ASSERT_TRUE(t.step([&](Store& s) { return store_session(s, m, SessionRecord{}); }).has_value());
+    c.spoil(session_file_path(t.dir.path(), m));
+    EXPECT_FALSE(keep(t, n).has_value());
+    EXPECT_EQ(kept_place(t, n), (KeptRef{1, 1, KeptKind::Document}));
+    ASSERT_EQ(record_of(t, 1)->kept.size(), 1u);
+  }
+}
+
+TEST(DropKeptEntryLocked, DropsTheOpenDocumentsEntryOnly) {
+  TestStore t;
+  t.create_vault();
+  const auto doc = filled(t, "brief.txt");
+  const auto chat = filled(t, "");
+  ASSERT_TRUE(keep(t, doc).has_value());
+  ASSERT_TRUE(keep(t, chat).has_value());
+  drop_kept_entry_locked(t.slot, doc);
+  drop_kept_entry_locked(t.slot, 99);  // not open: nothing
+  EXPECT_EQ(kept_place(t, doc).kind, KeptKind::NotKept);
+  EXPECT_EQ(kept_place(t, chat), (KeptRef{1, 1, KeptKind::Chat}));
+  const auto record = record_of(t, 1);
+  ASSERT_EQ(record->kept.size(), 1u);
+  EXPECT_TRUE(record->kept[0].is_chat);
+  // Kept again it is a new entry under the next number.
+  ASSERT_TRUE(keep(t, doc).has_value());
+  EXPECT_EQ(kept_place(t, doc), (KeptRef{1, 2, KeptKind::Document}));
+}
+
+TEST(RenameKeptDocument, NamesTheEntryOrRefuses) {
+  struct Case {
+    const char* name;
+    std::uint32_t conversation;
+    std::uint32_t number;
+    bool chat;
+    std::string given;
+    std::optional<ApiError> error;
+    std::string stored;
+  };
+  const Case cases[] = {
+      {"padded and tabbed words", 1, 1, false, " \tMein\t  Brief \n", std::nullopt, "Mein Brief"},
+      {"blank", 1, 1, false, " \t",
+       input_refused("a session needs a name \u2014 it is the only thing that tells two apart"), "brief.txt"},
+      {"a conversation without a record", 7, 1, false, "Brief",
+       not_found("session 7 holds no documents"), "brief.txt"},
+      {"no such document", 1, 2, false, "Brief", not_found("this session is not holding doc2"),
+       "brief.txt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    (void)kept_document(t);
+    const auto renamed = rename_kept_document(c.conversation, c.number, c.chat, c.given, t.slot);
+    if (c.error) {
+      ASSERT_FALSE(renamed.has_value());
+      EXPECT_EQ(renamed.error(), *c.error);
+    } else {
+      EXPECT_TRUE(renamed.has_value());
+    }
+    EXPECT_EQ(record_of(t, 1)->kept.at(0).name, c.stored);
+  }
+}
+
+TEST(KeepInSession, AnImportIsKeptAndOpensTheSameAfterARestart) {
+  TestStore t;
+  t.create_vault();
+  const auto n = open_session(t.slot, std::nullopt, "de");
+  const std::string text = "Bitte an anna@example.org und bernd@example.org schreiben.";
+  ASSERT_TRUE(import_document(t.slot, n, "brief.txt", std::as_bytes(std::span(text)),
+                              DocumentKind::Txt).has_value());
+  t.step([&](Store& s) { EXPECT_EQ(s.vault.model()->sessions.at(0).name, "Sitzung 1"); });
+  const auto rows = kept_documents(t.slot, 1);
+  ASSERT_TRUE(rows.has_value());
+  ASSERT_EQ(rows->size(), 1u);
+  EXPECT_EQ(rows->at(0).name, "doc1");
+  EXPECT_EQ(rows->at(0).title, "brief.txt");
+  const auto before = t.step([&](Store& s) { return s.open_documents.at(n).protections; });
+  ASSERT_EQ(before.size(), 2u);
+
+  TestStore restarted;
+  restarted.step([&](Store& s) {
+    ASSERT_TRUE(s.vault.move_vault_to_data_dir(t.dir.path()).has_value());
+    ASSERT_TRUE(s.vault.unlock_vault(SecretText("passphrase")).has_value());
+  });
+  const auto again = open_session(restarted.slot, std::nullopt, "de");
+  ASSERT_TRUE(open_kept_document(restarted.slot, 1, 1, false, again).has_value());
+  restarted.step([&](Store& s) {
+    const auto& after = s.open_documents.at(again).protections;
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < after.size(); ++i) {
+      EXPECT_EQ(after[i].start, before[i].start);
+      EXPECT_EQ(after[i].end, before[i].end);
+      EXPECT_EQ(after[i].token, before[i].token);
+    }
+  });
+}
+
+}  // namespace
+}  // namespace quillet
