@@ -134,7 +134,8 @@ public:
   // Widens the selection to the word before it, when the core named one.
   Task<> alsoTakeTheWordBefore();
   // Protects the selection for the conversation; the selection stays and is
-  // read again. Absent without a call when nothing is selected.
+  // read again. Absent without a call when nothing, or nothing but an empty
+  // span, is selected.
   Task<std::optional<ProtectOutcome>> protectSelection(Kind kind);
   Task<> holdLines(quint32 from, quint32 to);
   void releaseLines();
