@@ -1,0 +1,264 @@
+// Workbench: what the app knows of the one document open in the workspace —
+// its snapshot, the selection, held table lines, the review of waiting words,
+// revealed tokens — and the trouble sentence of its last action. Every
+// workspace widget reads it and acts through its methods; it knows no widget.
+//
+// Words: a "session" here is one open document, the core's numbered bench
+// that openSession made (`session()`); a stored conversation, which a
+// document may be kept in, is always called a conversation (Ground's
+// `sessions()` are conversations).
+//
+// After every change it reads the whole snapshot again instead of patching
+// its copy. Its actions wait for the core as coroutines of this object, so a
+// Workbench deleted while it waits is never resumed. The shell creates one
+// per opened document and disposes it when it replaces it: disposal closes
+// the document in the core and ends every notification, while the calls
+// still under way may land and keep what they read.
+#pragma once
+
+#include "bridge/bridged_enums.h"
+#include "bridge/bridged_records.h"
+#include "bridge/bridged_types.h"
+#include "bridge/call_runner.h"
+#include "bridge/pending.h"
+#include "bridge/task.h"
+#include "core/session_state/failures.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace quillet::app {
+
+// The side panel beside the two columns.
+enum class OpenPanel { none, names, review, tokens, chat };
+
+// What the last payload taken out was.
+enum class WhatWasCopied { theChat, theDocument };
+
+struct LastCopied {
+  PayloadHandle handle;
+  WhatWasCopied what;
+};
+
+class Workbench : public QObject {
+  Q_OBJECT
+
+public:
+  Workbench(QString pack, std::optional<QString> profile, quint32 session, QObject* parent = nullptr);
+
+  quint32 session() const { return session_; }
+  // Follows every snapshot.
+  const std::optional<QString>& profile() const { return profile_; }
+  // The language pack the document is read with.
+  const QString& pack() const { return pack_; }
+  const std::optional<WorkspaceSnapshot>& snapshot() const { return snapshot_; }
+  // The document as it would come back, for the read-back band.
+  const std::optional<ReturnedDocument>& cameBack() const { return cameBack_; }
+  // The sentence of the last action that failed.
+  const std::optional<QString>& trouble() const { return trouble_; }
+  // A scan, a pack switch or a names action is running.
+  bool busy() const { return busy_; }
+  // Tokens drawn as chips, else as plain text.
+  bool chips() const { return chips_; }
+  const std::optional<Span>& selection() const { return selection_; }
+  const std::optional<SelectionView>& selectionView() const { return selectionView_; }
+  // Table lines held for protecting down a column (from, to), from 0.
+  const std::optional<std::pair<quint32, quint32>>& heldLines() const { return heldLines_; }
+  const std::optional<LineSelection>& lineSelection() const { return lineSelection_; }
+  // Token → the value the tokens panel shows for it.
+  const QMap<QString, QString>& revealed() const { return revealed_; }
+  OpenPanel openPanel() const { return openPanel_; }
+  // The finding the review points at.
+  const std::optional<quint32>& focused() const { return focused_; }
+  // The review walks the waiting words; only an answer that leaves none
+  // ends it.
+  bool walking() const { return walking_; }
+  const std::optional<LastCopied>& lastCopied() const { return lastCopied_; }
+  bool asking() const { return asking_; }
+  const QList<ModelDescriptor>& models() const { return models_; }
+  const std::optional<QString>& model() const { return model_; }
+  bool disposed() const { return disposed_; }
+  bool chatIsEmpty() const { return chatIsEmpty_; }
+  const std::optional<QString>& answeredBy() const { return answeredBy_; }
+  quint32 chatNumber() const { return chatNumber_; }
+  const QList<TurnRow>& turns() const { return turns_; }
+  const QString& question() const { return question_; }
+  const QList<Mark>& questionMarks() const { return questionMarks_; }
+  const QList<NameCandidate>& candidates() const { return candidates_; }
+  // Candidate words the user set aside, for this run only.
+  const QSet<QString>& ignored() const { return ignored_; }
+  const QList<UserNameRow>& userNames() const { return userNames_; }
+  const QList<UserListRow>& userLists() const { return userLists_; }
+  // The language new names and imports go to.
+  const QString& namesLanguage() const { return namesLanguage_; }
+  const std::optional<QString>& namesSaid() const { return namesSaid_; }
+  // Said after a rescan the vault caused.
+  const std::optional<QString>& vaultNote() const { return vaultNote_; }
+
+  // The snapshot and rescans -------------------------------------------------
+  //
+  // Each action clears the trouble when the core did what was asked and
+  // keeps the core's sentence as the trouble when it refused; actions that
+  // report back return that sentence (absent on success) or the core's
+  // outcome (absent on failure).
+
+  // Reads the snapshot again. A failure keeps the one read before.
+  Task<> refresh();
+  // After a document entered the session: the snapshot, the name candidates
+  // and whether it came back, in this order.
+  Task<> readTheScanThatArrivedWithIt();
+  // Absent when the core cannot say; no trouble.
+  Task<> readWhetherItCameBack();
+  // Empty when the core cannot say; no trouble.
+  Task<> refreshCandidates();
+  Task<> rescan();
+  // A rescan because the vault changed state, noted for the user.
+  Task<> rescanAfterVault();
+  // Reads the document with another language pack, then rescans whether or
+  // not the switch succeeded. Nothing is sent for the current pack.
+  Task<std::optional<QString>> switchPack(QString pack);
+  Task<std::optional<QString>> switchProfile(std::optional<QString> profile);
+
+  // Selection and protection -------------------------------------------------
+
+  // What the core says about the span, and the span as the core snapped it.
+  // An absent or empty span clears the view without a call.
+  Task<> select(std::optional<Span> span);
+  // Widens the selection to the word before it, when the core named one.
+  Task<> alsoTakeTheWordBefore();
+  // Protects the selection for the conversation; the selection stays and is
+  // read again. Absent without a call when nothing, or nothing but an empty
+  // span, is selected.
+  Task<std::optional<ProtectOutcome>> protectSelection(Kind kind);
+  Task<> holdLines(quint32 from, quint32 to);
+  void releaseLines();
+  // Protects, down the held lines, the column of the character at `offset`
+  // (clamped into the text). Absent without a call when no lines are held
+  // or the document has no text.
+  Task<std::optional<ProtectOutcome>> protectColumnAt(qsizetype offset);
+  Task<std::optional<UndoOutcome>> undo();
+  Task<std::optional<UndoOutcome>> unprotect(Span span);
+  Task<std::optional<UndoOutcome>> unprotectEveryPlace(Span span);
+  // Why the span is protected or not; reads nothing again.
+  Task<std::optional<Explanation>> why(Span span);
+
+  // The review of the waiting words -------------------------------------------
+
+  // The findings that wait for the user's word, in snapshot order.
+  QList<Finding> suggested() const;
+  std::optional<Finding> focusedFinding() const;
+  void focusOn(std::optional<quint32> finding);
+  // Opens the review panel and starts the walk, at the first waiting word
+  // when nothing is focused.
+  void openReview();
+  // Closes the review panel; the walk goes on.
+  void closeReview();
+  // Opens the review at the waiting word that comes first in the text, with
+  // the sentence as the trouble; false, changing nothing, when none waits.
+  bool openTheReviewAtTheFirstWaitingWord(QString sentence);
+  // Answers a finding; while walking, moves on to the first other waiting
+  // word, and ends the walk when none is left.
+  Task<> answer(quint32 finding, FindingAnswer answer);
+
+  // The tokens panel and reveals ---------------------------------------------
+
+  void openTokens(bool open);
+  void showChips(bool shown);
+  Task<> reveal(QString token);
+  Task<> hideToken(QString token);
+  // Asks the core to hide every reveal without waiting; forgets them at once.
+  void hideEverything();
+  // Forgets the reveals the core has hidden meanwhile (their time ran out,
+  // the window was hidden). Nothing revealed: no call.
+  Task<> syncReveals();
+
+  // Models and the user's names, read for the panels ------------------------
+
+  // Empty when the core cannot say. A reply after disposal is dropped.
+  Task<> refreshModels();
+  // The user's names of the profile and their lists; empty when the core
+  // cannot say. A reply after disposal is dropped.
+  Task<> refreshUserNames();
+
+  // Other ---------------------------------------------------------------------
+
+  // The trouble, or else the trouble the snapshot carries from the disk.
+  std::optional<QString> troubleToShow() const;
+  std::optional<QString> diskTrouble() const;
+  // The plain-text import report of the document; failures are the caller's.
+  Pending<CallResult<QString>> reportText() const;
+  // Closes the document in the core (its failure ignored) and ends every
+  // notification. Once only.
+  void dispose();
+
+signals:
+  void changed();
+
+private:
+  // A refresh that puts `sentence`, when given, back as the trouble.
+  Task<> refreshKeeping(std::optional<QString> sentence);
+  // Selects the selection again, so that its view matches the snapshot.
+  Task<> reselect();
+  // The outcome of undo, unprotect: refresh and reselect after success.
+  Task<std::optional<UndoOutcome>> afterUndoing(Pending<CallResult<UndoOutcome>> call, const char* during);
+  void keepSnapshot(const WorkspaceSnapshot& snapshot);
+  bool hasText() const;
+
+  // The core's error becomes the trouble, any other failure is reported.
+  session_state::FailureSaid keepTrouble(const char* during, const CallFailure& failure);
+  // As keepTrouble, then notifies; the sentence to hand back.
+  QString storeAndNotify(const char* during, const CallFailure& failure);
+  // A call whose outcome nothing waits for: the core's refusal changes
+  // nothing here; only a defect is reported.
+  static void withoutWaiting(Pending<CallResult<void>> call, const char* during);
+  // Emits changed unless disposed.
+  void notify();
+
+  quint32 session_;
+  std::optional<QString> profile_;
+  QString pack_;
+  std::optional<WorkspaceSnapshot> snapshot_;
+  std::optional<ReturnedDocument> cameBack_;
+  std::optional<QString> trouble_;
+  bool busy_ = false;
+  bool chips_ = true;
+  std::optional<Span> selection_;
+  std::optional<SelectionView> selectionView_;
+  std::optional<std::pair<quint32, quint32>> heldLines_;
+  std::optional<LineSelection> lineSelection_;
+  QMap<QString, QString> revealed_;
+  OpenPanel openPanel_ = OpenPanel::none;
+  std::optional<quint32> focused_;
+  bool walking_ = false;
+  std::optional<LastCopied> lastCopied_;
+  bool asking_ = false;
+  QList<ModelDescriptor> models_;
+  std::optional<QString> model_;
+  bool disposed_ = false;
+  bool chatIsEmpty_ = false;
+  std::optional<QString> answeredBy_;
+  quint32 chatNumber_ = 0;
+  QList<TurnRow> turns_;
+  QString question_;
+  QList<Mark> questionMarks_;
+  QList<NameCandidate> candidates_;
+  QSet<QString> ignored_;
+  QList<UserNameRow> userNames_;
+  QList<UserListRow> userLists_;
+  QString namesLanguage_;
+  std::optional<QString> namesSaid_;
+  std::optional<QString> vaultNote_;
+
+  // Counts the selections asked for: the core's answer to one the user has
+  // since moved on from is not shown.
+  std::uint64_t selectionsAsked_ = 0;
+};
+
+}  // namespace quillet::app
