@@ -210,11 +210,46 @@ TEST(AskModel, TextsUpTo512KiBGoAndLongerOnesStayFree) {
     }
     const ApiError too_large = network_refused(
         network_refusal::PayloadTooLarge{512, 512},
-        "this text is 512 KiB and OpenAI-compatible accepts 512 KiB in one request");
+        "this request is 512 KiB and OpenAI-compatible accepts 512 KiB in one request");
     EXPECT_EQ(asked.error(), too_large);
     EXPECT_EQ(send_state_of(f.t, h), SendState::Free);
     EXPECT_EQ(send(f.t.slot, h, "openai").error(), too_large);  // free again, not spent
     EXPECT_TRUE(f.fake.requests().empty());
+  }
+}
+
+// The limit holds for the request as it leaves: the earlier exchange that
+// goes beside a follow-up, and the escapes JSON writes, count as well.
+TEST(AskModel, TheLimitHoldsForTheWholeRequestAsItLeaves) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool follow_up;
+    std::uint32_t kib;
+  };
+  const Case cases[] = {
+      // 200,000 bytes three times (the payload, the earlier request and its
+      // echo), the blocks' headings and the system message's framing.
+      {"the earlier exchange beside a follow-up", std::string(200000, 'x'), true, 586},
+      {"quotes, each escaped in the body", std::string(300000, '"'), false, 585},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Asking f;
+    const auto n = open_text(f.t, c.text);
+    if (c.follow_up) {
+      ASSERT_TRUE(f.ask(f.payload(n)).has_value());
+    }
+    const std::size_t sent_before = f.fake.requests().size();
+    const auto h = f.payload(n);
+    const auto asked = f.ask(h);
+    ASSERT_FALSE(asked.has_value());
+    EXPECT_EQ(asked.error(),
+              network_refused(network_refusal::PayloadTooLarge{c.kib, 512},
+                              "this request is " + std::to_string(c.kib) +
+                                  " KiB and OpenAI-compatible accepts 512 KiB in one request"));
+    EXPECT_EQ(f.fake.requests().size(), sent_before) << "nothing left";
+    EXPECT_EQ(send_state_of(f.t, h), SendState::Free);
   }
 }
 
