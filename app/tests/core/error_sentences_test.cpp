@@ -186,7 +186,7 @@ const std::vector<Case>& sentenceTable() {
        u"كانت الإجابة أكبر من 2048 KiB ولم تُقرأ."},
       {"networkRefused payloadTooLarge", ApiError(ApiError_NetworkRefused(NetworkRefusal(NetworkRefusal_PayloadTooLarge(900, 512)), QString())),
        u"This request is 900 KiB and the provider accepts 512 KiB in one request.",
-       u"حجم هذا النصّ 900 KiB، والمزوّد يقبل 512 KiB في الطلب الواحد."},
+       u"حجم هذا الطلب 900 KiB، والمزوّد يقبل 512 KiB في الطلب الواحد."},
       {"networkRefused unreadable", ApiError(ApiError_NetworkRefused(NetworkRefusal(NetworkRefusal_Unreadable()), QString())),
        u"The provider answered with something that is not an answer.",
        u"أجاب المزوّد بشيء ليس إجابة."},
