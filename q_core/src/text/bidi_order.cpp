@@ -169,9 +169,10 @@ std::optional<VisualText> visual_text(std::span<const VisualPiece> pieces) {
   return out;
 }
 
-// Right to left first when the line ends on the right in right-to-left text
-// and holds mostly that, or begins in it on the left too.
-bool right_to_left_first(std::span<const VisualPiece> pieces) {
+// Which direction to try first: the one of the strong characters at both
+// ends of the line when they agree, else the one the layout shows, else the
+// one most of its strong characters have.
+bool right_to_left_first(std::span<const VisualPiece> pieces, LineDirection shown) {
   std::size_t rtl = 0;
   std::size_t ltr = 0;
   std::optional<bool> leftmost;
@@ -191,7 +192,9 @@ bool right_to_left_first(std::span<const VisualPiece> pieces) {
       rightmost = r;
     }
   }
-  return rightmost.value_or(false) && (rtl >= ltr || leftmost.value_or(false));
+  if (leftmost && leftmost == rightmost) return *leftmost;
+  if (shown != LineDirection::unknown) return shown == LineDirection::rightToLeft;
+  return rtl >= ltr;
 }
 
 // Whether every bracket of the text opens before it closes.
@@ -208,26 +211,76 @@ bool brackets_pair(const std::u16string& text) {
   return std::all_of(depth.begin(), depth.end(), [](int d) { return d == 0; });
 }
 
-// The reading of the line in one paragraph direction, mirrored or not, when
-// laying it out again gives back the line.
-std::optional<std::u16string> reading(const VisualText& visual, std::span<const VisualPiece> pieces,
-                                      bool right_to_left, bool mirror, Context context) {
-  const auto logical = reordered(visual.text, UBIDI_REORDER_INVERSE_LIKE_DIRECT, right_to_left, mirror);
+// European digits as Arabic-Indic ones, which no left-to-right text before
+// them turns into left-to-right text: so the inverse reordering can also
+// find numbers that belong to the right-to-left run beside them.
+std::u16string with_arabic_digits(std::u16string text) {
+  for (char16_t& c : text) {
+    if (c >= u'0' && c <= u'9') c = static_cast<char16_t>(c - u'0' + 0x0660);
+  }
+  return text;
+}
+
+// One reading of a line: its text, and its pieces in the order read.
+struct Reading {
+  std::u16string text;
+  std::vector<std::size_t> order;
+};
+
+// The line put back into logical order in one paragraph direction, mirrored
+// or not, numbers found one way or the other; none when laying it out again,
+// within any of the contexts, does not give back the line.
+std::optional<Reading> reading(const VisualText& visual, std::span<const VisualPiece> pieces, bool right_to_left,
+                               bool mirror, bool arabic_digits, std::span<const Context> contexts) {
+  const std::u16string shown = arabic_digits ? with_arabic_digits(visual.text) : visual.text;
+  const auto logical = reordered(shown, UBIDI_REORDER_INVERSE_LIKE_DIRECT, right_to_left, mirror);
   if (!logical) return std::nullopt;
-  const auto again = laid_out(logical->text, right_to_left, mirror, context);
-  if (!again || *again != visual.text) return std::nullopt;
-  std::u16string out;
+  Reading out;
+  std::u16string units;  // as ICU reads it, held runs standing for one unit
   for (std::size_t i = 0; i < logical->text.size(); ++i) {
-    const std::size_t p = visual.piece[static_cast<std::size_t>(logical->from[i])];
+    const auto from = static_cast<std::size_t>(logical->from[i]);
+    const std::size_t p = visual.piece[from];
+    if (out.order.empty() || out.order.back() != p) out.order.push_back(p);
+    // What ICU wrote, less the digits it was given in their place.
+    char16_t c = logical->text[i];
+    if (c != shown[from] || !arabic_digits) {
+      units.push_back(c);
+    } else {
+      units.push_back(visual.text[from]);
+    }
     if (!pieces[p].held) {
-      out.push_back(logical->text[i]);
+      out.text.push_back(units.back());
       continue;
     }
     const auto run = to_utf16(pieces[p].text);
     if (!run) return std::nullopt;
-    out += *run;
+    out.text += *run;
   }
-  return out;
+  for (const Context& context : contexts) {
+    const auto again = laid_out(units, right_to_left, mirror, context);
+    if (again && *again == visual.text) return out;
+  }
+  return std::nullopt;
+}
+
+// How many pairs of numbers and left-to-right pieces a reading puts in
+// another order than the stream draws them.
+std::size_t drawn_out_of_order(const Reading& reading, std::span<const VisualPiece> pieces) {
+  std::vector<std::size_t> drawn;
+  for (const std::size_t p : reading.order) {
+    if (!pieces[p].drawn_at || has_right_to_left(pieces[p].text)) continue;
+    const auto chars = chars_of(pieces[p].text);
+    const bool strong = pieces[p].held || std::any_of(chars.begin(), chars.end(), [](char32_t c) {
+                          const UCharDirection d = u_charDirection(static_cast<UChar32>(c));
+                          return d == U_LEFT_TO_RIGHT || d == U_EUROPEAN_NUMBER || d == U_ARABIC_NUMBER;
+                        });
+    if (strong) drawn.push_back(*pieces[p].drawn_at);
+  }
+  std::size_t crossed = 0;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    for (std::size_t j = i + 1; j < drawn.size(); ++j) crossed += drawn[j] < drawn[i] ? 1 : 0;
+  }
+  return crossed;
 }
 
 }  // namespace
@@ -242,30 +295,43 @@ bool has_right_to_left(std::string_view text) {
   return false;
 }
 
-std::optional<std::string> logical_from_visual(std::span<const VisualPiece> pieces, LineDirection shown) {
+std::optional<std::string> logical_from_visual(std::span<const VisualPiece> pieces, LineDirection drawn,
+                                               LineDirection aligned) {
   const auto visual = visual_text(pieces);
   if (!visual) return std::nullopt;
-  const bool first = shown == LineDirection::unknown ? right_to_left_first(pieces)
-                                                     : shown == LineDirection::rightToLeft;
+  const bool first = drawn != LineDirection::unknown ? drawn == LineDirection::rightToLeft
+                                                     : right_to_left_first(pieces, aligned);
   // The line alone first, then with right-to-left or left-to-right text of
   // its paragraph before or after it.
   static constexpr std::u16string_view kRtl = u"\u0627";
   static constexpr std::u16string_view kLtr = u"a";
   static constexpr Context kContexts[] = {{}, {kRtl, {}}, {kLtr, {}}, {{}, kRtl}, {{}, kLtr},
                                           {kRtl, kRtl}, {kLtr, kLtr}, {kRtl, kLtr}, {kLtr, kRtl}};
-  std::optional<std::u16string> fallback;
+  // A writer that draws runs in reading order tells which of the readings
+  // that fit is the line's: the one that keeps its numbers and left-to-right
+  // runs in the order drawn.
+  const bool by_drawing = drawn != LineDirection::unknown;
+  std::optional<Reading> best;
+  std::size_t best_crossed = 0;
+  bool best_pairs = false;
   for (const bool right_to_left : {first, !first}) {
-    for (const Context& context : kContexts) {
+    for (const bool arabic_digits : {false, true}) {
       for (const bool mirror : {false, true}) {
-        auto text = reading(*visual, pieces, right_to_left, mirror, context);
-        if (!text) continue;
-        if (brackets_pair(*text)) return to_utf8(*text);
-        if (!fallback) fallback = std::move(text);
+        auto candidate = reading(*visual, pieces, right_to_left, mirror, arabic_digits, kContexts);
+        if (!candidate) continue;
+        const std::size_t crossed = by_drawing ? drawn_out_of_order(*candidate, pieces) : 0;
+        const bool pairs = brackets_pair(candidate->text);
+        if (crossed == 0 && pairs) return to_utf8(candidate->text);
+        if (!best || crossed < best_crossed || (crossed == best_crossed && pairs && !best_pairs)) {
+          best_crossed = crossed;
+          best_pairs = pairs;
+          best = std::move(candidate);
+        }
       }
     }
   }
-  if (!fallback) return std::nullopt;
-  return to_utf8(*fallback);
+  if (!best) return std::nullopt;
+  return to_utf8(best->text);
 }
 
 }  // namespace quillet

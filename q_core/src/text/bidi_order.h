@@ -24,15 +24,22 @@ struct VisualPiece {
   // The run was drawn in one left-to-right stroke and holds a letter: it
   // reads as drawn, as one unit, wherever the line places it.
   bool held = false;
+  // Where the stream draws it among the line's pieces, when known.
+  std::optional<std::size_t> drawn_at;
 };
 
 // The paragraph direction a line's layout shows, when it shows one.
 enum class LineDirection { unknown, leftToRight, rightToLeft };
 
 // The logical order of a line, or none when no reading of it, laid out again,
-// gives back the line as it stands. Both paragraph directions are tried, the
-// one the layout shows first; of two readings that both fit, one whose
-// brackets open before they close is taken.
-std::optional<std::string> logical_from_visual(std::span<const VisualPiece> pieces, LineDirection shown);
+// gives back the line as it stands. Both paragraph directions are tried; the
+// first is the one the order of drawing shows (`drawn`), else the direction
+// of the strong characters at both ends of the line when they agree, else
+// the one its alignment shows (`aligned`), else the one most of them have.
+// Of readings that fit, one that keeps the pieces' numbers and left-to-right
+// runs in the order drawn is taken when `drawn` is known, then one whose
+// brackets open before they close.
+std::optional<std::string> logical_from_visual(std::span<const VisualPiece> pieces, LineDirection drawn,
+                                               LineDirection aligned);
 
 }  // namespace quillet

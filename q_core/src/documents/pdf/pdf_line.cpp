@@ -167,6 +167,7 @@ std::expected<TakenLine, LineFault> LineBuilder::take() {
     auto pieces = visual_pieces();
     if (pieces) {
       out->pieces = std::move(*pieces);
+      out->drawn = drawn_direction(out->span);
     } else {
       out = std::unexpected(pieces.error());
     }
@@ -327,21 +328,69 @@ std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() 
   };
   std::vector<VisualPiece> pieces;
   for (std::size_t i = 0; i < clusters.size();) {
-    if (i > 0 && word_apart(i - 1, i)) pieces.push_back({" ", false});
+    if (i > 0 && word_apart(i - 1, i)) pieces.push_back({" ", false, std::nullopt});
     if (held_end[i] == 0) {
-      pieces.push_back({clusters[i].text, false});
+      pieces.push_back({clusters[i].text, false, clusters[i].base});
       ++i;
       continue;
     }
-    VisualPiece run{clusters[i].text, true};
+    VisualPiece run{clusters[i].text, true, clusters[i].base};
     for (std::size_t k = i + 1; k < held_end[i]; ++k) {
       if (word_apart(k - 1, k)) run.text.push_back(' ');
       run.text += clusters[k].text;
+      run.drawn_at = std::min(*run.drawn_at, clusters[k].base);
     }
     pieces.push_back(std::move(run));
     i = held_end[i];
   }
   return pieces;
+}
+
+// A writer that draws right-to-left words left to right, as they stand, has
+// laid the line out itself and draws its runs in reading order: the run drawn
+// first stands where the line begins, at its left end in a left-to-right
+// paragraph and at its right end in a right-to-left one. Writers that draw
+// right-to-left words from the right (cairo) draw runs as they stand, and
+// show nothing this way.
+LineDirection LineBuilder::drawn_direction(const LineSpan& span) const {
+  const auto is_space = [&](std::size_t i) {
+    return records_[i].synthetic || trim_white_space(text_of(i)).empty();
+  };
+  const auto next_to = [](const Record& a, const Record& b, double reach) {
+    const double em = std::max<double>(std::max(a.em, b.em), 1);
+    return b.x0 >= a.x1 - 0.2 * em && b.x0 - a.x1 <= reach * em;
+  };
+  // Right-to-left glyphs drawn one after the other: most of them step right.
+  std::size_t rightward = 0;
+  std::size_t leftward = 0;
+  for (std::size_t i = 0; i + 1 < records_.size(); ++i) {
+    if (is_space(i) || is_space(i + 1) || !has_char(text_of(i), is_right_to_left_char) ||
+        !has_char(text_of(i + 1), is_right_to_left_char))
+      continue;
+    if (next_to(records_[i], records_[i + 1], 0.2)) ++rightward;
+    if (next_to(records_[i + 1], records_[i], 0.2)) ++leftward;
+  }
+  if (rightward <= leftward) return LineDirection::unknown;
+  // The first run: glyphs drawn one after the other, each beside the last
+  // (word spaces may be drawn apart).
+  const Record* last = nullptr;
+  double left = 0;
+  double right = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (is_space(i)) continue;
+    const Record& r = records_[i];
+    if (last && !next_to(*last, r, 0.6)) break;
+    left = last ? std::min<double>(left, r.x0) : r.x0;
+    right = last ? std::max<double>(right, r.x1) : r.x1;
+    last = &r;
+  }
+  if (!last) return LineDirection::unknown;
+  const double slack = 0.5 * std::max(span.em, 1.0);
+  const bool at_left = left - span.left <= slack;
+  const bool at_right = span.right - right <= slack;
+  if (at_right && !at_left) return LineDirection::rightToLeft;
+  if (at_left && !at_right) return LineDirection::leftToRight;
+  return LineDirection::unknown;
 }
 
 LineDirection shown_direction(const LineSpan& line, std::span<const LineSpan> lines) {
@@ -362,7 +411,7 @@ LineDirection shown_direction(const LineSpan& line, std::span<const LineSpan> li
 
 std::expected<std::string, LineFault> reading_order(const TakenLine& line, LineDirection shown) {
   if (!line.pieces) return line.text;
-  auto logical = logical_from_visual(*line.pieces, shown);
+  auto logical = logical_from_visual(*line.pieces, line.drawn, shown);
   if (!logical) return std::unexpected(LineFault::rightToLeftUnordered);
   return std::string(trim_white_space(*logical));
 }

@@ -51,6 +51,8 @@ struct TakenLine {
   std::string text;
   std::optional<std::vector<VisualPiece>> pieces;
   LineSpan span;
+  // The paragraph direction the order of drawing shows, when it shows one.
+  LineDirection drawn = LineDirection::unknown;
 };
 
 class LineBuilder {
@@ -76,6 +78,7 @@ private:
   std::string_view text_of(std::size_t i) const;
   std::string stream_order() const;
   std::expected<std::vector<VisualPiece>, LineFault> visual_pieces() const;
+  LineDirection drawn_direction(const LineSpan& span) const;
 
   std::string text_;
   std::vector<Record> records_;

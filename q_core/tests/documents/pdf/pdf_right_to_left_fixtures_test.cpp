@@ -109,12 +109,11 @@ TEST(PdfRightToLeftFixtures, ADocumentInSixLanguagesIsReadNotRefused) {
     const std::string letter = letters[p].substr(letters[p].find('|') + 1);
     SCOPED_TRACE(letters[p].substr(0, 2));
     if (letters[p].starts_with("ar|")) {
-      // Its lines wrap inside the phone number and the room's code; what
-      // stands whole on one line reads whole.
-      for (const char* value : {"SA03 8000 0000 6080 1016 7519", "service@example.sa", "2,500.75",
-                                "\u0641\u0627\u0637\u0645\u0629 \u0627\u0644\u0632\u0647\u0631\u0627\u0621"}) {
-        EXPECT_NE(pages[p].find(value), std::string::npos) << value;
-      }
+      // Its lines read in order up to the last sentence, where a bracket
+      // opens on one line and closes on the next.
+      const std::string upto = "service@example.sa.";
+      const std::string expected = unspaced(letter.substr(0, letter.find(upto) + upto.size()));
+      EXPECT_EQ(unspaced(pages[p]).substr(0, expected.size()), expected);
       continue;
     }
     EXPECT_EQ(unspaced(pages[p]), unspaced(letter));
