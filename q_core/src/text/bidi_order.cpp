@@ -124,17 +124,6 @@ bool is_right_to_left(char32_t c) {
 
 bool is_left_to_right(char32_t c) { return u_charDirection(static_cast<UChar32>(c)) == U_LEFT_TO_RIGHT; }
 
-std::vector<char32_t> chars_of(std::string_view text) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < text.size();) {
-    const DecodedChar d = decode_at(text, i);
-    if (d.length == 0) break;
-    out.push_back(d.cp);
-    i += d.length;
-  }
-  return out;
-}
-
 // Stands for a held run in the line given to ICU: a strong left-to-right
 // character, which is what such a run is to the text around it.
 constexpr char16_t kHeldRun = u'A';

@@ -34,17 +34,6 @@ float to_float(double v) {
 double along(double x, double y, double dx, double dy) { return x * dx + y * dy; }
 double across(double x, double y, double dx, double dy) { return y * dx - x * dy; }
 
-std::vector<char32_t> chars_of(std::string_view text) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < text.size();) {
-    const DecodedChar d = decode_at(text, i);
-    if (d.length == 0) break;
-    out.push_back(d.cp);
-    i += d.length;
-  }
-  return out;
-}
-
 std::string text_of_chars(const std::vector<char32_t>& chars) {
   std::string out;
   for (const char32_t c : chars) append_utf8(out, c);

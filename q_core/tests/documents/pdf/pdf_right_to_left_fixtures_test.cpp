@@ -15,14 +15,10 @@
 namespace quillet {
 namespace {
 
-using test::as_bytes;
 using test::words_of;
 
 Result<ReadDocument> read_fixture(const std::string& name) {
-  const std::string bytes = testing::fixture_file("pdf/right-to-left/" + name);
-  ManualClock clock;
-  ReadBudget budget(clock, bytes.size());
-  return read_pdf_text(as_bytes(bytes), budget);
+  return test::read_pdf_fixture("pdf/right-to-left/" + name);
 }
 
 std::vector<std::string> lines_of(std::string_view text) {
