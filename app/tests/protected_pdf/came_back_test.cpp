@@ -9,7 +9,6 @@
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/protected_pdf/payload_content.h"
 #include "core/protected_pdf/save_pdf.h"
-#include "core/protected_pdf/writing_direction.h"
 #include "core/sentences.h"
 #include "pdf_test_support.h"
 #include "support/every_finding.h"
@@ -45,32 +44,6 @@ QSet<QString> tokensIn(const QString& text) {
   QSet<QString> found;
   for (auto it = token.globalMatch(text); it.hasNext();) found.insert(it.next().captured());
   return found;
-}
-
-// Tokens that the core's reader gives back turned: those whose last part is
-// digits alone, standing in a line drawn right to left. The reader turns a
-// drawn line back into writing order by an inverse of the bidi algorithm,
-// for which "…EMAIL_4256__" drawn inside Arabic may as well have been
-// written "__4256_Q_…_EMAIL__", and it takes the latter.
-QSet<QString> turnedByTheReader(const QString& text) {
-  static const QRegularExpression digitsLast(u"_[0-9]+__$"_s);
-  QSet<QString> turned;
-  for (const DirectionBlock& block : directionBlocks(text)) {
-    if (!block.rtl) continue;
-    for (const QString& line : block.text.split(QChar(u'\n'))) {
-      qsizetype rtl = 0;
-      qsizetype ltr = 0;
-      for (const char32_t c : line.toUcs4()) {
-        const QChar::Direction direction = QChar::direction(c);
-        rtl += direction == QChar::DirR || direction == QChar::DirAL;
-        ltr += direction == QChar::DirL;
-      }
-      if (rtl < ltr) continue;
-      for (const QString& token : tokensIn(line))
-        if (digitsLast.match(token).hasMatch()) turned.insert(token);
-    }
-  }
-  return turned;
 }
 
 QStringList textsOf(const QList<Segment>& segments) {
@@ -115,10 +88,6 @@ class CameBackTest : public QObject {
         << u"Dear Anna Schneider,\nplease pay the rent to DE89 3704 0044 0532 0130 00 by Friday.\n"
            u"Write to anna.schneider@example.com if anything is unclear.\nRegards"_s
         << QString() << 1 << 2;
-    // The core's reader takes a drawn line to run right to left when it has
-    // at least as many Arabic letters as Latin ones, a token's letters
-    // counted too: each Arabic line here has more Arabic letters than a
-    // token has Latin ones.
     QTest::newRow("Arabic lines among English ones")
         << u"ar"_s
         << u"Invoice for March\nدفع المستأجر 1500 ريال في 12 مارس إلى الحساب SA03 8000 0000 6080 1016 7519\n"
@@ -180,12 +149,8 @@ class CameBackTest : public QObject {
     // the payload holds it, and the answer line on the last page.
     const ToolRun read = readWithTheCore(path);
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
-    const QSet<QString> turned = turnedByTheReader(payload.text());
-    const char* const turnedWhy = "the core's reader turns a token whose last part is digits in a right-to-left line";
-    if (!turned.isEmpty()) QEXPECT_FAIL("", turnedWhy, Continue);
     QCOMPARE(tokensIn(read.out), tokens + QSet<QString>{answerToken});
     for (const QString& token : tokens) {
-      if (turned.contains(token)) QEXPECT_FAIL("", turnedWhy, Continue);
       QCOMPARE(read.out.count(token), payload.text().count(token));
     }
     const QStringList pages = read.out.split(QChar(u'\f'));
@@ -204,7 +169,6 @@ class CameBackTest : public QObject {
     QCOMPARE(back.stillTokens(), QList<QString>{});
     // The answer page's token is put back too, but counts as none of the
     // document's.
-    if (!turned.isEmpty()) QEXPECT_FAIL("", turnedWhy, Continue);
     QCOMPARE(back.tokens(), quint32(tokens.size()));
     QCOMPARE(back.restored(), back.tokens());
     QCOMPARE(back.from().size(), 1);
@@ -212,7 +176,6 @@ class CameBackTest : public QObject {
     QCOMPARE(back.from().first().restored(), back.tokens());
     QVERIFY(back.from().first().answerPage());
     const QString body = theDocumentWithoutOurOwnLines(textsOf(back.segments()));
-    if (!turned.isEmpty()) QEXPECT_FAIL("", turnedWhy, Continue);
     QCOMPARE(comparableWords(body), comparableWords(readAs));
     QVERIFY2(!body.contains(u"  "_s) && !body.contains(QChar(u'\t')), qPrintable(body));
 
@@ -222,12 +185,6 @@ class CameBackTest : public QObject {
     QVERIFY2(plain.path.has_value(), qPrintable(plain.trouble.value_or(QString())));
     const ToolRun plainRead = readWithTheCore(plainPath);
     QVERIFY2(plainRead.exitCode == 0, qPrintable(plainRead.err));
-    // A Latin value with groups of digits (the IBAN put back) drawn inside an
-    // Arabic line reads back with its digit groups in the reverse order: the
-    // core's reader orders each group apart when it turns the drawn line into
-    // writing order.
-    QEXPECT_FAIL("Arabic lines among English ones", "the core's reader reverses the digit groups of a Latin value "
-                 "in a right-to-left line", Continue);
     QCOMPARE(comparableWords(plainRead.out), comparableWords(readAs));
     QCOMPARE(plainRead.out.count(QChar(u'\f')), textPages - 1);
     for (const QString& ours : {u"q-pdf"_s, u"Quillet-svara"_s, content.stamp.sha256, u"__Q_"_s})

@@ -188,25 +188,21 @@ class ReadBackTest : public QObject {
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(kPerson); }));
   }
 
-  // An Arabic line with a token comes back whole and in writing order, but
-  // for two cases where the core's reader errs. Turning the drawn line back
-  // into writing order, it moves a token's last part to the token's front
-  // when that part is digits alone ("__4256_Q_AB12_EMAIL__"); and it takes a
-  // line with as many Latin letters as Arabic ones, a token's counted too,
-  // to run left to right, giving its words back in the reverse order.
+  // An Arabic line with a token comes back whole and in writing order, also
+  // where a token's last part is digits alone (an inverse of the bidi order
+  // may move it to the token's front) and where the token's Latin letters
+  // outnumber the line's Arabic ones.
   void anArabicLineWithAToken_data() {
     QTest::addColumn<QString>("line");
-    QTest::addColumn<QString>("readerErr");  // empty: none
     const QString words = u"للتواصل معنا بخصوص هذه الفاتورة يرجى الكتابة إلى "_s;
-    QTest::newRow("a token whose last part has a letter") << words + u"__Q_AB12_EMAIL_42F6__ شكرا لكم"_s << QString();
+    QTest::newRow("a token whose last part has a letter") << words + u"__Q_AB12_EMAIL_42F6__ شكرا لكم"_s;
     QTest::newRow("a token whose last part is digits alone")
-        << words + u"__Q_AB12_EMAIL_4256__ شكرا لكم"_s << u"turns a token whose last part is digits"_s;
+        << words + u"__Q_AB12_EMAIL_4256__ شكرا لكم"_s;
     QTest::newRow("fewer Arabic letters than the token's Latin ones")
-        << u"شكرا __Q_AB12_EMAIL_DADBDFED__ لكم"_s << u"counts a token's letters for a line's direction"_s;
+        << u"شكرا __Q_AB12_EMAIL_DADBDFED__ لكم"_s;
   }
   void anArabicLineWithAToken() {
     QFETCH(QString, line);
-    QFETCH(QString, readerErr);
     const PdfStamp stamp{u"q_core 0.1.0"_s, 1, {{u"E-mail"_s, 1}}, sha256OfText(line)};
     const auto bytes = buildProtectedPdf(ProtectedPdfContent{line, kAnswerToken, u"ar"_s, stamp});
     QVERIFY(bytes.has_value());
@@ -214,7 +210,6 @@ class ReadBackTest : public QObject {
         readWithTheCore(write(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + u".pdf"_s, *bytes));
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
     const QString readLine = linesOf(read.out.split(QChar(u'\f')).first()).first();
-    if (!readerErr.isEmpty()) QEXPECT_FAIL("", qPrintable(u"the core's reader "_s + readerErr), Continue);
     QCOMPARE(comparableWords(readLine), comparableWords(line));
   }
 
