@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <thread>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -34,6 +35,9 @@ const QString kIban = u"SE45 5000 0000 0583 9825 7466"_s;
 const QString kEmail = u"faktura@example.se"_s;
 // Read with "sv"; what waits is answered before a test begins.
 const QString kBill = u"Betala till IBAN "_s + kIban + u" senast fredag.\nSvara till "_s + kEmail + u"\n"_s;
+
+// Read with "de": a list of people, whose surnames may be names.
+const QString kCandidates = u"Berg, Anna\nLund, Anna\n"_s;
 
 // Read with "de": "Anna", "Schneider", "Peter" and "Braun" wait.
 const QString kLetter = u"Anna Schneider\nIBAN DE89 3704 0044 0532 0130 00 von Peter Braun\n"_s;
@@ -138,6 +142,31 @@ private slots:
     fake.stop();
     QCOMPARE(fake.requestBodies().size(), 1);
     QCOMPARE(fake.leaks({kIban, kEmail}), QStringList());
+  }
+
+  // A second question refused while the first is still with the model:
+  // asking stays on until the first is back.
+  void askingStaysOnWhileAQuestionIsOut() {
+    if (std::thread::hardware_concurrency() < 2)
+      QSKIP("one processor: the library runs one worker, so calls finish in turn");
+    // It holds every request until it is stopped.
+    testing::FakeProvider slow({.pauseMs = 600'000});
+    QVERIFY2(slow.port() != 0, "the fake provider did not start");
+    const auto workbench = opened(kBill, u"sv"_s, false);
+    QVERIFY(workbench);
+    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, slow.url(), std::nullopt));
+    QVERIFY(provider.connected());
+
+    auto first = workbench->askModelProtected(u"openai"_s);
+    QVERIFY(workbench->asking());
+    auto second = workbench->askModelProtected(u"deepseek"_s);
+    AWAIT_TASK(second);
+    QCOMPARE(second.result(), std::optional(sentences::current().networkNotConnected()));
+    QVERIFY(!first.isDone());
+    QVERIFY(workbench->asking());
+    slow.stop();
+    AWAIT_TASK(first);
+    QVERIFY(!workbench->asking());
   }
 
   // Refused before or by the core: the sentence comes back, asking is off.
@@ -285,6 +314,91 @@ private slots:
     auto again = kept->readTheChat();
     AWAIT_TASK(again);
     QVERIFY(kept->turns().isEmpty());
+  }
+
+  // A candidate set aside stays with the app; one taught is a name the next
+  // scan knows. Each action on the user's names says what it did and reads
+  // the names and the document again.
+  void theUsersOwnNames() {
+    const auto workbench = opened(kCandidates, u"de"_s, true, false);
+    QVERIFY(workbench);
+    workbench->openNameReview();
+    QCOMPARE(workbench->openPanel(), OpenPanel::names);
+    QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"userLists"_s) && core_.sent().contains(u"nameCandidates"_s),
+                             testing::coreWaitMs);
+    QStringList words;
+    for (const NameCandidate& c : workbench->candidates()) words << c.word();
+    QVERIFY2(workbench->candidates().size() >= 2, qPrintable(words.join(u' ')));
+    const NameCandidate set = workbench->candidates().first();
+    const NameCandidate taught = workbench->candidates().at(1);
+
+    core_.forgetSent();
+    workbench->ignoreCandidate(set.word());
+    QVERIFY(!workbench->openCandidates().contains(set));
+    QCOMPARE(workbench->openCandidates().size(), workbench->candidates().size() - 1);
+    QCOMPARE(core_.sent(), QStringList());
+
+    auto teaching = workbench->teachName(taught.word(), taught.family());
+    AWAIT_TASK(teaching);
+    QVERIFY2(!workbench->trouble(), qPrintable(workbench->trouble().value_or(QString())));
+    QVERIFY(!workbench->busy());
+    QCOMPARE(core_.sent().first(), u"teachName"_s);
+    QVERIFY(core_.sent().contains(u"scan"_s));
+    QVERIFY(std::ranges::none_of(workbench->candidates(),
+                                 [&](const NameCandidate& c) { return c.word() == taught.word(); }));
+
+    auto added = workbench->addUserName(u"Kowalski"_s, true, UserNameKind::family);
+    AWAIT_TASK(added);
+    QVERIFY2(!added.result(), qPrintable(added.result().value_or(QString())));
+    QCOMPARE(workbench->namesSaid(),
+             std::optional(sentences::current().addedValueNamed(messages::theirOwnWord(u"Kowalski"_s))));
+    const auto kowalski = std::ranges::find_if(workbench->userNames(),
+                                               [](const UserNameRow& row) { return row.name() == u"Kowalski"; });
+    QVERIFY(kowalski != workbench->userNames().end());
+    QCOMPARE(kowalski->language(), u"de"_s);
+    auto cost = workbench->listCost(u"de"_s);
+    AWAIT_TASK(cost);
+    QVERIFY(cost.result() > 0);
+
+    auto forgotten = workbench->forgetUserName(*kowalski);
+    AWAIT_TASK(forgotten);
+    QVERIFY2(!forgotten.result(), qPrintable(forgotten.result().value_or(QString())));
+    QCOMPARE(workbench->namesSaid(),
+             std::optional(sentences::current().forgotValueNamed(messages::theirOwnWord(u"Kowalski"_s))));
+    QVERIFY(std::ranges::none_of(workbench->userNames(), [](const UserNameRow& row) { return row.name() == u"Kowalski"; }));
+
+    struct Case {
+      bool on;
+      QString said;
+    };
+    const QString list = messages::theirOwnWord(u"de"_s);
+    const Case cases[] = {
+        {false, sentences::current().profileIsOffNamesRemain(list)},
+        {true, sentences::current().profileIsInUseAgain(list)},
+    };
+    for (const Case& c : cases) {
+      auto switched = workbench->setListEnabled(u"de"_s, c.on);
+      AWAIT_TASK(switched);
+      QVERIFY2(!switched.result(), qPrintable(switched.result().value_or(QString())));
+      QCOMPARE(workbench->namesSaid(), std::optional(c.said));
+      const auto row = std::ranges::find_if(workbench->userLists(),
+                                            [](const UserListRow& r) { return r.language() == u"de"; });
+      QVERIFY(row != workbench->userLists().end());
+      QCOMPARE(row->enabled(), c.on);
+    }
+
+    auto dropped = workbench->forgetList(u"de"_s);
+    AWAIT_TASK(dropped);
+    QVERIFY2(!dropped.result(), qPrintable(dropped.result().value_or(QString())));
+    QVERIFY(workbench->namesSaid());
+    QVERIFY(workbench->namesSaid()->contains(list));
+    QVERIFY(std::ranges::none_of(workbench->userLists(), [](const UserListRow& r) { return r.language() == u"de"; }));
+    auto none = workbench->listCost(u"de"_s);
+    AWAIT_TASK(none);
+    QCOMPARE(none.result(), 0u);
+
+    workbench->closeNameReview();
+    QCOMPARE(workbench->openPanel(), OpenPanel::none);
   }
 
   // An import says what it did in one line; new names follow their list

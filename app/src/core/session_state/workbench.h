@@ -336,6 +336,9 @@ private:
   // Counts the selections asked for: the core's answer to one the user has
   // since moved on from is not shown.
   std::uint64_t selectionsAsked_ = 0;
+  // Questions with a model now: nothing stops a second while the first is
+  // out, and `asking` stays on until both are back.
+  int asksOut_ = 0;
 };
 
 }  // namespace quillet::app

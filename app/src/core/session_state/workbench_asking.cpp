@@ -45,19 +45,18 @@ Task<std::optional<QString>> Workbench::askTheQuestionAlone(QString provider) {
 }
 
 Task<std::optional<QString>> Workbench::ask(PayloadHandle handle, QString provider) {
+  ++asksOut_;
   asking_ = true;
   notify();
   const CallResult<ModelAnswer> answered = co_await api::askModel(handle, ProviderId(provider), model_);
-  if (!answered) {
-    asking_ = false;
-    co_return storeAndNotify("asking a model", answered.error());
-  }
+  // Another question may still be with a model.
+  asking_ = --asksOut_ > 0;
+  if (!answered) co_return storeAndNotify("asking a model", answered.error());
   // The answer's text still holds the tokens; the chat read below has them
   // put back.
   answeredBy_ = std::move(provider);
   openPanel_ = OpenPanel::chat;
   trouble_.reset();
-  asking_ = false;
   notify();
   co_await refresh();
   co_await readTheChat();
