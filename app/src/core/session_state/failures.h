@@ -6,6 +6,8 @@
 #pragma once
 
 #include "bridge/call_failure.h"
+#include "bridge/call_runner.h"
+#include "core/defects.h"
 
 #include <QString>
 
@@ -23,5 +25,14 @@ struct FailureSaid {
 
 // `during` names the step for the defect's line ("rescanning the document").
 FailureSaid sayFailure(const char* during, const CallFailure& failure);
+
+// What a read that only feeds a side band gives: its value, or nothing when
+// the core cannot say. A defect is still reported.
+template <class T>
+std::optional<T> readQuietly(const CallResult<T>& read, const char* during) {
+  if (read) return *read;
+  if (read.error().apiError() == nullptr) reportDefect(during, read.error());
+  return std::nullopt;
+}
 
 }  // namespace quillet::app::session_state

@@ -1,7 +1,8 @@
 // The Workbench's life and its readings: the snapshot and the rescans, the
 // pack and the profile, the lists read for the panels, the troubles and
 // disposal. Selection and protection are in workbench_selection.cpp, the
-// review and the reveals in workbench_review.cpp.
+// review and the reveals in workbench_review.cpp, the question and the chat
+// in workbench_asking.cpp, the names panel in workbench_names.cpp.
 #include "core/session_state/workbench.h"
 
 #include "bridge/api.h"
@@ -16,18 +17,7 @@
 
 namespace quillet::app {
 
-namespace {
-
-// What a read that only feeds a side band gives: its value, or nothing when
-// the core cannot say. A defect is still reported.
-template <class T>
-std::optional<T> readQuietly(const CallResult<T>& read, const char* during) {
-  if (read) return *read;
-  if (read.error().apiError() == nullptr) reportDefect(during, read.error());
-  return std::nullopt;
-}
-
-}  // namespace
+using session_state::readQuietly;
 
 Workbench::Workbench(QString pack, std::optional<QString> profile, quint32 session, QObject* parent)
     : QObject(parent),
@@ -148,6 +138,11 @@ Task<> Workbench::refreshUserNames() {
   userNames_ = userNames.value_or(QList<UserNameRow>());
   userLists_ = userLists.value_or(QList<UserListRow>());
   notify();
+}
+
+Task<quint32> Workbench::listCost(QString language) {
+  const CallResult<quint32> cost = co_await api::userListPlan(language);
+  co_return readQuietly(cost, "reading what removing a list of names takes").value_or(0);
 }
 
 // Other -------------------------------------------------------------------------

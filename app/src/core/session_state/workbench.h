@@ -1,7 +1,8 @@
 // Workbench: what the app knows of the one document open in the workspace —
 // its snapshot, the selection, held table lines, the review of waiting words,
-// revealed tokens — and the trouble sentence of its last action. Every
-// workspace widget reads it and acts through its methods; it knows no widget.
+// revealed tokens, the question and the chat, the user's names — and the
+// trouble sentence of its last action. Every workspace widget reads it and
+// acts through its methods; it knows no widget.
 //
 // Words: a "session" here is one open document, the core's numbered bench
 // that openSession made (`session()`); a stored conversation, which a
@@ -179,6 +180,44 @@ public:
   // the window was hidden). Nothing revealed: no call.
   Task<> syncReveals();
 
+  // The question and asking ----------------------------------------------------
+  //
+  // Asking is the long wait: `asking` is on from the moment a question goes
+  // out until the provider's answer or refusal is back, and notifies at both
+  // ends. The core cannot call a question back, so an answer that arrives
+  // after the user moved on still lands in the chat.
+
+  // Keeps the text at once, then has the core protect it.
+  Task<std::optional<QString>> setQuestion(QString text);
+  // Asks the provider with the document's protected text and the question.
+  // No payload yet: `thereIsNothingToSendYet`, kept nowhere, nothing sent.
+  Task<std::optional<QString>> askModelProtected(QString provider);
+  // Asks with the question alone. When it cannot be built because words
+  // still wait, the review opens at the first of them.
+  Task<std::optional<QString>> askTheQuestionAlone(QString provider);
+  void chooseModel(QString model);
+
+  // The chat -------------------------------------------------------------------
+
+  // The turns of the open chat of the open conversation, their tokens
+  // restored for this document; none without a conversation or a chat.
+  Task<> readTheChat();
+  // Opens the chat panel and reads the chat without waiting.
+  void openTheChat();
+  // Closes the chat panel; the chat goes on.
+  void closeThePanel();
+  // Ends the open chat; the next question begins a new one.
+  Task<std::optional<QString>> endTheChat();
+  // Puts the chat's protected request on the clipboard and remembers its
+  // payload for the answer pasted back. Callers empty the clipboard first,
+  // so a refusal leaves it empty and says so.
+  Task<std::optional<QString>> takeTheChatOut();
+  // After the send sheet copied or saved the document's protected text.
+  void rememberCopiedPayload();
+  // Takes an answer that came back by hand in for the payload taken out
+  // last.
+  Task<std::optional<QString>> pasteAnswer(QString text);
+
   // Models and the user's names, read for the panels ------------------------
 
   // Empty when the core cannot say. A reply after disposal is dropped.
@@ -186,9 +225,39 @@ public:
   // The user's names of the profile and their lists; empty when the core
   // cannot say. A reply after disposal is dropped.
   Task<> refreshUserNames();
+  // How many names removing the list would take away; 0 when the core
+  // cannot say.
+  Task<quint32> listCost(QString language);
+
+  // The names panel ---------------------------------------------------------
+  //
+  // The actions on the user's names leave what they did in `namesSaid`,
+  // return the core's refusal (also said there), and read the names and the
+  // document again.
+
+  // Opens the names panel and reads the candidates and the names anew.
+  void openNameReview();
+  void closeNameReview();
+  // The candidates the user has not set aside, in their order.
+  QList<NameCandidate> openCandidates() const;
+  // Sets a candidate aside for this run; the core is not told.
+  void ignoreCandidate(QString word);
+  // Teaches a candidate as a name, then reads the document again.
+  Task<> teachName(QString word, bool family);
+  Task<std::optional<QString>> addUserName(QString name, bool always, UserNameKind kind);
+  // The names of a CSV file into the list of `language`, where new names go
+  // from then on.
+  Task<std::optional<QString>> importUserNames(QString csv, QString language, std::optional<Scope> scope);
+  Task<std::optional<QString>> forgetUserName(UserNameRow row);
+  Task<std::optional<QString>> forgetList(QString language);
+  // New names follow the list when they went to it.
+  Task<std::optional<QString>> moveList(QString from, QString to);
+  Task<std::optional<QString>> setListEnabled(QString language, bool on);
 
   // Other ---------------------------------------------------------------------
 
+  // The snapshot holds a document with text.
+  bool hasText() const;
   // The trouble, or else the trouble the snapshot carries from the disk.
   std::optional<QString> troubleToShow() const;
   std::optional<QString> diskTrouble() const;
@@ -209,7 +278,15 @@ private:
   // The outcome of undo, unprotect: refresh and reselect after success.
   Task<std::optional<UndoOutcome>> afterUndoing(Pending<CallResult<UndoOutcome>> call, const char* during);
   void keepSnapshot(const WorkspaceSnapshot& snapshot);
-  bool hasText() const;
+  // The common frame of both ways of asking: the payload to the provider,
+  // then the snapshot and the chat read again.
+  Task<std::optional<QString>> ask(PayloadHandle handle, QString provider);
+  // The conversation open in the core; none when the core cannot say.
+  Task<std::optional<quint32>> openConversation();
+  // The common frame of the names actions: `said` makes the sentence of a
+  // success from the call's result.
+  template <class T, class Said>
+  Task<std::optional<QString>> aboutNames(Pending<CallResult<T>> call, const char* during, Said said);
 
   // The core's error becomes the trouble, any other failure is reported.
   session_state::FailureSaid keepTrouble(const char* during, const CallFailure& failure);
@@ -259,6 +336,9 @@ private:
   // Counts the selections asked for: the core's answer to one the user has
   // since moved on from is not shown.
   std::uint64_t selectionsAsked_ = 0;
+  // Questions with a model now: nothing stops a second while the first is
+  // out, and `asking` stays on until both are back.
+  int asksOut_ = 0;
 };
 
 }  // namespace quillet::app
