@@ -8,6 +8,7 @@
 // 1 when Qt warned of anything on the way. scripts/screenshots runs it on a
 // virtual display; the test run runs it offscreen.
 #include "application_dress.h"
+#include "came_back_support.h"
 #include "host_window.h"
 
 #include "bridge/api.h"
@@ -17,10 +18,16 @@
 #include "screens/root/quillet_app.h"
 #include "support/core_replies.h"
 #include "support/real_core.h"
+#include "widgets/file_selector/file_selector.h"
+#include "widgets/language_list/the_language_of_a_new_session.h"
+#include "widgets/the_way_back/the_reading.h"
+#include "widgets/vault_forms/vault_key_form.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QHBoxLayout>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -96,7 +103,25 @@ void speak(const QString& language) {
 struct View {
   QString name;
   std::function<QuilletApp*()> root;
+  // What the view opens over the root's screens once they stand.
+  std::function<void(QuilletApp&)> then = {};
 };
+
+QuilletApp* aRoot() { return new QuilletApp(std::nullopt); }
+
+// The passphrase form where the vault screen will show it, typed into as
+// the lists say; a null text leaves a field empty.
+void aPassphraseForm(QuilletApp& root, VaultKeyForm::Mode mode, const QStringList& typed) {
+  auto* form = new VaultKeyForm(sentences::current(), root.ground(), mode, {});
+  form->setFixedWidth(440);
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(form);
+  row->addStretch(1);
+  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row);
+  const QList<QLineEdit*> fields = form->findChildren<QLineEdit*>();
+  for (qsizetype i = 0; i < typed.size() && i < fields.size(); ++i) fields[i]->setText(typed[i]);
+}
 
 // The window with that root once its first refresh has come back (and the
 // screens followed the language of the settings), saved whole.
@@ -109,6 +134,11 @@ bool shoot(const View& view, const QString& language, const QDir& folder) {
     qFatal("the first refresh did not end");
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
+  if (view.then) {
+    view.then(*root);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
   if (QLocale::languageToCode(root->uiLocale().language()) != language) {
     std::fprintf(stderr, "%s: the window speaks %s, not %s\n", qPrintable(view.name),
                  qPrintable(root->uiLocale().name()), qPrintable(language));
@@ -144,9 +174,26 @@ int main(int argc, char** argv) {
   }
   const QString startUpSentence = theStartUpSentence(home.path());
 
+  const auto back = testing::aLetterThatCameBack(QStringLiteral("Lease"), QStringLiteral("a passphrase of some length"));
+  if (!back) return 1;
+  const QString typed = QStringLiteral("correct horse");
   const std::vector<View> views{
-      {QStringLiteral("01-start"), [] { return new QuilletApp(std::nullopt); }},
+      {QStringLiteral("01-start"), aRoot},
       {QStringLiteral("02-start-up-trouble"), [&] { return new QuilletApp(startUpSentence); }},
+      {QStringLiteral("03-new-session-language"), aRoot,
+       [](QuilletApp& root) {
+         askTheLanguageOfANewSession(&root, sentences::current(), root.ground());
+       }},
+      {QStringLiteral("04-passphrase-creating"), aRoot,
+       [&](QuilletApp& root) {
+         aPassphraseForm(root, VaultKeyForm::Mode::creating, {typed, typed.left(7)});
+       }},
+      {QStringLiteral("05-passphrase-unlocking"), aRoot,
+       [&](QuilletApp& root) { aPassphraseForm(root, VaultKeyForm::Mode::unlocking, {typed}); }},
+      {QStringLiteral("06-the-reading"), aRoot,
+       [&](QuilletApp& root) {
+         showTheReading(&root, sentences::current(), FileSelector(), back->document, QStringLiteral("letter.pdf"));
+       }},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {

@@ -47,8 +47,8 @@ QPalette palette() {
 QString css(QRgb rgba) { return colour(rgba).name(QColor::HexRgb); }
 
 // What the palette cannot say: dialogs and tooltips framed in the app's
-// hairline, and text entries selecting in the translucent blue whatever their
-// own palette.
+// hairline, text entries selecting in the translucent blue whatever their
+// own palette, and the bullet of a hidden passphrase.
 QString styleSheet() {
   const QColor blue = selection();
   const QString selected = QStringLiteral("rgba(%1, %2, %3, %4%)")
@@ -60,7 +60,9 @@ QString styleSheet() {
              "QDialog { background-color: %1; }\n"
              "QToolTip { color: %2; background-color: %3; border: 1px solid %4; padding: 4px; }\n"
              "QLineEdit, QTextEdit, QPlainTextEdit, QAbstractItemView"
-             " { selection-background-color: %5; selection-color: %2; }\n")
+             " { selection-background-color: %5; selection-color: %2; }\n"
+             // A hidden passphrase shows one bullet (U+2022) per character.
+             "QLineEdit { lineedit-password-character: 8226; }\n")
       .arg(css(Qc::page), css(Qc::ink), css(Qc::white), css(Qc::hairline), selected);
 }
 
