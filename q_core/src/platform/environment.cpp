@@ -85,11 +85,8 @@ void without_environment_variable(const char* name, void (*body)()) {
   body();
   if (saved) SetEnvironmentVariableW(wide_name.c_str(), saved->data());
 #else
-  std::optional<std::string> saved;
-  if (const char* value = std::getenv(name)) {
-    saved = value;
-    unsetenv(name);
-  }
+  const std::optional<std::string> saved = read_variable(name);
+  if (saved) unsetenv(name);
   body();
   if (saved) setenv(name, saved->c_str(), 1);
 #endif
