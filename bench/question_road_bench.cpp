@@ -132,6 +132,7 @@ struct Road {
   double ask = 0;  // the whole ask, the fake's own time taken out
   std::size_t groups = 0;
   std::size_t payload_bytes = 0;
+  std::size_t request_bytes = 0;  // what the size check holds against the limit
   bool fits = false;
   const char* failed = nullptr;
 };
@@ -189,9 +190,16 @@ Road walk(const std::string& text, EchoingFake* model = nullptr) {
     road.failed = "the payload was refused";
     return road;
   }
-  road.payload_bytes = slot.run([&](Store& s) { return find_bench(s, document)->payloads.at(handle->payload).text.size(); });
+  const std::string payload_text =
+      slot.run([&](Store& s) { return find_bench(s, document)->payloads.at(handle->payload).text; });
+  road.payload_bytes = payload_text.size();
   const auto provider = find_preset("openai");
-  road.fits = provider && road.payload_bytes <= (*provider)->max_request_bytes();
+  if (provider) {
+    const std::string_view model_id = (*provider)->default_model();
+    road.request_bytes =
+        (*provider)->request_bytes(model_id, (*provider)->request_body(model_id, payload_text, {}));
+  }
+  road.fits = provider && road.request_bytes <= (*provider)->max_request_bytes();
   road.payload = seconds_since(start);
   if (!model || !road.fits) return road;
 
@@ -208,6 +216,7 @@ Road walk(const std::string& text, EchoingFake* model = nullptr) {
 void report(benchmark::State& state, const std::string& text, const Road& road) {
   state.counters["text_KiB"] = static_cast<double>(text.size()) / 1024.0;
   state.counters["payload_KiB"] = static_cast<double>(road.payload_bytes) / 1024.0;
+  state.counters["request_KiB"] = static_cast<double>(road.request_bytes) / 1024.0;
   state.counters["groups"] = static_cast<double>(road.groups);
   state.counters["import_scan_s"] = road.import_and_scan;
   state.counters["answers_s"] = road.answers;
@@ -227,22 +236,22 @@ void BM_FourMiBUpToTheSizeRefusal(benchmark::State& state) {
 }
 BENCHMARK(BM_FourMiBUpToTheSizeRefusal)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
-// The longest run of whole lines whose payload passes the size check: the
-// protected text grows by a near-constant ratio, so one estimate from a
-// sample and a few steps down find it.
+// The longest run of whole lines whose request passes the size check: the
+// request grows with the text by a near-constant ratio, so one estimate from
+// a sample and a few steps down find it.
 std::string largest_that_fits() {
   const std::size_t limit = 524288;
   const std::string sample = document_of(limit / 2);
   const Road sampled = walk(sample);
-  if (sampled.failed || sampled.payload_bytes == 0) return {};
-  const double ratio = static_cast<double>(sampled.payload_bytes) / static_cast<double>(sample.size());
+  if (sampled.failed || sampled.request_bytes == 0) return {};
+  const double ratio = static_cast<double>(sampled.request_bytes) / static_cast<double>(sample.size());
   std::size_t bytes = static_cast<std::size_t>(static_cast<double>(limit) / ratio);
   for (;;) {
     std::string text = document_of(bytes);
     const Road road = walk(text);
     if (road.failed) return {};
     if (road.fits) return text;
-    bytes -= (road.payload_bytes - limit) + 256;
+    bytes -= (road.request_bytes - limit) + 256;
   }
 }
 

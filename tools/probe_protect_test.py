@@ -1,8 +1,10 @@
 #!/usr/bin/env python3
 """quillet-probe protect: a txt, a DOCX and a PDF holding an IBAN and an
 e-mail address leave with a token for each and neither value, and the places
-of each token select its value in the document's text; a document the reader
-refuses prints its refusal and exits 2.
+of each token select its value in the document's text; in Arabic PDFs from
+LibreOffice and cairo, with every finding protected, an IBAN, a card number
+and e-mail addresses inside Arabic lines leave only as tokens; a document the
+reader refuses prints its refusal and exits 2.
     probe_protect_test.py PROBE FIXTURES_DIR
 """
 import json
@@ -45,6 +47,25 @@ def check_document(probe: str, path: pathlib.Path) -> list:
     return faults
 
 
+ARABIC_VALUES = ["SA03 8000 0000 6080 1016 7519", "4111 1111 1111 1111",
+                 "fatima.zahra@example.com", "name@example.com"]
+
+
+def check_arabic(probe: str, path: pathlib.Path) -> list:
+    done = run(probe, "protect", str(path), "--lang", "ar", "--answer", "protect")
+    if done.returncode != 0:
+        return [f"exit {done.returncode}: {done.stdout!r} {done.stderr!r}"]
+    out = json.loads(done.stdout)
+    protected = {t["value"] for t in out["tokens"]}
+    faults = []
+    for value in ARABIC_VALUES:
+        if value not in protected:
+            faults.append(f"{value!r} has no token")
+        if value in out["payload"] or value.replace(" ", "") in out["payload"]:
+            faults.append(f"{value!r} left in clear")
+    return faults
+
+
 def check_refusal(probe: str) -> list:
     with tempfile.TemporaryDirectory() as scratch:
         bad = pathlib.Path(scratch) / "bad.docx"
@@ -63,6 +84,10 @@ def main() -> int:
     failures = 0
     for document in ["documents/txt/payment.txt", "documents/docx/pandoc.docx", "pdf/cairo.pdf"]:
         for fault in check_document(probe, fixtures / document):
+            print(f"{document}: {fault}")
+            failures += 1
+    for document in ["pdf/right-to-left/libreoffice-mixed.pdf", "pdf/right-to-left/cairo-mixed.pdf"]:
+        for fault in check_arabic(probe, fixtures / document):
             print(f"{document}: {fault}")
             failures += 1
     for fault in check_refusal(probe):

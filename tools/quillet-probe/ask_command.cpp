@@ -9,8 +9,7 @@
 #include "ops/document/open_documents.h"
 #include "ops/provider/provider_connection.h"
 #include "ops/store.h"
-#include "providers/anthropic_messages.h"
-#include "providers/chat_completions.h"
+#include "providers/catalogue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,22 +30,30 @@ struct AskOptions {
   std::string provider_url;
   std::string api;  // the preset: "openai" or "anthropic"
   std::optional<std::string> question;
+  std::optional<std::string> pack;
+  std::optional<std::string> profile;
 };
 
 int ask_usage() {
   std::fprintf(stderr,
                "usage: quillet-probe ask FILE --provider URL [--api openai|anthropic] "
-               "[--question TEXT]\n");
+               "[--question TEXT] [--lang CODE] [--profile ID]\n");
   return 64;
 }
 
 std::optional<AskOptions> parse_options(const Arguments& args) {
-  auto parsed = parse_file_options(args, {"--provider", "--api", "--question"});
+  auto parsed =
+      parse_file_options(args, {"--provider", "--api", "--question", "--lang", "--profile"});
   if (!parsed) return std::nullopt;
   auto url = value_of(*parsed, "--provider");
   std::string api = value_of(*parsed, "--api").value_or("openai");
   if (!url || (api != "openai" && api != "anthropic")) return std::nullopt;
-  return AskOptions{parsed->file, std::move(*url), std::move(api), value_of(*parsed, "--question")};
+  return AskOptions{parsed->file,
+                    std::move(*url),
+                    std::move(api),
+                    value_of(*parsed, "--question"),
+                    value_of(*parsed, "--lang"),
+                    value_of(*parsed, "--profile")};
 }
 
 // A data directory of the run's own, gone when the command ends.
@@ -76,9 +83,9 @@ std::string joined(const std::vector<Segment>& segments) {
 
 // The body the preset builds for a payload sent without system text.
 std::string body_sent(std::string_view api, std::string_view model, std::string_view payload) {
-  const SecretText body = api == "anthropic" ? anthropic_messages_body(model, payload, {})
-                                             : chat_completions_body(model, payload, {});
-  return std::string(body.view());
+  const auto preset = find_preset(api);
+  if (!preset) return {};
+  return std::string((*preset)->request_body(model, payload, {}).view());
 }
 
 }  // namespace
@@ -105,9 +112,7 @@ int ask_command(const Arguments& args) {
                                         std::nullopt, slot);
       !connected)
     return refuse(connected.error());
-  const std::string pack =
-      slot.run([](Store& s) { return s.file_settings.settings.default_privacy_pack; });
-  const std::uint32_t n = open_session(slot, std::nullopt, pack);
+  const std::uint32_t n = open_document(slot, options->pack, options->profile);
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(file->data()), file->size());
   const std::string name = std::filesystem::path(options->file).filename().string();
   if (auto view = import_document(slot, n, name, bytes, kind_of(options->file)); !view)
@@ -121,6 +126,10 @@ int ask_command(const Arguments& args) {
   if (!handle) return refuse(handle.error());
   const auto asked = ask_model(slot, *handle, options->api, std::nullopt, {});
   if (!asked) return refuse(asked.error());
+  // Without a number no document kept the answer; the store says why.
+  if (!asked->answer) return refuse(slot.run([](Store& s) {
+    return s.last_error.value_or(ApiError(api_error::InvalidSession{}));
+  }));
   const auto restored = restored_view(slot, n, asked->answer->number);
   if (!restored) return refuse(restored.error());
 

@@ -157,6 +157,13 @@ Result<std::uint32_t> answer_every_waiting(StoreSlot& slot, std::uint32_t n, Fin
   return before - waiting_count(slot, n);
 }
 
+std::uint32_t open_document(StoreSlot& slot, const std::optional<std::string>& pack,
+                            std::optional<std::string> profile) {
+  std::string reading = pack.value_or(
+      slot.run([](Store& s) { return s.file_settings.settings.default_privacy_pack; }));
+  return open_session(slot, std::move(profile), std::move(reading));
+}
+
 int protect_command(const Arguments& args) {
   const auto options = parse_options(args);
   if (!options) return protect_usage();
@@ -174,9 +181,7 @@ int protect_command(const Arguments& args) {
     });
     if (!moved) return refuse(moved.error());
   }
-  const std::string pack = options->pack.value_or(
-      slot.run([](Store& s) { return s.file_settings.settings.default_privacy_pack; }));
-  const std::uint32_t n = open_session(slot, options->profile, pack);
+  const std::uint32_t n = open_document(slot, options->pack, options->profile);
 
   const std::span<const std::byte> bytes(reinterpret_cast<const std::byte*>(file->data()), file->size());
   const std::string name = std::filesystem::path(options->file).filename().string();

@@ -110,7 +110,8 @@ protected:
   }
 };
 
-bool onUiThread() {
+// Only asserts call it, and NDEBUG takes them out.
+[[maybe_unused]] bool onUiThread() {
   const QCoreApplication* app = QCoreApplication::instance();
   return app != nullptr && QThread::currentThread() == app->thread();
 }

@@ -57,6 +57,19 @@ MarkStyle markStyle(const TextMark& mark, bool focused) {
   return style;
 }
 
+std::vector<TextMark> textMarksOf(const QList<Mark>& marks) {
+  std::vector<TextMark> shown;
+  shown.reserve(std::size_t(marks.size()));
+  for (const Mark& mark : marks) {
+    TextMark::Look look = TextMark::Look::suggested;
+    if (mark.state() == MarkState::protected_) {
+      look = mark.source() == Source::vault ? TextMark::Look::protectedFromTheVault : TextMark::Look::protectedOtherwise;
+    }
+    shown.push_back({mark.span().start(), mark.span().end(), look, mark.decidedByYou()});
+  }
+  return shown;
+}
+
 bool isFocused(const TextMark& mark, const std::optional<TextRange>& focus) {
   return focus && focus->start == mark.start && focus->end == mark.end;
 }

@@ -5,6 +5,7 @@
 // conversion of a few lines.
 #pragma once
 
+#include "bridge/bridged_records.h"
 #include "core/text_geometry.h"
 
 #include <QColor>
@@ -28,6 +29,11 @@ struct TextMark {
   bool suggested() const { return look == Look::suggested; }
   bool operator==(const TextMark&) const = default;
 };
+
+// The core's marks as the view draws them, in the same order: a suggested
+// place waits for the user's word; a protected one is told apart by whether
+// the vault knew it.
+std::vector<TextMark> textMarksOf(const QList<Mark>& marks);
 
 // A mark as drawn: its stretch clamped into the text, and where it stands in
 // the list of marks given.

@@ -1,9 +1,6 @@
 #include "core/sentences.h"
 
-#include "lookup_app_localizations.h"
-
 #include <array>
-#include <functional>
 
 namespace quillet::app::sentences {
 
@@ -30,10 +27,12 @@ constexpr std::array<QString (AppLocalizations::*)() const, 7> promises{
 
 }  // namespace
 
+CatalogueLookup builtInCatalogues() { return &lookupAppLocalizations; }
+
 const AppLocalizations& current() { return theCurrentOne(); }
 
-const AppLocalizations& theSentencesAreNow(const QLocale& locale) {
-  auto found = lookupAppLocalizations(locale);
+const AppLocalizations& theSentencesAreNow(const QLocale& locale, const CatalogueLookup& lookup) {
+  auto found = lookup(locale);
   theCurrentOne() = found ? *found : english();
   return theCurrentOne();
 }
@@ -46,15 +45,15 @@ bool readsTranslated(const AppLocalizations& catalogue) {
   return false;
 }
 
-bool theListIsWrittenIn(const QString& languageCode) {
+bool theListIsWrittenIn(const QString& languageCode, const CatalogueLookup& lookup) {
   if (languageCode == u"en") return true;
   if (!supportedLanguages().contains(languageCode)) return false;
-  const auto catalogue = lookupAppLocalizations(QLocale(languageCode));
+  const auto catalogue = lookup(QLocale(languageCode));
   return catalogue && readsTranslated(*catalogue);
 }
 
-QLocale theLocaleOf(const QString& languageCode) {
-  return theListIsWrittenIn(languageCode) ? QLocale(languageCode) : QLocale(QLocale::English);
+QLocale theLocaleOf(const QString& languageCode, const CatalogueLookup& lookup) {
+  return theListIsWrittenIn(languageCode, lookup) ? QLocale(languageCode) : QLocale(QLocale::English);
 }
 
 AppLocalizations theSentencesAFileCarries(const std::optional<QString>& languageCode) {

@@ -6,11 +6,14 @@
 #pragma once
 
 #include "app_localizations.h"
+#include "lookup_app_localizations.h"
 
 #include <QLocale>
 #include <QString>
 #include <Qt>
 
+#include <expected>
+#include <functional>
 #include <optional>
 
 namespace quillet::app::sentences {
@@ -19,21 +22,26 @@ namespace quillet::app::sentences {
 // theSentencesAreNow. UI thread only.
 const AppLocalizations& current();
 
+// Where the catalogues come from: the built-in ones, or a test's own texts.
+using CatalogueLookup = std::function<std::expected<AppLocalizations, LookupError>(const QLocale&)>;
+CatalogueLookup builtInCatalogues();
+
 // Makes the catalogue of the locale's language the current one and returns
 // it. The locale must be one of the six the catalogue speaks.
-const AppLocalizations& theSentencesAreNow(const QLocale& locale);
+const AppLocalizations& theSentencesAreNow(const QLocale& locale,
+                                           const CatalogueLookup& lookup = builtInCatalogues());
 
 // Whether the interface is really translated into the language of that code:
 // English always; one of the other five when at least one of its first-run
 // promises differs from the English text.
-bool theListIsWrittenIn(const QString& languageCode);
+bool theListIsWrittenIn(const QString& languageCode, const CatalogueLookup& lookup = builtInCatalogues());
 
 // Whether the catalogue's first-run promises differ from English in at least
 // one sentence.
 bool readsTranslated(const AppLocalizations& catalogue);
 
 // The locale of that code when theListIsWrittenIn says yes, else English.
-QLocale theLocaleOf(const QString& languageCode);
+QLocale theLocaleOf(const QString& languageCode, const CatalogueLookup& lookup = builtInCatalogues());
 
 // The catalogue of theLocaleOf the code (English for none), leaving the
 // current one alone: a file carries the sentences of its conversation's

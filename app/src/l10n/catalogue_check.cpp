@@ -111,7 +111,10 @@ class Checker {
     }
     auto checkText = [&](const QString& text, std::optional<PluralForm> form) {
       std::string name(key.name);
-      if (form) name += "." + std::string(pluralFormName(*form));
+      if (form) {  // appended: GCC 12 warns falsely (-Wrestrict) on "." + text
+        name += '.';
+        name += pluralFormName(*form);
+      }
       std::vector<TextFault> faults = checkCharacters(text);
       auto more = checkPlaceholders(key, form, text, order);
       faults.insert(faults.end(), more.begin(), more.end());

@@ -8,6 +8,7 @@
 #include "core/kind_labels.h"
 #include "core/messages.h"
 #include "core/sentences.h"
+#include "open_documents_support.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 
@@ -159,17 +160,6 @@ class GroundTest : public QObject {
     return (*row)->id();
   }
 
-  // An answer pasted for a question alone, in the conversation open now:
-  // one exchange.
-  bool anExchange(quint32 session, const QString& question) {
-    const auto asked = testing::awaited(api::setQuestion(session, question));
-    if (!asked || !*asked) return false;
-    const auto handle = testing::awaited(api::buildTheQuestionAlone(session));
-    if (!handle || !*handle) return false;
-    const auto answer = testing::awaited(api::ingestAnswer(**handle, u"By Friday."_s));
-    return answer && *answer;
-  }
-
 private slots:
   void initTestCase() { QVERIFY(core_.start()); }
   void init() { QVERIFY(core_.beginTest()); }
@@ -244,11 +234,11 @@ private slots:
     QVERIFY(documentSession && *documentSession);
     AWAIT_VALUE(entered, api::conversationEnter(*withDocument, **documentSession));
     Q_UNUSED(entered);
-    QVERIFY(anExchange(**documentSession, u"When is the rent due?"_s));
+    QVERIFY(testing::anExchange(**documentSession, u"When is the rent due?"_s));
 
     AWAIT_VALUE(empty, api::openSession(std::nullopt, u"en"_s));
     AWAIT_VALUE(bare, api::conversationBegin(u"No document"_s, empty));
-    QVERIFY(anExchange(empty, u"What is a deposit?"_s));
+    QVERIFY(testing::anExchange(empty, u"What is a deposit?"_s));
     AWAIT_VALUE(another, api::openSession(std::nullopt, u"en"_s));
     AWAIT_VALUE(silent, api::conversationBegin(u"Nothing asked"_s, another));
 

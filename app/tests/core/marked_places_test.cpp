@@ -92,6 +92,28 @@ class MarkedPlacesTest : public QObject {
     }
   }
 
+  void theCoresMarksBecomeLooks() {
+    using Look = TextMark::Look;
+    struct Case {
+      const char* name;
+      MarkState state;
+      Source source;
+      bool decidedByYou;
+      TextMark shown;
+    };
+    const Case cases[] = {
+        {"waiting", MarkState::suggested, Source::vault, false, {3, 9, Look::suggested, false}},
+        {"known to the vault", MarkState::protected_, Source::vault, false, {3, 9, Look::protectedFromTheVault, false}},
+        {"by a rule", MarkState::protected_, Source::generalRule, false, {3, 9, Look::protectedOtherwise, false}},
+        {"by hand", MarkState::protected_, Source::hand, true, {3, 9, Look::protectedOtherwise, true}},
+    };
+    for (const Case& c : cases) {
+      const Mark mark(Span(3, 9), c.state, std::nullopt, Kind::person, c.source, c.decidedByYou, QString(), std::nullopt);
+      const std::vector<TextMark> shown = textMarksOf({mark});
+      QVERIFY2(shown == std::vector<TextMark>{c.shown}, c.name);
+    }
+  }
+
   void theFocusIsTheMarkOfTheSameStretch() {
     const TextMark mark{3, 8, Look::suggested};
     QVERIFY(isFocused(mark, TextRange{3, 8}));

@@ -3,12 +3,10 @@
 // when asked, and a file's sentences in its conversation's language.
 #include "core/sentences.h"
 
-#include "language_file.h"
 #include "support/sentences.h"
 
 #include <QTest>
 
-#include <memory>
 #include <optional>
 
 using namespace Qt::Literals::StringLiterals;
@@ -19,10 +17,15 @@ namespace {
 // A Swedish catalogue of these lines alone; every key they leave out reads
 // in English.
 AppLocalizations swedishWith(const QByteArray& lines) {
-  const QByteArray file = "area core\n" + lines;
-  const auto bytes = std::as_bytes(std::span(file.constData(), static_cast<std::size_t>(file.size())));
-  return AppLocalizations::withTexts(
-      u"sv"_s, std::make_shared<const l10n::LanguageTexts>(l10n::parseLanguageFile(u"sv"_s, bytes).texts));
+  return testing::catalogueFrom(u"sv"_s, "area core\n" + lines);
+}
+
+// The built-in catalogues, with Swedish of these lines alone.
+sentences::CatalogueLookup swedishOf(const QByteArray& lines) {
+  return [lines](const QLocale& locale) -> std::expected<AppLocalizations, LookupError> {
+    if (locale.language() == QLocale::Swedish) return swedishWith(lines);
+    return lookupAppLocalizations(locale);
+  };
 }
 
 }  // namespace
@@ -76,6 +79,20 @@ private slots:
     QVERIFY(!sentences::readsTranslated(swedishWith("noAds = \"No ads.\"\n")));
     QVERIFY(sentences::readsTranslated(swedishWith("noAds = \"Ingen reklam.\"\n")));
     QVERIFY(sentences::readsTranslated(swedishWith("theseRulesWillBeEnabled = \"De svenska reglerna.\"\n")));
+  }
+
+  // The same judgement over catalogues a test gives: the one the UI then
+  // speaks is the given one.
+  void catalogueOfATestsOwn() {
+    const auto translated = swedishOf("noAds = \"Ingen reklam.\"\n");
+    QVERIFY(sentences::theListIsWrittenIn(u"sv"_s, translated));
+    QCOMPARE(sentences::theLocaleOf(u"sv"_s, translated), QLocale(u"sv"_s));
+    QCOMPARE(sentences::theSentencesAreNow(QLocale(u"sv"_s), translated).noAds(), u"Ingen reklam."_s);
+    QCOMPARE(sentences::current().noAccount(), u"No account."_s);
+
+    const auto untranslated = swedishOf("noAds = \"No ads.\"\n");
+    QVERIFY(!sentences::theListIsWrittenIn(u"sv"_s, untranslated));
+    QCOMPARE(sentences::theLocaleOf(u"sv"_s, untranslated), QLocale(QLocale::English));
   }
 
   void onlyArabicIsReadFromTheRight() {

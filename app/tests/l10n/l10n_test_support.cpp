@@ -8,14 +8,6 @@ std::span<const std::byte> bytesOf(const QByteArray& file) {
   return {reinterpret_cast<const std::byte*>(file.constData()), static_cast<std::size_t>(file.size())};
 }
 
-std::shared_ptr<const l10n::LanguageTexts> textsFrom(const QString& language, const QByteArray& file) {
-  return std::make_shared<const l10n::LanguageTexts>(l10n::parseLanguageFile(language, bytesOf(file)).texts);
-}
-
-AppLocalizations catalogueFrom(const QString& language, const QByteArray& file) {
-  return AppLocalizations::withTexts(language, textsFrom(language, file));
-}
-
 std::vector<l10n::LanguageFile> builtInFilesWith(const QString& language, const QByteArray& file) {
   auto builtIn = l10n::builtInLanguageFiles();
   std::vector<l10n::LanguageFile> files(builtIn.begin(), builtIn.end());

@@ -50,7 +50,7 @@
         u"ce fichier ailleurs et un nouveau coffre pourra être créé ici."),
     // KiB and MiB are Kio and Mio, after a no-break space.
     PIN("fr", networkPayloadTooLarge(900, 512),
-        u"Ce texte fait 900\u00a0Kio et le fournisseur accepte 512\u00a0Kio par demande."),
+        u"Cette demande fait 900\u00a0Kio et le fournisseur accepte 512\u00a0Kio par demande."),
     PIN("fr", networkResponseTooLarge(2048), u"La réponse dépassait 2048\u00a0Kio et n’a pas été lue."),
     PIN("fr", refusalDocumentTooLarge(120, 100),
         u"Ce fichier fait environ 120\u00a0Mio, et Quillet ouvre les documents jusqu’à 100\u00a0Mio."),

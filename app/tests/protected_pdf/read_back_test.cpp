@@ -188,6 +188,31 @@ class ReadBackTest : public QObject {
     QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(kPerson); }));
   }
 
+  // An Arabic line with a token comes back whole and in writing order, also
+  // where a token's last part is digits alone (an inverse of the bidi order
+  // may move it to the token's front) and where the token's Latin letters
+  // outnumber the line's Arabic ones.
+  void anArabicLineWithAToken_data() {
+    QTest::addColumn<QString>("line");
+    const QString words = u"للتواصل معنا بخصوص هذه الفاتورة يرجى الكتابة إلى "_s;
+    QTest::newRow("a token whose last part has a letter") << words + u"__Q_AB12_EMAIL_42F6__ شكرا لكم"_s;
+    QTest::newRow("a token whose last part is digits alone")
+        << words + u"__Q_AB12_EMAIL_4256__ شكرا لكم"_s;
+    QTest::newRow("fewer Arabic letters than the token's Latin ones")
+        << u"شكرا __Q_AB12_EMAIL_DADBDFED__ لكم"_s;
+  }
+  void anArabicLineWithAToken() {
+    QFETCH(QString, line);
+    const PdfStamp stamp{u"q_core 0.1.0"_s, 1, {{u"E-mail"_s, 1}}, sha256OfText(line)};
+    const auto bytes = buildProtectedPdf(ProtectedPdfContent{line, kAnswerToken, u"ar"_s, stamp});
+    QVERIFY(bytes.has_value());
+    const ToolRun read =
+        readWithTheCore(write(QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-') + u".pdf"_s, *bytes));
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    const QString readLine = linesOf(read.out.split(QChar(u'\f')).first()).first();
+    QCOMPARE(comparableWords(readLine), comparableWords(line));
+  }
+
   void theToolsFindASoundFile() {
     const PdfStamp stamp{u"q_core 0.1.0"_s, 120, {{u"Person"_s, 1}}, sha256OfText(threePages())};
     const auto bytes = buildProtectedPdf(ProtectedPdfContent{threePages(), kAnswerToken, u"ar"_s, stamp});

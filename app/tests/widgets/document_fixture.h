@@ -2,9 +2,8 @@
 // them wrong — Latin, an Arabic line with an Arabic name, an emoji right
 // before a name, a combining accent, CR LF line ends and a form feed — and
 // its marks at hand-counted UTF-16 spans, with the value each one marks.
-// Until the app reads documents through the core, the views' tests take
-// their text and marks from here; then the same checks take them from the
-// core's EnteredText.
+// The views' tests take their text and marks from here; the same text read
+// through the core must come back with its marks at these spans.
 #pragma once
 
 #include "core/marked_places.h"

@@ -212,9 +212,8 @@ class OriginalTextTest : public QObject {
     QCOMPARE(shown.view.band()->text(), u"All 3 lines"_s);
   }
 
-  // Until the app reads documents through the core, the document comes from
-  // a hand-made fixture; the checks are those the core's EnteredText must
-  // pass.
+  // The hand-made fixture; the same text read through the core is checked in
+  // original_text_from_the_core_test.
   void everyMarkStandsOnItsValueAndAnswersATapThere() {
     const testing::MarkedDocument document = testing::handMadeDocument();
     Shown shown(document.text, document.marks);

@@ -158,6 +158,22 @@ class QButtonTest : public QObject {
     QVERIFY(button.minimumSizeHint().width() < button.sizeHint().width());
   }
 
+  // At its natural width a short label stays on one line, in any script and
+  // either direction: the width it asks for is the width its laid-out line
+  // takes (joined Arabic letters measured a pixel short and wrapped).
+  void aShortLabelStaysOnOneLine() {
+    const int oneLine = QButton(u"find"_s, u"Find"_s).sizeHint().height();
+    for (const QString& label : {u"Create the vault"_s, u"أنشئ الخزنة"_s, u"Créer le coffre"_s, u"احفظ"_s}) {
+      for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        const QByteArray context = label.toUtf8() + (direction == Qt::RightToLeft ? " right to left" : " left to right");
+        QButton button(u"create"_s, label);
+        button.setLayoutDirection(direction);
+        QVERIFY2(button.sizeHint().height() == oneLine, context.constData());
+        QVERIFY2(button.heightForWidth(button.sizeHint().width()) == oneLine, context.constData());
+      }
+    }
+  }
+
   void itsNameIsItsLabelOrItsTooltip() {
     QButton labelled(u"protect"_s, u"Protect"_s);
     QButton iconOnly(u"copy"_s, QString());

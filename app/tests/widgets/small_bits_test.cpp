@@ -63,6 +63,16 @@ class SmallBitsTest : public QObject {
     QCOMPARE(blue.text(), u"IT WILL NOT CHANGE"_s);
   }
 
+  // Spacing letters out would break Arabic's joined letters apart.
+  void anArabicCaptionKeepsItsLettersJoined() {
+    Eyebrow caption(u"عبارة المرور"_s);
+    QCOMPARE(caption.font().letterSpacing(), 0.0);
+    caption.setCaption(u"Passphrase"_s);
+    QVERIFY(qAbs(caption.font().letterSpacing() - 1.1) < 0.01);
+    caption.setCaption(u"ما بقي رمزاً"_s);
+    QCOMPARE(caption.font().letterSpacing(), 0.0);
+  }
+
   void theBrandMarkIsTheImageInARoundedSquare() {
     const QImage image(QString::fromLatin1(BrandMark::imagePath));
     QCOMPARE(image.size(), QSize(128, 128));

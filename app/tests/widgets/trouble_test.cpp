@@ -76,6 +76,39 @@ class TroubleTest : public QObject {
     QCOMPARE(trouble.text(), u"Could not read <b>Müller</b>.txt"_s);
   }
 
+  // The sentence starts beside the icon on the side the window is read
+  // from, also when the sentence is English in a right-to-left window.
+  void theSentenceStandsBesideTheIcon() {
+    for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+      QWidget window;
+      window.setLayoutDirection(direction);
+      auto* column = new QVBoxLayout(&window);
+      auto* trouble = new Trouble(testing::catalogueOf(u"en"_s), u"The vault is locked."_s);
+      column->addWidget(trouble);
+      window.resize(800, 100);
+      window.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&window));
+      // Where the dark pixels of the text are.
+      const QImage strip = trouble->grab().toImage();
+      int first = strip.width();
+      int last = -1;
+      for (int y = 0; y < strip.height(); ++y) {
+        for (int x = 0; x < strip.width(); ++x) {
+          if (qGray(strip.pixel(x, y)) >= 96) continue;
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+      }
+      QVERIFY(last >= 0);
+      const int middle = strip.width() / 2;
+      if (direction == Qt::LeftToRight) {
+        QVERIFY2(last < middle, qPrintable(u"the text ends at %1"_s.arg(last)));
+      } else {
+        QVERIFY2(first > middle, qPrintable(u"the text starts at %1"_s.arg(first)));
+      }
+    }
+  }
+
   void aDismissibleStripGoesByClickOrKey() {
     QWidget window;
     auto* column = new QVBoxLayout(&window);

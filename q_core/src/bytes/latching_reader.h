@@ -67,7 +67,9 @@ public:
   template <class Item, class ReadItem>
   std::vector<Item> items(std::size_t min_item_size, ReadItem&& read_item) {
     std::vector<Item> out;
-    each(min_item_size, [&] { out.push_back(read_item()); });
+    // Built in place: moving a temporary variant item in makes GCC 12 warn
+    // falsely (-Wmaybe-uninitialized) about an alternative it does not hold.
+    each(min_item_size, [&] { out.emplace_back(read_item()); });
     return out;
   }
 

@@ -34,8 +34,9 @@ Result<ReadDocument> read_plain_text(std::span<const std::byte> bytes, ReadBudge
   std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
   if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
   if (const auto bad = first_invalid_utf8_byte(text)) {
+    // The sentence counts bytes as people do, from 1.
     return fail(document_refused(refusal::UnsupportedEncoding{0, 0},
-                                 "this file is not UTF-8 (byte " + std::to_string(*bad) +
+                                 "this file is not UTF-8 (byte " + std::to_string(*bad + 1) +
                                      " is not valid) — save it as UTF-8 and it will read"));
   }
 

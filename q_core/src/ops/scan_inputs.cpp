@@ -32,10 +32,14 @@ bool reach_covers(const ExemptionReach& reach, const std::optional<std::string>&
 
 }  // namespace
 
+// Appended in order: GCC 12 warns falsely (-Wrestrict) on inserting the zero
+// in front.
 std::string holder_text(EntityKind kind, std::uint32_t number) {
-  std::string digits = std::to_string(number);
-  if (digits.size() < 2) digits.insert(0, "0");
-  return std::string(kEntityKindCapitals[static_cast<std::size_t>(kind)]) + " #" + digits;
+  std::string out(kEntityKindCapitals[static_cast<std::size_t>(kind)]);
+  out += " #";
+  if (number < 10) out += '0';  // at least two digits
+  out += std::to_string(number);
+  return out;
 }
 
 bool applies_to_profile(const std::optional<std::string>& record_profile,

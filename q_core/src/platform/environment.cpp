@@ -71,4 +71,25 @@ bool set_environment_variable_if_unset(const char* name, const char* value) {
 #endif
 }
 
+void without_environment_variable(const char* name, void (*body)()) {
+  std::unique_lock lock(environment_lock());
+#ifdef _WIN32
+  std::wstring wide_name;
+  for (const char* c = name; *c != '\0'; ++c) wide_name.push_back(static_cast<wchar_t>(*c));
+  std::optional<std::vector<wchar_t>> saved;
+  if (const DWORD size = GetEnvironmentVariableW(wide_name.c_str(), nullptr, 0); size != 0) {
+    saved.emplace(size);
+    GetEnvironmentVariableW(wide_name.c_str(), saved->data(), size);
+    SetEnvironmentVariableW(wide_name.c_str(), nullptr);
+  }
+  body();
+  if (saved) SetEnvironmentVariableW(wide_name.c_str(), saved->data());
+#else
+  const std::optional<std::string> saved = read_variable(name);
+  if (saved) unsetenv(name);
+  body();
+  if (saved) setenv(name, saved->c_str(), 1);
+#endif
+}
+
 }  // namespace quillet

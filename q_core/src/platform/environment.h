@@ -24,4 +24,8 @@ const Environment& system_environment();
 // value; true when it was set.
 bool set_environment_variable_if_unset(const char* name, const char* value);
 
+// Runs `body` while the process's variable is unset, then puts it back as it
+// was, so that a library which reads it only as it starts never sees it.
+void without_environment_variable(const char* name, void (*body)());
+
 }  // namespace quillet

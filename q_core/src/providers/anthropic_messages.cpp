@@ -86,9 +86,15 @@ Result<ChatAnswer> read_messages_answer(const HttpReply& reply) {
 SendOutcome anthropic_messages(std::string_view credential, std::string_view address,
                                std::string_view model, std::string_view request,
                                std::string_view system) {
+  return post_anthropic_messages(credential, address,
+                                 anthropic_messages_body(model, request, system));
+}
+
+SendOutcome post_anthropic_messages(std::string_view credential, std::string_view address,
+                                    const SecretText& body) {
   if (credential.empty() && !is_loopback_address(address)) return without_credential();
-  return exchange_chat(messages_url(address), anthropic_headers(credential),
-                       anthropic_messages_body(model, request, system), read_messages_answer);
+  return exchange_chat(messages_url(address), anthropic_headers(credential), body,
+                       read_messages_answer);
 }
 
 }  // namespace quillet

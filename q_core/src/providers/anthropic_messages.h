@@ -17,6 +17,9 @@ namespace quillet {
 SendOutcome anthropic_messages(std::string_view credential, std::string_view address,
                                std::string_view model, std::string_view request,
                                std::string_view system);
+// The same with a body anthropic_messages_body built.
+SendOutcome post_anthropic_messages(std::string_view credential, std::string_view address,
+                                    const SecretText& body);
 
 // "x-api-key" with the credential (left out when empty), then
 // "anthropic-version".

@@ -73,9 +73,13 @@ public:
   HeaderList auth_headers(std::string_view credential) const override {
     return bearer_headers(credential);
   }
-  SendOutcome send(std::string_view credential, std::string_view address, std::string_view model,
-                   std::string_view request, std::string_view system) const override {
-    return chat_completions(*this, credential, address, model, request, system);
+  SecretText request_body(std::string_view model, std::string_view request,
+                          std::string_view system) const override {
+    return chat_completions_body(model, request, system);
+  }
+  SendOutcome send_body(std::string_view credential, std::string_view address,
+                        const SecretText& body) const override {
+    return post_chat_completions(*this, credential, address, body);
   }
 };
 
@@ -85,9 +89,13 @@ public:
   HeaderList auth_headers(std::string_view credential) const override {
     return anthropic_headers(credential);
   }
-  SendOutcome send(std::string_view credential, std::string_view address, std::string_view model,
-                   std::string_view request, std::string_view system) const override {
-    return anthropic_messages(credential, address, model, request, system);
+  SecretText request_body(std::string_view model, std::string_view request,
+                          std::string_view system) const override {
+    return anthropic_messages_body(model, request, system);
+  }
+  SendOutcome send_body(std::string_view credential, std::string_view address,
+                        const SecretText& body) const override {
+    return post_anthropic_messages(credential, address, body);
   }
 };
 

@@ -84,9 +84,14 @@ Result<ChatAnswer> read_chat_completions_answer(const HttpReply& reply) {
 SendOutcome chat_completions(const Provider& preset, std::string_view credential,
                              std::string_view address, std::string_view model,
                              std::string_view request, std::string_view system) {
+  return post_chat_completions(preset, credential, address,
+                               chat_completions_body(model, request, system));
+}
+
+SendOutcome post_chat_completions(const Provider& preset, std::string_view credential,
+                                  std::string_view address, const SecretText& body) {
   if (credential.empty() && !is_loopback_address(address)) return without_credential();
-  return exchange_chat(chat_completions_url(address), preset.auth_headers(credential),
-                       chat_completions_body(model, request, system),
+  return exchange_chat(chat_completions_url(address), preset.auth_headers(credential), body,
                        read_chat_completions_answer);
 }
 

@@ -18,6 +18,9 @@ namespace quillet {
 SendOutcome chat_completions(const Provider& preset, std::string_view credential,
                              std::string_view address, std::string_view model,
                              std::string_view request, std::string_view system);
+// The same with a body chat_completions_body built.
+SendOutcome post_chat_completions(const Provider& preset, std::string_view credential,
+                                  std::string_view address, const SecretText& body);
 
 // The address with "/chat/completions" added where it is still missing:
 // "…/v1" and "…/openai" take it alone, anything else "/v1/chat/completions".

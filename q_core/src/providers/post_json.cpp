@@ -1,6 +1,7 @@
 #include "providers/post_json.h"
 
 #include "platform/embedded_asset.h"
+#include "platform/environment.h"
 #include "platform/ip_address.h"
 #include "providers/provider_url.h"
 #include "providers/transfer_failure.h"
@@ -8,6 +9,7 @@
 #include "text/utf8.h"
 
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 #include <algorithm>
 #include <cstring>
@@ -23,9 +25,29 @@ namespace {
 constexpr std::size_t kHeaderBlockLimit = 32768;
 constexpr std::size_t kAnswerLimit = 2097152;
 
+// libcurl opens the file SSLKEYLOGFILE names as it starts and writes the
+// secrets of every TLS session there, enough to read a capture of the
+// credential and the payload. It never sees the variable.
+constexpr const char* kKeyLogVariable = "SSLKEYLOGFILE";
+
 void ensure_curl_ready() {
   static std::once_flag once;
-  std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  std::call_once(once, [] {
+    without_environment_variable(kKeyLogVariable, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+  });
+}
+
+// Should libcurl have been started elsewhere in the process with a key log
+// open, no session of ours is written to it.
+CURLcode without_key_log(CURL*, void* context, void*) {
+  SSL_CTX_set_keylog_callback(static_cast<SSL_CTX*>(context), nullptr);
+  return CURLE_OK;
+}
+
+bool tls_by_openssl() {
+  const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+  return info != nullptr && info->ssl_version != nullptr &&
+         std::string_view(info->ssl_version).starts_with("OpenSSL");
 }
 
 bool is_token_char(char c) {
@@ -206,6 +228,7 @@ CURLcode configure(CURL* h, Exchange& exchange, std::string_view body, const Pos
   option(CURLOPT_CAINFO, static_cast<const char*>(nullptr));
   option(CURLOPT_CAPATH, static_cast<const char*>(nullptr));
   option(CURLOPT_CAINFO_BLOB, &exchange.roots);
+  if (tls_by_openssl()) option(CURLOPT_SSL_CTX_FUNCTION, without_key_log);
   // A proxy would carry plain http to a local model server, text and
   // credential, off this machine.
   if (loopback) option(CURLOPT_PROXY, "");

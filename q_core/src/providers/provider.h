@@ -4,10 +4,12 @@
 // model) lives outside it; a preset supplies only defaults and behaviour.
 #pragma once
 
+#include "platform/secret_bytes.h"
 #include "providers/post_json.h"
 #include "providers/provider_url.h"
 #include "types/api_error.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -51,13 +53,28 @@ public:
   virtual std::string_view default_model() const = 0;
   // The headers that carry the credential; a header left empty is not sent.
   virtual HeaderList auth_headers(std::string_view credential) const = 0;
-  // Blocking; call it outside the store's locks. An empty system text sends none.
-  virtual SendOutcome send(std::string_view credential, std::string_view address,
-                           std::string_view model, std::string_view request,
-                           std::string_view system) const = 0;
+  // The request body exactly as it leaves. An empty system text sends none.
+  virtual SecretText request_body(std::string_view model, std::string_view request,
+                                  std::string_view system) const = 0;
+  // Sends a body that request_body built. Blocking; call it outside the
+  // store's locks.
+  virtual SendOutcome send_body(std::string_view credential, std::string_view address,
+                                const SecretText& body) const = 0;
+  SendOutcome send(std::string_view credential, std::string_view address, std::string_view model,
+                   std::string_view request, std::string_view system) const {
+    return send_body(credential, address, request_body(model, request, system));
+  }
 
-  // The largest request text one request may carry; the caller checks it.
+  // The most one request may carry, measured by request_bytes; the caller
+  // checks it.
   std::uint32_t max_request_bytes() const { return 524288; }
+  // What a body carries: all of it as it leaves, escapes and the system
+  // text included, less the framing that a request with no text to the same
+  // model carries too.
+  std::size_t request_bytes(std::string_view model, const SecretText& body) const {
+    const std::size_t frame = request_body(model, {}, {}).size();
+    return body.size() > frame ? body.size() - frame : 0;
+  }
   // Only a literal loopback address (a local model server) goes without one.
   bool needs_credential(std::string_view address) const { return !is_loopback_address(address); }
 };

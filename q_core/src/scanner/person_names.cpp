@@ -241,12 +241,15 @@ private:
     return fact(k, kCompanyFormFact, [&] { return is_company_form_word(k); });
   }
   bool is_company_form_word(std::size_t k) const;
+  static constexpr std::size_t no_hit = std::numeric_limits<std::size_t>::max();
   // The legal form whose walk back ran last, the word that walk stopped at,
   // and the place of its hit in the list when it made one.
   struct EarlierForm {
     std::size_t word = std::numeric_limits<std::size_t>::max();
     std::size_t first = 0;
-    std::optional<std::size_t> hit;
+    // Its hit in hits_, or no_hit. A plain index: GCC 12 at -O2 takes an
+    // optional here for uninitialised.
+    std::size_t hit = no_hit;
   };
   std::size_t first_word_of_firm(std::size_t k, const EarlierForm& earlier);
 
@@ -518,11 +521,11 @@ void PersonNameFinder::company_forms() {
     const std::string_view f = trimmed(k);
     const std::size_t s = first_word_of_firm(k, earlier);
     // Only a walk that took the form before can reach back past it.
-    const bool goes_on = s <= earlier.word && earlier.hit;
+    const bool goes_on = s <= earlier.word && earlier.hit != no_hit;
     earlier.word = k;
     earlier.first = s;
     if (s == k) {
-      earlier.hit.reset();
+      earlier.hit = no_hit;
       continue;
     }
     std::size_t end = k;
@@ -537,7 +540,7 @@ void PersonNameFinder::company_forms() {
     // hit grows instead of a second one around it, so that a line of firms
     // stays a line's worth of hits for what reads each hit's text.
     if (goes_on) {
-      hits_[*earlier.hit] = std::move(hit);
+      hits_[earlier.hit] = std::move(hit);
     } else {
       earlier.hit = hits_.size();
       hits_.push_back(std::move(hit));

@@ -60,6 +60,16 @@ std::size_t character_count(std::string_view text) {
   return n;
 }
 
+std::vector<char32_t> chars_of(std::string_view text) {
+  std::vector<char32_t> out;
+  for (std::size_t i = 0; i < text.size();) {
+    const DecodedChar d = decode_at(text, i);
+    out.push_back(d.cp);
+    i += d.length;
+  }
+  return out;
+}
+
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
     out.push_back(static_cast<char>(cp));

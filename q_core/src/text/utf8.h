@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace quillet {
 
@@ -29,6 +30,9 @@ void append_utf8(std::string& out, char32_t cp);
 // Characters (scalar values), not bytes; a byte that starts no valid sequence
 // counts as one.
 std::size_t character_count(std::string_view text);
+// The characters of the text, each byte that starts no valid sequence as
+// U+FFFD.
+std::vector<char32_t> chars_of(std::string_view text);
 
 // Character classes.
 bool is_white_space(char32_t c);        // Unicode White_Space

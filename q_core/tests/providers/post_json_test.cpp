@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 
 namespace quillet {
@@ -343,6 +344,35 @@ TEST(PostJson, TlsIsTrustedOnlyThroughTheRoots) {
   const auto requests = fake.requests();
   ASSERT_FALSE(requests.empty());
   EXPECT_TRUE(requests.back().raw.starts_with("POST /v1 HTTP/1.1\r\n")) << requests.back().raw;
+}
+
+// With SSLKEYLOGFILE set, libcurl would create that file as it starts and
+// write every TLS session's secrets into it, enough to read a capture of the
+// credential and the payload. libcurl starts once a process, so the case runs
+// in a fresh one: its exit code says what went wrong.
+TEST(PostJson, NeverWritesTlsSecretsWhereSslKeyLogFileSays) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        const int outcome = [] {
+          const testing::TempDir dir;
+          const std::string log = (dir / "tls-secrets.log").string();
+          ::setenv("SSLKEYLOGFILE", log.c_str(), 1);
+          const testing::TestCertificates certificates = testing::make_test_certificates();
+          FakeProvider fake({.tls = certificates});
+          fake.answer(FakeReply::json(200, R"({"ok":true})"));
+          const auto posted =
+              post_json(fake.url("/v1"), headers({{"authorization", "Bearer sk-test"}}), kBody,
+                        {.trusted_roots_pem = certificates.root_pem});
+          if (!posted.result) return 2;
+          if (std::filesystem::exists(log)) return 3;
+          const char* kept = std::getenv("SSLKEYLOGFILE");
+          if (kept == nullptr || kept != log) return 4;  // the user's variable is left alone
+          return 0;
+        }();
+        std::exit(outcome);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 // Proxy variables in this process's environment for the life of the object.

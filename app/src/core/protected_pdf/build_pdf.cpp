@@ -1,7 +1,7 @@
 #include "core/protected_pdf/build_pdf.h"
 
 #include "core/protected_pdf/embedded_font.h"
-#include "core/protected_pdf/laid_out_text.h"
+#include "core/protected_pdf/pdf_lines.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/protected_pdf/pdf_canvas.h"
 #include "core/sentences.h"
@@ -23,18 +23,18 @@ constexpr QRgb kFooterGrey = qRgb(97, 97, 97);
 constexpr qreal kFooterGap = 10;
 constexpr qreal kCircleDiameter = 300;
 
-std::expected<TextStyle, BuildFailure> styleOf(qreal points, qreal spacing, QColor colour) {
+std::expected<PdfTextStyle, BuildFailure> styleOf(qreal points, qreal spacing, QColor colour) {
   auto font = embeddedFont(points);
   if (!font) return std::unexpected(BuildFailure{false, font.error()});
-  return TextStyle{*font, spacing, colour};
+  return PdfTextStyle{*font, spacing, colour};
 }
 
 // Places the lines top down, each whole on a page; `endPage` finishes every
 // page, the last one too.
-void paintPages(PdfCanvas& canvas, const LaidOutText& text, qreal bottom, const std::function<void()>& endPage) {
+void paintPages(PdfCanvas& canvas, const PdfLines& text, qreal bottom, const std::function<void()>& endPage) {
   qreal y = page::top;
   bool pageHasLines = false;
-  for (const LaidOutText::Line& line : text.lines()) {
+  for (const PdfLines::Line& line : text.lines()) {
     if (pageHasLines && (line.startsAPage || y + line.line.height() > bottom)) {
       endPage();
       canvas.newPage();
@@ -47,8 +47,8 @@ void paintPages(PdfCanvas& canvas, const LaidOutText& text, qreal bottom, const 
   endPage();
 }
 
-void paintAt(PdfCanvas& canvas, const LaidOutText& text, qreal top) {
-  for (const LaidOutText::Line& line : text.lines()) {
+void paintAt(PdfCanvas& canvas, const PdfLines& text, qreal top) {
+  for (const PdfLines::Line& line : text.lines()) {
     text.draw(canvas.painter(), line, QPointF(page::left, top));
     top += line.height;
   }
@@ -87,19 +87,19 @@ std::expected<QByteArray, BuildFailure> buildProtectedPdf(const ProtectedPdfCont
   if (!small) return std::unexpected(small.error());
 
   return painted([&](PdfCanvas& canvas) {
-    const LaidOutText footer = LaidOutText::ourOwnLines(footerParagraphs(sentences, content.stamp), *small,
-                                                        page::textWidth, canvas.device());
+    const PdfLines footer = PdfLines::ourOwnLines(footerParagraphs(sentences, content.stamp), *small,
+                                                  page::textWidth, canvas.device());
     const qreal footerTop = page::textBottom - footer.height();
     const auto paintFooter = [&] { paintAt(canvas, footer, footerTop); };
 
-    const LaidOutText text = LaidOutText::ofText(content.text, *body, page::textWidth, canvas.device());
+    const PdfLines text = PdfLines::ofText(content.text, *body, page::textWidth, canvas.device());
     paintPages(canvas, text, footerTop - kFooterGap, paintFooter);
 
     // The answer page: the answer line at the top, the circle in the middle
     // of the space left above the footer.
     canvas.newPage();
-    const LaidOutText answer = LaidOutText::ourOwnLines({sentences.qPdfAnswerLine(*content.answerToken)}, *body,
-                                                        page::textWidth, canvas.device());
+    const PdfLines answer = PdfLines::ourOwnLines({sentences.qPdfAnswerLine(*content.answerToken)}, *body,
+                                                  page::textWidth, canvas.device());
     paintAt(canvas, answer, page::top);
     const qreal freeTop = page::top + answer.height();
     QPainter& painter = canvas.painter();
@@ -115,8 +115,8 @@ std::expected<QByteArray, BuildFailure> buildPlainPdf(const QStringList& pieces)
   const auto body = styleOf(kBodyPoints, kBodySpacing, Qt::black);
   if (!body) return std::unexpected(body.error());
   return painted([&](PdfCanvas& canvas) {
-    const LaidOutText text =
-        LaidOutText::ofText(theDocumentWithoutOurOwnLines(pieces), *body, page::textWidth, canvas.device());
+    const PdfLines text =
+        PdfLines::ofText(theDocumentWithoutOurOwnLines(pieces), *body, page::textWidth, canvas.device());
     paintPages(canvas, text, page::textBottom, [] {});
   });
 }

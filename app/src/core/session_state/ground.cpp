@@ -1,10 +1,8 @@
 #include "core/session_state/ground.h"
 
 #include "bridge/api.h"
-#include "core/defects.h"
 #include "core/kind_labels.h"
-#include "core/messages.h"
-#include "core/sentences.h"
+#include "core/session_state/failures.h"
 #include "core/session_state/session_names.h"
 
 #include <algorithm>
@@ -135,10 +133,7 @@ Task<> Ground::afterAVaultEdit() {
 
 Task<std::optional<QString>> Ground::saveConfig(Settings settings) {
   const CallResult<Settings> saved = co_await api::saveSettings(settings);
-  if (!saved) {
-    storeAndNotify("saving the settings", saved.error());
-    co_return sentenceOf(saved.error());
-  }
+  if (!saved) co_return storeAndNotify("saving the settings", saved.error());
   co_await refresh();
   co_return std::nullopt;
 }
@@ -157,14 +152,14 @@ Task<std::optional<QString>> Ground::connect(QString address, QString credential
   // The call holds it now; this frame need not while it waits.
   credential = QString();
   const CallResult<ProviderRow> connected = co_await call;
-  if (!connected) co_return reportedSentence("connecting a provider", connected.error());
+  if (!connected) co_return session_state::sayFailure("connecting a provider", connected.error()).sentence;
   co_await refresh();
   co_return std::nullopt;
 }
 
 Task<std::optional<QString>> Ground::forget(QString provider) {
   const CallResult<ProviderRow> forgotten = co_await api::disconnectProvider(ProviderId(std::move(provider)));
-  if (!forgotten) co_return reportedSentence("disconnecting a provider", forgotten.error());
+  if (!forgotten) co_return session_state::sayFailure("disconnecting a provider", forgotten.error()).sentence;
   co_await refresh();
   co_return std::nullopt;
 }
@@ -238,33 +233,23 @@ Task<std::optional<QString>> Ground::forgetSession(quint32 number) {
 
 Task<std::optional<QString>> Ground::renameKept(quint32 number, quint32 entry, bool isChat, QString name) {
   const CallResult<void> renamed = co_await api::renameKeptDocument(number, entry, isChat, name);
-  if (!renamed) co_return reportedSentence("renaming a kept document", renamed.error());
+  if (!renamed) co_return session_state::sayFailure("renaming a kept document", renamed.error()).sentence;
   co_await refresh();
   co_return std::nullopt;
 }
 
 // Failures -------------------------------------------------------------------
 
-void Ground::keepTrouble(const char* during, const CallFailure& failure) {
-  if (failure.apiError() == nullptr) {
-    reportDefect(during, failure);
-    return;
-  }
-  trouble_ = sentenceOf(failure);
+QString Ground::keepTrouble(const char* during, const CallFailure& failure) {
+  session_state::FailureSaid said = session_state::sayFailure(during, failure);
+  if (said.trouble) trouble_ = std::move(said.trouble);
+  return said.sentence;
 }
 
-void Ground::storeAndNotify(const char* during, const CallFailure& failure) {
-  keepTrouble(during, failure);
+QString Ground::storeAndNotify(const char* during, const CallFailure& failure) {
+  QString sentence = keepTrouble(during, failure);
   emit changed();
-}
-
-QString Ground::sentenceOf(const CallFailure& failure) {
-  return messages::humanMessage(sentences::current(), failure);
-}
-
-QString Ground::reportedSentence(const char* during, const CallFailure& failure) {
-  if (failure.apiError() == nullptr) reportDefect(during, failure);
-  return sentenceOf(failure);
+  return sentence;
 }
 
 // Readings -------------------------------------------------------------------

@@ -122,13 +122,9 @@ private:
   Task<std::optional<quint32>> namesMovedIn(Pending<CallResult<ConversationRow>> call, const char* during);
 
   // The core's error becomes the trouble; any other failure is reported.
-  void keepTrouble(const char* during, const CallFailure& failure);
-  void storeAndNotify(const char* during, const CallFailure& failure);
-  // The sentence of a failure, from the current catalogue.
-  static QString sentenceOf(const CallFailure& failure);
-  // The sentence of a failure that is only handed back, after reporting it
-  // when it is a defect.
-  static QString reportedSentence(const char* during, const CallFailure& failure);
+  // Both give the sentence a caller may hand back.
+  QString keepTrouble(const char* during, const CallFailure& failure);
+  QString storeAndNotify(const char* during, const CallFailure& failure);
 
   std::optional<HomeSnapshot> home_;
   std::optional<VaultSnapshot> vault_;
@@ -146,10 +142,7 @@ private:
 template <class T>
 Task<std::optional<QString>> Ground::vaultEdit(Pending<CallResult<T>> edit) {
   const CallResult<T> done = co_await edit;
-  if (!done) {
-    storeAndNotify("a vault edit", done.error());
-    co_return sentenceOf(done.error());
-  }
+  if (!done) co_return storeAndNotify("a vault edit", done.error());
   co_await afterAVaultEdit();
   co_return std::nullopt;
 }

@@ -1,5 +1,5 @@
-// The small caption over a group of things: upper case, spaced out, grey
-// unless a colour is given.
+// The small caption over a group of things: upper case, spaced out (but for
+// letters that join), grey unless a colour is given.
 #pragma once
 
 #include <QColor>

@@ -32,6 +32,37 @@ void drawCopy(QPainter& painter) {
 
 void drawCheck(QPainter& painter) { painter.drawPolyline(QPolygonF{{2.8, 8.6}, {6.3, 12}, {13.4, 4.2}}); }
 
+void drawEye(QPainter& painter) {
+  QPainterPath lids;
+  lids.moveTo(1.5, 8);
+  lids.quadTo(8, 1.2, 14.5, 8);
+  lids.quadTo(8, 14.8, 1.5, 8);
+  painter.drawPath(lids);
+  painter.drawEllipse(QPointF(8, 8), 2.3, 2.3);
+}
+
+void drawEyeStruck(QPainter& painter) {
+  drawEye(painter);
+  painter.drawLine(QPointF(2.6, 13.4), QPointF(13.4, 2.6));
+}
+
+void drawDocument(QPainter& painter) {
+  QPainterPath page;
+  page.moveTo(9.6, 1.8);
+  page.lineTo(4.2, 1.8);
+  page.quadTo(3, 1.8, 3, 3);
+  page.lineTo(3, 13);
+  page.quadTo(3, 14.2, 4.2, 14.2);
+  page.lineTo(11.8, 14.2);
+  page.quadTo(13, 14.2, 13, 13);
+  page.lineTo(13, 5.2);
+  page.closeSubpath();
+  painter.drawPath(page);
+  painter.drawPolyline(QPolygonF{{9.6, 1.8}, {9.6, 5.2}, {13, 5.2}});
+  painter.drawLine(QPointF(5.6, 8.6), QPointF(10.4, 8.6));
+  painter.drawLine(QPointF(5.6, 11.2), QPointF(10.4, 11.2));
+}
+
 }  // namespace
 
 void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour) {
@@ -47,6 +78,9 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::info: drawInfo(painter); break;
     case Glyph::copy: drawCopy(painter); break;
     case Glyph::check: drawCheck(painter); break;
+    case Glyph::eye: drawEye(painter); break;
+    case Glyph::eyeStruck: drawEyeStruck(painter); break;
+    case Glyph::document: drawDocument(painter); break;
   }
   painter.restore();
 }

@@ -12,7 +12,10 @@ namespace quillet::app {
 enum class Glyph {
   info,   // a circled i: a notice
   copy,   // two sheets: copy to the clipboard
-  check,  // a tick: done
+  check,  // a tick: done, or the one chosen
+  eye,         // an open eye: show what is hidden
+  eyeStruck,   // the eye struck through: hide it again
+  document,    // a page with a folded corner: a file to write
 };
 
 // Draws the glyph into the square centred in `box`.

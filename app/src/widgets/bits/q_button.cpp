@@ -41,9 +41,13 @@ int wrappedHeight(const QFont& font, const QString& text, int width) {
   return metrics.boundingRect(QRect(0, 0, std::max(width, 1), 100000), Qt::TextWordWrap, text).height();
 }
 
-// Rounded up, so a line laid out at this width never wraps.
+// Measured as the painted label is laid out, rounded up, so a line laid out
+// at this width never wraps. The plain advance of a string is narrower than
+// its laid-out line for joined scripts (Arabic measures a few pixels short).
 int lineWidth(const QFont& font, const QString& text) {
-  return static_cast<int>(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+  if (text.isEmpty()) return 0;
+  const QRectF line = QFontMetricsF(font).boundingRect(QRectF(0, 0, 1e6, 1e6), Qt::TextSingleLine, text);
+  return static_cast<int>(std::ceil(line.width()));
 }
 
 int widestWord(const QFont& font, const QString& text) {

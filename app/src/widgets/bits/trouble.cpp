@@ -35,6 +35,7 @@ Trouble::Trouble(AppLocalizations sentences, const QString& text, QWidget* paren
   row_->addSpacing(glyphSide + 10);
   sentence_ = plainLabel(QString(), fontOfSize(13.5), QColor::fromRgba(Qc::ink), this);
   sentence_->setWordWrap(true);
+  alignBesideTheIcon();
   row_->addWidget(sentence_, 1);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
   setText(text);
@@ -75,6 +76,19 @@ void Trouble::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QWidget::mouseReleaseEvent(event);
+}
+
+// The sentence starts beside the icon, on the side the window is read from,
+// whatever language the sentence itself is in (a start-up sentence is English
+// in an Arabic window).
+void Trouble::alignBesideTheIcon() {
+  sentence_->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
+                          Qt::AlignAbsolute);
+}
+
+void Trouble::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::LayoutDirectionChange) alignBesideTheIcon();
+  QWidget::changeEvent(event);
 }
 
 void Trouble::keyPressEvent(QKeyEvent* event) {

@@ -36,11 +36,14 @@ class Trouble : public QWidget {
   void dismissed();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  void alignBesideTheIcon();
+
   AppLocalizations sentences_;
   QHBoxLayout* row_;
   QLabel* sentence_;

@@ -156,7 +156,14 @@ qreal DocumentTextView::textWidth() const { return std::max<qreal>(1, viewport()
 
 QPointF DocumentTextView::textOrigin() const { return {padding, -viewTop()}; }
 
-qreal DocumentTextView::viewTop() const { return verticalScrollBar()->value() - topInset_; }
+// The scroll bar holds whole pixels while block heights are fractional; the
+// fraction stays ours as long as the bar still shows our top, or rounding at
+// every idle slice would let the text creep.
+qreal DocumentTextView::viewTop() const { return topShownBy(verticalScrollBar()->value()); }
+
+qreal DocumentTextView::topShownBy(int value) const {
+  return qRound(top_ + topInset_) == value ? top_ : value - topInset_;
+}
 
 void DocumentTextView::setTopInset(int inset) {
   if (inset == topInset_) return;
@@ -177,7 +184,10 @@ void DocumentTextView::updateScrollRange() {
   bar->setRange(0, std::max(0, content - height));
 }
 
-void DocumentTextView::setScrollTop(qreal top) { verticalScrollBar()->setValue(qRound(top + topInset_)); }
+void DocumentTextView::setScrollTop(qreal top) {
+  top_ = top;
+  verticalScrollBar()->setValue(qRound(top + topInset_));
+}
 
 DocumentTextView::Standing DocumentTextView::standing() const {
   const qreal top = viewTop();
@@ -220,8 +230,9 @@ void DocumentTextView::settle(std::optional<std::size_t> stay) {
   viewMoved();
 }
 
-void DocumentTextView::scrollContentsBy(int, int) {
+void DocumentTextView::scrollContentsBy(int, int dy) {
   if (settling_) return;
+  top_ = topShownBy(verticalScrollBar()->value() + dy) - dy;
   settle();
   viewport()->update();
 }

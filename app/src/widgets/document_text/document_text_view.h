@@ -119,6 +119,9 @@ class DocumentTextView : public QAbstractScrollArea {
  private:
   enum class Move;
 
+  // The view's top when the scroll bar stands at `value`.
+  qreal topShownBy(int value) const;
+
   // Where the view stands: a block, and how far its top lies below the
   // view's top. Heights that change above it must not move it on screen.
   struct Standing {
@@ -156,6 +159,8 @@ class DocumentTextView : public QAbstractScrollArea {
   std::shared_ptr<const std::vector<qreal>> edgeHeights_;
   quint64 edgeHeightsGeneration_ = 0;
   int topInset_ = 0;
+  // The top of the view in text coordinates, with its fraction.
+  qreal top_ = 0;
   bool settling_ = false;
   bool settled_ = false;
   QTimer refining_;

@@ -31,7 +31,8 @@ DialogCard::DialogCard(AppLocalizations sentences, const QString& key, const QSt
     : QWidget(parent) {
   setObjectName(key);
   setAccessibleName(title);
-  auto* column = new QVBoxLayout(this);
+  column_ = new QVBoxLayout(this);
+  auto* column = column_;
   column->setContentsMargins(padX, padTop, padX, padBottom);
   column->setSpacing(spacing);
 
@@ -76,6 +77,16 @@ QButton* DialogCard::addAction(QButton* button) {
   return button;
 }
 
+void DialogCard::addAboveBody(QWidget* widget) {
+  widget->setParent(this);
+  column_->insertWidget(column_->indexOf(scroll_), widget);
+}
+
+void DialogCard::addBelowBody(QWidget* widget) {
+  widget->setParent(this);
+  column_->insertWidget(column_->indexOf(trouble_), widget);
+}
+
 void DialogCard::setEnterPresses(QAbstractButton* button) { enterPresses_ = button; }
 
 void DialogCard::setTrouble(const std::optional<QString>& sentence) {
@@ -90,9 +101,11 @@ std::optional<QString> DialogCard::trouble() const {
 
 int DialogCard::heightForWidth(int width) const {
   const int inner = std::max(0, width - 2 * padX);
-  int height = padTop + padBottom + heightAtWidth(*bodyHolder_, inner);
-  for (QWidget* part : {static_cast<QWidget*>(title_), static_cast<QWidget*>(trouble_), actions_}) {
-    if (!part->isHidden()) height += spacing + heightAtWidth(*part, inner);
+  int height = padTop + padBottom - spacing;
+  for (int i = 0; i < column_->count(); ++i) {
+    QWidget* part = column_->itemAt(i)->widget();
+    if (part == nullptr || part->isHidden()) continue;
+    height += spacing + heightAtWidth(part == scroll_ ? *bodyHolder_ : *part, inner);
   }
   return height;
 }

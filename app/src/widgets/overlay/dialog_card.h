@@ -31,6 +31,10 @@ class DialogCard : public QWidget {
 
   // Where the dialog's own content goes, top to bottom in reading order.
   QVBoxLayout* body() const { return body_; }
+  // Content that stays in view while the body scrolls: just under the
+  // title, or just above the trouble strip.
+  void addAboveBody(QWidget* widget);
+  void addBelowBody(QWidget* widget);
   // Adds a button to the actions, after those already there.
   QButton* addAction(QButton* button);
   // Enter, anywhere in the dialog where the control in focus does not take
@@ -52,6 +56,7 @@ class DialogCard : public QWidget {
  private:
   void letTheKeyboardScroll();
 
+  QVBoxLayout* column_;
   QLabel* title_;
   QScrollArea* scroll_;
   QWidget* bodyHolder_;

@@ -61,6 +61,9 @@ Overlay* Overlay::topmostIn(const QWidget* window) {
 }
 
 Overlay::~Overlay() {
+  // Focus moves while the widget part of this overlay is torn down, after
+  // this destructor: nothing of the overlay may hear of it then.
+  if (qApp) disconnect(qApp, &QApplication::focusChanged, this, nullptr);
   if (closed_ || !QCoreApplication::instance()) return;
   // Gone with its window: whoever waits learns it from the event loop, once
   // the window and everything in it are gone too.

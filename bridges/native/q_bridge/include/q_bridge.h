@@ -101,7 +101,8 @@ q_bridge_finalizer bridge_shutdown_callback(void);
 
 /* Buffers for call messages, zero-filled. Lengths are 0 to 2147483647; a
  * negative length, or memory that cannot be had, gives NULL (and leaves the
- * old buffer of a resize as it was). A length of 0 is the NULL buffer. */
+ * old buffer of a resize as it was). A length of 0 is the NULL buffer. The
+ * library wipes a buffer whole before it frees it or moves its bytes. */
 uint8_t* bridge_buffer_new(int32_t length);
 uint8_t* bridge_buffer_resize(uint8_t* buffer, int32_t old_length, int32_t new_length);
 void bridge_buffer_free(uint8_t* buffer, int32_t length);

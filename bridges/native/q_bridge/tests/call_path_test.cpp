@@ -26,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <future>
 
 namespace quillet {
@@ -365,6 +366,49 @@ TEST(CallbackOutput, IsFreedWhenNobodyWaits) {
     EXPECT_EQ(watch.frees(), 1);
   }
   bridge_deliver_callback_output(-3, nullptr, 0, 0);  // no buffer: nothing to free
+}
+
+// A buffer may hold a passphrase or a whole document: whichever way it goes
+// back to the allocator, its whole block is wiped first, whatever length the
+// caller claims for it.
+TEST(CallBuffers, AreWipedWholeBeforeTheyAreFreedOrMoved) {
+  constexpr std::int32_t kHeld = 64;
+  struct Case {
+    const char* name;
+    std::function<std::uint8_t*(std::uint8_t*)> give_back;  // what is left to free
+  };
+  const Case cases[] = {
+      {"freed, claiming fewer bytes than it holds",
+       [](std::uint8_t* b) {
+         bridge_buffer_free(b, 8);
+         return nullptr;
+       }},
+      {"grown", [](std::uint8_t* b) { return bridge_buffer_resize(b, kHeld, 4096); }},
+      {"shrunk", [](std::uint8_t* b) { return bridge_buffer_resize(b, kHeld, 8); }},
+      {"resized to nothing", [](std::uint8_t* b) { return bridge_buffer_resize(b, kHeld, 0); }},
+      {"taken over by a call that uses a few of its bytes",
+       [](std::uint8_t* b) {
+         bridge_deliver_callback_output(7, b, kHeld, 4);
+         return nullptr;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::uint8_t* buffer = bridge_buffer_new(kHeld);
+    ASSERT_NE(buffer, nullptr);
+    std::memset(buffer, 0xA5, kHeld);
+    std::uint8_t* left = nullptr;
+    {
+      const testing::FreeWatch watch(buffer, kHeld);
+      left = c.give_back(buffer);
+      EXPECT_EQ(watch.frees(), 1);
+      EXPECT_TRUE(watch.freed_wiped());
+    }
+    if (left != nullptr) {
+      EXPECT_EQ(left[0], 0xA5) << "the bytes kept move with the buffer";
+      bridge_buffer_free(left, 8);
+    }
+  }
 }
 
 // init_app acts once per process, so each case runs in a process of its own.

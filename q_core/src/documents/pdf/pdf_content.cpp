@@ -236,6 +236,11 @@ struct FontScope {
   const FontScope* outer = nullptr;
 };
 
+ApiError rtl_unordered(std::uint32_t page) {
+  return page_refused(page, "a line of right-to-left text on it cannot be put in reading order with confidence "
+                            "from where its glyphs stand");
+}
+
 // ---- The tokenizer step ----
 
 // What stands at one place of a content stream, as far as its text goes.
@@ -307,6 +312,7 @@ private:
   // text would be, before it piles up in memory.
   void note_item() { overflow_ = overflow_ || ++state_.items > kTextLimitBytes; }
   Result<void> flush_line();
+  Result<void> order_right_to_left_lines();
   void select_font(std::string_view name_bytes, double size);
   Result<void> add_glyph(const PlacedGlyph& glyph);
 
@@ -326,6 +332,10 @@ private:
   bool needs_map_ = false;
   LineBuilder line_;
   std::vector<PageLine> lines_;
+  // Lines that hold right-to-left text wait, at their place in lines_, until
+  // the run's other lines show how each is aligned.
+  std::vector<std::pair<std::size_t, TakenLine>> unordered_;
+  std::vector<LineSpan> spans_;
   bool overflow_ = false;
   // Marked content with /ActualText: its glyphs stand for that text as a
   // whole (a ligature, a letter with its marks), so they are placed as one.
@@ -455,15 +465,29 @@ void Run::select_font(std::string_view name_bytes, double size) {
 
 Result<void> Run::flush_line() {
   auto line = line_.take();
-  if (!line) {
-    return fail(page_refused(state_.page, "a line of right-to-left text on it cannot be put in reading "
-                                          "order with confidence from where its glyphs stand"));
-  }
-  if (!line->empty()) {
-    state_.text_bytes += line->size();
-    lines_.emplace_back(std::move(*line));
+  if (!line) return fail(rtl_unordered(state_.page));
+  if (line->pieces) {
+    for (const VisualPiece& p : *line->pieces) state_.text_bytes += p.text.size();
+    spans_.push_back(line->span);
+    unordered_.emplace_back(lines_.size(), std::move(*line));
+    lines_.emplace_back(std::string());
+    note_item();
+  } else if (!line->text.empty()) {
+    state_.text_bytes += line->text.size();
+    spans_.push_back(line->span);
+    lines_.emplace_back(std::move(line->text));
     note_item();
   }
+  return {};
+}
+
+Result<void> Run::order_right_to_left_lines() {
+  for (auto& [at, line] : unordered_) {
+    auto text = reading_order(line, shown_direction(line.span, spans_));
+    if (!text) return fail(rtl_unordered(state_.page));
+    lines_[at] = std::move(*text);
+  }
+  unordered_.clear();
   return {};
 }
 
@@ -798,7 +822,7 @@ Result<void> Run::scan(std::string_view c) {
   }
   if (auto done = flush_line(); !done) return done;
   if (overflow_) return fail(text_too_large());
-  return {};
+  return order_right_to_left_lines();
 }
 
 Result<void> run_scoped(ContentState& state, DictionaryText dictionary, std::string_view content,

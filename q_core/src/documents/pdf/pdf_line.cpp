@@ -34,17 +34,6 @@ float to_float(double v) {
 double along(double x, double y, double dx, double dy) { return x * dx + y * dy; }
 double across(double x, double y, double dx, double dy) { return y * dx - x * dy; }
 
-std::vector<char32_t> chars_of(std::string_view text) {
-  std::vector<char32_t> out;
-  for (std::size_t i = 0; i < text.size();) {
-    const DecodedChar d = decode_at(text, i);
-    if (d.length == 0) break;
-    out.push_back(d.cp);
-    i += d.length;
-  }
-  return out;
-}
-
 std::string text_of_chars(const std::vector<char32_t>& chars) {
   std::string out;
   for (const char32_t c : chars) append_utf8(out, c);
@@ -93,13 +82,21 @@ bool is_mark_only(std::string_view text) {
   });
 }
 
-bool first_strong_is_rtl(std::string_view text) {
-  for (const char32_t c : chars_of(text)) {
-    const UCharDirection d = u_charDirection(static_cast<UChar32>(c));
-    if (d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC) return true;
-    if (d == U_LEFT_TO_RIGHT) return false;
-  }
-  return false;
+bool is_left_to_right_letter(char32_t c) { return u_charDirection(static_cast<UChar32>(c)) == U_LEFT_TO_RIGHT; }
+
+bool is_right_to_left_char(char32_t c) {
+  const UCharDirection d = u_charDirection(static_cast<UChar32>(c));
+  return d == U_RIGHT_TO_LEFT || d == U_RIGHT_TO_LEFT_ARABIC;
+}
+
+bool has_char(std::string_view text, bool (*test)(char32_t)) {
+  const auto chars = chars_of(text);
+  return std::any_of(chars.begin(), chars.end(), test);
+}
+
+bool is_digit(char32_t c) {
+  const UCharDirection d = u_charDirection(static_cast<UChar32>(c));
+  return d == U_EUROPEAN_NUMBER || d == U_ARABIC_NUMBER;
 }
 
 bool is_space_char(char c) { return c == ' ' || c == '\n' || c == '\t'; }
@@ -142,13 +139,34 @@ std::string_view LineBuilder::text_of(std::size_t i) const {
   return std::string_view(text_).substr(records_[i].offset, end - records_[i].offset);
 }
 
-std::expected<std::string, LineFault> LineBuilder::take() {
-  std::expected<std::string, LineFault> line = has_right_to_left(text_) ? visual_order() : stream_order();
-  if (line) *line = std::string(trim_white_space(*line));
+std::expected<TakenLine, LineFault> LineBuilder::take() {
+  TakenLine line;
+  line.span.dir_x = dir_x_;
+  line.span.dir_y = dir_y_;
+  bool first = true;
+  for (const Record& r : records_) {
+    if (r.synthetic) continue;
+    line.span.left = first ? r.x0 : std::min<double>(line.span.left, r.x0);
+    line.span.right = first ? r.x1 : std::max<double>(line.span.right, r.x1);
+    line.span.em = std::max<double>(line.span.em, r.em);
+    first = false;
+  }
+  std::expected<TakenLine, LineFault> out(std::move(line));
+  if (has_right_to_left(text_)) {
+    auto pieces = visual_pieces();
+    if (pieces) {
+      out->pieces = std::move(*pieces);
+      out->drawn = drawn_direction(out->span);
+    } else {
+      out = std::unexpected(pieces.error());
+    }
+  } else {
+    out->text = std::string(trim_white_space(stream_order()));
+  }
   text_.clear();
   records_.clear();
   end_known_ = false;
-  return line;
+  return out;
 }
 
 // In stream order; a spacing accent whose middle stands over the next or the
@@ -189,17 +207,34 @@ std::string LineBuilder::stream_order() const {
   return out;
 }
 
-// By where the glyphs stand, left to right, then into logical order. Marks
-// join the glyph they stand on, so each cluster keeps its own order.
-std::expected<std::string, LineFault> LineBuilder::visual_order() const {
+// By where the glyphs stand, left to right. Marks join the glyph they stand
+// on, and a glyph of no width joins the one drawn just before it (cairo draws
+// a ligature's later letters so), so each cluster keeps its own order. A run
+// of left-to-right text drawn in one stroke is held together as drawn.
+std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() const {
+  constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> glyphs;
   for (std::size_t i = 0; i < records_.size(); ++i) {
     if (records_[i].synthetic) continue;
     if (!records_[i].width_known) return std::unexpected(LineFault::rightToLeftUnordered);
     glyphs.push_back(i);
   }
-  std::stable_sort(glyphs.begin(), glyphs.end(),
-                   [&](std::size_t a, std::size_t b) { return records_[a].x0 < records_[b].x0; });
+  const auto holds = [&](std::size_t g, double x) {
+    const Record& r = records_[g];
+    const double slack = 0.05 * std::max<double>(r.em, 1);
+    return r.x0 - slack <= x && x <= r.x1 + slack;
+  };
+  // Where each glyph of no width goes: the glyph drawn before it, when that
+  // one's box holds it.
+  std::vector<std::size_t> joined_to(records_.size(), kNone);
+  for (std::size_t k = 1; k < glyphs.size(); ++k) {
+    const Record& r = records_[glyphs[k]];
+    const std::string_view text = text_of(glyphs[k]);
+    if (r.x1 - r.x0 > 0.01 * std::max<double>(r.em, 1) || is_mark_only(text) || !has_char(text, is_letter)) continue;
+    std::size_t before = glyphs[k - 1];
+    if (joined_to[before] != kNone) before = joined_to[before];
+    if (holds(before, r.x0)) joined_to[glyphs[k]] = before;
+  }
   struct Cluster {
     std::size_t base;
     std::string text;
@@ -207,14 +242,21 @@ std::expected<std::string, LineFault> LineBuilder::visual_order() const {
   std::vector<Cluster> clusters;
   std::vector<std::size_t> marks;
   for (const std::size_t g : glyphs) {
+    if (joined_to[g] != kNone) continue;
     if (is_mark_only(text_of(g))) {
       marks.push_back(g);
       continue;
     }
     clusters.push_back({g, std::string(text_of(g))});
   }
+  std::stable_sort(clusters.begin(), clusters.end(),
+                   [&](const Cluster& a, const Cluster& b) { return records_[a.base].x0 < records_[b.base].x0; });
+  for (const std::size_t g : glyphs) {
+    if (joined_to[g] == kNone) continue;
+    const auto it = std::find_if(clusters.begin(), clusters.end(), [&](const Cluster& c) { return c.base == joined_to[g]; });
+    if (it != clusters.end()) it->text.append(text_of(g));
+  }
   // Each mark, in stream order, joins the base whose box holds its middle.
-  std::sort(marks.begin(), marks.end());
   for (const std::size_t m : marks) {
     const double middle = (static_cast<double>(records_[m].x0) + records_[m].x1) / 2;
     auto it = std::upper_bound(clusters.begin(), clusters.end(), middle,
@@ -235,26 +277,132 @@ std::expected<std::string, LineFault> LineBuilder::visual_order() const {
       (before == clusters.begin() ? before : std::prev(before))->text.append(text_of(m));
     }
   }
-  std::string visual;
-  const Record* previous = nullptr;
-  for (const Cluster& c : clusters) {
-    const Record& r = records_[c.base];
-    if (previous && !visual.empty() && !is_space_char(visual.back()) && !is_space_char(c.text.front())) {
-      const double em = std::max(r.em, previous->em);
-      if (em > 0 && r.x0 - previous->x1 >= kWordSpacePart * em) visual.push_back(' ');
+  // Which cluster the stream draws next after each: two neighbours drawn one
+  // after the other, left to right, belong to one stroke.
+  std::vector<std::size_t> bases;
+  for (const Cluster& c : clusters) bases.push_back(c.base);
+  std::sort(bases.begin(), bases.end());
+  const auto drawn_after = [&](std::size_t a, std::size_t b) {
+    const auto it = std::lower_bound(bases.begin(), bases.end(), clusters[a].base);
+    return it + 1 != bases.end() && *(it + 1) == clusters[b].base;
+  };
+  const auto anchors = [&](std::size_t i) {
+    return has_char(clusters[i].text, is_left_to_right_letter) || has_char(clusters[i].text, is_digit);
+  };
+  // held_end[i]: one past the last cluster of the held run that begins at i.
+  std::vector<std::size_t> held_end(clusters.size(), 0);
+  for (std::size_t a = 0; a < clusters.size();) {
+    if (has_char(clusters[a].text, is_right_to_left_char)) {
+      ++a;
+      continue;
     }
-    if (first_strong_is_rtl(c.text)) {
-      auto chars = chars_of(c.text);
-      std::reverse(chars.begin(), chars.end());
-      visual += text_of_chars(chars);
-    } else {
-      visual += c.text;
-    }
-    previous = &r;
+    std::size_t b = a + 1;
+    while (b < clusters.size() && drawn_after(b - 1, b) && !has_char(clusters[b].text, is_right_to_left_char)) ++b;
+    // Neutral characters at its ends belong to whichever side the line puts them.
+    std::size_t first = a;
+    std::size_t last = b;
+    while (first < last && !anchors(first)) ++first;
+    while (last > first && !anchors(last - 1)) --last;
+    bool letter = false;
+    for (std::size_t i = first; i < last; ++i) letter = letter || has_char(clusters[i].text, is_left_to_right_letter);
+    if (last - first >= 2 && letter) held_end[first] = last;
+    a = b;
   }
-  auto logical = logical_from_visual(visual, reads_right_to_left(visual));
+  const auto word_apart = [&](std::size_t a, std::size_t b) {
+    const Record& ra = records_[clusters[a].base];
+    const Record& rb = records_[clusters[b].base];
+    const double em = std::max(ra.em, rb.em);
+    return em > 0 && rb.x0 - ra.x1 >= kWordSpacePart * em && !is_space_char(clusters[a].text.back()) &&
+           !is_space_char(clusters[b].text.front());
+  };
+  std::vector<VisualPiece> pieces;
+  for (std::size_t i = 0; i < clusters.size();) {
+    if (i > 0 && word_apart(i - 1, i)) pieces.push_back({" ", false, std::nullopt});
+    if (held_end[i] == 0) {
+      pieces.push_back({clusters[i].text, false, clusters[i].base});
+      ++i;
+      continue;
+    }
+    VisualPiece run{clusters[i].text, true, clusters[i].base};
+    for (std::size_t k = i + 1; k < held_end[i]; ++k) {
+      if (word_apart(k - 1, k)) run.text.push_back(' ');
+      run.text += clusters[k].text;
+      run.drawn_at = std::min(*run.drawn_at, clusters[k].base);
+    }
+    pieces.push_back(std::move(run));
+    i = held_end[i];
+  }
+  return pieces;
+}
+
+// A writer that draws right-to-left words left to right, as they stand, has
+// laid the line out itself and draws its runs in reading order: the run drawn
+// first stands where the line begins, at its left end in a left-to-right
+// paragraph and at its right end in a right-to-left one. Writers that draw
+// right-to-left words from the right (cairo) draw runs as they stand, and
+// show nothing this way.
+LineDirection LineBuilder::drawn_direction(const LineSpan& span) const {
+  const auto is_space = [&](std::size_t i) {
+    return records_[i].synthetic || trim_white_space(text_of(i)).empty();
+  };
+  const auto next_to = [](const Record& a, const Record& b, double reach) {
+    const double em = std::max<double>(std::max(a.em, b.em), 1);
+    return b.x0 >= a.x1 - 0.2 * em && b.x0 - a.x1 <= reach * em;
+  };
+  // Right-to-left glyphs drawn one after the other: most of them step right.
+  std::size_t rightward = 0;
+  std::size_t leftward = 0;
+  for (std::size_t i = 0; i + 1 < records_.size(); ++i) {
+    if (is_space(i) || is_space(i + 1) || !has_char(text_of(i), is_right_to_left_char) ||
+        !has_char(text_of(i + 1), is_right_to_left_char))
+      continue;
+    if (next_to(records_[i], records_[i + 1], 0.2)) ++rightward;
+    if (next_to(records_[i + 1], records_[i], 0.2)) ++leftward;
+  }
+  if (rightward <= leftward) return LineDirection::unknown;
+  // The first run: glyphs drawn one after the other, each beside the last
+  // (word spaces may be drawn apart).
+  const Record* last = nullptr;
+  double left = 0;
+  double right = 0;
+  for (std::size_t i = 0; i < records_.size(); ++i) {
+    if (is_space(i)) continue;
+    const Record& r = records_[i];
+    if (last && !next_to(*last, r, 0.6)) break;
+    left = last ? std::min<double>(left, r.x0) : r.x0;
+    right = last ? std::max<double>(right, r.x1) : r.x1;
+    last = &r;
+  }
+  if (!last) return LineDirection::unknown;
+  const double slack = 0.5 * std::max(span.em, 1.0);
+  const bool at_left = left - span.left <= slack;
+  const bool at_right = span.right - right <= slack;
+  if (at_right && !at_left) return LineDirection::rightToLeft;
+  if (at_left && !at_right) return LineDirection::leftToRight;
+  return LineDirection::unknown;
+}
+
+LineDirection shown_direction(const LineSpan& line, std::span<const LineSpan> lines) {
+  double left = line.left;
+  double right = line.right;
+  for (const LineSpan& other : lines) {
+    if (along(other.dir_x, other.dir_y, line.dir_x, line.dir_y) < 0.99) continue;
+    left = std::min(left, other.left);
+    right = std::max(right, other.right);
+  }
+  const double slack = std::max(line.em, 1.0);
+  const bool at_left = line.left - left <= slack;
+  const bool at_right = right - line.right <= slack;
+  if (at_right && !at_left) return LineDirection::rightToLeft;
+  if (at_left && !at_right) return LineDirection::leftToRight;
+  return LineDirection::unknown;
+}
+
+std::expected<std::string, LineFault> reading_order(const TakenLine& line, LineDirection shown) {
+  if (!line.pieces) return line.text;
+  auto logical = logical_from_visual(*line.pieces, line.drawn, shown);
   if (!logical) return std::unexpected(LineFault::rightToLeftUnordered);
-  return std::move(*logical);
+  return std::string(trim_white_space(*logical));
 }
 
 std::string without_ligatures(std::string_view text) {

@@ -3,14 +3,18 @@
 // glyphs stand a word apart and spacing accents joined to the letter they
 // stand over. A line that holds right-to-left text is read by where its
 // glyphs stand instead: left to right on the page, then put into logical
-// order.
+// order once the lines around it show how it is aligned.
 #pragma once
 
 #include <cstdint>
 #include <expected>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "text/bidi_order.h"
 
 namespace quillet::pdf {
 
@@ -32,14 +36,33 @@ struct PlacedGlyph {
 
 enum class LineFault { rightToLeftUnordered };
 
+// A line taken from the builder: its text, or, when it holds right-to-left
+// text, its pieces left to right, still to be put in reading order. Where it
+// stands along its baseline tells how it is aligned among its neighbours.
+struct LineSpan {
+  double left = 0;
+  double right = 0;
+  double dir_x = 1;
+  double dir_y = 0;
+  double em = 0;
+};
+
+struct TakenLine {
+  std::string text;
+  std::optional<std::vector<VisualPiece>> pieces;
+  LineSpan span;
+  // The paragraph direction the order of drawing shows, when it shows one.
+  LineDirection drawn = LineDirection::unknown;
+};
+
 class LineBuilder {
 public:
   // Whether the glyph belongs to a line of its own: it stands across the
   // baseline by a good part of the font size, or along another direction.
   bool starts_new_line(const PlacedGlyph& glyph) const;
   void add(const PlacedGlyph& glyph);
-  // The line, trimmed (possibly empty), and a fresh start.
-  std::expected<std::string, LineFault> take();
+  // The line (its text trimmed, possibly empty), and a fresh start.
+  std::expected<TakenLine, LineFault> take();
   std::size_t text_bytes() const { return text_.size(); }
   bool empty() const { return records_.empty(); }
 
@@ -54,7 +77,8 @@ private:
   };
   std::string_view text_of(std::size_t i) const;
   std::string stream_order() const;
-  std::expected<std::string, LineFault> visual_order() const;
+  std::expected<std::vector<VisualPiece>, LineFault> visual_pieces() const;
+  LineDirection drawn_direction(const LineSpan& span) const;
 
   std::string text_;
   std::vector<Record> records_;
@@ -65,6 +89,14 @@ private:
   float end_ = 0;      // where the last glyph ends along the baseline
   bool end_known_ = false;
 };
+
+// The direction a line's alignment among the other lines shows: flush with
+// the right edge of the text and not the left reads right to left; the other
+// way round, left to right; both or neither show nothing.
+LineDirection shown_direction(const LineSpan& line, std::span<const LineSpan> lines);
+
+// A taken line in reading order.
+std::expected<std::string, LineFault> reading_order(const TakenLine& line, LineDirection shown);
 
 // U+FB00 to U+FB06 written out as their letters.
 std::string without_ligatures(std::string_view text);

@@ -109,6 +109,17 @@ Result<AnswerSnapshot> answer_place(StoreSlot& slot, std::uint32_t document, std
   });
 }
 
+// A payload built in a conversation whose vault has locked since: its
+// answer can be recorded in no conversation, and that must not pass unseen.
+std::optional<ApiError> turn_behind_the_lock(Store& store, const PayloadHandle& handle) {
+  if (store.vault.model() != nullptr) return std::nullopt;
+  const Bench* bench = find_bench(store, handle.session);
+  if (!bench) return std::nullopt;
+  const auto payload = bench->payloads.find(handle.payload);
+  if (payload == bench->payloads.end() || !payload->second.session) return std::nullopt;
+  return ApiError(api_error::VaultLocked{});
+}
+
 // A turn that cannot be recorded keeps no answer unless asked to; then its
 // failure comes back beside the answer.
 Result<TakenAnswer> take_in(StoreSlot& slot, const PayloadHandle& handle, std::string answer,
@@ -116,6 +127,8 @@ Result<TakenAnswer> take_in(StoreSlot& slot, const PayloadHandle& handle, std::s
   if (auto checked = check_handle(slot, handle); !checked) return fail(checked.error());
   auto conversation = slot.run([](Store& store) { return open_session_entry(store); });
   std::optional<ApiError> turn_failure;
+  if (!conversation && keep_without_turn)
+    turn_failure = slot.run([&](Store& store) { return turn_behind_the_lock(store, handle); });
   if (conversation) {
     auto recorded = slot.run([&](Store& store) {
       return record_answer_turn(store, *conversation, handle, answer, std::move(via));

@@ -28,6 +28,8 @@ Result<AnswerId> ingest_answer(StoreSlot& slot, const PayloadHandle& handle, std
 
 // An answer a provider gave: kept even when its turn cannot be recorded,
 // since it cannot be asked for again; that failure comes back beside it.
+// A payload built in a conversation whose vault has locked since records no
+// turn: vaultLocked comes back beside the answer.
 struct TakenAnswer {
   AnswerId id;
   std::optional<ApiError> turn_failure;

@@ -114,6 +114,17 @@ Result<AnswerId> keep_answer(StoreSlot& slot, const PayloadHandle& handle, std::
   return taken->id;
 }
 
+// The provider has answered and cannot be asked again: an answer no
+// document can keep (the document was closed meanwhile) still comes back,
+// without a number, and why it was not kept is the store's last error.
+std::optional<AnswerId> keep_answer_or_say_why(StoreSlot& slot, const PayloadHandle& handle,
+                                               std::string text, TurnVia via) {
+  auto kept = keep_answer(slot, handle, std::move(text), std::move(via));
+  if (kept) return *kept;
+  slot.run([&](Store& store) { set_last_error(store, kept.error()); });
+  return std::nullopt;
+}
+
 }  // namespace
 
 Result<ModelAnswer> ask_model(StoreSlot& slot, const PayloadHandle& handle, std::string_view provider,
@@ -135,10 +146,9 @@ Result<ModelAnswer> ask_model(StoreSlot& slot, const PayloadHandle& handle, std:
     return fail(checked.error());
   auto reply = ask_provider(slot, provider, model, system, handle);
   if (!reply) return fail(reply.error());
-  auto id = keep_answer(slot, handle, reply->text,
-                        turn_via::Through{std::string(provider), reply->usage.model});
-  if (!id) return fail(id.error());
-  return ModelAnswer{*id, std::move(reply->text), std::move(reply->usage)};
+  auto id = keep_answer_or_say_why(slot, handle, reply->text,
+                                   turn_via::Through{std::string(provider), reply->usage.model});
+  return ModelAnswer{id, std::move(reply->text), std::move(reply->usage)};
 }
 
 Result<AnswerId> send(StoreSlot& slot, const PayloadHandle& handle, std::string_view provider) {

@@ -18,8 +18,11 @@ namespace quillet {
 
 // openSuggestions while findings wait for the user's word. The instruction
 // texts' tokens join the document and the payload even when the call then
-// fails. An answer whose turn cannot be recorded is kept and returned; that
-// failure becomes the store's last error.
+// fails. An answer whose turn cannot be recorded (vaultLocked when the vault
+// locked during the ask) is kept and returned; that failure becomes the
+// store's last error. An answer that no document can keep, since its
+// document was closed during the ask, is returned without a number, and
+// why (invalidSession) becomes the store's last error.
 Result<ModelAnswer> ask_model(StoreSlot& slot, const PayloadHandle& handle, std::string_view provider,
                               std::optional<std::string> model, std::vector<std::string> instructions);
 

@@ -27,7 +27,7 @@ ApiError too_large(std::size_t bytes, const Provider& preset) {
   const auto kib = static_cast<std::uint32_t>(std::min<std::size_t>(bytes / 1024, UINT32_MAX));
   const std::uint32_t limit_kib = preset.max_request_bytes() / 1024;
   return network_refused(network_refusal::PayloadTooLarge{kib, limit_kib},
-                         "this text is " + std::to_string(kib) + " KiB and " +
+                         "this request is " + std::to_string(kib) + " KiB and " +
                              std::string(preset.display_name()) + " accepts " +
                              std::to_string(limit_kib) + " KiB in one request");
 }
@@ -90,12 +90,15 @@ SendOutcome send_within_limit(StoreSlot& slot, const PayloadHandle& handle, cons
   // Wipes the copy of the text whatever happens next.
   auto text = take_payload_for_sending(slot, handle);
   if (!text) return {fail(text.error()), false};
-  if (text->size() > (*preset)->max_request_bytes()) {
+  // The limit holds for the request as it leaves: earlier turns sent beside
+  // the payload and the escapes of JSON count as well.
+  const SecretText body = (*preset)->request_body(to.model, text->view(), system);
+  const std::size_t request_bytes = (*preset)->request_bytes(to.model, body);
+  if (request_bytes > (*preset)->max_request_bytes()) {
     record_send_outcome(slot, handle, false);
-    return {fail(too_large(text->size(), **preset)), false};
+    return {fail(too_large(request_bytes, **preset)), false};
   }
-  SendOutcome outcome =
-      (*preset)->send(to.credential.view(), to.address, to.model, text->view(), system);
+  SendOutcome outcome = (*preset)->send_body(to.credential.view(), to.address, body);
   if (!outcome.result) record_send_outcome(slot, handle, outcome.may_have_arrived);
   return outcome;
 }

@@ -45,10 +45,11 @@ struct SendTo {
   std::string_view model;
 };
 
-// Takes the payload, refuses a text over the provider's limit (the payload
-// is free again), and sends it with the system text. A refusal is recorded
-// at once; after an answer the payload stays taken until the caller has
-// kept the answer and records it sent, so nothing can drop it before.
+// Takes the payload, refuses a request over the provider's limit (the
+// payload is free again), and sends it with the system text. A refusal is
+// recorded at once; after an answer the payload stays taken until the
+// caller has kept the answer and records it sent, so nothing can drop it
+// before.
 SendOutcome send_within_limit(StoreSlot& slot, const PayloadHandle& handle, const SendTo& to,
                               std::string_view system);
 

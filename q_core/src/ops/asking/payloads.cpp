@@ -65,17 +65,21 @@ WhatToSend payload_kind(Store& store, std::uint32_t document) {
 }
 
 Result<PayloadHandle> build_payload(StoreSlot& slot, std::uint32_t document) {
-  switch (slot.run([&](Store& store) { return payload_kind(store, document); })) {
+  return slot.run([&](Store& store) { return build_payload_in_step(store, document); });
+}
+
+Result<PayloadHandle> build_payload_in_step(Store& store, std::uint32_t document) {
+  switch (payload_kind(store, document)) {
     case WhatToSend::NoDocument:
       return fail(invalid_session());
     case WhatToSend::Nothing:
       return fail(api_error::NothingToSend{});
     case WhatToSend::Document:
-      return slot.run([&](Store& store) { return build_document_payload(store, document); });
+      return build_document_payload(store, document);
     case WhatToSend::RequestAlone:
       break;
   }
-  return slot.run([&](Store& store) { return build_next_payload(store, document); });
+  return build_next_payload(store, document);
 }
 
 Result<PayloadHandle> build_next_payload(Store& store, std::uint32_t document, PayloadOrigin origin) {
@@ -123,16 +127,18 @@ Result<KeptPayload> kept_payload(Store& store, const PayloadHandle& handle) {
 }
 
 Result<PayloadView> payload_view(StoreSlot& slot, const PayloadHandle& handle) {
-  return slot.run([&](Store& store) -> Result<PayloadView> {
-    auto kept = kept_payload(store, handle);
-    if (!kept) return fail(kept.error());
-    const std::uint32_t now = kept->bench->revision;
-    const Payload& payload = *kept->payload;
-    if (payload.document_revision != now)
-      return fail(api_error::StalePayload{now, payload.document_revision});
-    if (handle.revision != now) return fail(api_error::StalePayload{now, handle.revision});
-    return payload_view_of(payload);
-  });
+  return slot.run([&](Store& store) { return payload_view_in_step(store, handle); });
+}
+
+Result<PayloadView> payload_view_in_step(Store& store, const PayloadHandle& handle) {
+  auto kept = kept_payload(store, handle);
+  if (!kept) return fail(kept.error());
+  const std::uint32_t now = kept->bench->revision;
+  const Payload& payload = *kept->payload;
+  if (payload.document_revision != now)
+    return fail(api_error::StalePayload{now, payload.document_revision});
+  if (handle.revision != now) return fail(api_error::StalePayload{now, handle.revision});
+  return payload_view_of(payload);
 }
 
 }  // namespace quillet

@@ -21,8 +21,10 @@ WhatToSend payload_kind(Store& store, std::uint32_t document);
 
 // nothingToSend without text and with a blank request; payloadRefused when
 // a protected value would stand in clear. A refused payload still uses up
-// its number. Raises no revision.
+// its number. Raises no revision. One locked step.
 Result<PayloadHandle> build_payload(StoreSlot& slot, std::uint32_t document);
+// The same inside a step.
+Result<PayloadHandle> build_payload_in_step(Store& store, std::uint32_t document);
 
 // The document's request alone, with the tokens of the open chat that it
 // uses. nothingToSend for a blank request. Inside a step.
@@ -56,5 +58,7 @@ PayloadHandle keep_payload(Bench& bench, Payload payload);
 // invalidHandle for a payload no longer kept; stalePayload once the document
 // has changed since it was built, or for a handle of another revision.
 Result<PayloadView> payload_view(StoreSlot& slot, const PayloadHandle& handle);
+// The same inside a step.
+Result<PayloadView> payload_view_in_step(Store& store, const PayloadHandle& handle);
 
 }  // namespace quillet

@@ -59,24 +59,27 @@ Result<void> read_document_and_question(StoreSlot& slot, std::uint32_t number, W
   });
 }
 
-// Nothing to send and a refused payload leave the snapshot without one.
+// Nothing to send and a refused payload leave the snapshot without one. The
+// payload is built and read in one step: a document keeps only its newest
+// payloads, so those other calls build in between could push it out first.
 Result<void> read_payload(StoreSlot& slot, std::uint32_t number, const SnapshotSteps& steps,
                           WorkspaceSnapshot& snap, std::optional<ApiError>& refusal) {
-  auto handle = steps.build(slot, number);
-  if (!handle) {
-    if (handle.error().is<api_error::NothingToSend>()) return {};
-    if (handle.error().is<api_error::PayloadRefused>()) {
-      refusal = handle.error();
-      return {};
+  return slot.run([&](Store& store) -> Result<void> {
+    auto handle = steps.build(store, number);
+    if (!handle) {
+      if (handle.error().is<api_error::NothingToSend>()) return {};
+      if (handle.error().is<api_error::PayloadRefused>()) {
+        refusal = handle.error();
+        return {};
+      }
+      return fail(handle.error());
     }
-    return fail(handle.error());
-  }
-  if (steps.between_steps) steps.between_steps();
-  auto view = payload_view(slot, *handle);
-  if (!view) return fail(view.error());
-  snap.payload = std::move(*view);
-  snap.payload_handle = *handle;
-  return {};
+    auto view = payload_view_in_step(store, *handle);
+    if (!view) return fail(view.error());
+    snap.payload = std::move(*view);
+    snap.payload_handle = *handle;
+    return {};
+  });
 }
 
 }  // namespace

@@ -60,10 +60,11 @@ Result<EnteredText> entered_text(const Bench& bench);
 // The same with the document's marks as build_document_view gives them.
 Result<EnteredText> entered_text_with(const Bench& bench, const std::vector<Mark>& document_marks);
 
-// Seams for tests: a call between the locked steps, and the payload builder.
+// Seams for tests: a call between the locked steps, and the payload builder
+// (inside the step that also reads the payload's view).
 struct SnapshotSteps {
   std::function<void()> between_steps;
-  std::function<Result<PayloadHandle>(StoreSlot&, std::uint32_t)> build = build_payload;
+  std::function<Result<PayloadHandle>(Store&, std::uint32_t)> build = build_payload_in_step;
 };
 
 // The revision is read first, so a change made while the snapshot is read

@@ -3,19 +3,23 @@
 #include "text/normalize.h"
 
 #include <array>
+#include <string>
+#include <utility>
 
 namespace quillet {
 
 LabelKeyword taught_label_keyword(std::uint32_t number, std::string_view label, Kind kind) {
-  LabelKeyword keyword;
-  keyword.id = "u" + std::to_string(number);
-  keyword.keyword = nfc_lower(label);
-  keyword.code = "you";
-  keyword.state = MarkState::Protected;
-  keyword.source = Source::ByHand;
-  keyword.shape = ValueShape::Word;
-  keyword.kind = kind;
-  return keyword;
+  // Appended and built in place: GCC 12 at -O3 warns falsely (-Wrestrict)
+  // about the copies inside "u" + text and inside assigning a literal.
+  std::string id = "u";
+  id += std::to_string(number);
+  return LabelKeyword{.id = std::move(id),
+                      .keyword = nfc_lower(label),
+                      .code = "you",
+                      .state = MarkState::Protected,
+                      .source = Source::ByHand,
+                      .shape = ValueShape::Word,
+                      .kind = kind};
 }
 
 std::string_view kind_name_in_sentence(Kind kind) {

@@ -18,10 +18,7 @@ using test::as_bytes;
 using test::words_of;
 
 Result<ReadDocument> read_pdf_fixture(const std::string& name) {
-  const std::string bytes = testing::fixture_file("pdf/reading/" + name);
-  ManualClock clock;
-  ReadBudget budget(clock, bytes.size());
-  return read_pdf_text(as_bytes(bytes), budget);
+  return test::read_pdf_fixture("pdf/reading/" + name);
 }
 
 TEST(PdfReadingFixtures, RightToLeftLinesReadAsTheDocxOfTheSameText) {

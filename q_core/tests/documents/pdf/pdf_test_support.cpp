@@ -1,5 +1,7 @@
 #include "documents/pdf/pdf_test_support.h"
 
+#include "documents/document_test_support.h"
+#include "documents/pdf/pdf_reader.h"
 #include "support/fixture_file.h"
 
 #include <zlib.h>
@@ -59,6 +61,13 @@ std::vector<ToolExpectation> tool_expectations() {
   ToolExpectation e;
   while (lines >> e.name >> e.pages) out.push_back(e);
   return out;
+}
+
+Result<ReadDocument> read_pdf_fixture(const std::string& relative_path) {
+  const std::string bytes = testing::fixture_file(relative_path);
+  ManualClock clock;
+  ReadBudget budget(clock, bytes.size());
+  return read_pdf_text(as_bytes(bytes), budget);
 }
 
 std::vector<std::string> words_of(std::string_view text) {

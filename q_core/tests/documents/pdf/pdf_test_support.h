@@ -8,6 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "documents/reading_frame.h"
+#include "types/api_error.h"
+
 namespace quillet::test {
 
 struct PdfPart {
@@ -33,6 +36,9 @@ struct ToolExpectation {
   std::uint32_t pages = 0;
 };
 std::vector<ToolExpectation> tool_expectations();
+
+// The PDF at a path under the fixtures folder, read with a fresh budget.
+Result<ReadDocument> read_pdf_fixture(const std::string& relative_path);
 
 // The white-space separated words of a text.
 std::vector<std::string> words_of(std::string_view text);

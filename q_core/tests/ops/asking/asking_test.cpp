@@ -10,6 +10,7 @@
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
 #include "ops/snapshots/workspace_snapshot.h"
+#include "ops/taught/vault_lifecycle.h"
 #include "tokens/token_table.h"
 #include "vault/session_file.h"
 #include "support/entered_value.h"
@@ -19,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <thread>
@@ -210,11 +212,46 @@ TEST(AskModel, TextsUpTo512KiBGoAndLongerOnesStayFree) {
     }
     const ApiError too_large = network_refused(
         network_refusal::PayloadTooLarge{512, 512},
-        "this text is 512 KiB and OpenAI-compatible accepts 512 KiB in one request");
+        "this request is 512 KiB and OpenAI-compatible accepts 512 KiB in one request");
     EXPECT_EQ(asked.error(), too_large);
     EXPECT_EQ(send_state_of(f.t, h), SendState::Free);
     EXPECT_EQ(send(f.t.slot, h, "openai").error(), too_large);  // free again, not spent
     EXPECT_TRUE(f.fake.requests().empty());
+  }
+}
+
+// The limit holds for the request as it leaves: the earlier exchange that
+// goes beside a follow-up, and the escapes JSON writes, count as well.
+TEST(AskModel, TheLimitHoldsForTheWholeRequestAsItLeaves) {
+  struct Case {
+    const char* name;
+    std::string text;
+    bool follow_up;
+    std::uint32_t kib;
+  };
+  const Case cases[] = {
+      // 200,000 bytes three times (the payload, the earlier request and its
+      // echo), the blocks' headings and the system message's framing.
+      {"the earlier exchange beside a follow-up", std::string(200000, 'x'), true, 586},
+      {"quotes, each escaped in the body", std::string(300000, '"'), false, 585},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Asking f;
+    const auto n = open_text(f.t, c.text);
+    if (c.follow_up) {
+      ASSERT_TRUE(f.ask(f.payload(n)).has_value());
+    }
+    const std::size_t sent_before = f.fake.requests().size();
+    const auto h = f.payload(n);
+    const auto asked = f.ask(h);
+    ASSERT_FALSE(asked.has_value());
+    EXPECT_EQ(asked.error(),
+              network_refused(network_refusal::PayloadTooLarge{c.kib, 512},
+                              "this request is " + std::to_string(c.kib) +
+                                  " KiB and OpenAI-compatible accepts 512 KiB in one request"));
+    EXPECT_EQ(f.fake.requests().size(), sent_before) << "nothing left";
+    EXPECT_EQ(send_state_of(f.t, h), SendState::Free);
   }
 }
 
@@ -377,6 +414,48 @@ TEST(AskModel, AnAnswerWhoseTurnCannotBeRecordedIsKeptAndTheFailureShown) {
   const auto turn_failure = f.t.step([](Store& s) { return load_session(s, 1); });
   ASSERT_FALSE(turn_failure.has_value());
   EXPECT_EQ(*last_error, turn_failure.error());
+}
+
+// The provider has answered and cannot be asked again: whatever became of
+// the vault or the document while it did, the answer comes back and what
+// was not kept is there for the user to see.
+TEST(AskModel, AnAnswerIsNeverLostUnseenWhateverHappensDuringTheAsk) {
+  using namespace std::chrono_literals;
+  struct Case {
+    const char* name;
+    std::function<void(Asking&, SlowAsk&)> meanwhile;
+    bool kept_in_document;
+    ApiError shown;
+  };
+  const Case cases[] = {
+      {"the vault was locked", [](Asking& f, SlowAsk&) { vault_lock(f.t.slot); }, true,
+       api_error::VaultLocked{}},
+      {"the vault locked itself when idle",
+       [](Asking& f, SlowAsk&) {
+         f.t.clock.advance(16min);
+         ASSERT_EQ(vault_state(f.t.slot), VaultState::Locked);
+       },
+       true, api_error::VaultLocked{}},
+      {"the document was closed",
+       [](Asking& f, SlowAsk& ask) { ASSERT_TRUE(close_session(f.t.slot, ask.n).has_value()); }, false,
+       api_error::InvalidSession{}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Asking f;
+    SlowAsk ask(f);
+    c.meanwhile(f, ask);
+    const auto asked = ask.finish();
+    ASSERT_TRUE(asked.has_value()) << asked.error().describe();
+    EXPECT_EQ(asked->text, "held");
+    EXPECT_EQ(f.t.step([](Store& s) { return s.last_error; }), c.shown);
+    if (c.kept_in_document) {
+      ASSERT_TRUE(asked->answer.has_value());
+      EXPECT_EQ(*ai_view(f.t.slot, ask.n, asked->answer->number), "held");
+    } else {
+      EXPECT_FALSE(asked->answer.has_value()) << "no document holds it";
+    }
+  }
 }
 
 }  // namespace

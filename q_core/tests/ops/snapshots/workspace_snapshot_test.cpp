@@ -125,6 +125,25 @@ TEST(WorkspaceSnapshot, EachReadKeepsAFreshPayloadAndOnlyTheLastSixteen) {
   EXPECT_TRUE(payload_view(t.slot, handles[1]).has_value());
 }
 
+// Other snapshots of the same document, on other workers, build payloads
+// while this one is read, and a document keeps only its newest 16: none of
+// them may cost this snapshot the payload it built.
+TEST(WorkspaceSnapshot, PayloadsOthersBuildMeanwhileNeverCostTheSnapshotItsOwn) {
+  TestStore t;
+  const auto n = open_with(t, scanned_bench());
+  SnapshotSteps steps;
+  steps.between_steps = [&] {
+    for (int i = 0; i < 16; ++i) ASSERT_TRUE(build_payload(t.slot, n).has_value());
+  };
+  const auto snap = workspace_snapshot(t.slot, n, steps);
+  ASSERT_TRUE(snap.has_value()) << snap.error().describe();
+  ASSERT_TRUE(snap->payload.has_value());
+  ASSERT_TRUE(snap->payload_handle.has_value());
+  const auto fresh = build_payload(t.slot, n);
+  ASSERT_TRUE(fresh.has_value());
+  EXPECT_EQ(snap->payload->text, payload_view(t.slot, *fresh)->text);
+}
+
 TEST(WorkspaceSnapshot, NothingToSendGivesNoPayloadAndNoFailure) {
   TestStore t;
   const auto n = open_session(t.slot, std::nullopt, "en");
@@ -141,9 +160,9 @@ TEST(WorkspaceSnapshot, AnUnknownDocumentFailsBeforeAPayloadIsBuilt) {
   const auto n = open_with(t, scanned_bench());
   int builds = 0;
   SnapshotSteps steps;
-  steps.build = [&](StoreSlot& slot, std::uint32_t number) {
+  steps.build = [&](Store& store, std::uint32_t number) {
     ++builds;
-    return build_payload(slot, number);
+    return build_payload_in_step(store, number);
   };
   EXPECT_EQ(workspace_snapshot(t.slot, n + 1, steps).error(), invalid_session());
   EXPECT_EQ(builds, 0);
@@ -181,7 +200,7 @@ TEST(WorkspaceSnapshot, ARefusedPayloadStillGivesTheSnapshotWithTheRefusalAsTrou
     SnapshotSteps steps;
     if (c.refused_by_hook) {
       t.slot.run([&](Store& s) { s.open_documents.at(n).safe_request = "Ask __Q__"; });
-      steps.build = [](StoreSlot&, std::uint32_t) -> Result<PayloadHandle> {
+      steps.build = [](Store&, std::uint32_t) -> Result<PayloadHandle> {
         return fail(payload_refused("held back"));
       };
     }

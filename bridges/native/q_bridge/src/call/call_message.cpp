@@ -1,10 +1,8 @@
 #include "call/call_message.h"
 
-#include "platform/secret_bytes.h"
+#include "call/call_buffers.h"
 
-#include <algorithm>
 #include <cstddef>
-#include <cstdlib>
 #include <utility>
 
 namespace quillet {
@@ -32,12 +30,8 @@ WireDeserializer CallMessage::reader() const {
 
 // Every buffer the library hands out comes from the malloc family, so it is
 // freed whatever length the caller claims for it. A message may carry a
-// passphrase, a credential or a whole document: its bytes are wiped first
-// (only those the reader may touch; the capacity is the caller's claim).
-void CallMessage::release() {
-  const std::int32_t written = std::min(capacity_, used_);
-  if (buffer_ != nullptr && written > 0) wipe_memory(buffer_, static_cast<std::size_t>(written));
-  std::free(std::exchange(buffer_, nullptr));
-}
+// passphrase, a credential or a whole document: the whole block is wiped
+// first, whatever the capacity and used length say.
+void CallMessage::release() { free_call_buffer_whole(std::exchange(buffer_, nullptr)); }
 
 }  // namespace quillet

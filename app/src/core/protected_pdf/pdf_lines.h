@@ -1,7 +1,9 @@
-// Text broken into lines by the app itself, so that each line can be placed
-// whole on a page and drawn glyph by glyph. A token is never cut, and space
-// glyphs are never drawn: a reader takes the gap for a space, where a drawn
-// space glyph would come back as a tab.
+// Text broken into lines for a PDF page by the app itself, so that each line
+// can be placed whole on a page and drawn glyph by glyph. A token is never
+// cut, and space glyphs are never drawn: a reader takes the gap for a space,
+// where a drawn space glyph would come back as a tab. The document columns
+// lay text out for the screen apart (core/laid_out_text.h): lazily, in rows
+// of one height, for carets and taps, with every glyph drawn.
 #pragma once
 
 #include <QColor>
@@ -19,13 +21,13 @@ class QPainter;
 
 namespace quillet::app::protected_pdf {
 
-struct TextStyle {
+struct PdfTextStyle {
   QFont font;
   qreal lineSpacing = 0;  // added below every line
   QColor colour;
 };
 
-class LaidOutText {
+class PdfLines {
  public:
   struct Line {
     QTextLine line;
@@ -35,29 +37,29 @@ class LaidOutText {
 
   const std::vector<Line>& lines() const { return lines_; }
   qreal height() const;
-  const TextStyle& style() const { return style_; }
+  const PdfTextStyle& style() const { return style_; }
 
   // The text in its direction blocks: a right-to-left block's lines begin
   // with U+200F and are set right to left, aligned right; a form feed starts
   // a new page.
-  static LaidOutText ofText(const QString& text, const TextStyle& style, qreal width, QPaintDevice* device);
+  static PdfLines ofText(const QString& text, const PdfTextStyle& style, qreal width, QPaintDevice* device);
   // The app's own lines (the footer, the answer line): each paragraph on
   // lines of its own, broken left to right. A line whose strong characters
   // are mostly right to left is set right to left, as a reader takes such a
   // line to run, so that it reads back in the order it was written.
-  static LaidOutText ourOwnLines(const QStringList& paragraphs, const TextStyle& style, qreal width,
+  static PdfLines ourOwnLines(const QStringList& paragraphs, const PdfTextStyle& style, qreal width,
                                  QPaintDevice* device);
 
   // Draws one of the lines with the top left corner of its box at `topLeft`.
   void draw(QPainter& painter, const Line& line, QPointF topLeft) const;
 
  private:
-  explicit LaidOutText(const TextStyle& style) : style_(style) {}
+  explicit PdfLines(const PdfTextStyle& style) : style_(style) {}
   // Lays the paragraph out and returns where its lines begin and end.
   QList<std::pair<int, int>> addParagraph(const QString& text, bool rtl, bool startsAPage, qreal width,
                                           QPaintDevice* device);
 
-  TextStyle style_;
+  PdfTextStyle style_;
   std::vector<std::unique_ptr<QTextLayout>> layouts_;
   std::vector<Line> lines_;
 };

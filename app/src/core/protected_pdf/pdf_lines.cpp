@@ -1,4 +1,4 @@
-#include "core/protected_pdf/laid_out_text.h"
+#include "core/protected_pdf/pdf_lines.h"
 
 #include "core/protected_pdf/token_places.h"
 #include "core/protected_pdf/writing_direction.h"
@@ -46,14 +46,14 @@ QString withoutCarriageReturn(const QString& line) {
 
 }  // namespace
 
-qreal LaidOutText::height() const {
+qreal PdfLines::height() const {
   qreal sum = 0;
   for (const Line& line : lines_) sum += line.height;
   return sum;
 }
 
-LaidOutText LaidOutText::ofText(const QString& text, const TextStyle& style, qreal width, QPaintDevice* device) {
-  LaidOutText laidOut(style);
+PdfLines PdfLines::ofText(const QString& text, const PdfTextStyle& style, qreal width, QPaintDevice* device) {
+  PdfLines laidOut(style);
   const QStringList pages = text.split(QChar(u'\f'));
   for (qsizetype page = 0; page < pages.size(); ++page) {
     bool startsAPage = page > 0;
@@ -68,10 +68,10 @@ LaidOutText LaidOutText::ofText(const QString& text, const TextStyle& style, qre
   return laidOut;
 }
 
-LaidOutText LaidOutText::ourOwnLines(const QStringList& paragraphs, const TextStyle& style, qreal width,
+PdfLines PdfLines::ourOwnLines(const QStringList& paragraphs, const PdfTextStyle& style, qreal width,
                                      QPaintDevice* device) {
-  LaidOutText broken(style);
-  LaidOutText laidOut(style);
+  PdfLines broken(style);
+  PdfLines laidOut(style);
   for (const QString& paragraph : paragraphs) {
     for (const auto& [start, length] : broken.addParagraph(paragraph, false, false, width, device)) {
       const QString line = paragraph.mid(start, length);
@@ -81,7 +81,7 @@ LaidOutText LaidOutText::ourOwnLines(const QStringList& paragraphs, const TextSt
   return laidOut;
 }
 
-QList<std::pair<int, int>> LaidOutText::addParagraph(const QString& text, bool rtl, bool startsAPage, qreal width,
+QList<std::pair<int, int>> PdfLines::addParagraph(const QString& text, bool rtl, bool startsAPage, qreal width,
                                                      QPaintDevice* device) {
   auto layout = std::make_unique<QTextLayout>(text, style_.font, device);
   QTextOption option((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
@@ -109,7 +109,7 @@ QList<std::pair<int, int>> LaidOutText::addParagraph(const QString& text, bool r
   return ranges;
 }
 
-void LaidOutText::draw(QPainter& painter, const Line& line, QPointF topLeft) const {
+void PdfLines::draw(QPainter& painter, const Line& line, QPointF topLeft) const {
   painter.setPen(style_.colour);
   for (QGlyphRun run : line.line.glyphRuns()) {
     const QList<quint32> space = run.rawFont().glyphIndexesForString(QStringLiteral(" "));

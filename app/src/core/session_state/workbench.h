@@ -1,0 +1,344 @@
+// Workbench: what the app knows of the one document open in the workspace —
+// its snapshot, the selection, held table lines, the review of waiting words,
+// revealed tokens, the question and the chat, the user's names — and the
+// trouble sentence of its last action. Every workspace widget reads it and
+// acts through its methods; it knows no widget.
+//
+// Words: a "session" here is one open document, the core's numbered bench
+// that openSession made (`session()`); a stored conversation, which a
+// document may be kept in, is always called a conversation (Ground's
+// `sessions()` are conversations).
+//
+// After every change it reads the whole snapshot again instead of patching
+// its copy. Its actions wait for the core as coroutines of this object, so a
+// Workbench deleted while it waits is never resumed. The shell creates one
+// per opened document and disposes it when it replaces it: disposal closes
+// the document in the core and ends every notification, while the calls
+// still under way may land and keep what they read.
+#pragma once
+
+#include "bridge/bridged_enums.h"
+#include "bridge/bridged_records.h"
+#include "bridge/bridged_types.h"
+#include "bridge/call_runner.h"
+#include "bridge/pending.h"
+#include "bridge/task.h"
+#include "core/session_state/failures.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+namespace quillet::app {
+
+// The side panel beside the two columns.
+enum class OpenPanel { none, names, review, tokens, chat };
+
+// What the last payload taken out was.
+enum class WhatWasCopied { theChat, theDocument };
+
+struct LastCopied {
+  PayloadHandle handle;
+  WhatWasCopied what;
+};
+
+class Workbench : public QObject {
+  Q_OBJECT
+
+public:
+  Workbench(QString pack, std::optional<QString> profile, quint32 session, QObject* parent = nullptr);
+
+  quint32 session() const { return session_; }
+  // Follows every snapshot.
+  const std::optional<QString>& profile() const { return profile_; }
+  // The language pack the document is read with.
+  const QString& pack() const { return pack_; }
+  const std::optional<WorkspaceSnapshot>& snapshot() const { return snapshot_; }
+  // The document as it would come back, for the read-back band.
+  const std::optional<ReturnedDocument>& cameBack() const { return cameBack_; }
+  // The sentence of the last action that failed.
+  const std::optional<QString>& trouble() const { return trouble_; }
+  // A scan, a pack switch or a names action is running.
+  bool busy() const { return busy_; }
+  // Tokens drawn as chips, else as plain text.
+  bool chips() const { return chips_; }
+  const std::optional<Span>& selection() const { return selection_; }
+  const std::optional<SelectionView>& selectionView() const { return selectionView_; }
+  // Table lines held for protecting down a column (from, to), from 0.
+  const std::optional<std::pair<quint32, quint32>>& heldLines() const { return heldLines_; }
+  const std::optional<LineSelection>& lineSelection() const { return lineSelection_; }
+  // Token → the value the tokens panel shows for it.
+  const QMap<QString, QString>& revealed() const { return revealed_; }
+  OpenPanel openPanel() const { return openPanel_; }
+  // The finding the review points at.
+  const std::optional<quint32>& focused() const { return focused_; }
+  // The review walks the waiting words; only an answer that leaves none
+  // ends it.
+  bool walking() const { return walking_; }
+  const std::optional<LastCopied>& lastCopied() const { return lastCopied_; }
+  bool asking() const { return asking_; }
+  const QList<ModelDescriptor>& models() const { return models_; }
+  const std::optional<QString>& model() const { return model_; }
+  bool disposed() const { return disposed_; }
+  bool chatIsEmpty() const { return chatIsEmpty_; }
+  const std::optional<QString>& answeredBy() const { return answeredBy_; }
+  quint32 chatNumber() const { return chatNumber_; }
+  const QList<TurnRow>& turns() const { return turns_; }
+  const QString& question() const { return question_; }
+  const QList<Mark>& questionMarks() const { return questionMarks_; }
+  const QList<NameCandidate>& candidates() const { return candidates_; }
+  // Candidate words the user set aside, for this run only.
+  const QSet<QString>& ignored() const { return ignored_; }
+  const QList<UserNameRow>& userNames() const { return userNames_; }
+  const QList<UserListRow>& userLists() const { return userLists_; }
+  // The language new names and imports go to.
+  const QString& namesLanguage() const { return namesLanguage_; }
+  const std::optional<QString>& namesSaid() const { return namesSaid_; }
+  // Said after a rescan the vault caused.
+  const std::optional<QString>& vaultNote() const { return vaultNote_; }
+
+  // The snapshot and rescans -------------------------------------------------
+  //
+  // Each action clears the trouble when the core did what was asked and
+  // keeps the core's sentence as the trouble when it refused; actions that
+  // report back return that sentence (absent on success) or the core's
+  // outcome (absent on failure).
+
+  // Reads the snapshot again. A failure keeps the one read before.
+  Task<> refresh();
+  // After a document entered the session: the snapshot, the name candidates
+  // and whether it came back, in this order.
+  Task<> readTheScanThatArrivedWithIt();
+  // Absent when the core cannot say; no trouble.
+  Task<> readWhetherItCameBack();
+  // Empty when the core cannot say; no trouble.
+  Task<> refreshCandidates();
+  Task<> rescan();
+  // A rescan because the vault changed state, noted for the user.
+  Task<> rescanAfterVault();
+  // Reads the document with another language pack, then rescans whether or
+  // not the switch succeeded. Nothing is sent for the current pack.
+  Task<std::optional<QString>> switchPack(QString pack);
+  Task<std::optional<QString>> switchProfile(std::optional<QString> profile);
+
+  // Selection and protection -------------------------------------------------
+
+  // What the core says about the span, and the span as the core snapped it.
+  // An absent or empty span clears the view without a call.
+  Task<> select(std::optional<Span> span);
+  // Widens the selection to the word before it, when the core named one.
+  Task<> alsoTakeTheWordBefore();
+  // Protects the selection for the conversation; the selection stays and is
+  // read again. Absent without a call when nothing, or nothing but an empty
+  // span, is selected.
+  Task<std::optional<ProtectOutcome>> protectSelection(Kind kind);
+  Task<> holdLines(quint32 from, quint32 to);
+  void releaseLines();
+  // Protects, down the held lines, the column of the character at `offset`
+  // (clamped into the text). Absent without a call when no lines are held
+  // or the document has no text.
+  Task<std::optional<ProtectOutcome>> protectColumnAt(qsizetype offset);
+  Task<std::optional<UndoOutcome>> undo();
+  Task<std::optional<UndoOutcome>> unprotect(Span span);
+  Task<std::optional<UndoOutcome>> unprotectEveryPlace(Span span);
+  // Why the span is protected or not; reads nothing again.
+  Task<std::optional<Explanation>> why(Span span);
+
+  // The review of the waiting words -------------------------------------------
+
+  // The findings that wait for the user's word, in snapshot order.
+  QList<Finding> suggested() const;
+  std::optional<Finding> focusedFinding() const;
+  void focusOn(std::optional<quint32> finding);
+  // Opens the review panel and starts the walk, at the first waiting word
+  // when nothing is focused.
+  void openReview();
+  // Closes the review panel; the walk goes on.
+  void closeReview();
+  // Opens the review at the waiting word that comes first in the text, with
+  // the sentence as the trouble; false, changing nothing, when none waits.
+  bool openTheReviewAtTheFirstWaitingWord(QString sentence);
+  // Answers a finding; while walking, moves on to the first other waiting
+  // word, and ends the walk when none is left.
+  Task<> answer(quint32 finding, FindingAnswer answer);
+
+  // The tokens panel and reveals ---------------------------------------------
+
+  void openTokens(bool open);
+  void showChips(bool shown);
+  Task<> reveal(QString token);
+  Task<> hideToken(QString token);
+  // Asks the core to hide every reveal without waiting; forgets them at once.
+  void hideEverything();
+  // Forgets the reveals the core has hidden meanwhile (their time ran out,
+  // the window was hidden). Nothing revealed: no call.
+  Task<> syncReveals();
+
+  // The question and asking ----------------------------------------------------
+  //
+  // Asking is the long wait: `asking` is on from the moment a question goes
+  // out until the provider's answer or refusal is back, and notifies at both
+  // ends. The core cannot call a question back, so an answer that arrives
+  // after the user moved on still lands in the chat.
+
+  // Keeps the text at once, then has the core protect it.
+  Task<std::optional<QString>> setQuestion(QString text);
+  // Asks the provider with the document's protected text and the question.
+  // No payload yet: `thereIsNothingToSendYet`, kept nowhere, nothing sent.
+  Task<std::optional<QString>> askModelProtected(QString provider);
+  // Asks with the question alone. When it cannot be built because words
+  // still wait, the review opens at the first of them.
+  Task<std::optional<QString>> askTheQuestionAlone(QString provider);
+  void chooseModel(QString model);
+
+  // The chat -------------------------------------------------------------------
+
+  // The turns of the open chat of the open conversation, their tokens
+  // restored for this document; none without a conversation or a chat.
+  Task<> readTheChat();
+  // Opens the chat panel and reads the chat without waiting.
+  void openTheChat();
+  // Closes the chat panel; the chat goes on.
+  void closeThePanel();
+  // Ends the open chat; the next question begins a new one.
+  Task<std::optional<QString>> endTheChat();
+  // Puts the chat's protected request on the clipboard and remembers its
+  // payload for the answer pasted back. Callers empty the clipboard first,
+  // so a refusal leaves it empty and says so.
+  Task<std::optional<QString>> takeTheChatOut();
+  // After the send sheet copied or saved the document's protected text.
+  void rememberCopiedPayload();
+  // Takes an answer that came back by hand in for the payload taken out
+  // last.
+  Task<std::optional<QString>> pasteAnswer(QString text);
+
+  // Models and the user's names, read for the panels ------------------------
+
+  // Empty when the core cannot say. A reply after disposal is dropped.
+  Task<> refreshModels();
+  // The user's names of the profile and their lists; empty when the core
+  // cannot say. A reply after disposal is dropped.
+  Task<> refreshUserNames();
+  // How many names removing the list would take away; 0 when the core
+  // cannot say.
+  Task<quint32> listCost(QString language);
+
+  // The names panel ---------------------------------------------------------
+  //
+  // The actions on the user's names leave what they did in `namesSaid`,
+  // return the core's refusal (also said there), and read the names and the
+  // document again.
+
+  // Opens the names panel and reads the candidates and the names anew.
+  void openNameReview();
+  void closeNameReview();
+  // The candidates the user has not set aside, in their order.
+  QList<NameCandidate> openCandidates() const;
+  // Sets a candidate aside for this run; the core is not told.
+  void ignoreCandidate(QString word);
+  // Teaches a candidate as a name, then reads the document again.
+  Task<> teachName(QString word, bool family);
+  Task<std::optional<QString>> addUserName(QString name, bool always, UserNameKind kind);
+  // The names of a CSV file into the list of `language`, where new names go
+  // from then on.
+  Task<std::optional<QString>> importUserNames(QString csv, QString language, std::optional<Scope> scope);
+  Task<std::optional<QString>> forgetUserName(UserNameRow row);
+  Task<std::optional<QString>> forgetList(QString language);
+  // New names follow the list when they went to it.
+  Task<std::optional<QString>> moveList(QString from, QString to);
+  Task<std::optional<QString>> setListEnabled(QString language, bool on);
+
+  // Other ---------------------------------------------------------------------
+
+  // The snapshot holds a document with text.
+  bool hasText() const;
+  // The trouble, or else the trouble the snapshot carries from the disk.
+  std::optional<QString> troubleToShow() const;
+  std::optional<QString> diskTrouble() const;
+  // The plain-text import report of the document; failures are the caller's.
+  Pending<CallResult<QString>> reportText() const;
+  // Closes the document in the core (its failure ignored) and ends every
+  // notification. Once only.
+  void dispose();
+
+signals:
+  void changed();
+
+private:
+  // A refresh that puts `sentence`, when given, back as the trouble.
+  Task<> refreshKeeping(std::optional<QString> sentence);
+  // Selects the selection again, so that its view matches the snapshot.
+  Task<> reselect();
+  // The outcome of undo, unprotect: refresh and reselect after success.
+  Task<std::optional<UndoOutcome>> afterUndoing(Pending<CallResult<UndoOutcome>> call, const char* during);
+  void keepSnapshot(const WorkspaceSnapshot& snapshot);
+  // The common frame of both ways of asking: the payload to the provider,
+  // then the snapshot and the chat read again.
+  Task<std::optional<QString>> ask(PayloadHandle handle, QString provider);
+  // The conversation open in the core; none when the core cannot say.
+  Task<std::optional<quint32>> openConversation();
+  // The common frame of the names actions: `said` makes the sentence of a
+  // success from the call's result.
+  template <class T, class Said>
+  Task<std::optional<QString>> aboutNames(Pending<CallResult<T>> call, const char* during, Said said);
+
+  // The core's error becomes the trouble, any other failure is reported.
+  session_state::FailureSaid keepTrouble(const char* during, const CallFailure& failure);
+  // As keepTrouble, then notifies; the sentence to hand back.
+  QString storeAndNotify(const char* during, const CallFailure& failure);
+  // A call whose outcome nothing waits for: the core's refusal changes
+  // nothing here; only a defect is reported.
+  static void withoutWaiting(Pending<CallResult<void>> call, const char* during);
+  // Emits changed unless disposed.
+  void notify();
+
+  quint32 session_;
+  std::optional<QString> profile_;
+  QString pack_;
+  std::optional<WorkspaceSnapshot> snapshot_;
+  std::optional<ReturnedDocument> cameBack_;
+  std::optional<QString> trouble_;
+  bool busy_ = false;
+  bool chips_ = true;
+  std::optional<Span> selection_;
+  std::optional<SelectionView> selectionView_;
+  std::optional<std::pair<quint32, quint32>> heldLines_;
+  std::optional<LineSelection> lineSelection_;
+  QMap<QString, QString> revealed_;
+  OpenPanel openPanel_ = OpenPanel::none;
+  std::optional<quint32> focused_;
+  bool walking_ = false;
+  std::optional<LastCopied> lastCopied_;
+  bool asking_ = false;
+  QList<ModelDescriptor> models_;
+  std::optional<QString> model_;
+  bool disposed_ = false;
+  bool chatIsEmpty_ = false;
+  std::optional<QString> answeredBy_;
+  quint32 chatNumber_ = 0;
+  QList<TurnRow> turns_;
+  QString question_;
+  QList<Mark> questionMarks_;
+  QList<NameCandidate> candidates_;
+  QSet<QString> ignored_;
+  QList<UserNameRow> userNames_;
+  QList<UserListRow> userLists_;
+  QString namesLanguage_;
+  std::optional<QString> namesSaid_;
+  std::optional<QString> vaultNote_;
+
+  // Counts the selections asked for: the core's answer to one the user has
+  // since moved on from is not shown.
+  std::uint64_t selectionsAsked_ = 0;
+  // Questions with a model now: nothing stops a second while the first is
+  // out, and `asking` stays on until both are back.
+  int asksOut_ = 0;
+};
+
+}  // namespace quillet::app

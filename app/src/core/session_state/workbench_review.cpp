@@ -1,0 +1,147 @@
+// The Workbench's review of the waiting words and its revealed tokens. The
+// walk starts when the review opens and ends only when an answer leaves no
+// word waiting. Revealed values are kept only as long as the core keeps them
+// revealed.
+#include "core/session_state/workbench.h"
+
+#include "bridge/api.h"
+#include "core/session_state/waiting_words.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace quillet::app {
+
+// The review of the waiting words -----------------------------------------------
+
+QList<Finding> Workbench::suggested() const {
+  if (!snapshot_) return {};
+  return session_state::waitingWords(snapshot_->findings());
+}
+
+std::optional<Finding> Workbench::focusedFinding() const {
+  if (!snapshot_ || !focused_) return std::nullopt;
+  const QList<Finding>& findings = snapshot_->findings();
+  const auto found = std::ranges::find_if(findings, [this](const Finding& f) { return f.id() == *focused_; });
+  if (found == findings.end()) return std::nullopt;
+  return *found;
+}
+
+void Workbench::focusOn(std::optional<quint32> finding) {
+  focused_ = finding;
+  notify();
+}
+
+void Workbench::openReview() {
+  openPanel_ = OpenPanel::review;
+  walking_ = true;
+  if (!focused_) {
+    const QList<Finding> waiting = suggested();
+    if (!waiting.isEmpty()) focused_ = waiting.first().id();
+  }
+  notify();
+}
+
+void Workbench::closeReview() {
+  if (openPanel_ == OpenPanel::review) openPanel_ = OpenPanel::none;
+  notify();
+}
+
+bool Workbench::openTheReviewAtTheFirstWaitingWord(QString sentence) {
+  if (!snapshot_) return false;
+  const std::optional<Finding> first = session_state::theFirstWaitingWord(snapshot_->findings());
+  if (!first) return false;
+  focused_ = first->id();
+  trouble_ = std::move(sentence);
+  openReview();
+  return true;
+}
+
+Task<> Workbench::answer(quint32 finding, FindingAnswer answer) {
+  const CallResult<ScanReport> answered = co_await api::answerFinding(session_, finding, answer);
+  std::optional<QString> sentence;
+  if (answered) {
+    trouble_.reset();
+  } else {
+    sentence = keepTrouble("answering a finding", answered.error()).trouble;
+  }
+  co_await refreshKeeping(sentence);
+  co_await reselect();
+  // Re-reading the selection clears the trouble when it succeeds; the
+  // refusal must still be read.
+  if (sentence) trouble_ = sentence;
+  if (walking_) {
+    const QList<Finding> waiting = suggested();
+    if (waiting.isEmpty()) {
+      focused_.reset();
+      walking_ = false;
+    } else {
+      const auto other = std::ranges::find_if(waiting, [finding](const Finding& f) { return f.id() != finding; });
+      focused_ = (other != waiting.end() ? *other : waiting.first()).id();
+    }
+  }
+  notify();
+}
+
+// The tokens panel and reveals ------------------------------------------------
+
+void Workbench::openTokens(bool open) {
+  if (open) {
+    openPanel_ = OpenPanel::tokens;
+  } else if (openPanel_ == OpenPanel::tokens) {
+    openPanel_ = OpenPanel::none;
+  }
+  notify();
+}
+
+void Workbench::showChips(bool shown) {
+  chips_ = shown;
+  notify();
+}
+
+Task<> Workbench::reveal(QString token) {
+  const CallResult<RevealedValue> revealed = co_await api::reveal(session_, token);
+  if (revealed) {
+    revealed_.insert(token, revealed->value());
+    trouble_.reset();
+  } else {
+    keepTrouble("revealing a token", revealed.error());
+  }
+  notify();
+}
+
+Task<> Workbench::hideToken(QString token) {
+  revealed_.remove(token);
+  const CallResult<void> hidden = co_await api::hide(session_, token);
+  if (!hidden) keepTrouble("hiding a token", hidden.error());
+  notify();
+}
+
+void Workbench::hideEverything() {
+  withoutWaiting(api::hideAllReveals(), "hiding every reveal");
+  if (revealed_.isEmpty()) return;
+  revealed_.clear();
+  notify();
+}
+
+Task<> Workbench::syncReveals() {
+  if (revealed_.isEmpty()) co_return;
+  // A value revealed while the core answers is not in its answer yet.
+  const QList<QString> asked = revealed_.keys();
+  const CallResult<QList<RevealedToken>> stillRevealed = co_await api::revealedTokens(session_);
+  if (!stillRevealed) {
+    revealed_.clear();
+    keepTrouble("reading which tokens are revealed", stillRevealed.error());
+    notify();
+    co_return;
+  }
+  QSet<QString> still;
+  for (const RevealedToken& token : *stillRevealed) still.insert(token.token());
+  bool hidden = false;
+  for (const QString& token : asked) {
+    if (!still.contains(token)) hidden = revealed_.remove(token) > 0 || hidden;
+  }
+  if (hidden) notify();
+}
+
+}  // namespace quillet::app

@@ -1,0 +1,92 @@
+#include "widgets/bits/restored_text.h"
+
+#include "core/palette.h"
+#include "core/text_style.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QPainter>
+#include <QTextCursor>
+#include <QTextOption>
+
+#include <cmath>
+
+namespace quillet::app {
+
+namespace {
+
+QTextCharFormat formatOf(Piece piece, qreal size) {
+  QTextCharFormat format;
+  switch (piece) {
+    case Piece::words:
+      format.setFont(fontOfSize(size));
+      format.setForeground(QColor::fromRgba(Qc::ink));
+      break;
+    case Piece::restored:
+      format.setFont(fontOfSize(size, QFont::DemiBold));
+      format.setForeground(QColor::fromRgba(Qc::restored));
+      format.setBackground(QColor::fromRgba(Qc::restoredFill));
+      format.setUnderlineStyle(QTextCharFormat::DotLine);
+      format.setUnderlineColor(QColor::fromRgba(Qc::restored));
+      break;
+    case Piece::unresolved:
+      format.setFont(monoFontOfSize(size));
+      format.setForeground(QColor::fromRgba(Qc::warning));
+      format.setFontStrikeOut(true);
+      break;
+  }
+  return format;
+}
+
+}  // namespace
+
+RestoredText::RestoredText(const QList<Segment>& segments, qreal size, QWidget* parent) : QWidget(parent) {
+  document_.setDocumentMargin(0);
+  document_.setUndoRedoEnabled(false);
+  // Each paragraph reads in its own direction, whatever the interface's.
+  QTextOption option = document_.defaultTextOption();
+  option.setTextDirection(Qt::LayoutDirectionAuto);
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  document_.setDefaultTextOption(option);
+  QTextCursor cursor(&document_);
+  QString whole;
+  for (const Segment& segment : segments) {
+    cursor.insertText(segment.text(), formatOf(segment.piece(), size));
+    whole += segment.text();
+  }
+  setAccessibleName(whole);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
+}
+
+void RestoredText::layOut(int width) const {
+  if (!qFuzzyCompare(document_.textWidth(), qreal(width))) document_.setTextWidth(width);
+}
+
+int RestoredText::heightForWidth(int width) const {
+  layOut(width);
+  return static_cast<int>(std::ceil(document_.size().height()));
+}
+
+QSize RestoredText::sizeHint() const {
+  const int width = 480;
+  return {width, heightForWidth(width)};
+}
+
+QSize RestoredText::minimumSizeHint() const { return {120, 0}; }
+
+void RestoredText::resizeEvent(QResizeEvent* event) {
+  layOut(width());
+  QWidget::resizeEvent(event);
+}
+
+void RestoredText::paintEvent(QPaintEvent* event) {
+  layOut(width());
+  QPainter painter(this);
+  QAbstractTextDocumentLayout::PaintContext context;
+  context.clip = event->rect();
+  context.palette.setColor(QPalette::Text, QColor::fromRgba(Qc::ink));
+  document_.documentLayout()->draw(&painter, context);
+}
+
+}  // namespace quillet::app

@@ -1,0 +1,42 @@
+// A text that came back with its tokens put back, drawn the same way
+// wherever the app shows one: a value put back in bold brown on its light
+// fill with a dotted line under it, a token that stayed a token struck
+// through in a monospaced face, every other word plain. The text is set as
+// it is, never read as markup, and cannot be selected, so nothing of it
+// reaches the clipboard by accident; assistive technology reads it whole.
+#pragma once
+
+#include "bridge/bridged_records.h"
+
+#include <QList>
+#include <QTextDocument>
+#include <QWidget>
+
+namespace quillet::app {
+
+class RestoredText : public QWidget {
+  Q_OBJECT
+
+ public:
+  // At `size` logical pixels.
+  explicit RestoredText(const QList<Segment>& segments, qreal size, QWidget* parent = nullptr);
+
+  // The text as laid out, one fragment per run of one look.
+  const QTextDocument& document() const { return document_; }
+
+  bool hasHeightForWidth() const override { return true; }
+  int heightForWidth(int width) const override;
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void layOut(int width) const;
+
+  mutable QTextDocument document_;
+};
+
+}  // namespace quillet::app
