@@ -50,7 +50,7 @@
 #include "platform/random_source.h"
 #include "documents/reading_frame.h"
 #include "tokens/token_naming.h"
-#include "tokens/token_table.h"
+#include "tokens/indexed_tokens.h"
 #include "ops/payload.h"
 #include "ops/payload_check_memo.h"
 #include "ops/kept_place.h"
@@ -140,7 +140,7 @@ struct Bench {
   std::vector<BenchFinding> findings;
   std::vector<std::string> not_sensitive_texts;
   TokenNaming naming;
-  TokenTable tokens;
+  IndexedTokens tokens;  // with an index by value: one lookup per place
   std::string request;                          // as the user typed it
   std::string safe_request;                     // its protected places replaced by tokens
   std::vector<std::string> request_tokens;      // each once

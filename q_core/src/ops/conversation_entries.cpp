@@ -102,15 +102,18 @@ Result<std::uint32_t> unprotect_everywhere_in_session(Vault& vault, std::string_
 }
 
 Result<std::uint32_t> begin_session_entry(Vault& vault, std::string name,
-                                          const std::optional<std::string>& document_text,
+                                          std::optional<std::string_view> document_text,
                                           std::optional<std::string> pack) {
   SessionEntry entry;
   entry.name = std::move(name);
   entry.key = SecretKey::random(vault.random());
-  if (document_text) entry.document_marker = document_marker(entry.key, *document_text);
   entry.pack = std::move(pack);
   entry.created = vault.clock().unix_now();
   return vault.update([&](VaultModel& m) -> Result<std::uint32_t> {
+    // Only a vault that takes the entry needs its marker: a digest of the
+    // whole text, which an absent or locked vault would have thrown away at
+    // every change of a large document.
+    if (document_text) entry.document_marker = document_marker(entry.key, *document_text);
     auto number = take_record_number(m.next_session_number, m.sessions);
     if (!number) return fail(std::move(number.error()));
     entry.number = *number;

@@ -44,7 +44,7 @@ Result<std::uint32_t> unprotect_everywhere_in_session(Vault& vault, std::string_
 // A new conversation entry with a fresh session key, and with the marker of
 // its document when it has one; the entry's number.
 Result<std::uint32_t> begin_session_entry(Vault& vault, std::string name,
-                                          const std::optional<std::string>& document_text,
+                                          std::optional<std::string_view> document_text,
                                           std::optional<std::string> pack);
 // The forgotten entry's name.
 Result<std::string> forget_session_entry(Vault& vault, std::uint32_t number);

@@ -15,6 +15,7 @@ KeyAutomaton::KeyAutomaton(std::span<const std::string> keys) {
   }
   std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
   found_as_.assign(keys.size(), kNone);
+  length_.assign(keys.size(), 0);
   std::vector<std::string_view> sorted;
   std::vector<std::uint32_t> index_of;  // by distinct key
   std::size_t bytes = 0;
@@ -22,6 +23,7 @@ KeyAutomaton::KeyAutomaton(std::span<const std::string> keys) {
     if (sorted.empty() || sorted.back() != keys[i]) {
       sorted.push_back(keys[i]);
       index_of.push_back(i);
+      length_[i] = static_cast<std::uint32_t>(keys[i].size());
       bytes += keys[i].size();
     }
     found_as_[i] = index_of.back();
@@ -31,40 +33,46 @@ KeyAutomaton::KeyAutomaton(std::span<const std::string> keys) {
   // byte and every node comes after its parent and all shallower nodes.
   // Reserved whole, as a trie has at most one node per key byte: growing by
   // copies costs more than the building on a table of tens of thousands.
+  // The nodes of one depth are consecutive; only their runs of keys are
+  // kept, at most one per key, never one per node of the whole trie.
   struct Run {
     std::uint32_t begin, end;
   };
-  std::vector<Run> runs;
-  runs.reserve(bytes + 1);
-  nodes_.reserve(bytes + 1);
+  std::vector<Run> level{{0, static_cast<std::uint32_t>(sorted.size())}};
+  std::vector<Run> deeper;
+  nodes_.reserve(bytes + 2);
   edges_.reserve(bytes);
-  runs.push_back({0, static_cast<std::uint32_t>(sorted.size())});
   nodes_.emplace_back();
-  for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
-    auto [begin, end] = runs[node];
-    const std::uint32_t depth = nodes_[node].depth;
-    // Sorted first in its run, the key that is the whole prefix ends here.
-    if (begin < end && sorted[begin].size() == depth) nodes_[node].key = index_of[begin++];
-    nodes_[node].edges_begin = static_cast<std::uint32_t>(edges_.size());
-    while (begin < end) {
-      const char byte = sorted[begin][depth];
-      std::uint32_t next = begin + 1;
-      while (next < end && sorted[next][depth] == byte) ++next;
-      edges_.push_back(static_cast<unsigned char>(byte));
-      nodes_.emplace_back();
-      nodes_.back().depth = depth + 1;
-      runs.push_back({begin, next});
-      begin = next;
+  for (std::uint32_t depth = 0, first = 0; !level.empty(); ++depth) {
+    deeper.clear();
+    for (std::uint32_t j = 0; j < level.size(); ++j) {
+      const std::uint32_t node = first + j;
+      auto [begin, end] = level[j];
+      // Sorted first in its run, the key that is the whole prefix ends here.
+      if (begin < end && sorted[begin].size() == depth) nodes_[node].key = index_of[begin++];
+      nodes_[node].edges_begin = static_cast<std::uint32_t>(edges_.size());
+      while (begin < end) {
+        const char byte = sorted[begin][depth];
+        std::uint32_t next = begin + 1;
+        while (next < end && sorted[next][depth] == byte) ++next;
+        edges_.push_back(static_cast<unsigned char>(byte));
+        nodes_.emplace_back();
+        deeper.push_back({begin, next});
+        begin = next;
+      }
     }
-    nodes_[node].edges_end = static_cast<std::uint32_t>(edges_.size());
+    first += static_cast<std::uint32_t>(level.size());
+    level.swap(deeper);
   }
+  const auto stop = static_cast<std::uint32_t>(nodes_.size());
+  nodes_.emplace_back().edges_begin = static_cast<std::uint32_t>(edges_.size());
   root_.fill(kNone);
-  for (std::uint32_t e = nodes_[0].edges_begin; e < nodes_[0].edges_end; ++e) root_[edges_[e]] = e + 1;
+  for (std::uint32_t e = nodes_[0].edges_begin; e < nodes_[1].edges_begin; ++e) root_[edges_[e]] = e + 1;
 
   // Fail links in the same order: a node's fail is where the longest proper
   // suffix of its path leads, which is shallower and so already linked.
-  for (std::uint32_t node = 0; node < nodes_.size(); ++node) {
-    for (std::uint32_t e = nodes_[node].edges_begin; e < nodes_[node].edges_end; ++e) {
+  for (std::uint32_t node = 0; node < stop; ++node) {
+    for (std::uint32_t e = nodes_[node].edges_begin; e < nodes_[node + 1].edges_begin; ++e) {
       const std::uint32_t to = e + 1;
       const std::uint32_t fail = node == kStart ? kStart : step(nodes_[node].fail, edges_[e]);
       nodes_[to].fail = fail;

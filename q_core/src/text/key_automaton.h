@@ -42,18 +42,20 @@ public:
   void each_place(std::string_view text, Found&& found) const;
 
 private:
+  // A trie of a hundred thousand keys has millions of nodes: a node holds
+  // only what a step needs. Its edges end where the next node's begin (the
+  // last node is a stop that has none), and a key's length is kept by key.
   struct Node {
     std::uint32_t fail = 0;
     std::uint32_t key = kNone;       // the key that ends here
     std::uint32_t next_end = kNone;  // the nearest node down the fail chain where a key ends
-    std::uint32_t depth = 0;
     std::uint32_t edges_begin = 0;   // into edges_, sorted by byte
-    std::uint32_t edges_end = 0;
   };
 
   std::uint32_t child(std::uint32_t node, unsigned char byte) const;
 
-  std::vector<Node> nodes_;
+  std::vector<Node> nodes_;         // and a stop after the last one
+  std::vector<std::uint32_t> length_;  // of each distinct key, by the index it is found under
   // The byte of each edge; nodes are made breadth first, one per edge, so
   // edge e leads to node e + 1.
   std::vector<unsigned char> edges_;
@@ -71,9 +73,9 @@ inline KeyAutomaton::State KeyAutomaton::step(State state, unsigned char byte) c
 
 inline std::uint32_t KeyAutomaton::child(std::uint32_t node, unsigned char byte) const {
   if (node == kStart) return root_[byte];
-  const Node& n = nodes_[node];
+  const std::uint32_t end = nodes_[node + 1].edges_begin;
   // A node has few edges; a short scan beats a binary search on them.
-  for (std::uint32_t e = n.edges_begin; e < n.edges_end; ++e) {
+  for (std::uint32_t e = nodes_[node].edges_begin; e < end; ++e) {
     if (edges_[e] == byte) return e + 1;
     if (edges_[e] > byte) break;
   }
@@ -84,7 +86,8 @@ template <class Found>
 void KeyAutomaton::each_key_ending(State state, Found&& found) const {
   for (std::uint32_t at = nodes_[state].key != kNone ? state : nodes_[state].next_end; at != kNone;
        at = nodes_[at].next_end) {
-    found(static_cast<std::size_t>(nodes_[at].key), static_cast<std::size_t>(nodes_[at].depth));
+    const std::uint32_t key = nodes_[at].key;
+    found(static_cast<std::size_t>(key), static_cast<std::size_t>(length_[key]));
   }
 }
 

@@ -3,7 +3,10 @@
 #include "tokens/token_text.h"
 #include "crypto/value_digest.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <span>
 
 namespace quillet {
 namespace {
@@ -11,10 +14,17 @@ namespace {
 constexpr int kShortDraws = 64;
 constexpr int kWideDraws = 64;
 
-std::string random_tag(RandomSource& random, std::size_t bytes) {
+std::string tag_of(std::span<const std::byte> bytes) {
   Digest drawn{};
-  random.fill(std::span(drawn).first(bytes));
-  return hex_prefix(drawn, bytes * 2);
+  std::copy(bytes.begin(), bytes.end(), drawn.begin());
+  return hex_prefix(drawn, bytes.size() * 2);
+}
+
+std::string random_tag(RandomSource& random, std::size_t bytes) {
+  std::array<std::byte, 4> drawn{};
+  const auto used = std::span(drawn).first(bytes);
+  random.fill(used);
+  return tag_of(used);
 }
 
 std::string eight_digit_tag(std::uint32_t n) {
@@ -42,8 +52,14 @@ std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view va
   if (naming.value_key) {
     if (auto text = free_text(value_digest(*naming.value_key, value))) return *text;
   }
-  for (int i = 0; i < kShortDraws; ++i) {
-    if (auto text = free_text(random_tag(random, 2))) return *text;
+  // The first draw alone, as a table with room takes it; once it is taken,
+  // the other short draws come in one call, since a table of tens of
+  // thousands of one kind would otherwise ask the system at every draw.
+  if (auto text = free_text(random_tag(random, 2))) return *text;
+  std::array<std::byte, 2 * (kShortDraws - 1)> more;
+  random.fill(more);
+  for (std::size_t at = 0; at < more.size(); at += 2) {
+    if (auto text = free_text(tag_of(std::span(more).subspan(at, 2)))) return *text;
   }
   // A table this crowded, or a random source that keeps repeating itself:
   // wider tags, and last a count-up. Never a tag that would not parse, never

@@ -13,7 +13,8 @@
 namespace quillet {
 namespace {
 
-BenchFinding* finding_numbered(Bench& bench, std::uint32_t number) {
+template <class B>
+auto* finding_numbered(B& bench, std::uint32_t number) {
   const auto it = std::find_if(bench.findings.begin(), bench.findings.end(),
                                [&](const BenchFinding& f) { return f.number == number; });
   return it == bench.findings.end() ? nullptr : &*it;
@@ -23,20 +24,40 @@ std::string_view text_at(const Bench& bench, const BenchFinding& f) {
   return std::string_view(bench.text).substr(f.start, f.end - f.start);
 }
 
+// Where the finding's group stands in the findings list, in list order (the
+// numbers are unique, so each number's first finding is its only one).
+std::vector<std::size_t> group_places(const Bench& bench, const BenchFinding& finding) {
+  std::vector<std::size_t> group;
+  if (!stands_in(bench.text, finding.start, finding.end)) {
+    if (const BenchFinding* f = finding_numbered(bench, finding.number))
+      group.push_back(static_cast<std::size_t>(f - bench.findings.data()));
+    return group;
+  }
+  const std::string_view text = text_at(bench, finding);
+  for (std::size_t i = 0; i < bench.findings.size(); ++i) {
+    const BenchFinding& f = bench.findings[i];
+    if (!is_waiting(f) || f.kind != finding.kind || f.end - f.start != text.size()) continue;
+    if (stands_in(bench.text, f.start, f.end) && text_at(bench, f) == text) group.push_back(i);
+  }
+  return group;
+}
+
 Result<ScanReport> protect_group(Bench& bench, const BenchFinding& answered, FindingAnswer answer,
                                  VaultState vault_state) {
   const std::uint32_t act = take_number(bench.next_act);
   const std::string_view note = answer == FindingAnswer::Protect ? kConfirmedByYou : kConfirmedAndKept;
   std::uint32_t protected_places = 0;
-  for (const std::uint32_t number : same_spelling_findings(bench, answered)) {
-    BenchFinding* f = finding_numbered(bench, number);
-    if (!f) continue;
-    const ProtectAs as{f->kind, Scope::Conversation, f->source, f->rule, act, true};
-    if (!protect_span(bench, f->start, f->end, as)) continue;
-    protected_places = saturating_add<std::uint32_t>(protected_places, 1);
-    f->state = MarkState::Protected;
-    f->decided_by_you = true;
-    f->explanation += note;
+  {
+    ProtectionBatch batch(bench);
+    for (const std::size_t i : group_places(bench, answered)) {
+      BenchFinding& f = bench.findings[i];
+      const ProtectAs as{f.kind, Scope::Conversation, f.source, f.rule, act, true};
+      if (!batch.protect_span(f.start, f.end, as)) continue;
+      protected_places = saturating_add<std::uint32_t>(protected_places, 1);
+      f.state = MarkState::Protected;
+      f.decided_by_you = true;
+      f.explanation += note;
+    }
   }
   if (protected_places == 0) return fail(bad_span(std::string(kAlreadyCovered)));
   raise_revision(bench);
@@ -46,11 +67,18 @@ Result<ScanReport> protect_group(Bench& bench, const BenchFinding& answered, Fin
 ScanReport dismiss_group(Bench& bench, const BenchFinding& answered, VaultState vault_state) {
   if (stands_in(bench.text, answered.start, answered.end))
     bench.not_sensitive_texts.emplace_back(text_at(bench, answered));
-  for (const std::uint32_t number : same_spelling_findings(bench, answered)) {
-    const auto it = std::find_if(bench.findings.begin(), bench.findings.end(),
-                                 [&](const BenchFinding& f) { return f.number == number; });
-    if (it != bench.findings.end()) bench.findings.erase(it);
+  // One pass over the list, whatever the group's size.
+  const std::vector<std::size_t> group = group_places(bench, answered);
+  std::size_t kept = 0, next = 0;
+  for (std::size_t i = 0; i < bench.findings.size(); ++i) {
+    if (next < group.size() && group[next] == i) {
+      ++next;
+      continue;
+    }
+    if (kept != i) bench.findings[kept] = std::move(bench.findings[i]);
+    ++kept;
   }
+  bench.findings.resize(kept);
   raise_revision(bench);
   return scan_report(bench, vault_state);
 }
@@ -87,12 +115,8 @@ Result<void> keep_in_vault(StoreSlot& slot, std::uint32_t session, std::uint32_t
 
 std::vector<std::uint32_t> same_spelling_findings(const Bench& bench, const BenchFinding& finding) {
   if (!stands_in(bench.text, finding.start, finding.end)) return {finding.number};
-  const std::string_view text = text_at(bench, finding);
   std::vector<std::uint32_t> group;
-  for (const auto& f : bench.findings) {
-    if (!is_waiting(f) || f.kind != finding.kind || !stands_in(bench.text, f.start, f.end)) continue;
-    if (text_at(bench, f) == text) group.push_back(f.number);
-  }
+  for (const std::size_t i : group_places(bench, finding)) group.push_back(bench.findings[i].number);
   return group;
 }
 

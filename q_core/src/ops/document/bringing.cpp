@@ -38,7 +38,8 @@ std::string renamed_text(std::string_view text, const Renames& renames) {
 }  // namespace
 
 std::uint32_t rename_tokens_to_conversation(Bench& bench, TokenNaming naming) {
-  const auto pairs = adopt_token_naming(bench.tokens, bench.naming, std::move(naming));
+  const auto pairs = bench.tokens.change_all(
+      [&](TokenTable& table) { return adopt_token_naming(table, bench.naming, std::move(naming)); });
   if (pairs.empty()) return 0;
   const Renames renames(pairs.begin(), pairs.end());
   for (auto& p : bench.protections) rename(p.token, renames);

@@ -21,7 +21,7 @@ Protection protection_of(const KeptMark& m, std::uint32_t act) {
 // each token missing from the table gets its entry with the value under its
 // first mark.
 std::vector<Protection> restored_places(const std::vector<KeptMark>& marks, std::string_view text,
-                                        std::uint32_t act, TokenTable& tokens) {
+                                        std::uint32_t act, IndexedTokens& tokens) {
   std::vector<Protection> places;
   DisjointSpans taken;
   for (const auto& m : marks) {

@@ -38,40 +38,58 @@ const std::string& enter_token(Bench& bench, const std::string& token, std::stri
 }
 
 std::string mint_for(Bench& bench, std::string_view value, const ProtectAs& as) {
-  std::string token = mint_token(bench.naming, as.kind, value, bench.tokens);
+  // The table's hash of token texts answers for it, not a walk of the ordered table.
+  std::string token = mint_token(bench.naming, as.kind, value, bench.tokens,
+                                 [&](std::string_view text) { return bench.tokens.contains(text); });
   enter_token(bench, token, value, as);
   return token;
 }
 
 bool by_start(const Protection& a, const Protection& b) { return a.start < b.start; }
 
-// Stable by start, as the list must stand; each protection moves once
-// instead of at every step of a sort.
-void sort_by_start(std::vector<Protection>& places) {
-  if (std::is_sorted(places.begin(), places.end(), by_start)) return;
+// Stable by start, as the list must stand, from `from` on; each protection
+// moves once instead of at every step of a sort.
+void sort_by_start(std::vector<Protection>& places, std::size_t from = 0) {
+  const auto first = places.begin() + static_cast<std::ptrdiff_t>(from);
+  if (std::is_sorted(first, places.end(), by_start)) return;
   std::vector<std::pair<std::size_t, std::size_t>> order;  // start, then index: equal starts keep their order
-  order.reserve(places.size());
-  for (std::size_t i = 0; i < places.size(); ++i) order.emplace_back(places[i].start, i);
+  order.reserve(places.size() - from);
+  for (std::size_t i = from; i < places.size(); ++i) order.emplace_back(places[i].start, i);
   std::sort(order.begin(), order.end());
   std::vector<Protection> sorted;
-  sorted.reserve(places.size());
+  sorted.reserve(order.size());
   for (const auto& [start, i] : order) sorted.push_back(std::move(places[i]));
-  places = std::move(sorted);
+  std::move(sorted.begin(), sorted.end(), first);
+}
+
+// The places from `sorted` on join the sorted ones before them; only the
+// part of the list from the first new start on moves.
+void merge_added(std::vector<Protection>& places, std::size_t sorted) {
+  if (sorted == places.size()) return;
+  sort_by_start(places, sorted);
+  const auto mid = places.begin() + static_cast<std::ptrdiff_t>(sorted);
+  const auto from = std::upper_bound(places.begin(), mid, *mid, by_start);
+  std::inplace_merge(from, mid, places.end(), by_start);
+}
+
+// Sorted places that never overlap have sorted ends too: only the last one
+// starting before `end` can reach past `start`.
+template <class It>
+bool overlaps_sorted(It first, It last, std::size_t start, std::size_t end) {
+  const auto after =
+      std::lower_bound(first, last, end, [](const Protection& p, std::size_t at) { return p.start < at; });
+  return after != first && std::prev(after)->end > start;
 }
 
 }  // namespace
 
 std::string token_for_protecting(Bench& bench, std::string_view value, const ProtectAs& as) {
-  if (auto known = token_for_value(bench.tokens, value)) return std::move(*known);
+  if (auto known = bench.tokens.token_for_value(value)) return std::move(*known);
   return mint_for(bench, value, as);
 }
 
 bool overlaps_protection(const std::vector<Protection>& sorted, std::size_t start, std::size_t end) {
-  // Sorted places that never overlap have sorted ends too: only the last one
-  // starting before `end` can reach past `start`.
-  const auto after = std::lower_bound(sorted.begin(), sorted.end(), end,
-                                      [](const Protection& p, std::size_t at) { return p.start < at; });
-  return after != sorted.begin() && std::prev(after)->end > start;
+  return overlaps_sorted(sorted.begin(), sorted.end(), start, end);
 }
 
 std::optional<std::string> protect_span(Bench& bench, std::size_t start, std::size_t end,
@@ -102,34 +120,26 @@ std::size_t protect_free_places(std::vector<Protection>& places, const std::vect
   return added;
 }
 
-ProtectionBatch::ProtectionBatch(Bench& bench)
-    : bench_(bench), tokens_(bench.tokens), token_texts_(bench.tokens.size()) {
-  for (const auto& p : bench.protections)
-    if (p.start < p.end) places_.add(p.start, p.end);
-  for (const auto& [token, entry] : bench.tokens) token_texts_.insert(token);
+ProtectionBatch::ProtectionBatch(Bench& bench) : bench_(bench), sorted_(bench.protections.size()) {
+  // The batch looks places up in the list as it stands sorted; one staged
+  // out of order is put in order first (a walk when it is in order already).
+  sort_by_start(bench.protections);
 }
 
-ProtectionBatch::~ProtectionBatch() { sort_by_start(bench_.protections); }
+ProtectionBatch::~ProtectionBatch() { merge_added(bench_.protections, sorted_); }
 
 bool ProtectionBatch::overlaps(std::size_t start, std::size_t end) const {
-  return places_.overlaps(start, end);
+  const auto sorted = bench_.protections.begin() + static_cast<std::ptrdiff_t>(sorted_);
+  return overlaps_sorted(bench_.protections.begin(), sorted, start, end) || added_.overlaps(start, end);
 }
 
 std::optional<std::string> ProtectionBatch::protect_span(std::size_t start, std::size_t end,
                                                          const ProtectAs& as) {
   if (!stands_in(bench_.text, start, end) || overlaps(start, end)) return std::nullopt;
   const std::string_view value = std::string_view(bench_.text).substr(start, end - start);
-  std::string token;
-  if (auto known = tokens_.find(value)) {
-    token = std::move(*known);
-  } else {
-    token = mint_token(bench_.naming, as.kind, value, bench_.tokens,
-                       [&](std::string_view text) { return token_texts_.contains(text); });
-    token_texts_.insert(enter_token(bench_, token, value, as));
-    tokens_.add(value, token);
-  }
+  std::string token = token_for_protecting(bench_, value, as);
   bench_.protections.push_back(protection_of(token, start, end, as));
-  places_.add(start, end);
+  added_.add(start, end);
   return token;
 }
 

@@ -7,9 +7,7 @@
 
 #include "types/kinds.h"
 #include "text/disjoint_spans.h"
-#include "text/view_set.h"
 #include "text/word_search.h"
-#include "tokens/token_index.h"
 #include "ops/bench.h"
 
 #include <cstddef>
@@ -54,9 +52,10 @@ std::optional<std::string> protect_span(Bench& bench, std::size_t start, std::si
 std::size_t protect_free_places(std::vector<Protection>& places, const std::vector<ByteSpan>& candidates,
                                 const std::string& token, const ProtectAs& as);
 
-// Many places in one act: overlaps are looked up in an index and tokens in a
-// normalised table index, and the list is sorted once when the batch ends.
-// While a batch lives, its document's protections change only through it.
+// Many places in one act: the new places are kept apart and merged into the
+// sorted list once, when the batch ends, so that a batch costs what it adds
+// rather than a move of the whole list per place. While a batch lives, its
+// document's protections change only through it.
 class ProtectionBatch {
 public:
   explicit ProtectionBatch(Bench& bench);
@@ -70,11 +69,8 @@ public:
 
 private:
   Bench& bench_;
-  DisjointSpans places_;  // of every protection
-  TokenIndex tokens_;
-  // The table's token texts, viewing its keys (entries are only added while
-  // the batch lives), so that minting asks a hash set, not the ordered table.
-  ViewSet token_texts_;
+  std::size_t sorted_;   // the protections that were there, sorted, before the batch
+  DisjointSpans added_;  // the places the batch added after them
 };
 
 }  // namespace quillet

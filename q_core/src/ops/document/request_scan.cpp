@@ -2,7 +2,6 @@
 
 #include "text/offsets.h"
 #include "text/trim.h"
-#include "tokens/token_index.h"
 #include "scanner/scan_driver.h"
 #include "ops/document/open_documents.h"
 #include "ops/document/protections.h"
@@ -46,11 +45,10 @@ bool all_blank(const std::vector<std::string>& texts) {
 }
 
 std::vector<ProtectedSpelling> protected_spellings_of(const Bench& bench) {
-  const TokenIndex index(bench.tokens);
   std::vector<ProtectedSpelling> out;
   for (auto& spelling : protected_spellings(bench.tokens)) {
     if (is_blank(spelling)) continue;
-    auto token = index.find(spelling);
+    auto token = bench.tokens.token_for_value(spelling);
     if (!token) continue;  // every spelling of the table has its token
     const Kind kind = bench.tokens.find(*token)->second.kind;
     out.push_back({std::move(spelling), std::move(*token), kind});

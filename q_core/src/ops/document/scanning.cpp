@@ -264,10 +264,16 @@ ScanReport scan_report(const Bench& bench, VaultState vault_state) {
     count = saturating_add<std::uint32_t>(count, 1);
   }
   report.normal_words = bench.normal_words;
+  // One walk of the protections for all sources: a report follows every answer.
   constexpr std::array kSources = {Source::GeneralRule, Source::LanguagePack, Source::Vault, Source::ByHand};
-  for (const Source source : kSources) {
-    const auto count = std::count_if(bench.protections.begin(), bench.protections.end(),
-                                     [&](const Protection& p) { return p.source == source; });
+  std::array<std::size_t, kSources.size()> counts{};
+  for (const auto& p : bench.protections) {
+    const auto at = std::find(kSources.begin(), kSources.end(), p.source);
+    if (at != kSources.end()) ++counts[static_cast<std::size_t>(at - kSources.begin())];
+  }
+  for (std::size_t i = 0; i < kSources.size(); ++i) {
+    const Source source = kSources[i];
+    const std::size_t count = counts[i];
     if (count == 0) continue;
     const std::string pack = source == Source::LanguagePack ? bench.pack : std::string();
     report.layers.push_back({source, pack, saturated_count(static_cast<std::size_t>(count))});

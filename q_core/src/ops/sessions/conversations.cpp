@@ -67,7 +67,7 @@ bool is_known_language(std::string_view code) {
 Result<ConversationRow> begin_session(Store& store, std::string name,
                                       std::optional<std::uint32_t> document) {
   const Bench* bench = document ? find_bench(store, *document) : nullptr;
-  std::optional<std::string> marked_text;
+  std::optional<std::string_view> marked_text;
   if (bench && !bench->text.empty()) marked_text = bench->text;
   const std::optional<std::string> pack = pack_of(bench);
   if (!document)

@@ -156,7 +156,7 @@ ReturnedText restore_returned_text(Vault& vault, std::span<const OpenTokens> ope
 ReturnedText restore_returned_text(Store& store, std::string_view text) {
   std::vector<OpenTokens> open;
   for (const auto& [number, bench] : store.open_documents)
-    open.push_back(OpenTokens{bench.naming.name_space, &bench.tokens});
+    open.push_back(OpenTokens{bench.naming.name_space, &bench.tokens.table()});
   return restore_returned_text(store.vault, open, text);
 }
 

@@ -1,0 +1,159 @@
+#include "tokens/indexed_tokens.h"
+
+#include "text/normalize.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace quillet {
+
+IndexedTokens::IndexedTokens(TokenTable table) : table_(std::move(table)) { reindex(); }
+
+IndexedTokens::IndexedTokens(const IndexedTokens& other) : table_(other.table_) { reindex(); }
+
+IndexedTokens& IndexedTokens::operator=(const IndexedTokens& other) {
+  if (this != &other) {
+    table_ = other.table_;
+    reindex();
+  }
+  return *this;
+}
+
+const TokenEntry& IndexedTokens::at(std::string_view token) const {
+  const auto it = table_.find(token);
+  if (it == table_.end()) throw std::out_of_range("no such token");
+  return it->second;
+}
+
+TokenEntry& IndexedTokens::at(std::string_view token) {
+  const auto it = table_.find(token);
+  if (it == table_.end()) throw std::out_of_range("no such token");
+  stale_ = true;
+  return it->second;
+}
+
+std::optional<std::string> IndexedTokens::token_for_value(std::string_view value) const {
+  reindex_if_stale();
+  // Most values are in NFC already: looked up as they stand, with no copy made.
+  const auto it = is_nfc_text(value) ? by_spelling_.find(value) : by_spelling_.find(nfc_text(value));
+  if (it == by_spelling_.end()) return std::nullopt;
+  return std::string(it->second.first);
+}
+
+const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
+  reindex_if_stale();
+  if (const auto it = table_.find(token); it != table_.end()) {
+    unindex_entry(it->first, it->second);
+    it->second = std::move(entry);
+    index_entry(it->first, it->second);
+    return it->first;
+  }
+  const auto it = table_.emplace(std::move(token), std::move(entry)).first;
+  texts_.insert(it->first);
+  index_entry(it->first, it->second);
+  return it->first;
+}
+
+void IndexedTokens::remove(std::string_view token) {
+  reindex_if_stale();
+  const auto it = table_.find(token);
+  if (it == table_.end()) return;
+  unindex_entry(it->first, it->second);
+  texts_.erase(it->first);
+  table_.erase(it);
+}
+
+bool IndexedTokens::add_alias(std::string_view token, std::string spelling) {
+  const auto it = table_.find(token);
+  if (it == table_.end()) return false;
+  if (entry_matches_value(it->second, spelling)) return true;
+  reindex_if_stale();
+  hold(nfc_text(spelling), it->first);
+  it->second.aliases.push_back(std::move(spelling));
+  return true;
+}
+
+void IndexedTokens::clear() {
+  stale_ = false;
+  by_spelling_.clear();
+  texts_.clear();
+  table_.clear();
+}
+
+bool IndexedTokens::operator==(const IndexedTokens& other) const {
+  reindex_if_stale();
+  other.reindex_if_stale();
+  return table_ == other.table_ && by_spelling_ == other.by_spelling_ && texts_ == other.texts_;
+}
+
+void IndexedTokens::index_entry(std::string_view token, const TokenEntry& entry) const {
+  hold(nfc_text(entry.value), token);
+  for (const auto& alias : entry.aliases) hold(nfc_text(alias), token);
+}
+
+void IndexedTokens::unindex_entry(std::string_view token, const TokenEntry& entry) const {
+  release(nfc_text(entry.value), token);
+  for (const auto& alias : entry.aliases) release(nfc_text(alias), token);
+}
+
+// An entry may hold one spelling twice (a value and an alias alike); it is
+// listed once.
+void IndexedTokens::hold(std::string spelling, std::string_view token) const {
+  auto [it, fresh] = by_spelling_.try_emplace(std::move(spelling), Holders{token, {}});
+  if (fresh) return;
+  Holders& h = it->second;
+  if (h.first == token || std::find(h.more.begin(), h.more.end(), token) != h.more.end()) return;
+  if (token < h.first) {
+    h.more.insert(h.more.begin(), h.first);
+    h.first = token;
+    return;
+  }
+  h.more.insert(std::upper_bound(h.more.begin(), h.more.end(), token), token);
+}
+
+void IndexedTokens::release(const std::string& spelling, std::string_view token) const {
+  const auto it = by_spelling_.find(spelling);
+  if (it == by_spelling_.end()) return;
+  Holders& h = it->second;
+  if (h.first == token) {
+    if (h.more.empty()) {
+      by_spelling_.erase(it);
+      return;
+    }
+    h.first = h.more.front();
+    h.more.erase(h.more.begin());
+    return;
+  }
+  std::erase(h.more, token);
+}
+
+void IndexedTokens::reindex() {
+  texts_.clear();
+  texts_.reserve(table_.size());
+  for (const auto& [token, entry] : table_) texts_.insert(token);
+  stale_ = true;
+  reindex_if_stale();
+}
+
+void IndexedTokens::reindex_if_stale() const {
+  if (!stale_) return;
+  stale_ = false;
+  by_spelling_.clear();
+  for (const auto& [token, entry] : table_) index_entry(token, entry);
+}
+
+const std::string& insert_token(IndexedTokens& tokens, std::string token, TokenEntry entry) {
+  return tokens.insert(std::move(token), std::move(entry));
+}
+
+void remove_token(IndexedTokens& tokens, std::string_view token) { tokens.remove(token); }
+
+bool add_token_alias(IndexedTokens& tokens, std::string_view token, std::string spelling) {
+  return tokens.add_alias(token, std::move(spelling));
+}
+
+std::optional<std::string> token_for_value(const IndexedTokens& tokens, std::string_view text) {
+  return tokens.token_for_value(text);
+}
+
+}  // namespace quillet

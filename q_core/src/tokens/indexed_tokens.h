@@ -1,0 +1,102 @@
+// An open document's token table together with an index from every spelling
+// it holds (in NFC) to the tokens whose entries hold it, and a hash of its
+// token texts. A long document has a hundred thousand places over tens of
+// thousands of tokens; finding a value's token by walking the table, and
+// normalising every entry on the way, made each protected place cost what
+// the whole table holds. Every change goes through here, so the index can
+// never fall behind the table.
+#pragma once
+
+#include "tokens/token_table.h"
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+namespace quillet {
+
+class IndexedTokens {
+public:
+  IndexedTokens() = default;
+  explicit IndexedTokens(TokenTable table);
+  // The index views the table's own keys: a copy indexes its own table.
+  IndexedTokens(const IndexedTokens& other);
+  IndexedTokens& operator=(const IndexedTokens& other);
+  IndexedTokens(IndexedTokens&&) noexcept = default;
+  IndexedTokens& operator=(IndexedTokens&&) noexcept = default;
+
+  // Read as the plain table it is.
+  const TokenTable& table() const { return table_; }
+  operator const TokenTable&() const { return table_; }  // NOLINT: reads as the table
+  TokenTable::const_iterator begin() const { return table_.begin(); }
+  TokenTable::const_iterator end() const { return table_.end(); }
+  TokenTable::const_iterator find(std::string_view token) const { return table_.find(token); }
+  const TokenEntry& at(std::string_view token) const;
+  // An entry to change in place, as a test does to stage a table: the index
+  // of spellings is built again before it is next used.
+  TokenEntry& at(std::string_view token);
+  bool contains(std::string_view token) const { return texts_.contains(token); }
+  std::size_t size() const { return table_.size(); }
+  bool empty() const { return table_.empty(); }
+
+  // token_for_value(table(), value), by one lookup.
+  std::optional<std::string> token_for_value(std::string_view value) const;
+
+  // As insert_token, remove_token and add_token_alias on the table.
+  const std::string& insert(std::string token, TokenEntry entry);
+  void remove(std::string_view token);
+  bool add_alias(std::string_view token, std::string spelling);
+  void clear();
+  // For a change of the whole table at once (renaming every token): the
+  // index is built again afterwards.
+  template <class Change>
+  decltype(auto) change_all(Change&& change) {
+    struct Reindex {
+      IndexedTokens& self;
+      ~Reindex() { self.reindex(); }
+    } reindex{*this};
+    return std::forward<Change>(change)(table_);
+  }
+
+  // Equal tables; the indexes, built from them, are equal when kept right.
+  bool operator==(const IndexedTokens& other) const;
+
+private:
+  struct Hash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+  };
+  // The tokens holding one spelling, in table order; nearly always one.
+  struct Holders {
+    std::string_view first;
+    std::vector<std::string_view> more;
+    bool operator==(const Holders&) const = default;
+  };
+
+  void index_entry(std::string_view token, const TokenEntry& entry) const;
+  void unindex_entry(std::string_view token, const TokenEntry& entry) const;
+  void hold(std::string spelling, std::string_view token) const;
+  void release(const std::string& spelling, std::string_view token) const;
+  void reindex();
+  void reindex_if_stale() const;
+
+  TokenTable table_;
+  // NFC spelling -> holders; views of table_'s keys, which its nodes keep in place.
+  // Built again before its next use once an entry was handed out to change.
+  mutable std::unordered_map<std::string, Holders, Hash, std::equal_to<>> by_spelling_;
+  mutable bool stale_ = false;
+  std::unordered_set<std::string_view, Hash> texts_;
+};
+
+// The plain table's operations, on the document's table.
+const std::string& insert_token(IndexedTokens& tokens, std::string token, TokenEntry entry);
+void remove_token(IndexedTokens& tokens, std::string_view token);
+bool add_token_alias(IndexedTokens& tokens, std::string_view token, std::string spelling);
+std::optional<std::string> token_for_value(const IndexedTokens& tokens, std::string_view text);
+
+}  // namespace quillet
