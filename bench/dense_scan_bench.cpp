@@ -108,7 +108,10 @@ std::vector<KnownValue> known_values(std::size_t count) {
       spelling[0] = static_cast<char>(spelling[0] - 32);
       spelling += " " + std::to_string(i);
     }
-    values.push_back({spelling, "PERSON " + std::to_string(i), static_cast<std::uint32_t>(i),
+    // Appended, not "PERSON " + …: g++ 12 warns falsely of overlapping copies there.
+    std::string label = "PERSON ";
+    label += std::to_string(i);
+    values.push_back({spelling, label, static_cast<std::uint32_t>(i),
                       quillet::Policy::Always, quillet::Kind::Person});
   }
   return values;
