@@ -58,6 +58,8 @@ FirstRunScreen::FirstRunScreen(const sentences::CatalogueLookup& catalogues,
 
   auto* scroll = new QScrollArea(this);
   scroll->setObjectName(u"first-run-scroller"_s);
+  // Every language is spoken here at once: the page takes the program's name.
+  scroll->setAccessibleName(u"Quillet"_s);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   auto* fill = new QVBoxLayout(this);
