@@ -141,7 +141,7 @@ class FirstRunScreenTest : public QObject {
       QVERIFY2(textsOf(screen, u"first-run-language-"_s) == chips, c.name);
       QVERIFY2(textsOf(screen, u"first-run-choose-"_s).size() == c.spoken.size(), c.name);
       const auto eyebrows = screen.findChildren<Eyebrow*>();
-      QVERIFY2(eyebrows.size() == 1 && eyebrows.front()->text() == words.join(u" · "_s).toUpper(), c.name);
+      QVERIFY2(eyebrows.size() == 1 && eyebrows.front()->text().mid(1) == words.join(u" · "_s).toUpper(), c.name);
       QVERIFY2(screen.findChild<QLabel*>(u"first-run-maker"_s)->text() == testing::catalogueOf(u"en"_s).byMarrowby(),
                c.name);
       // No way to finish yet.
@@ -176,7 +176,7 @@ class FirstRunScreenTest : public QObject {
       QCOMPARE(shownTexts, (QStringList{own.noAccount(), own.noAds(), own.noAnalytics(), own.noQuilletServer(),
                                         own.originalDataStaysHere(), own.onlyTheProtectedVersionIsSent(),
                                         own.theseRulesWillBeEnabled()}));
-      QCOMPARE(screen.findChildren<Eyebrow*>().front()->text(), own.languageWord().toUpper());
+      QCOMPARE(screen.findChildren<Eyebrow*>().front()->text().mid(1), own.languageWord().toUpper());
       QCOMPARE(screen.findChild<QButton*>(u"first-run-start"_s)->text(), own.start());
       QCOMPARE(screen.findChild<QLabel*>(u"first-run-maker"_s)->text(), own.byMarrowby());
       QVERIFY(screen.findChild<QButton*>(u"first-run-language-"_s + c.code)->isFilled());

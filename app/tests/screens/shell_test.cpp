@@ -9,6 +9,7 @@
 
 #include "came_back_support.h"
 #include "controls_support.h"
+#include "refused_documents_support.h"
 #include "core/messages.h"
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
@@ -21,14 +22,10 @@
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <QLabel>
-#include <QPainter>
-#include <QPdfWriter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -102,24 +99,6 @@ QString aFile(const QString& folder, const QString& name, const QByteArray& cont
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) return {};
   return path;
-}
-
-// A PDF whose one page is a picture: there is no text in it to read.
-QByteArray anImageOnlyPdf() {
-  QByteArray bytes;
-  {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    QImage picture(300, 200, QImage::Format_RGB32);
-    picture.fill(Qt::white);
-    QPainter scan(&picture);
-    scan.fillRect(30, 40, 240, 20, Qt::black);
-    scan.end();
-    QPainter painter(&writer);
-    painter.drawImage(QRect(0, 0, 3000, 2000), picture);
-  }
-  return bytes;
 }
 
 // The clicks and keys of the dialog asking for the language of the text.
@@ -229,7 +208,7 @@ class ShellTest : public QObject {
     const QString documentBefore = before->snapshot()->document().text();
 
     core_.forgetSent();
-    QVERIFY(opened(shell, u"scan.pdf"_s, anImageOnlyPdf()));
+    QVERIFY(opened(shell, u"scan.pdf"_s, testing::anImageOnlyPdf()));
     QCOMPARE(shell.state.workbench(), before);
     QCOMPARE(before->question(), u"When is the rent due?"_s);
     QCOMPARE(before->snapshot()->document().text(), documentBefore);

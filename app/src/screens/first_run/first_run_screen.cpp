@@ -127,7 +127,9 @@ void FirstRunScreen::build() {
   } else {
     for (const auto& [code, catalogue] : spoken_) words << catalogue.languageWord();
   }
-  column->addWidget(new Eyebrow(words.join(u" · "_s), std::nullopt, page_));
+  // The words stand in the page's reading order, whichever language comes first.
+  const QChar mark = layoutDirection() == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E);
+  column->addWidget(new Eyebrow(mark + words.join(u" · "_s), std::nullopt, page_));
   column->addWidget(theChips(page_));
 
   if (!chosen_) {

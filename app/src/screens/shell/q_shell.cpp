@@ -134,6 +134,7 @@ void QShell::layTheStrips() {
     topStrip_ = new Trouble(sentences_, *start, this);
     topStrip_->setObjectName(u"start-trouble"_s);
     topStrip_->setDismissible(true);
+    topStrip_->installEventFilter(this);
     connect(topStrip_, &Trouble::dismissed, &state_, &ShellState::dismissStartTrouble);
     topStrip_->show();
   }
@@ -149,6 +150,7 @@ void QShell::layTheStrips() {
     bottomStrip_ = new Trouble(sentences_, *trouble, this);
     bottomStrip_->setObjectName(u"shell-trouble"_s);
     bottomStrip_->setDismissible(true);
+    bottomStrip_->installEventFilter(this);
     connect(bottomStrip_, &Trouble::dismissed, &state_, &ShellState::dismissTrouble);
     bottomStrip_->show();
   }
@@ -169,6 +171,8 @@ void QShell::placeTheLayers() {
   const auto placeStrip = [&](Trouble* strip, bool atTop) {
     if (strip == nullptr) return;
     const int wide = std::max(0, std::min(stripWidth, width - 2 * stripGap));
+    // Its font, and so its height, is the style's once polished.
+    strip->ensurePolished();
     const int high = heightAtWidth(*strip, wide);
     strip->setGeometry((width - wide) / 2, atTop ? stripGap : height - stripGap - high, wide, high);
   };
@@ -209,6 +213,8 @@ void QShell::showEvent(QShowEvent* event) {
 }
 
 bool QShell::eventFilter(QObject* watched, QEvent* event) {
+  // A strip whose sentence or report changed needs another height.
+  if (event->type() == QEvent::LayoutRequest && (watched == topStrip_ || watched == bottomStrip_)) placeTheLayers();
   if (watched == watchedWindow_) {
     const bool hidden = event->type() == QEvent::Hide ||
                         (event->type() == QEvent::WindowStateChange && watchedWindow_->isMinimized());

@@ -28,6 +28,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 class QWidget;
 
@@ -87,6 +88,9 @@ class ShellState : public QObject {
   // action that ends while there is none changes nothing it would show.
   void showIn(QWidget* view);
   bool isShown() const { return !view_.isNull(); }
+
+  // Where the question for a file goes: the system's dialog unless told.
+  void setFileSelector(FileSelector files) { files_ = std::move(files); }
 
   // Every action, bound to this state, for the screens.
   ShellActions actions();
