@@ -9,13 +9,16 @@
 // virtual display; the test run runs it offscreen.
 #include "application_dress.h"
 #include "came_back_support.h"
+#include "refused_documents_support.h"
 #include "host_window.h"
 
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
 #include "core/data_directory.h"
 #include "core/session_state/ground.h"
+#include "screens/first_run/first_run_screen.h"
 #include "screens/root/quillet_app.h"
+#include "screens/shell/shell_state.h"
 #include "support/core_replies.h"
 #include "support/real_core.h"
 #include "widgets/file_selector/file_selector.h"
@@ -97,7 +100,7 @@ QString theStartUpSentence(const QString& home) {
 
 void speak(const QString& language) {
   const HomeSnapshot home = answered(api::homeSnapshot());
-  answered(api::saveSettings(withPreferences(home.settings(), {.language = language})));
+  answered(api::saveSettings(withPreferences(home.settings(), {.language = language, .firstRunCompleted = false})));
 }
 
 struct View {
@@ -153,6 +156,51 @@ bool shoot(const View& view, const QString& language, const QDir& folder) {
   return true;
 }
 
+// The shell and the first run (10-…) ------------------------------------------
+
+// Where the shell's files are written; set by main.
+QString shellFiles;
+
+QString aShellFile(const QString& name, const QByteArray& contents) {
+  const QString path = shellFiles + QLatin1Char('/') + name;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) qFatal("%s could not be written", qPrintable(path));
+  return path;
+}
+
+void chooseOnTheFirstRun(QuilletApp& root, bool start) {
+  auto* screen = root.findChild<FirstRunScreen*>();
+  if (screen == nullptr) qFatal("no first run shown");
+  screen->choose(QLocale::languageToCode(root.uiLocale().language()));
+  if (start) screen->start();
+}
+
+// Past the first run, a file chosen for the way in and its language answered
+// with English; the opening is left running.
+Task<> aDocumentBegun(QuilletApp& root, const QString& path) {
+  ShellState& shell = root.shell();
+  finished(shell.finishFirstRun(QLocale::languageToCode(root.uiLocale().language()), false));
+  shell.setFileSelector(FileSelector([path](QWidget*, const FileQuestion&) { return Pending<FileChoice>::done(FileChoice(path)); }));
+  Task<> begun = shell.begin();
+  // Asked only when no conversation gives the language.
+  QWidget* english = nullptr;
+  const auto askedOrGoing = [&] {
+    english = root.window()->findChild<QWidget*>(QStringLiteral("new-session-language-en"));
+    return english != nullptr || shell.opening() || begun.isDone();
+  };
+  if (!QTest::qWaitFor(askedOrGoing, testing::coreWaitMs)) qFatal("the document was not begun");
+  if (english != nullptr) QTest::mouseClick(english, Qt::LeftButton);
+  return begun;
+}
+
+// A long text, long enough to be read while the window is taken.
+QByteArray aLongLetter() {
+  QByteArray letter;
+  for (int line = 0; line < 4000; ++line)
+    letter += "Customer " + QByteArray::number(10000 + line) + " Anna Schneider paid DE89 3704 0044 0532 0130 00 on Friday.\n";
+  return letter;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +225,7 @@ int main(int argc, char** argv) {
   const auto back = testing::aLetterThatCameBack(QStringLiteral("Lease"), QStringLiteral("a passphrase of some length"));
   if (!back) return 1;
   const QString typed = QStringLiteral("correct horse");
+  shellFiles = home.path();
   const std::vector<View> views{
       {QStringLiteral("01-start"), aRoot},
       {QStringLiteral("02-start-up-trouble"), [&] { return new QuilletApp(startUpSentence); }},
@@ -194,6 +243,13 @@ int main(int argc, char** argv) {
        [&](QuilletApp& root) {
          showTheReading(&root, sentences::current(), FileSelector(), back->document, QStringLiteral("letter.pdf"));
        }},
+      {QStringLiteral("10-first-run"), aRoot},
+      {QStringLiteral("11-first-run-chosen"), aRoot, [](QuilletApp& root) { chooseOnTheFirstRun(root, false); }},
+      {QStringLiteral("12-first-run-vault-step"), aRoot, [](QuilletApp& root) { chooseOnTheFirstRun(root, true); }},
+      {QStringLiteral("13-opening-progress"), aRoot,
+       [](QuilletApp& root) { aDocumentBegun(root, aShellFile(QStringLiteral("long.txt"), aLongLetter())).detach(); }},
+      {QStringLiteral("14-refusal-strip"), aRoot,
+       [](QuilletApp& root) { finished(aDocumentBegun(root, aShellFile(QStringLiteral("scan.pdf"), testing::anImageOnlyPdf()))); }},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
