@@ -97,6 +97,10 @@ public:
   // returned.
   Task<std::optional<QString>> renameKept(quint32 number, quint32 entry, bool isChat, QString name);
 
+  // A sentence a screen made of a failed call of its own becomes the
+  // trouble, and the screens are told.
+  void sayTrouble(const QString& sentence);
+
   // Readings of what was last read; no call, no notification.
   bool vaultUnlocked() const;
   // The next thing that leaves would begin a conversation.

@@ -63,6 +63,39 @@ void drawDocument(QPainter& painter) {
   painter.drawLine(QPointF(5.6, 11.2), QPointF(10.4, 11.2));
 }
 
+void drawPlus(QPainter& painter) {
+  painter.drawLine(QPointF(8, 3), QPointF(8, 13));
+  painter.drawLine(QPointF(3, 8), QPointF(13, 8));
+}
+
+void drawCross(QPainter& painter) {
+  painter.drawLine(QPointF(4.2, 4.2), QPointF(11.8, 11.8));
+  painter.drawLine(QPointF(11.8, 4.2), QPointF(4.2, 11.8));
+}
+
+void drawLock(QPainter& painter) {
+  painter.drawRoundedRect(QRectF(3, 7.2, 10, 7.3), 1.5, 1.5);
+  QPainterPath shackle;
+  shackle.moveTo(5.3, 7.2);
+  shackle.lineTo(5.3, 5);
+  shackle.cubicTo(5.3, 1.4, 10.7, 1.4, 10.7, 5);
+  shackle.lineTo(10.7, 7.2);
+  painter.drawPath(shackle);
+}
+
+void drawSearch(QPainter& painter) {
+  painter.drawEllipse(QPointF(6.8, 6.8), 4.3, 4.3);
+  painter.drawLine(QPointF(10, 10), QPointF(14, 14));
+}
+
+void drawChevron(QPainter& painter, bool left) {
+  if (left) {
+    painter.drawPolyline(QPolygonF{{10, 3}, {5, 8}, {10, 13}});
+  } else {
+    painter.drawPolyline(QPolygonF{{6, 3}, {11, 8}, {6, 13}});
+  }
+}
+
 }  // namespace
 
 void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour) {
@@ -81,6 +114,12 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::eye: drawEye(painter); break;
     case Glyph::eyeStruck: drawEyeStruck(painter); break;
     case Glyph::document: drawDocument(painter); break;
+    case Glyph::plus: drawPlus(painter); break;
+    case Glyph::cross: drawCross(painter); break;
+    case Glyph::lock: drawLock(painter); break;
+    case Glyph::search: drawSearch(painter); break;
+    case Glyph::chevronLeft: drawChevron(painter, true); break;
+    case Glyph::chevronRight: drawChevron(painter, false); break;
   }
   painter.restore();
 }

@@ -16,6 +16,12 @@ enum class Glyph {
   eye,         // an open eye: show what is hidden
   eyeStruck,   // the eye struck through: hide it again
   document,    // a page with a folded corner: a file to write
+  plus,        // add one more
+  cross,       // take this one away
+  lock,        // a padlock: the vault
+  search,      // a magnifying glass: look for
+  chevronLeft,   // the way back in left-to-right text …
+  chevronRight,  // … and in right-to-left text; onwards otherwise
 };
 
 // Draws the glyph into the square centred in `box`.
