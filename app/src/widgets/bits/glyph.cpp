@@ -63,6 +63,26 @@ void drawDocument(QPainter& painter) {
   painter.drawLine(QPointF(5.6, 11.2), QPointF(10.4, 11.2));
 }
 
+void drawChevron(QPainter& painter, bool left) {
+  painter.drawPolyline(left ? QPolygonF{{10, 3.5}, {5.5, 8}, {10, 12.5}} : QPolygonF{{6, 3.5}, {10.5, 8}, {6, 12.5}});
+}
+
+void drawClose(QPainter& painter) {
+  painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+  painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+}
+
+// Two rounded links on the diagonal; parted, a gap opens between them.
+void drawLink(QPainter& painter, bool broken) {
+  const qreal gap = broken ? 1.4 : 0;
+  painter.save();
+  painter.translate(8, 8);
+  painter.rotate(-45);
+  painter.drawRoundedRect(QRectF(-7 - gap, -2.6, 7.4, 5.2), 2.6, 2.6);
+  painter.drawRoundedRect(QRectF(-0.4 + gap, -2.6, 7.4, 5.2), 2.6, 2.6);
+  painter.restore();
+}
+
 }  // namespace
 
 void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour) {
@@ -81,6 +101,11 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::eye: drawEye(painter); break;
     case Glyph::eyeStruck: drawEyeStruck(painter); break;
     case Glyph::document: drawDocument(painter); break;
+    case Glyph::chevronLeft: drawChevron(painter, true); break;
+    case Glyph::chevronRight: drawChevron(painter, false); break;
+    case Glyph::close: drawClose(painter); break;
+    case Glyph::link: drawLink(painter, false); break;
+    case Glyph::linkBroken: drawLink(painter, true); break;
   }
   painter.restore();
 }

@@ -16,6 +16,11 @@ enum class Glyph {
   eye,         // an open eye: show what is hidden
   eyeStruck,   // the eye struck through: hide it again
   document,    // a page with a folded corner: a file to write
+  chevronLeft,   // points left: callers pick the side by the reading direction
+  chevronRight,  // points right
+  close,         // a cross: put away
+  link,          // two links joined: moving together
+  linkBroken,    // the links parted: each on its own
 };
 
 // Draws the glyph into the square centred in `box`.
