@@ -1,0 +1,291 @@
+// The workspace screen on the real core: the empty workspace; the side
+// panel's widths and the arrow that saves them; the bubble a tap on a waiting
+// word opens and what closes it; the review walk from word to word, wrapping
+// and ending with nothing focused; a page with nothing marked; the
+// document's trouble strip; and the columns' order in Arabic.
+#include "screens/workspace/workspace_screen.h"
+
+#include "controls_support.h"
+#include "workspace_support.h"
+
+#include "core/going_to_a_word.h"
+#include "screens/workspace/columns.h"
+#include "screens/workspace/column_side.h"
+#include "screens/workspace/panel_arrow.h"
+#include "support/real_core.h"
+#include "widgets/bits/choice_bubble.h"
+#include "widgets/bits/q_button.h"
+#include "widgets/bits/trouble.h"
+#include "widgets/document_text/original_text.h"
+
+#include "bridge/api.h"
+
+#include <QLabel>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+using quillet::testing::catalogueOf;
+
+namespace {
+
+// Read with "de": "Anna", "Schneider", "Peter" and "Braun" wait for the
+// user's word, in this order; the IBAN and the address are protected.
+const QString kLetter =
+    u"Anna Schneider schreibt an die Bank.\n"
+    u"IBAN DE89 3704 0044 0532 0130 00 von Peter Braun\n"
+    u"anna.schneider@example.com"_s;
+
+}  // namespace
+
+class WorkspaceScreenTest : public QObject {
+  Q_OBJECT
+  testing::RealCore core_;
+  testing::KeptSettings settings_;
+
+  std::unique_ptr<WorkspaceScreen> aScreen(Ground& ground, Workbench* workbench, int width,
+                                           const QString& language = u"en"_s) {
+    auto screen = std::make_unique<WorkspaceScreen>(catalogueOf(language), ground, workbench, WorkspaceActions{});
+    if (language == u"ar"_s) screen->setLayoutDirection(Qt::RightToLeft);
+    screen->resize(width, 720);
+    screen->show();
+    if (!QTest::qWaitForWindowExposed(screen.get())) return nullptr;
+    return screen;
+  }
+
+  // Clicks the middle of the finding's word in the Original text.
+  static void tapOn(WorkspaceScreen& screen, const Finding& finding) {
+    OriginalText& text = *screen.columns()->originalText();
+    const std::vector<QRectF> boxes = text.boxesOf(finding.span().start(), finding.span().end());
+    QVERIFY(!boxes.empty());
+    QTest::mouseClick(text.viewport(), Qt::LeftButton, {}, boxes.front().center().toPoint());
+  }
+
+  static QList<Finding> waiting(const Workbench& workbench) {
+    return going_to_a_word::theWaitingWordsInReadingOrder(workbench.snapshot()->findings());
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(core_.start()); }
+  void init() {
+    QVERIFY(core_.beginTest());
+    QVERIFY(settings_.keep());
+  }
+  void cleanup() {
+    QVERIFY(settings_.putBack());
+    QVERIFY(core_.endTest());
+  }
+
+  void withoutADocument() {
+    auto ground = testing::aGround();
+    QVERIFY(ground);
+    auto screen = aScreen(*ground, nullptr, 1000);
+    QVERIFY(screen);
+    QVERIFY(screen->findChild<QWidget*>(u"top-bar"_s));
+    QVERIFY(screen->findChild<QWidget*>(u"the-way-in"_s));
+    QVERIFY(screen->findChild<QWidget*>(u"three-parts-empty"_s));
+    for (const QString& key : {u"scan-band"_s, u"came-back-band"_s, u"workspace-trouble"_s, u"workspace-columns"_s,
+                               u"choice-bubble"_s})
+      QVERIFY2(!screen->findChild<QWidget*>(key), qPrintable(key));
+    screen->walk();
+    screen->goToPage(1);
+    QVERIFY(!screen->said());
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(*screen), QStringList{});
+  }
+
+  // The panel takes a third (280..460) or half (380..760) of the body; the
+  // columns beside it stay at most half the body, centred; the arrow saves
+  // the other width.
+  void theSidePanelsWidth() {
+    auto ground = testing::aGround();
+    auto workbench = testing::aDocument(kLetter, u"de"_s);
+    QVERIFY(ground && workbench);
+    auto screen = aScreen(*ground, workbench.get(), 1200);
+    QVERIFY(screen);
+    QVERIFY(!screen->sidePanel());
+    QVERIFY(!screen->panelArrow()->isVisible());
+    QCOMPARE(screen->columns()->width(), 1200);
+
+    workbench->openReview();
+    QVERIFY(screen->sidePanel());
+    QCOMPARE(screen->sidePanel()->objectName(), u"review-panel"_s);
+    QVERIFY(screen->panelArrow()->isVisible());
+    // 1200: a panel of 396 and the arrow leave 782 for 600 columns, centred.
+    QCOMPARE(screen->sidePanel()->width(), 396);
+    QCOMPARE(screen->columns()->width(), 600);
+    QCOMPARE(screen->columns()->x(), (782 - 600) / 2);
+    QCOMPARE(screen->panelArrow()->button()->toolTip(), u"Widen this panel"_s);
+
+    struct Case {
+      int body;
+      int narrow;
+      int wide;
+    };
+    for (const Case& c : {Case{600, 280, 380}, Case{1000, 330, 500}, Case{2000, 460, 760}}) {
+      screen->resize(c.body, 720);
+      QCOMPARE(screen->sidePanel()->width(), c.narrow);
+      QVERIFY(screen->columns()->width() <= c.body / 2);
+    }
+    core_.forgetSent();
+    screen->panelArrow()->button()->click();
+    QCOMPARE(core_.sent().count(u"saveSettings"_s), 1);
+    // Ground tells its screens once it has read everything again.
+    QTRY_COMPARE_WITH_TIMEOUT(screen->panelArrow()->button()->toolTip(), u"Narrow this panel"_s, testing::coreWaitMs);
+    QVERIFY(ground->home()->settings().reviewPanelWide());
+    for (const Case& c : {Case{600, 280, 380}, Case{1000, 330, 500}, Case{2000, 460, 760}}) {
+      screen->resize(c.body, 720);
+      QCOMPARE(screen->sidePanel()->width(), c.wide);
+    }
+    core_.forgetSent();
+    screen->panelArrow()->button()->click();
+    QCOMPARE(core_.sent().count(u"saveSettings"_s), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(screen->panelArrow()->button()->toolTip(), u"Widen this panel"_s, testing::coreWaitMs);
+    QVERIFY(!ground->home()->settings().reviewPanelWide());
+
+    // Another panel takes the place of the first.
+    workbench->openTokens(true);
+    QCOMPARE(screen->sidePanel()->objectName(), u"tokens-panel"_s);
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(*screen), QStringList{});
+  }
+
+  // A tap opens the bubble at the word; Escape closes it; a tap elsewhere
+  // closes it and still does what it does there; an answer closes it and
+  // stays put.
+  void aTappedWordsBubble() {
+    auto ground = testing::aGround();
+    auto workbench = testing::aDocument(kLetter, u"de"_s);
+    QVERIFY(ground && workbench);
+    auto screen = aScreen(*ground, workbench.get(), 1200);
+    QVERIFY(screen);
+    const QList<Finding> words = waiting(*workbench);
+    QCOMPARE(words.size(), 4);
+
+    tapOn(*screen, words[1]);
+    QVERIFY(screen->bubble());
+    QCOMPARE(screen->bubbleFinding()->id(), words[1].id());
+    QVERIFY(!screen->bubbleFromWalk());
+    QTest::keyClick(screen->columns()->originalText(), Qt::Key_Escape);
+    QVERIFY(!screen->bubble());
+    // Escape with no bubble does nothing.
+    QTest::keyClick(screen->columns()->originalText(), Qt::Key_Escape);
+    QVERIFY(!screen->bubble());
+
+    // A tap on the step lock closes the bubble and still works the lock.
+    tapOn(*screen, words[1]);
+    QVERIFY(screen->bubble());
+    QTest::mouseClick(screen->columns()->stepLockButton(), Qt::LeftButton);
+    QTRY_VERIFY(!screen->bubble());
+    QVERIFY(!screen->columns()->stepping());
+
+    tapOn(*screen, words[2]);
+    QVERIFY(screen->bubble());
+    const quint32 focusedBefore = workbench->focused().value_or(0);
+    screen->bubble()->protectButton()->click();
+    QVERIFY(!screen->bubble());
+    QTRY_VERIFY_WITH_TIMEOUT(waiting(*workbench).size() < 4, testing::coreWaitMs);
+    QCoreApplication::processEvents();
+    QVERIFY(!screen->bubble());
+    QCOMPARE(workbench->focused().value_or(0), focusedBefore);
+  }
+
+  // The walk goes word by word, wrapping to the first; a walk-opened bubble
+  // gives Protect the focus; answering the last leaves nothing focused.
+  void theWalk() {
+    auto ground = testing::aGround();
+    auto workbench = testing::aDocument(kLetter, u"de"_s);
+    QVERIFY(ground && workbench);
+    auto screen = aScreen(*ground, workbench.get(), 1200);
+    QVERIFY(screen);
+    const QList<Finding> words = waiting(*workbench);
+    QCOMPARE(words.size(), 4);
+
+    screen->walk();
+    QCOMPARE(workbench->openPanel(), OpenPanel::review);
+    QTRY_VERIFY(screen->bubble());
+    QCOMPARE(screen->bubbleFinding()->id(), words[0].id());
+    QVERIFY(screen->bubbleFromWalk());
+    QVERIFY(screen->bubble()->protectButton()->hasFocus());
+    QCOMPARE(workbench->focused(), std::optional(words[0].id()));
+    QCOMPARE(screen->lookedAt()->start(), words[0].span().start());
+
+    screen->walk();
+    QTRY_COMPARE(screen->bubbleFinding().value_or(words[0]).id(), words[1].id());
+
+    // Answer 1, 2 and 3 through the bubble: each moves on to the next word
+    // after it, the last wrapping to the first; answering that one ends it.
+    for (const qsizetype next : {2, 3, 0}) {
+      screen->bubble()->protectButton()->click();
+      QTRY_VERIFY_WITH_TIMEOUT(screen->bubble() && screen->bubbleFinding()->id() == words[next].id(),
+                               testing::coreWaitMs);
+      QVERIFY(screen->bubbleFromWalk());
+    }
+    screen->bubble()->protectButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(waiting(*workbench).isEmpty(), testing::coreWaitMs);
+    QTRY_VERIFY(!workbench->focused());
+    QVERIFY(!screen->bubble());
+
+    // Nothing waits: the walk closes any bubble and goes nowhere.
+    screen->walk();
+    QVERIFY(!screen->bubble());
+  }
+
+  void aPageWithNothingMarked() {
+    auto ground = testing::aGround();
+    auto workbench = testing::aDocument(kLetter, u"de"_s);
+    QVERIFY(ground && workbench);
+    auto screen = aScreen(*ground, workbench.get(), 1200);
+    QVERIFY(screen);
+    screen->goToPage(3);
+    QCOMPARE(screen->said(), std::optional(u"Page 3 has nothing the scanner marked."_s));
+    QCOMPARE(screen->findChild<QLabel*>(u"said-band"_s)->text(), *screen->said());
+    QVERIFY(!screen->bubble());
+    QVERIFY(!screen->lookedAt());
+  }
+
+  // The document's trouble shows in a strip with no close control, until a
+  // refresh that works clears it.
+  void theDocumentsTrouble() {
+    auto ground = testing::aGround();
+    auto workbench = testing::aDocument(kLetter, u"de"_s);
+    QVERIFY(ground && workbench);
+    auto screen = aScreen(*ground, workbench.get(), 1200);
+    QVERIFY(screen);
+    QVERIFY(!screen->troubleStrip()->isVisible());
+    // A blank is no person: the core refuses to protect it.
+    const auto blank = static_cast<quint32>(kLetter.indexOf(u" von "_s));
+    auto selected = workbench->select(Span(blank, blank + 1));
+    AWAIT_TASK(selected);
+    auto refused = workbench->protectSelection(Kind::person);
+    AWAIT_TASK(refused);
+    QVERIFY(workbench->trouble());
+    QVERIFY(screen->troubleStrip()->isVisible());
+    QVERIFY(!screen->troubleStrip()->findChild<QAbstractButton*>());
+    const auto peter = static_cast<quint32>(kLetter.indexOf(u"Peter"_s));
+    auto again = workbench->select(Span(peter, peter + 5));
+    AWAIT_TASK(again);
+    QVERIFY(!screen->troubleStrip()->isVisible());
+  }
+
+  // In Arabic the Original column stands on the right, and the panel on
+  // the left.
+  void arabicMirrorsTheBody() {
+    auto ground = testing::aGround();
+    auto workbench = testing::aDocument(kLetter, u"de"_s);
+    QVERIFY(ground && workbench);
+    auto screen = aScreen(*ground, workbench.get(), 1200, u"ar"_s);
+    QVERIFY(screen);
+    workbench->openReview();
+    Columns& columns = *screen->columns();
+    QVERIFY(columns.originalSide()->x() > columns.safeSide()->x());
+    QVERIFY(screen->sidePanel()->x() < columns.x());
+    QVERIFY(screen->panelArrow()->x() < columns.x());
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(*screen), QStringList{});
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::WorkspaceScreenTest)
+#include "workspace_screen_test.moc"
