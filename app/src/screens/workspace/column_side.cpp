@@ -28,6 +28,9 @@ class FittingScroll : public QScrollArea {
   QSize minimumSizeHint() const override { return {0, 0}; }
 };
 
+// The least width the caption and its line keep beside the head's control.
+constexpr int roomForTheWords = 230;
+
 }  // namespace
 
 ColumnSide::ColumnSide(const QString& key, const QString& title, const QString& subtitle, const QColor& caption,
@@ -38,14 +41,20 @@ ColumnSide::ColumnSide(const QString& key, const QString& title, const QString& 
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
 
-  head_ = new QHBoxLayout();
+  head_ = new QBoxLayout(QBoxLayout::LeftToRight);
   head_->setContentsMargins(18, 12, 12, 8);
   head_->setSpacing(8);
   auto* words = new QVBoxLayout();
   words->setSpacing(2);
-  words->addWidget(new Eyebrow(title, caption, this));
+  // In a narrow column the words wrap and the control at the end keeps its
+  // size.
+  auto* eyebrow = new Eyebrow(title, caption, this);
+  eyebrow->setWordWrap(true);
+  eyebrow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+  words->addWidget(eyebrow);
   QLabel* what = plainLabel(subtitle, fontOfSize(12), QColor::fromRgba(Qc::caption), this);
   what->setWordWrap(true);
+  what->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   words->addWidget(what);
   head_->addLayout(words, 1);
   column_->addLayout(head_);
@@ -77,7 +86,24 @@ void ColumnSide::setTrailing(QWidget* trailing) {
   if (trailing == trailing_) return;
   delete trailing_;
   trailing_ = trailing;
-  if (trailing) head_->addWidget(trailing, 0, Qt::AlignBottom);
+  if (!trailing) return;
+  trailing->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  head_->addWidget(trailing, 0, Qt::AlignBottom);
+  arrangeTheHead();
+}
+
+// A column too narrow for the words beside the control puts the control
+// under them.
+void ColumnSide::arrangeTheHead() {
+  if (!trailing_) return;
+  const bool under = width() - trailing_->sizeHint().width() < roomForTheWords;
+  head_->setDirection(under ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  head_->setAlignment(trailing_, under ? Qt::AlignLeft : Qt::AlignBottom);
+}
+
+void ColumnSide::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  arrangeTheHead();
 }
 
 void ColumnSide::setFindBox(QWidget* find) {

@@ -27,7 +27,12 @@ class ColumnSide : public QWidget {
   // The footer's column, top to bottom.
   QVBoxLayout* footer() const { return footer_; }
 
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
  private:
+  void arrangeTheHead();
+
   QBoxLayout* head_;
   QVBoxLayout* column_;
   QVBoxLayout* footer_;
