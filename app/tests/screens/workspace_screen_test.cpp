@@ -20,7 +20,9 @@
 
 #include "bridge/api.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -266,6 +268,49 @@ class WorkspaceScreenTest : public QObject {
     auto again = workbench->select(Span(peter, peter + 5));
     AWAIT_TASK(again);
     QVERIFY(!screen->troubleStrip()->isVisible());
+  }
+
+  // Tab runs top bar, Original, Safe, side panel, whenever each part was
+  // made; the splitter, the rail, the lock and the arrow take it as buttons.
+  void tabRunsFromTheTopToThePanel() {
+    auto ground = testing::aGround();
+    auto workbench = testing::aDocument(kLetter, u"de"_s);
+    QVERIFY(ground && workbench);
+    const auto aField = [](const QString& key) {
+      return [key](WorkspaceScreen&, QWidget* parent) -> QWidget* {
+        auto* field = new QLineEdit(parent);
+        field->setObjectName(key);
+        field->setAccessibleName(key);
+        return field;
+      };
+    };
+    WorkspaceParts parts = standInParts();
+    parts.topBar = aField(u"top-field"_s);
+    parts.actsBar = aField(u"acts-field"_s);
+    parts.panels[OpenPanel::review] = aField(u"panel-field"_s);
+    auto screen = std::make_unique<WorkspaceScreen>(catalogueOf(u"en"_s), *ground, workbench.get(), WorkspaceActions{},
+                                                    parts);
+    screen->resize(1200, 720);
+    screen->show();
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    workbench->openReview();
+
+    QWidget* top = screen->findChild<QWidget*>(u"top-field"_s);
+    top->setFocus();
+    QStringList reached{top->objectName()};
+    for (int i = 0; i < 30; ++i) {
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      const QString key = QApplication::focusWidget()->objectName();
+      if (key == reached.front()) break;
+      reached << key;
+    }
+    const QStringList expected{u"top-field"_s, u"workspace-original-text"_s, u"document-all-lines"_s, u"workspace-step-lock"_s,
+                               u"acts-field"_s,          u"workspace-splitter"_s,      u"workspace-safe-text"_s,
+                               u"workspace-chips-drawn"_s, u"workspace-chips-plain"_s, u"workspace-safe-close"_s,
+                               u"workspace-panel-arrow"_s, u"panel-field"_s};
+    QCOMPARE(reached.join(u" "_s), expected.join(u" "_s));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), u"panel-field"_s);
   }
 
   // In Arabic the Original column stands on the right, and the panel on

@@ -6,7 +6,10 @@
 #include "core/session_state/ground.h"
 #include "core/session_state/waiting_words.h"
 #include "core/session_state/workbench.h"
+#include "screens/workspace/column_controls.h"
+#include "screens/workspace/column_side.h"
 #include "screens/workspace/columns.h"
+#include "screens/workspace/panel_arrow.h"
 #include "screens/workspace/workspace_body.h"
 #include "widgets/bits/choice_bubble.h"
 #include "widgets/bits/q_button.h"
@@ -51,11 +54,11 @@ WorkspaceScreen::WorkspaceScreen(AppLocalizations sentences, Ground& ground, Wor
   const auto add = [&](QWidget* part, int stretch = 0) {
     if (part) column->addWidget(part, stretch);
   };
-  add(made(parts_.topBar, *this, this));
-  add(made(parts_.wayIn, *this, this));
+  add(topBar_ = made(parts_.topBar, *this, this));
+  add(wayIn_ = made(parts_.wayIn, *this, this));
   if (workbench) {
-    add(made(parts_.scanBand, *this, this));
-    add(made(parts_.cameBack, *this, this));
+    add(scanBand_ = made(parts_.scanBand, *this, this));
+    add(cameBack_ = made(parts_.cameBack, *this, this));
     trouble_ = new Trouble(sentences_, QString(), this);
     trouble_->setObjectName(QStringLiteral("workspace-trouble"));
     trouble_->hide();
@@ -227,6 +230,43 @@ void WorkspaceScreen::keyPressEvent(QKeyEvent* event) {
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+// --- Tab ----------------------------------------------------------------------
+
+QList<QWidget*> WorkspaceScreen::inTabOrder() const {
+  QList<QWidget*> areas{topBar_, wayIn_, scanBand_, cameBack_, trouble_};
+  if (body_) {
+    Columns* shown = body_->columns();
+    areas << shown->originalSide() << shown->splitter() << shown->safeSide() << shown->rail() << body_->arrow()
+          << body_->panel();
+  } else {
+    areas << empty_;
+  }
+  areas << bubbleWidget_;
+  // The window's own chain keeps the order within each area.
+  QList<QWidget*> chain;
+  for (QWidget* w = window()->nextInFocusChain(); w && w != window(); w = w->nextInFocusChain()) chain << w;
+  const auto takesTab = [this](const QWidget* w) {
+    return w->isVisibleTo(window()) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy();
+  };
+  QList<QWidget*> order;
+  for (const QWidget* area : areas) {
+    if (!area) continue;
+    for (QWidget* w : chain) {
+      if ((w == area || area->isAncestorOf(w)) && takesTab(w)) order << w;
+    }
+  }
+  return order;
+}
+
+bool WorkspaceScreen::focusNextPrevChild(bool next) {
+  const QList<QWidget*> order = inTabOrder();
+  const qsizetype at = order.indexOf(QApplication::focusWidget());
+  if (at < 0 || order.size() < 2) return QWidget::focusNextPrevChild(next);
+  const qsizetype to = (at + (next ? 1 : order.size() - 1)) % order.size();
+  order[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
 }
 
 // A press anywhere but on a tap-opened bubble closes it and goes on to what

@@ -95,6 +95,9 @@ class WorkspaceScreen : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+  // Tab runs through the top bar and the bands, the Original column, the
+  // Safe column and the side panel, in that order, whenever each was made.
+  bool focusNextPrevChild(bool next) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
@@ -127,6 +130,12 @@ class WorkspaceScreen : public QWidget {
   QPoint bubbleAt_;  // global
   bool bubbleFromWalk_ = false;
 
+  QList<QWidget*> inTabOrder() const;
+
+  QWidget* topBar_ = nullptr;
+  QWidget* wayIn_ = nullptr;
+  QWidget* scanBand_ = nullptr;
+  QWidget* cameBack_ = nullptr;
   Trouble* trouble_ = nullptr;
   WorkspaceBody* body_ = nullptr;
   QWidget* empty_ = nullptr;
