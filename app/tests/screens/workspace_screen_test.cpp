@@ -233,6 +233,29 @@ class WorkspaceScreenTest : public QObject {
     QVERIFY(!screen->bubble());
   }
 
+  // Focusing a word anywhere (a review row, a band) moves the Original text
+  // to it; going to a span looks there without a bubble or a new focus.
+  void theTextFollowsTheFocus() {
+    auto ground = testing::aGround();
+    auto workbench = testing::aDocument(kLetter, u"de"_s);
+    QVERIFY(ground && workbench);
+    auto screen = aScreen(*ground, workbench.get(), 1200);
+    QVERIFY(screen);
+    OriginalText& text = *screen->columns()->originalText();
+    const QList<Finding> words = waiting(*workbench);
+    workbench->focusOn(words[2].id());
+    QCOMPARE(screen->lookedAt()->start(), words[2].span().start());
+    QCOMPARE(text.focusSpan()->start, qsizetype(words[2].span().start()));
+    QTRY_VERIFY(text.anchor()->isVisible());
+
+    const auto iban = static_cast<quint32>(kLetter.indexOf(u"DE89"_s));
+    screen->goToSpan(Span(iban, iban + 4));
+    QCOMPARE(screen->lookedAt()->start(), iban);
+    QCOMPARE(text.focusSpan()->start, qsizetype(iban));
+    QCOMPARE(workbench->focused(), std::optional(words[2].id()));
+    QVERIFY(!screen->bubble());
+  }
+
   void aPageWithNothingMarked() {
     auto ground = testing::aGround();
     auto workbench = testing::aDocument(kLetter, u"de"_s);
