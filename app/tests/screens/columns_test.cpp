@@ -31,7 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
 
-using quillet::testing::catalogueOf;
 
 namespace {
 
@@ -71,16 +70,6 @@ class ColumnsTest : public QObject {
   Q_OBJECT
   testing::RealCore core_;
   testing::KeptSettings settings_;
-
-  std::unique_ptr<WorkspaceScreen> aScreen(Ground& ground, Workbench& workbench, int width,
-                                           WorkspaceParts parts = standInParts()) {
-    auto screen = std::make_unique<WorkspaceScreen>(catalogueOf(u"en"_s), ground, &workbench, WorkspaceActions{},
-                                                    std::move(parts));
-    screen->resize(width, 720);
-    screen->show();
-    if (!QTest::qWaitForWindowExposed(screen.get())) return nullptr;
-    return screen;
-  }
 
   int saves() const { return int(core_.sent().count(u"saveSettings"_s)); }
 
@@ -138,12 +127,10 @@ class ColumnsTest : public QObject {
   // A drag is bound only by the narrowest column; what is saved is rounded
   // into 20..80 %, and a drag ending at the saved share saves nothing.
   void aDragSavesTheShareOnce() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(threePages(), u"en"_s, true);
-    QVERIFY(ground && workbench);
     // 2000 to share: 83.4 % and 19.6 % are whole pixels.
-    auto screen = aScreen(*ground, *workbench, 2007);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = threePages(), .width = 2007, .answered = true});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     Columns& columns = *screen->columns();
     QCOMPARE(columns.widths().available, 2000.0);
     QCOMPARE(columns.originalSide()->width(), 1000);
@@ -189,11 +176,9 @@ class ColumnsTest : public QObject {
   }
 
   void theSafeColumnFoldsIntoTheRail() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(threePages(), u"en"_s, true);
-    QVERIFY(ground && workbench);
-    auto screen = aScreen(*ground, *workbench, 1000);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = threePages(), .width = 1000, .answered = true});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     Columns& columns = *screen->columns();
     QVERIFY(columns.splitter()->isVisible() && columns.stepLockButton()->isVisible());
 
@@ -215,13 +200,11 @@ class ColumnsTest : public QObject {
   // In step the Safe column follows the Original page edge by page edge;
   // apart each scrolls alone; the lock saves and, turned on, aligns at once.
   void theColumnsScrollInStep() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(threePages(), u"en"_s, true);
-    QVERIFY(ground && workbench);
+    auto open = testing::aWorkspace({.text = threePages(), .answered = true});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     QVERIFY(workbench->snapshot()->payload());
     QCOMPARE(workbench->snapshot()->payload()->pageEdges().size(), 2);
-    auto screen = aScreen(*ground, *workbench, 1200);
-    QVERIFY(screen);
     Columns& columns = *screen->columns();
     OriginalText& original = *columns.originalText();
     SafeText& safe = *columns.safeText();
@@ -267,12 +250,10 @@ class ColumnsTest : public QObject {
   // With nothing entered there is no payload: the Safe column says so and
   // has no footer, and the Original column says nothing is open.
   void withoutAPayloadNothingSteps() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(QString(), u"en"_s);
-    QVERIFY(ground && workbench);
+    auto open = testing::aWorkspace({});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     QVERIFY(!workbench->snapshot()->payload());
-    auto screen = aScreen(*ground, *workbench, 1200);
-    QVERIFY(screen);
     Columns& columns = *screen->columns();
     QVERIFY(columns.safeEmpty()->isVisible());
     QCOMPARE(columns.safeEmpty()->text(), u"There is nothing to send yet."_s);
@@ -287,15 +268,13 @@ class ColumnsTest : public QObject {
   // the column, on line 13 it offers none; a press inside the held lines
   // protects that column in the core and says what it did.
   void heldLinesOfferTheColumn() {
-    auto ground = testing::aGround();
     const QString table = aTable();
-    auto workbench = testing::aDocument(table, u"en"_s);
-    QVERIFY(ground && workbench);
     std::vector<workspace::WhyAsked> asked;
     WorkspaceParts parts = standInParts();
     parts.whySheet = [&](QWidget*, Workbench&, workspace::WhyAsked why) { asked.push_back(std::move(why)); };
-    auto screen = aScreen(*ground, *workbench, 1200, parts);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = table, .parts = parts});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     Columns& columns = *screen->columns();
 
     auto held = workbench->holdLines(12, 5);

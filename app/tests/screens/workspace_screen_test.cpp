@@ -29,7 +29,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
 
-using quillet::testing::catalogueOf;
 
 namespace {
 
@@ -46,16 +45,6 @@ class WorkspaceScreenTest : public QObject {
   Q_OBJECT
   testing::RealCore core_;
   testing::KeptSettings settings_;
-
-  std::unique_ptr<WorkspaceScreen> aScreen(Ground& ground, Workbench* workbench, int width,
-                                           const QString& language = u"en"_s) {
-    auto screen = std::make_unique<WorkspaceScreen>(catalogueOf(language), ground, workbench, WorkspaceActions{});
-    if (language == u"ar"_s) screen->setLayoutDirection(Qt::RightToLeft);
-    screen->resize(width, 720);
-    screen->show();
-    if (!QTest::qWaitForWindowExposed(screen.get())) return nullptr;
-    return screen;
-  }
 
   // Clicks the middle of the finding's word in the Original text.
   static void tapOn(WorkspaceScreen& screen, const Finding& finding) {
@@ -81,10 +70,9 @@ class WorkspaceScreenTest : public QObject {
   }
 
   void withoutADocument() {
-    auto ground = testing::aGround();
-    QVERIFY(ground);
-    auto screen = aScreen(*ground, nullptr, 1000);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.width = 1000, .document = false});
+    QVERIFY(open);
+    auto& screen = open->screen;
     QVERIFY(screen->findChild<QWidget*>(u"top-bar"_s));
     QVERIFY(screen->findChild<QWidget*>(u"the-way-in"_s));
     QVERIFY(screen->findChild<QWidget*>(u"three-parts-empty"_s));
@@ -101,11 +89,9 @@ class WorkspaceScreenTest : public QObject {
   // columns beside it stay at most half the body, centred; the arrow saves
   // the other width.
   void theSidePanelsWidth() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(kLetter, u"de"_s);
-    QVERIFY(ground && workbench);
-    auto screen = aScreen(*ground, workbench.get(), 1200);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = kLetter, .pack = u"de"_s});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     QVERIFY(!screen->sidePanel());
     QVERIFY(!screen->panelArrow()->isVisible());
     QCOMPARE(screen->columns()->width(), 1200);
@@ -156,11 +142,9 @@ class WorkspaceScreenTest : public QObject {
   // closes it and still does what it does there; an answer closes it and
   // stays put.
   void aTappedWordsBubble() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(kLetter, u"de"_s);
-    QVERIFY(ground && workbench);
-    auto screen = aScreen(*ground, workbench.get(), 1200);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = kLetter, .pack = u"de"_s});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     const QList<Finding> words = waiting(*workbench);
     QCOMPARE(words.size(), 4);
 
@@ -178,8 +162,14 @@ class WorkspaceScreenTest : public QObject {
     tapOn(*screen, words[1]);
     QVERIFY(screen->bubble());
     QTest::mouseClick(screen->columns()->stepLockButton(), Qt::LeftButton);
-    QTRY_VERIFY(!screen->bubble());
+    QVERIFY(!screen->bubble());
     QVERIFY(!screen->columns()->stepping());
+    // A tap on another waiting word moves the bubble there.
+    tapOn(*screen, words[1]);
+    tapOn(*screen, words[3]);
+    QCOMPARE(screen->bubbleFinding()->id(), words[3].id());
+    QTest::keyClick(screen->bubble()->protectButton(), Qt::Key_Escape);
+    QVERIFY(!screen->bubble());
 
     tapOn(*screen, words[2]);
     QVERIFY(screen->bubble());
@@ -195,11 +185,9 @@ class WorkspaceScreenTest : public QObject {
   // The walk goes word by word, wrapping to the first; a walk-opened bubble
   // gives Protect the focus; answering the last leaves nothing focused.
   void theWalk() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(kLetter, u"de"_s);
-    QVERIFY(ground && workbench);
-    auto screen = aScreen(*ground, workbench.get(), 1200);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = kLetter, .pack = u"de"_s});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     const QList<Finding> words = waiting(*workbench);
     QCOMPARE(words.size(), 4);
 
@@ -236,11 +224,9 @@ class WorkspaceScreenTest : public QObject {
   // Focusing a word anywhere (a review row, a band) moves the Original text
   // to it; going to a span looks there without a bubble or a new focus.
   void theTextFollowsTheFocus() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(kLetter, u"de"_s);
-    QVERIFY(ground && workbench);
-    auto screen = aScreen(*ground, workbench.get(), 1200);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = kLetter, .pack = u"de"_s});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     OriginalText& text = *screen->columns()->originalText();
     const QList<Finding> words = waiting(*workbench);
     workbench->focusOn(words[2].id());
@@ -257,11 +243,9 @@ class WorkspaceScreenTest : public QObject {
   }
 
   void aPageWithNothingMarked() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(kLetter, u"de"_s);
-    QVERIFY(ground && workbench);
-    auto screen = aScreen(*ground, workbench.get(), 1200);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = kLetter, .pack = u"de"_s});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     screen->goToPage(3);
     QCOMPARE(screen->said(), std::optional(u"Page 3 has nothing the scanner marked."_s));
     QCOMPARE(screen->findChild<QLabel*>(u"said-band"_s)->text(), *screen->said());
@@ -272,11 +256,9 @@ class WorkspaceScreenTest : public QObject {
   // The document's trouble shows in a strip with no close control, until a
   // refresh that works clears it.
   void theDocumentsTrouble() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(kLetter, u"de"_s);
-    QVERIFY(ground && workbench);
-    auto screen = aScreen(*ground, workbench.get(), 1200);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = kLetter, .pack = u"de"_s});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     QVERIFY(!screen->troubleStrip()->isVisible());
     // A blank is no person: the core refuses to protect it.
     const auto blank = static_cast<quint32>(kLetter.indexOf(u" von "_s));
@@ -296,9 +278,6 @@ class WorkspaceScreenTest : public QObject {
   // Tab runs top bar, Original, Safe, side panel, whenever each part was
   // made; the splitter, the rail, the lock and the arrow take it as buttons.
   void tabRunsFromTheTopToThePanel() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(kLetter, u"de"_s);
-    QVERIFY(ground && workbench);
     const auto aField = [](const QString& key) {
       return [key](WorkspaceScreen&, QWidget* parent) -> QWidget* {
         auto* field = new QLineEdit(parent);
@@ -311,11 +290,9 @@ class WorkspaceScreenTest : public QObject {
     parts.topBar = aField(u"top-field"_s);
     parts.actsBar = aField(u"acts-field"_s);
     parts.panels[OpenPanel::review] = aField(u"panel-field"_s);
-    auto screen = std::make_unique<WorkspaceScreen>(catalogueOf(u"en"_s), *ground, workbench.get(), WorkspaceActions{},
-                                                    parts);
-    screen->resize(1200, 720);
-    screen->show();
-    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    auto open = testing::aWorkspace({.text = kLetter, .pack = u"de"_s, .parts = parts});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     workbench->openReview();
 
     QWidget* top = screen->findChild<QWidget*>(u"top-field"_s);
@@ -339,11 +316,9 @@ class WorkspaceScreenTest : public QObject {
   // In Arabic the Original column stands on the right, and the panel on
   // the left.
   void arabicMirrorsTheBody() {
-    auto ground = testing::aGround();
-    auto workbench = testing::aDocument(kLetter, u"de"_s);
-    QVERIFY(ground && workbench);
-    auto screen = aScreen(*ground, workbench.get(), 1200, u"ar"_s);
-    QVERIFY(screen);
+    auto open = testing::aWorkspace({.text = kLetter, .pack = u"de"_s, .language = u"ar"_s});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
     workbench->openReview();
     Columns& columns = *screen->columns();
     QVERIFY(columns.originalSide()->x() > columns.safeSide()->x());

@@ -1,5 +1,6 @@
 #include "workspace_support.h"
 
+#include "controls_support.h"
 #include "open_documents_support.h"
 #include "support/core_replies.h"
 
@@ -27,6 +28,23 @@ std::unique_ptr<Ground> aGround() {
   auto refreshed = ground->refresh();
   if (!QTest::qWaitFor([&] { return refreshed.isDone(); }, coreWaitMs) || !ground->home()) return nullptr;
   return ground;
+}
+
+std::optional<OpenWorkspace> aWorkspace(WorkspaceOn on) {
+  OpenWorkspace open;
+  open.ground = aGround();
+  if (!open.ground) return std::nullopt;
+  if (on.document) {
+    open.workbench = aDocument(on.text, on.pack, on.answered);
+    if (!open.workbench) return std::nullopt;
+  }
+  open.screen = std::make_unique<WorkspaceScreen>(quillet::testing::catalogueOf(on.language), *open.ground,
+                                                  open.workbench.get(), WorkspaceActions{}, std::move(on.parts));
+  if (on.language == QStringLiteral("ar")) open.screen->setLayoutDirection(Qt::RightToLeft);
+  open.screen->resize(on.width, 720);
+  open.screen->show();
+  if (!QTest::qWaitForWindowExposed(open.screen.get())) return std::nullopt;
+  return open;
 }
 
 bool KeptSettings::keep() {

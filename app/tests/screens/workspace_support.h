@@ -6,6 +6,7 @@
 
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
+#include "screens/workspace/workspace_screen.h"
 
 #include <QString>
 
@@ -20,6 +21,28 @@ std::unique_ptr<Workbench> aDocument(const QString& text, const QString& pack, b
 
 // A Ground that has read the whole picture once; null when it could not.
 std::unique_ptr<Ground> aGround();
+
+// What a workspace is shown on.
+struct WorkspaceOn {
+  QString text;                      // the document; an empty one enters nothing
+  QString pack = QStringLiteral("en");
+  int width = 1200;
+  bool document = true;              // false: the workspace with no Workbench
+  bool answered = false;             // its waiting words protected first
+  WorkspaceParts parts = standInParts();
+  QString language = QStringLiteral("en");
+};
+
+// A shown workspace screen with its Ground and Workbench; destroyed screen
+// first.
+struct OpenWorkspace {
+  std::unique_ptr<Ground> ground;
+  std::unique_ptr<Workbench> workbench;
+  std::unique_ptr<WorkspaceScreen> screen;
+};
+
+// None when a step failed.
+std::optional<OpenWorkspace> aWorkspace(WorkspaceOn on);
 
 // The settings of the run as they were at first.
 class KeptSettings {

@@ -272,14 +272,10 @@ bool WorkspaceScreen::focusNextPrevChild(bool next) {
 // A press anywhere but on a tap-opened bubble closes it and goes on to what
 // it was meant for.
 bool WorkspaceScreen::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonPress && watchingTaps_) {
+  if (event->type() == QEvent::MouseButtonPress && watchingTaps_ && bubbleWidget_) {
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (widget && widget->window() == window() && !(bubbleWidget_ && bubbleWidget_->isAncestorOf(widget)) &&
-        widget != bubbleWidget_) {
-      QTimer::singleShot(0, this, [this] {
-        if (!bubbleFromWalk_) closeBubble();
-      });
-    }
+    if (widget && widget->window() == window() && widget != bubbleWidget_ && !bubbleWidget_->isAncestorOf(widget))
+      closeBubble();
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -374,8 +370,9 @@ Pending<std::optional<QPoint>> WorkspaceScreen::goToTheWord(std::optional<quint3
 Pending<std::optional<QPoint>> WorkspaceScreen::scrollToTheAnchor(std::optional<quint32> finding) {
   Pending<std::optional<QPoint>> where;
   if (workbench_ && finding && workbench_->focused() != finding) workbench_->focusOn(finding);
-  QTimer::singleShot(0, this, [this, where] {
-    Columns* shown = columns();
+  // Without a context, so that a screen gone by then still gets its answer.
+  QTimer::singleShot(0, [screen = QPointer(this), where] {
+    Columns* shown = screen ? screen->columns() : nullptr;
     OriginalText* text = shown ? shown->originalText() : nullptr;
     const std::optional<TextRange> focus = text ? text->focusSpan() : std::nullopt;
     if (!focus || !text->isVisible()) {
@@ -390,15 +387,7 @@ Pending<std::optional<QPoint>> WorkspaceScreen::scrollToTheAnchor(std::optional<
       if (text->scrollTop() == before) break;
     }
     QWidget* anchor = text->anchor();
-    if (!anchor->isVisible()) {
-      where.complete(std::nullopt);
-      return;
-    }
-    where.complete(anchor->mapToGlobal(QPoint(0, 0)));
-  });
-  // A screen gone before the frame leaves nothing to say.
-  connect(this, &QObject::destroyed, [where] {
-    if (!where.isDone()) where.complete(std::nullopt);
+    where.complete(anchor->isVisible() ? std::optional(anchor->mapToGlobal(QPoint(0, 0))) : std::nullopt);
   });
   return where;
 }
