@@ -19,6 +19,12 @@
 #include "screens/first_run/first_run_screen.h"
 #include "screens/root/quillet_app.h"
 #include "screens/shell/shell_state.h"
+#include "core/session_state/workbench.h"
+#include "screens/root/quillet_app.h"
+#include "screens/workspace/columns.h"
+#include "screens/workspace/workspace_screen.h"
+#include "widgets/bits/choice_bubble.h"
+#include "widgets/document_text/original_text.h"
 #include "support/core_replies.h"
 #include "support/real_core.h"
 #include "widgets/file_selector/file_selector.h"
@@ -199,6 +205,63 @@ QByteArray aLongLetter() {
   for (int line = 0; line < 4000; ++line)
     letter += "Customer " + QByteArray::number(10000 + line) + " Anna Schneider paid DE89 3704 0044 0532 0130 00 on Friday.\n";
   return letter;
+// --- The workspace -----------------------------------------------------------
+
+// The workspace screen where the shell will show it, filling the window.
+WorkspaceScreen* aWorkspace(QuilletApp& root, Workbench* workbench) {
+  QWidget* screens = root.screens();
+  auto* column = static_cast<QBoxLayout*>(screens->layout());
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* screen = new WorkspaceScreen(sentences::current(), root.ground(), workbench, {}, standInParts(), screens);
+  column->insertWidget(0, screen, 1);
+  // The room below the start-up strip is the screen's now.
+  column->setStretch(column->count() - 1, 0);
+  return screen;
+}
+
+// A letter of two pages with names that wait, an IBAN and an address the
+// core protects at once, read as the shell reads a new document.
+Workbench* aTwoPageLetter(QuilletApp& root) {
+  const QString letter = QStringLiteral(
+      "Sehr geehrte Frau Anna Schneider,\n\n"
+      "Ihre Zahlung ist bei der Bank eingegangen. Bitte bestätigen Sie die Angaben bis Freitag.\n"
+      "IBAN DE89 3704 0044 0532 0130 00 von Peter Braun\n"
+      "Rückfragen an anna.schneider@example.com\n"
+      "\f"
+      "Seite zwei: Anlage zur Zahlung\n\n"
+      "Die Summe wurde von Peter Braun am Montag überwiesen.\n"
+      "Mit freundlichen Grüßen\n");
+  const QString pack = QStringLiteral("de");
+  const quint32 session = answered(api::openSession(std::nullopt, pack));
+  answered(api::importDocument(session, QStringLiteral("letter.txt"), letter.toUtf8(), DocumentKind::txt));
+  auto* workbench = new Workbench(pack, std::nullopt, session, &root);
+  finished(workbench->readTheScanThatArrivedWithIt());
+  return workbench;
+}
+
+void untilThereIsABubble(const WorkspaceScreen& screen) {
+  if (!QTest::qWaitFor([&] { return screen.bubble() != nullptr; }, testing::coreWaitMs)) qFatal("no bubble opened");
+}
+
+// The first waiting word tapped, its bubble open beside it.
+void aTappedWord(QuilletApp& root) {
+  WorkspaceScreen* screen = aWorkspace(root, aTwoPageLetter(root));
+  QCoreApplication::processEvents();
+  const QList<Finding> waiting = screen->workbench()->suggested();
+  if (waiting.isEmpty()) qFatal("no word waits in the letter");
+  OriginalText* text = screen->columns()->originalText();
+  const std::vector<QRectF> boxes = text->boxesOf(waiting.front().span().start(), waiting.front().span().end());
+  if (boxes.empty()) qFatal("the waiting word is not laid out");
+  QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, boxes.front().center().toPoint());
+  untilThereIsABubble(*screen);
+}
+
+// The review walk at its first word, the review panel beside the columns.
+void theWalk(QuilletApp& root) {
+  WorkspaceScreen* screen = aWorkspace(root, aTwoPageLetter(root));
+  QCoreApplication::processEvents();
+  screen->walk();
+  untilThereIsABubble(*screen);
 }
 
 }  // namespace
@@ -250,6 +313,9 @@ int main(int argc, char** argv) {
        [](QuilletApp& root) { aDocumentBegun(root, aShellFile(QStringLiteral("long.txt"), aLongLetter())).detach(); }},
       {QStringLiteral("14-refusal-strip"), aRoot,
        [](QuilletApp& root) { finished(aDocumentBegun(root, aShellFile(QStringLiteral("scan.pdf"), testing::anImageOnlyPdf()))); }},
+      {QStringLiteral("20-workspace-empty"), aRoot, [](QuilletApp& root) { aWorkspace(root, nullptr); }},
+      {QStringLiteral("21-workspace-tapped-word"), aRoot, aTappedWord},
+      {QStringLiteral("22-workspace-walk"), aRoot, theWalk},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {

@@ -96,6 +96,17 @@ void drawChevron(QPainter& painter, bool left) {
   }
 }
 
+// Two rounded links on the diagonal; parted, a gap opens between them.
+void drawLink(QPainter& painter, bool broken) {
+  const qreal gap = broken ? 1.4 : 0;
+  painter.save();
+  painter.translate(8, 8);
+  painter.rotate(-45);
+  painter.drawRoundedRect(QRectF(-7 - gap, -2.6, 7.4, 5.2), 2.6, 2.6);
+  painter.drawRoundedRect(QRectF(-0.4 + gap, -2.6, 7.4, 5.2), 2.6, 2.6);
+  painter.restore();
+}
+
 }  // namespace
 
 void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour) {
@@ -120,6 +131,8 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::search: drawSearch(painter); break;
     case Glyph::chevronLeft: drawChevron(painter, true); break;
     case Glyph::chevronRight: drawChevron(painter, false); break;
+    case Glyph::link: drawLink(painter, false); break;
+    case Glyph::linkBroken: drawLink(painter, true); break;
   }
   painter.restore();
 }

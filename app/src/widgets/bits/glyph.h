@@ -20,8 +20,10 @@ enum class Glyph {
   cross,       // take this one away
   lock,        // a padlock: the vault
   search,      // a magnifying glass: look for
-  chevronLeft,   // the way back in left-to-right text …
-  chevronRight,  // … and in right-to-left text; onwards otherwise
+  chevronLeft,   // points left: callers pick the side by the reading direction
+  chevronRight,  // points right
+  link,          // two links joined: moving together
+  linkBroken,    // the links parted: each on its own
 };
 
 // Draws the glyph into the square centred in `box`.
