@@ -16,9 +16,25 @@ enum class Glyph {
   eye,         // an open eye: show what is hidden
   eyeStruck,   // the eye struck through: hide it again
   document,    // a page with a folded corner: a file to write
+  plus,          // add something
+  help,          // a circled question mark: what this does
+  lock,          // a padlock: already protected
+  undo,          // a hooked arrow back
+  refresh,       // a circling arrow: read again
+  arrowToEnd,    // an arrow towards the end of the line: go on
+  chevronToStart,  // a chevron towards the start of the line: take more before
+  checklist,     // ticked lines: review
+  person,        // a head and shoulders: names
+  key,           // a key: tokens
+  shield,        // a shield: protect
+  close,         // a cross: let go
+  chat,          // a speech bubble
+  returnArrow,   // an arrow turning back: what came back
+  checkCircle,   // a tick in a circle: done
 };
 
-// Draws the glyph into the square centred in `box`.
+// Draws the glyph into the square centred in `box`. Glyphs that point
+// along the line are mirrored when the painter lays out right to left.
 void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour);
 
 }  // namespace quillet::app
