@@ -76,6 +76,8 @@ QWidget* TheThreePartsEmpty::part(const QString& caption, const QString& subtitl
   if (footer) {
     auto* scroll = new QScrollArea(part);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The controls inside take the focus; the area itself is no stop.
+    scroll->setFocusPolicy(Qt::NoFocus);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(footer);
