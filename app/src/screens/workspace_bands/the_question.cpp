@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace quillet::app {
@@ -44,6 +45,8 @@ TheQuestion::TheQuestion(AppLocalizations sentences, Workbench* workbench, std::
   column->addWidget(caption_);
 
   auto* box = new PanelBox(Qc::panel(QColor::fromRgba(Qc::white), 9), this);
+  // As high as the field, whatever height the box is given.
+  box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* inBox = new QVBoxLayout(box);
   inBox->setContentsMargins(10, 6, 10, 6);
   field_ = new QTextEdit(box);
@@ -81,12 +84,16 @@ TheQuestion::TheQuestion(AppLocalizations sentences, Workbench* workbench, std::
   oneAtATime_->setObjectName(QStringLiteral("workspace-question-one-at-a-time"));
   oneAtATime_->setWordWrap(true);
   column->addWidget(oneAtATime_);
+  column->addStretch(1);
 
   connect(field_, &QTextEdit::textChanged, this, [this] {
     fitTheField();
     reread();
   });
   if (workbench_) connect(workbench_, &Workbench::changed, this, &TheQuestion::reread);
+  // The text wraps anew at each width of the field; its height follows.
+  connect(field_->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+          &TheQuestion::fitTheField);
   fitTheField();
   reread();
 }
@@ -127,19 +134,13 @@ void TheQuestion::reread() {
 }
 
 void TheQuestion::fitTheField() {
-  QTextDocument* document = field_->document();
-  document->setTextWidth(field_->viewport()->width());
+  const QTextDocument* document = field_->document();
   const qreal line = QFontMetricsF(field_->font()).lineSpacing();
   const qreal margins = 2 * document->documentMargin();
   const qreal text = document->documentLayout()->documentSize().height();
   const qreal high = std::clamp(text, fewestLines * line + margins, mostLines * line + margins);
   const int frame = 2 * field_->frameWidth();
   field_->setFixedHeight(static_cast<int>(std::ceil(high)) + frame);
-}
-
-void TheQuestion::resizeEvent(QResizeEvent* event) {
-  QWidget::resizeEvent(event);
-  fitTheField();
 }
 
 void TheQuestion::add() {

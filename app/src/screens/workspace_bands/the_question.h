@@ -35,9 +35,6 @@ class TheQuestion : public QWidget {
 
   QTextEdit* field() const { return field_; }
 
- protected:
-  void resizeEvent(QResizeEvent* event) override;
-
  private:
   // Brings the caption, the buttons and the lines under them in line with
   // the text typed and the Workbench.

@@ -9,6 +9,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -27,6 +28,30 @@ QFrame* aRule(QWidget* parent) {
   rule->setPalette(hairline);
   return rule;
 }
+
+// A scroll area as high as what it holds needs at its width, so that the
+// footer scrolls only when the part is shorter than that.
+class AsHighAsItNeeds : public QScrollArea {
+ public:
+  using QScrollArea::QScrollArea;
+
+  QSize sizeHint() const override {
+    QSize hint = QScrollArea::sizeHint();
+    const QWidget* inner = widget();
+    if (!inner) return hint;
+    // At the whole width: a height that fits there needs no scroll bar.
+    const int width = contentsRect().width();
+    const int high = inner->hasHeightForWidth() && width > 0 ? inner->heightForWidth(width) : inner->sizeHint().height();
+    hint.setHeight(high + 2 * frameWidth());
+    return hint;
+  }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override {
+    QScrollArea::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width()) updateGeometry();
+  }
+};
 
 }  // namespace
 
@@ -72,9 +97,8 @@ QWidget* TheThreePartsEmpty::part(const QString& caption, const QString& subtitl
   head->addSpacing(6);
   head->addWidget(told);
   column->addLayout(head);
-  column->addStretch(1);
   if (footer) {
-    auto* scroll = new QScrollArea(part);
+    auto* scroll = new AsHighAsItNeeds(part);
     scroll->setFrameShape(QFrame::NoFrame);
     // The controls inside take the focus; the area itself is no stop.
     scroll->setFocusPolicy(Qt::NoFocus);
@@ -85,6 +109,7 @@ QWidget* TheThreePartsEmpty::part(const QString& caption, const QString& subtitl
     scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
     column->addWidget(scroll);
   }
+  column->addStretch(1);
   return part;
 }
 
