@@ -7,7 +7,7 @@
 #include "core/protecting.h"
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
-#include "screens/workspace_bands/band_frame.h"
+#include "widgets/bits/band_frame.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app_localizations.h"
-#include "screens/workspace_bands/band_frame.h"
+#include "widgets/bits/band_frame.h"
 
 #include <QPointer>
 

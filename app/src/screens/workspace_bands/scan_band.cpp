@@ -3,7 +3,7 @@
 #include "core/palette.h"
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
-#include "screens/workspace_bands/band_frame.h"
+#include "widgets/bits/band_frame.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/plain_label.h"
 

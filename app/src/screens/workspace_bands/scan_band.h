@@ -7,7 +7,7 @@
 #pragma once
 
 #include "app_localizations.h"
-#include "screens/workspace_bands/band_frame.h"
+#include "widgets/bits/band_frame.h"
 
 #include <QAbstractButton>
 #include <QPointer>

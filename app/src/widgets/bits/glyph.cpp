@@ -185,6 +185,26 @@ void drawCheckCircle(QPainter& painter) {
   painter.drawPolyline(QPolygonF{{5, 8.3}, {7.2, 10.4}, {11.2, 5.8}});
 }
 
+void drawTune(QPainter& painter) {
+  painter.drawLine(QPointF(2, 4.5), QPointF(14, 4.5));
+  painter.drawLine(QPointF(2, 11.5), QPointF(14, 11.5));
+  painter.setBrush(QColor(Qt::white));
+  painter.drawEllipse(QPointF(10.5, 4.5), 1.9, 1.9);
+  painter.drawEllipse(QPointF(5.5, 11.5), 1.9, 1.9);
+}
+
+void drawSparkle(QPainter& painter) {
+  QPainterPath star;
+  star.moveTo(8, 1.5);
+  star.quadTo(8.8, 7.2, 14.5, 8);
+  star.quadTo(8.8, 8.8, 8, 14.5);
+  star.quadTo(7.2, 8.8, 1.5, 8);
+  star.quadTo(7.2, 7.2, 8, 1.5);
+  painter.drawPath(star);
+}
+
+void drawChevronDown(QPainter& painter) { painter.drawPolyline(QPolygonF{{4, 6}, {8, 10}, {12, 6}}); }
+
 // The glyphs whose shape points along the line of text.
 bool pointsAlongTheLine(Glyph glyph) {
   return glyph == Glyph::undo || glyph == Glyph::arrowToEnd || glyph == Glyph::chevronToStart ||
@@ -228,6 +248,9 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::chat: drawChat(painter); break;
     case Glyph::returnArrow: drawReturnArrow(painter); break;
     case Glyph::checkCircle: drawCheckCircle(painter); break;
+    case Glyph::tune: drawTune(painter); break;
+    case Glyph::sparkle: drawSparkle(painter); break;
+    case Glyph::chevronDown: drawChevronDown(painter); break;
   }
   painter.restore();
 }

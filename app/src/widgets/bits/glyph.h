@@ -31,6 +31,9 @@ enum class Glyph {
   chat,          // a speech bubble
   returnArrow,   // an arrow turning back: what came back
   checkCircle,   // a tick in a circle: done
+  tune,          // sliders: settings
+  sparkle,       // a four-pointed star: the AI
+  chevronDown,   // opens a menu
 };
 
 // Draws the glyph into the square centred in `box`. Glyphs that point

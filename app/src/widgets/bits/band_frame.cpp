@@ -1,4 +1,4 @@
-#include "screens/workspace_bands/band_frame.h"
+#include "widgets/bits/band_frame.h"
 
 #include <QPainter>
 
