@@ -21,10 +21,10 @@ std::unique_ptr<Workbench> read(quint32 session, const QString& pack) {
 
 }  // namespace
 
-std::unique_ptr<Workbench> aWorkbenchOver(const QString& text, const QString& pack) {
+std::unique_ptr<Workbench> aWorkbenchOver(const QString& text, const QString& pack, const QString& name) {
   const auto session = awaited(api::openSession(std::nullopt, pack));
   if (!session || !*session) return nullptr;
-  const auto imported = awaited(api::importDocument(**session, QStringLiteral("letter.txt"), text.toUtf8(), DocumentKind::txt));
+  const auto imported = awaited(api::importDocument(**session, name, text.toUtf8(), DocumentKind::txt));
   if (!imported || !*imported) return nullptr;
   return read(**session, pack);
 }

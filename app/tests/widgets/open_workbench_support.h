@@ -15,7 +15,8 @@ namespace quillet::app::testing {
 
 // A document of `text` opened in a session of its own, read with `pack` as
 // the shell reads a new one; null when a step failed.
-std::unique_ptr<Workbench> aWorkbenchOver(const QString& text, const QString& pack = QStringLiteral("en"));
+std::unique_ptr<Workbench> aWorkbenchOver(const QString& text, const QString& pack = QStringLiteral("en"),
+                                          const QString& name = QStringLiteral("letter.txt"));
 
 // A session with no document, read as the shell reads one.
 std::unique_ptr<Workbench> aWorkbenchWithNothingIn(const QString& pack = QStringLiteral("en"));

@@ -61,6 +61,7 @@ TopBar::TopBar(AppLocalizations sentences, Workbench* workbench, Ground& ground,
   row->setSpacing(10);
   row->addWidget(new BrandMark(28, this));
   product_ = plainLabel(QStringLiteral("Quillet"), fontOfSize(16, QFont::Bold), QColor::fromRgba(Qc::ink), this);
+  product_->setObjectName(QStringLiteral("top-bar-product"));
   row->addWidget(product_);
   kindIcon_ = new GlyphMark(Glyph::document, QColor::fromRgba(Qc::body), 18, this);
   row->addWidget(kindIcon_);
