@@ -43,7 +43,10 @@ void waitFor(const T& isDone) {
 template <class T>
 std::optional<T> valueOf(const Pending<CallResult<T>>& pending) {
   waitFor([&] { return pending.isDone(); });
-  if (!pending.value()) return std::nullopt;
+  if (!pending.value()) {
+    qWarning("%s", qPrintable(pending.value().error().message()));
+    return std::nullopt;
+  }
   if constexpr (std::is_void_v<T>) {
     return true;
   } else {
@@ -62,7 +65,8 @@ bool startBridge(const QString& home) {
   return set.value().has_value();
 }
 
-// Lines of plain words of `bytes` UTF-8 bytes, with an address, an account
+// Lines of plain words of just under `bytes` UTF-8 bytes (the core reads no
+// more than 4 MiB), with an address, an account
 // number and a pair of names every few lines, as a long letter has.
 std::string aLongLetter(std::size_t bytes) {
   static const char* words[] = {"the", "board", "agreed", "that", "all", "invoices", "for", "next", "quarter",
@@ -71,7 +75,7 @@ std::string aLongLetter(std::size_t bytes) {
   text.reserve(bytes + 200);
   std::size_t word = 0;
   std::size_t line = 0;
-  while (text.size() < bytes) {
+  while (text.size() + 200 < bytes) {
     if (line % 8 == 0) {
       text += "Anna Schneider wrote to anna.schneider@example.com about IBAN DE89 3704 0044 0532 0130 00.\n";
     } else {
