@@ -32,6 +32,8 @@
 #include "screens/workspace_bands/the_question.h"
 #include "screens/workspace_bands/the_way_in.h"
 #include "screens/workspace_bands/three_parts_empty.h"
+#include "screens/top_bar/profile_switcher.h"
+#include "screens/top_bar/top_bar.h"
 
 #include <QApplication>
 #include <QDir>
@@ -210,6 +212,44 @@ void theThreePartsEmpty(QuilletApp& root) {
   coverTheScreens(root, new TheThreePartsEmpty(sentences::current(), [](const QString&) {}));
 }
 
+// A three-page document read in a profile of the unlocked vault, whose top
+// bar stands over the page; the profile switcher opens over it when asked.
+TopBar* aTopBarOverThreePages(QuilletApp& root) {
+  const QString pages = QStringLiteral(
+      "First page, for Peter Braun.\n\fSecond page, IBAN DE89 3704 0044 0532 0130 00.\n\fThird page.\n");
+  // Made once for the whole tour, which keeps one vault.
+  static const QString profile = [] {
+    const QString made = answered(api::createProfile(QStringLiteral("Müller GmbH"), std::nullopt));
+    answered(api::createProfile(QStringLiteral("Berg AG"), std::nullopt));
+    return made;
+  }();
+  const quint32 session = answered(api::openSession(profile, QStringLiteral("de")));
+  answered(api::importDocument(session, QStringLiteral("Lease of the garden house.txt"), pages.toUtf8(),
+                               DocumentKind::txt));
+  auto* workbench = new Workbench(QStringLiteral("de"), profile, session, &root);
+  finished(workbench->readTheScanThatArrivedWithIt());
+  finished(root.ground().refresh());
+  TopBarActions actions;
+  actions.toTheSettings = [] {};
+  auto* page = new QWidget();
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new TopBar(sentences::current(), workbench, root.ground(), std::move(actions));
+  column->addWidget(bar);
+  column->addStretch(1);
+  coverTheScreens(root, page);
+  return bar;
+}
+
+void theTopBar(QuilletApp& root) { aTopBarOverThreePages(root); }
+
+void theProfileSwitcher(QuilletApp& root) {
+  TopBar* bar = aTopBarOverThreePages(root);
+  QCoreApplication::processEvents();
+  bar->findChild<QWidget*>(QStringLiteral("profile-door"))->setFocus();
+  QTest::keyClick(bar->findChild<QWidget*>(QStringLiteral("profile-door")), Qt::Key_Space);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -253,6 +293,8 @@ int main(int argc, char** argv) {
        }},
       {QStringLiteral("30-bands-and-acts-bar"), aRoot, theBandsAndTheActsBar},
       {QStringLiteral("31-three-parts-empty"), aRoot, theThreePartsEmpty},
+      {QStringLiteral("32-top-bar"), aRoot, theTopBar},
+      {QStringLiteral("33-profile-switcher"), aRoot, theProfileSwitcher},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {

@@ -59,7 +59,8 @@ QSize Fact::sizeHint() const {
   const QFontMetrics captionMetrics(captionFont());
   const QFontMetrics valueMetrics(valueFont());
   const int value = valueMetrics.horizontalAdvance(value_) + (opens_ || menu() ? arrow + 2 : 0);
-  const int wide = std::max(captionMetrics.horizontalAdvance(caption_.toUpper()), value) + 2 * padX;
+  // A little over the measured width, so that rounding never cuts the value.
+  const int wide = std::max(captionMetrics.horizontalAdvance(caption_.toUpper()), value) + 2 * padX + 4;
   return {wide, captionMetrics.height() + valueMetrics.height() + 2 * padY};
 }
 

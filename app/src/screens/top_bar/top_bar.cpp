@@ -9,6 +9,7 @@
 #include "widgets/bits/band_frame.h"
 #include "widgets/bits/brand_mark.h"
 #include "widgets/bits/copy_report_button.h"
+#include "widgets/bits/eliding_label.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/settings_door.h"
@@ -65,17 +66,19 @@ TopBar::TopBar(AppLocalizations sentences, Workbench* workbench, Ground& ground,
   row->addWidget(product_);
   kindIcon_ = new GlyphMark(Glyph::document, QColor::fromRgba(Qc::body), 18, this);
   row->addWidget(kindIcon_);
-  name_ = plainLabel(QString(), fontOfSize(14.5, QFont::DemiBold), QColor::fromRgba(Qc::ink), this);
+  name_ = new ElidingLabel(QString(), this);
   name_->setObjectName(QStringLiteral("top-bar-name"));
-  name_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-  name_->setMinimumWidth(60);
+  name_->setFont(fontOfSize(14.5, QFont::DemiBold));
+  setTextColour(*name_, QColor::fromRgba(Qc::ink));
   row->addWidget(name_, 1);
   openSession_ = anOpenSessionChip(this);
   row->addWidget(openSession_);
   pages_ = plainLabel(QString(), fontOfSize(12.5), QColor::fromRgba(Qc::caption), this);
   pages_->setObjectName(QStringLiteral("top-bar-pages"));
   row->addWidget(pages_);
-  row->addStretch(1);
+  // What is left pushes the facts to the end edge.
+  nameGap_ = new QWidget(this);
+  row->addWidget(nameGap_, 1);
 
   profile_ = new Fact(QStringLiteral("profile-door"), l.profile(), this);
   connect(profile_, &QAbstractButton::clicked, this, [this] {
@@ -112,7 +115,8 @@ TopBar::TopBar(AppLocalizations sentences, Workbench* workbench, Ground& ground,
   });
   row->addWidget(readBack_);
 
-  auto* pageFact = new Fact(QStringLiteral("top-bar-pages-menu"), l.pageWord(), this);
+  auto* pageFact = new Fact(QStringLiteral("top-bar-pages-menu"), QString(), this);
+  pageFact->setValue(l.pageWord());
   pageFact->setToolTip(l.goToAPage());
   pageFact->setMenu(aTallMenu(pageFact));
   pageButton_ = pageFact;
@@ -157,12 +161,12 @@ void TopBar::reread() {
   const std::optional<ConversationRow> conversation = g.openSessionRow();
 
   product_->setVisible(!withText);
+  nameGap_->setVisible(!withText);
   kindIcon_->setVisible(withText);
   name_->setVisible(withText);
   if (withText) {
     const QString name = document->name().isEmpty() ? l.typedText() : document->name();
-    name_->setText(QFontMetrics(name_->font()).elidedText(name, Qt::ElideRight, std::max(60, name_->width())));
-    name_->setToolTip(name);
+    name_->setText(name);
     name_->setAccessibleName(name);
   }
   openSession_->setVisible(conversation.has_value());

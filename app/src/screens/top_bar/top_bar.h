@@ -22,6 +22,7 @@ class QToolButton;
 namespace quillet::app {
 
 class CopyReportButton;
+class ElidingLabel;
 class Fact;
 class Ground;
 class QButton;
@@ -69,7 +70,8 @@ class TopBar : public QWidget {
   TopBarActions actions_;
   QLabel* product_ = nullptr;
   QWidget* kindIcon_ = nullptr;
-  QLabel* name_ = nullptr;
+  ElidingLabel* name_ = nullptr;
+  QWidget* nameGap_ = nullptr;
   QLabel* openSession_ = nullptr;
   QLabel* pages_ = nullptr;
   Fact* profile_ = nullptr;
