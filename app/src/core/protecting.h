@@ -6,10 +6,14 @@
 #pragma once
 
 #include "bridge/bridged_records.h"
+#include "bridge/bridged_types.h"
+#include "bridge/task.h"
 
 #include <optional>
 
 namespace quillet::app {
+
+class Workbench;
 
 enum class ProtectState {
   ready,        // a value in the clear: Protect protects it
@@ -24,6 +28,10 @@ namespace protecting {
 // Nothing to protect wins over every other field; then a token under the
 // selection, then known tokens, then overlapped protected places.
 ProtectState protectStateOf(const std::optional<SelectionView>& view);
+
+// Protects the selection as the kind the core read it as; nothing, without
+// a call, when nothing in it is there to protect.
+Task<std::optional<ProtectOutcome>> protectTheSelection(Workbench& workbench);
 
 }  // namespace protecting
 

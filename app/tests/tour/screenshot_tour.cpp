@@ -32,6 +32,18 @@
 #include "widgets/the_way_back/the_reading.h"
 #include "widgets/vault_forms/vault_key_form.h"
 
+#include "core/session_state/workbench.h"
+#include "screens/workspace_bands/acts_bar.h"
+#include "screens/workspace_bands/came_back_band.h"
+#include "screens/workspace_bands/line_band.h"
+#include "screens/workspace_bands/safe_footer.h"
+#include "screens/workspace_bands/scan_band.h"
+#include "screens/workspace_bands/the_question.h"
+#include "screens/workspace_bands/the_way_in.h"
+#include "screens/workspace_bands/three_parts_empty.h"
+#include "screens/top_bar/profile_switcher.h"
+#include "screens/top_bar/top_bar.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -262,6 +274,89 @@ void theWalk(QuilletApp& root) {
   QCoreApplication::processEvents();
   screen->walk();
   untilThereIsABubble(*screen);
+// The workspace's bands, acts bar and question box -----------------------
+
+// A letter whose IBAN and address are protected at once and two of whose
+// names wait, open in a Workbench that the root owns, its IBAN selected.
+Workbench* aLetterOpenIn(QuilletApp& root) {
+  const QString letter = QStringLiteral(
+      "Dear Peter Braun,\nIBAN DE89 3704 0044 0532 0130 00\nanna.schneider@example.com\n");
+  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("de")));
+  answered(api::importDocument(session, QStringLiteral("letter.txt"), letter.toUtf8(), DocumentKind::txt));
+  auto* workbench = new Workbench(QStringLiteral("de"), std::nullopt, session, &root);
+  finished(workbench->readTheScanThatArrivedWithIt());
+  finished(workbench->setQuestion(QStringLiteral("Who pays to anna.schneider@example.com?")));
+  const QString iban = QStringLiteral("DE89 3704 0044 0532 0130 00");
+  const auto start = static_cast<quint32>(letter.indexOf(iban));
+  finished(workbench->select(Span(start, start + static_cast<quint32>(iban.size()))));
+  return workbench;
+}
+
+// `widget` over the whole page of the root's screens.
+void coverTheScreens(QuilletApp& root, QWidget* widget) {
+  auto* column = static_cast<QBoxLayout*>(root.screens()->layout());
+  for (int i = 0; i < column->count(); ++i) column->setStretch(i, 0);
+  column->insertWidget(0, widget, 1);
+}
+
+void theBandsAndTheActsBar(QuilletApp& root) {
+  Workbench* workbench = aLetterOpenIn(root);
+  const quillet::AppLocalizations& l = sentences::current();
+  auto* page = new QWidget();
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(0);
+  column->addWidget(new TheWayIn(l, {}, workbench));
+  column->addWidget(new Band(l, *workbench, {}));
+  column->addWidget(new CameBack(l, *workbench));
+  column->addStretch(1);
+  column->addWidget(new Said(l.tookBackTokens(QStringLiteral("__Q_7F3A_PERSON_1__"))));
+  column->addWidget(new ActsBar(l, *workbench, {}, {}));
+  column->addWidget(new TheQuestion(l, workbench, {}));
+  column->addWidget(new SafeFooter(l, *workbench, root.ground(), {}));
+  coverTheScreens(root, page);
+}
+
+void theThreePartsEmpty(QuilletApp& root) {
+  coverTheScreens(root, new TheThreePartsEmpty(sentences::current(), [](const QString&) {}));
+}
+
+// A three-page document read in a profile of the unlocked vault, whose top
+// bar stands over the page; the profile switcher opens over it when asked.
+TopBar* aTopBarOverThreePages(QuilletApp& root) {
+  const QString pages = QStringLiteral(
+      "First page, for Peter Braun.\n\fSecond page, IBAN DE89 3704 0044 0532 0130 00.\n\fThird page.\n");
+  // Made once for the whole tour, which keeps one vault.
+  static const QString profile = [] {
+    const QString made = answered(api::createProfile(QStringLiteral("Müller GmbH"), std::nullopt));
+    answered(api::createProfile(QStringLiteral("Berg AG"), std::nullopt));
+    return made;
+  }();
+  const quint32 session = answered(api::openSession(profile, QStringLiteral("de")));
+  answered(api::importDocument(session, QStringLiteral("Lease of the garden house.txt"), pages.toUtf8(),
+                               DocumentKind::txt));
+  auto* workbench = new Workbench(QStringLiteral("de"), profile, session, &root);
+  finished(workbench->readTheScanThatArrivedWithIt());
+  finished(root.ground().refresh());
+  TopBarActions actions;
+  actions.toTheSettings = [] {};
+  auto* page = new QWidget();
+  auto* column = new QVBoxLayout(page);
+  column->setContentsMargins(0, 0, 0, 0);
+  auto* bar = new TopBar(sentences::current(), workbench, root.ground(), std::move(actions));
+  column->addWidget(bar);
+  column->addStretch(1);
+  coverTheScreens(root, page);
+  return bar;
+}
+
+void theTopBar(QuilletApp& root) { aTopBarOverThreePages(root); }
+
+void theProfileSwitcher(QuilletApp& root) {
+  TopBar* bar = aTopBarOverThreePages(root);
+  QCoreApplication::processEvents();
+  bar->findChild<QWidget*>(QStringLiteral("profile-door"))->setFocus();
+  QTest::keyClick(bar->findChild<QWidget*>(QStringLiteral("profile-door")), Qt::Key_Space);
 }
 
 }  // namespace
@@ -316,6 +411,10 @@ int main(int argc, char** argv) {
       {QStringLiteral("20-workspace-empty"), aRoot, [](QuilletApp& root) { aWorkspace(root, nullptr); }},
       {QStringLiteral("21-workspace-tapped-word"), aRoot, aTappedWord},
       {QStringLiteral("22-workspace-walk"), aRoot, theWalk},
+      {QStringLiteral("30-bands-and-acts-bar"), aRoot, theBandsAndTheActsBar},
+      {QStringLiteral("31-three-parts-empty"), aRoot, theThreePartsEmpty},
+      {QStringLiteral("32-top-bar"), aRoot, theTopBar},
+      {QStringLiteral("33-profile-switcher"), aRoot, theProfileSwitcher},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
