@@ -63,6 +63,49 @@ void drawDocument(QPainter& painter) {
   painter.drawLine(QPointF(5.6, 11.2), QPointF(10.4, 11.2));
 }
 
+void drawTalk(QPainter& painter) {
+  QPainterPath balloon;
+  balloon.addRoundedRect(QRectF(1.8, 2.5, 12.4, 8.6), 2.4, 2.4);
+  painter.drawPath(balloon);
+  painter.drawPolyline(QPolygonF{{4.6, 11.1}, {4.2, 14}, {7.6, 11.1}});
+}
+
+void drawSpark(QPainter& painter) {
+  QPainterPath star;
+  star.moveTo(8, 1.5);
+  star.quadTo(8.8, 7.2, 14.5, 8);
+  star.quadTo(8.8, 8.8, 8, 14.5);
+  star.quadTo(7.2, 8.8, 1.5, 8);
+  star.quadTo(7.2, 7.2, 8, 1.5);
+  painter.setBrush(painter.pen().color());
+  painter.drawPath(star);
+}
+
+void drawCloud(QPainter& painter) {
+  QPainterPath cloud;
+  cloud.moveTo(4.5, 12.5);
+  cloud.quadTo(1.5, 12.5, 1.5, 9.7);
+  cloud.quadTo(1.5, 7, 4.3, 7);
+  cloud.quadTo(5, 3.5, 8.5, 3.5);
+  cloud.quadTo(11.8, 3.5, 12.2, 7);
+  cloud.quadTo(14.5, 7.3, 14.5, 9.8);
+  cloud.quadTo(14.5, 12.5, 11.8, 12.5);
+  cloud.closeSubpath();
+  painter.drawPath(cloud);
+}
+
+void drawCloudStruck(QPainter& painter) {
+  drawCloud(painter);
+  painter.drawLine(QPointF(2.6, 14.4), QPointF(13.4, 1.6));
+}
+
+void drawDropDown(QPainter& painter) { painter.drawPolyline(QPolygonF{{4, 6.2}, {8, 10.2}, {12, 6.2}}); }
+
+void drawClose(QPainter& painter) {
+  painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+  painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+}
+
 }  // namespace
 
 void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour) {
@@ -81,6 +124,11 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::eye: drawEye(painter); break;
     case Glyph::eyeStruck: drawEyeStruck(painter); break;
     case Glyph::document: drawDocument(painter); break;
+    case Glyph::talk: drawTalk(painter); break;
+    case Glyph::spark: drawSpark(painter); break;
+    case Glyph::cloudStruck: drawCloudStruck(painter); break;
+    case Glyph::dropDown: drawDropDown(painter); break;
+    case Glyph::close: drawClose(painter); break;
   }
   painter.restore();
 }

@@ -16,6 +16,11 @@ enum class Glyph {
   eye,         // an open eye: show what is hidden
   eyeStruck,   // the eye struck through: hide it again
   document,    // a page with a folded corner: a file to write
+  talk,        // a speech balloon: a conversation
+  spark,       // a four-pointed star: a model that answers
+  cloudStruck, // a cloud struck through: no model to answer
+  dropDown,    // a chevron pointing down: a list opens
+  close,       // a cross: put away
 };
 
 // Draws the glyph into the square centred in `box`.
