@@ -18,11 +18,16 @@
 #include "screens/root/quillet_app.h"
 #include "support/core_replies.h"
 #include "support/real_core.h"
+#include "core/session_state/workbench.h"
+#include "screens/chat/the_chat.h"
+#include "support/every_finding.h"
+#include "widgets/conversation_view/conversation_view.h"
 #include "widgets/file_selector/file_selector.h"
 #include "widgets/language_list/the_language_of_a_new_session.h"
 #include "widgets/the_way_back/the_reading.h"
 #include "widgets/vault_forms/vault_key_form.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -153,6 +158,46 @@ bool shoot(const View& view, const QString& language, const QDir& folder) {
   return true;
 }
 
+// --- The chat and the conversation view ----------------------------------
+
+// A bill in a conversation of its own with one exchange: a question that
+// names the address, asked alone, and an answer that carries its token back.
+struct AChat {
+  quint32 session = 0;
+  ConversationRow row;
+};
+
+AChat aChatAboutABill() {
+  const QString email = QStringLiteral("faktura@example.se");
+  const QString bill = QStringLiteral("Betala till IBAN SE45 5000 0000 0583 9825 7466 senast fredag.\nSvara till ") +
+                       email + QStringLiteral("\n");
+  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("sv")));
+  const ConversationRow begun = answered(api::conversationBegin(QStringLiteral("Hyra"), session));
+  answered(api::importDocument(session, QStringLiteral("bill.txt"), bill.toUtf8(), DocumentKind::txt));
+  if (!testing::answerEveryWaitingFinding(session, FindingAnswer::protect)) qFatal("the bill's words still wait");
+  answered(api::setQuestion(session, QStringLiteral("Whom do I write to, ") + email + QStringLiteral("?")));
+  const PayloadHandle handle = answered(api::buildTheQuestionAlone(session));
+  const WorkspaceSnapshot read = answered(api::workspaceSnapshot(session));
+  QString token;
+  for (const TokenRow& row : read.tokens()) {
+    if (row.kind() == Kind::email) token = row.token();
+  }
+  answered(api::ingestAnswer(handle, QStringLiteral("Write to ") + token + QStringLiteral(" by Friday.")));
+  return {session, begun};
+}
+
+// The chat beside the start screen, its one exchange unfolded.
+void theChatBeside(QuilletApp& root, Workbench& workbench) {
+  auto* chat = new TheChat(sentences::current(), workbench, root.ground(), [] {});
+  chat->setFixedWidth(440);
+  chat->setMinimumHeight(700);
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(chat);
+  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
+  if (auto* show = chat->findChild<QAbstractButton*>(TheChat::showTheText(0))) show->click();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,6 +222,9 @@ int main(int argc, char** argv) {
   const auto back = testing::aLetterThatCameBack(QStringLiteral("Lease"), QStringLiteral("a passphrase of some length"));
   if (!back) return 1;
   const QString typed = QStringLiteral("correct horse");
+  const AChat chat = aChatAboutABill();
+  Workbench chatBench(QStringLiteral("sv"), std::nullopt, chat.session);
+  finished(chatBench.readTheChat());
   const std::vector<View> views{
       {QStringLiteral("01-start"), aRoot},
       {QStringLiteral("02-start-up-trouble"), [&] { return new QuilletApp(startUpSentence); }},
@@ -194,6 +242,14 @@ int main(int argc, char** argv) {
        [&](QuilletApp& root) {
          showTheReading(&root, sentences::current(), FileSelector(), back->document, QStringLiteral("letter.pdf"));
        }},
+      {QStringLiteral("40-conversation-view"), aRoot,
+       [&](QuilletApp& root) {
+         const ConversationRow row = root.ground().rowOfSession(chat.row.id()).value_or(chat.row);
+         conversation_view::showConversation(&root, sentences::current(), row, chat.session).detach();
+         if (!QTest::qWaitFor([&] { return root.window()->findChild<ConversationView*>() != nullptr; }, testing::coreWaitMs))
+           qFatal("the conversation was not shown");
+       }},
+      {QStringLiteral("41-the-chat"), aRoot, [&](QuilletApp& root) { theChatBeside(root, chatBench); }},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {

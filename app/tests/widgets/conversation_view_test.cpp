@@ -48,6 +48,9 @@ QString labelText(const QWidget& root, const QString& key) {
   return label ? label->text() : u"(no "_s + key + u")"_s;
 }
 
+// The time as it stands, kept left to right.
+QString leftToRight(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
 // Where the card's header reads from: the number's left edge, the name's.
 std::pair<int, int> headerEdges(const ConversationView& view) {
   const auto* number = view.findChild<QLabel*>(u"the-conversation-number"_s);
@@ -130,7 +133,7 @@ private slots:
     QTRY_VERIFY((view = window->findChild<ConversationView*>()) != nullptr);
     QCOMPARE(view->objectName(), u"the-conversation"_s);
     const QString began = QDateTime::fromSecsSinceEpoch(qint64(row->time())).toLocalTime().toString(u"yyyy-MM-dd HH:mm"_s);
-    QCOMPARE(labelText(*view, u"the-conversation-facts"_s), began + u" · 1 exchange"_s);
+    QCOMPARE(labelText(*view, u"the-conversation-facts"_s), leftToRight(began) + u" · 1 exchange"_s);
     QCOMPARE(labelText(*view, u"the-conversation-number"_s), QString::number(row->id()));
     QCOMPARE(view->findChild<ElidingLabel*>(u"the-conversation-name"_s)->text(), u"Rent"_s);
     QCOMPARE(view->findChildren<QWidget*>(u"the-conversation-turn"_s).size(), 1);

@@ -327,7 +327,8 @@ void TheChat::paintEvent(QPaintEvent* event) {
   painter.fillRect(QRect(x, 0, 1, height()), QColor::fromRgba(Qc::hairline));
 }
 
-void TheChat::fitTheCompose() { fitLines(*compose_, 1, 4); }
+// Two lines at least, so that the hint is read whole beside the button.
+void TheChat::fitTheCompose() { fitLines(*compose_, 2, 4); }
 
 bool TheChat::eventFilter(QObject* watched, QEvent* event) {
   if (watched == compose_ && event->type() == QEvent::KeyPress) {

@@ -58,8 +58,10 @@ ConversationView::ConversationView(AppLocalizations sentences, const Conversatio
       answering_(std::move(answering)) {
   const AppLocalizations& l = sentences_;
   addAboveBody(header(row));
-  QLabel* facts = plainLabel(conversationFacts(l, row.time(), row.exchanges()), fontOfSize(13),
-                             QColor::fromRgba(Qc::caption));
+  // The time keeps its left-to-right order inside a right-to-left line.
+  const QString line = QChar(0x2066) + theTimeItBegan(row.time()) + QChar(0x2069) + QStringLiteral(" · ") +
+                         exchangesInWords(l, row.exchanges());
+  QLabel* facts = plainLabel(line, fontOfSize(13), QColor::fromRgba(Qc::caption));
   facts->setObjectName(QStringLiteral("the-conversation-facts"));
   addAboveBody(facts);
 
