@@ -6,6 +6,7 @@
 // warning; the paste box; copying and ending the chat.
 #include "screens/chat/the_chat.h"
 
+#include "controls_support.h"
 #include "core/messages.h"
 #include "core/sentences.h"
 #include "core/session_state/ground.h"
@@ -23,6 +24,7 @@
 #include "bridge/api.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -73,6 +75,30 @@ TurnRow aTurnWithUnknownTokens(QStringList tokens) {
 }
 
 QString clipboardText() { return QGuiApplication::clipboard()->text(); }
+
+// Says the vault is locked and no provider connected, as a home whose key
+// stayed in the locked vault would.
+class HomeWithTheKeyLockedAway : public ForwardingBridgeApi {
+public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+
+  Pending<CallResult<HomeSnapshot>> qCoreApiHomeSnapshot() const override {
+    Pending<CallResult<HomeSnapshot>> answer;
+    ForwardingBridgeApi::qCoreApiHomeSnapshot().then(QCoreApplication::instance(),
+                                                     [answer](const CallResult<HomeSnapshot>& read) {
+      if (!read) return answer.complete(read);
+      const HomeSnapshot& h = *read;
+      QList<ProviderFact> providers;
+      for (const ProviderFact& p : h.providers()) {
+        providers << ProviderFact(p.id(), p.protocol(), p.hasCredential(), false, p.address(), p.model(),
+                                  p.needsCredential(), p.credential(), p.local());
+      }
+      answer.complete(HomeSnapshot(h.revision(), VaultState::locked, h.identities(), h.values(), h.profiles(),
+                                   h.packs(), providers, h.settings(), h.kinds()));
+    });
+    return answer;
+  }
+};
 
 }  // namespace
 
@@ -166,6 +192,7 @@ private slots:
       bench->the<QPlainTextEdit>(u"the-chat-compose"_s)->setPlainText(c.typed);
       QVERIFY2(!send->isEnabled(), qPrintable(c.typed));
     }
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(*bench->chat), QStringList());
     bench->the<QPlainTextEdit>(u"the-chat-compose"_s)->setFocus();
     QTest::keyClick(bench->the<QPlainTextEdit>(u"the-chat-compose"_s), Qt::Key_Return, Qt::ControlModifier);
     QCOMPARE(core_.sent(), QStringList());
@@ -223,6 +250,26 @@ private slots:
     QCOMPARE(fake.leaks({kIban, kEmail}), QStringList());
   }
 
+  // The line shows only while the vault is locked and the provider that
+  // answered is not connected.
+  void theKeyBehindTheLockedVault() {
+    testing::FakeProvider fake;
+    QVERIFY2(fake.port() != 0, "the fake provider did not start");
+    const auto bench = opened(false);
+    QVERIFY(bench);
+    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, fake.url(), std::nullopt));
+    Q_UNUSED(provider);
+    QVERIFY(askedFromTheSheet(*bench));
+    auto home = bench->ground.refresh();
+    AWAIT_TASK(home);
+    const QString line = u"Quillet cannot reach a key while the vault is locked. Unlock it, or give a key for this run."_s;
+    QVERIFY(bench->text(u"the-chat-locked-vault"_s).isEmpty());
+    core_.putInFront<HomeWithTheKeyLockedAway>();
+    auto locked = bench->ground.refresh();
+    AWAIT_TASK(locked);
+    QCOMPARE(bench->text(u"the-chat-locked-vault"_s), line);
+  }
+
   // One exchange unfolded at a time; the restored copy waits for a yes and
   // empties the clipboard whatever the answer.
   void unfoldingAndCopyingRestored() {
@@ -249,6 +296,7 @@ private slots:
     }
 
     QTest::mouseClick(bench->button(TheChat::showTheText(0)), Qt::LeftButton);
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(*bench->chat), QStringList());
     const QString restored = bench->the<QWidget>(TheChat::bubble(0))->findChild<RestoredText*>()->document().toPlainText();
     QVERIFY(restored.contains(kIban));
     struct Answer {
