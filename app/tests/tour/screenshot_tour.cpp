@@ -27,6 +27,10 @@
 #include "widgets/document_text/original_text.h"
 #include "support/core_replies.h"
 #include "support/real_core.h"
+#include "core/session_state/workbench.h"
+#include "screens/chat/the_chat.h"
+#include "support/every_finding.h"
+#include "widgets/conversation_view/conversation_view.h"
 #include "widgets/file_selector/file_selector.h"
 #include "widgets/language_list/the_language_of_a_new_session.h"
 #include "widgets/the_way_back/the_reading.h"
@@ -44,6 +48,7 @@
 #include "screens/top_bar/profile_switcher.h"
 #include "screens/top_bar/top_bar.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -357,6 +362,44 @@ void theProfileSwitcher(QuilletApp& root) {
   QCoreApplication::processEvents();
   bar->findChild<QWidget*>(QStringLiteral("profile-door"))->setFocus();
   QTest::keyClick(bar->findChild<QWidget*>(QStringLiteral("profile-door")), Qt::Key_Space);
+// --- The chat and the conversation view ----------------------------------
+
+// A bill in a conversation of its own with one exchange: a question that
+// names the address, asked alone, and an answer that carries its token back.
+struct AChat {
+  quint32 session = 0;
+  ConversationRow row;
+};
+
+AChat aChatAboutABill() {
+  const QString email = QStringLiteral("faktura@example.se");
+  const QString bill = QStringLiteral("Betala till IBAN SE45 5000 0000 0583 9825 7466 senast fredag.\nSvara till ") +
+                       email + QStringLiteral("\n");
+  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("sv")));
+  const ConversationRow begun = answered(api::conversationBegin(QStringLiteral("Hyra"), session));
+  answered(api::importDocument(session, QStringLiteral("bill.txt"), bill.toUtf8(), DocumentKind::txt));
+  if (!testing::answerEveryWaitingFinding(session, FindingAnswer::protect)) qFatal("the bill's words still wait");
+  answered(api::setQuestion(session, QStringLiteral("Whom do I write to, ") + email + QStringLiteral("?")));
+  const PayloadHandle handle = answered(api::buildTheQuestionAlone(session));
+  const WorkspaceSnapshot read = answered(api::workspaceSnapshot(session));
+  QString token;
+  for (const TokenRow& row : read.tokens()) {
+    if (row.kind() == Kind::email) token = row.token();
+  }
+  answered(api::ingestAnswer(handle, QStringLiteral("Write to ") + token + QStringLiteral(" by Friday.")));
+  return {session, begun};
+}
+
+// The chat beside the start screen, its one exchange unfolded.
+void theChatBeside(QuilletApp& root, Workbench& workbench) {
+  auto* chat = new TheChat(sentences::current(), workbench, root.ground(), [] {});
+  chat->setFixedWidth(440);
+  chat->setMinimumHeight(700);
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(chat);
+  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
+  if (auto* show = chat->findChild<QAbstractButton*>(TheChat::showTheText(0))) show->click();
 }
 
 }  // namespace
@@ -384,6 +427,9 @@ int main(int argc, char** argv) {
   if (!back) return 1;
   const QString typed = QStringLiteral("correct horse");
   shellFiles = home.path();
+  const AChat chat = aChatAboutABill();
+  Workbench chatBench(QStringLiteral("sv"), std::nullopt, chat.session);
+  finished(chatBench.readTheChat());
   const std::vector<View> views{
       {QStringLiteral("01-start"), aRoot},
       {QStringLiteral("02-start-up-trouble"), [&] { return new QuilletApp(startUpSentence); }},
@@ -415,6 +461,14 @@ int main(int argc, char** argv) {
       {QStringLiteral("31-three-parts-empty"), aRoot, theThreePartsEmpty},
       {QStringLiteral("32-top-bar"), aRoot, theTopBar},
       {QStringLiteral("33-profile-switcher"), aRoot, theProfileSwitcher},
+      {QStringLiteral("40-conversation-view"), aRoot,
+       [&](QuilletApp& root) {
+         const ConversationRow row = root.ground().rowOfSession(chat.row.id()).value_or(chat.row);
+         conversation_view::showConversation(&root, sentences::current(), row, chat.session).detach();
+         if (!QTest::qWaitFor([&] { return root.window()->findChild<ConversationView*>() != nullptr; }, testing::coreWaitMs))
+           qFatal("the conversation was not shown");
+       }},
+      {QStringLiteral("41-the-chat"), aRoot, [&](QuilletApp& root) { theChatBeside(root, chatBench); }},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {

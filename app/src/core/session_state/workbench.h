@@ -267,12 +267,14 @@ public:
   // notification. Once only.
   void dispose();
 
+  // A refresh that puts `sentence`, when given, back as the trouble: for a
+  // flow of several calls that stopped at a refusal.
+  Task<> refreshKeeping(std::optional<QString> sentence);
+
 signals:
   void changed();
 
 private:
-  // A refresh that puts `sentence`, when given, back as the trouble.
-  Task<> refreshKeeping(std::optional<QString> sentence);
   // Selects the selection again, so that its view matches the snapshot.
   Task<> reselect();
   // The outcome of undo, unprotect: refresh and reselect after success.

@@ -229,6 +229,24 @@ void drawSparkle(QPainter& painter) {
 
 void drawChevronDown(QPainter& painter) { painter.drawPolyline(QPolygonF{{4, 6}, {8, 10}, {12, 6}}); }
 
+void drawCloud(QPainter& painter) {
+  QPainterPath cloud;
+  cloud.moveTo(4.5, 12.5);
+  cloud.quadTo(1.5, 12.5, 1.5, 9.7);
+  cloud.quadTo(1.5, 7, 4.3, 7);
+  cloud.quadTo(5, 3.5, 8.5, 3.5);
+  cloud.quadTo(11.8, 3.5, 12.2, 7);
+  cloud.quadTo(14.5, 7.3, 14.5, 9.8);
+  cloud.quadTo(14.5, 12.5, 11.8, 12.5);
+  cloud.closeSubpath();
+  painter.drawPath(cloud);
+}
+
+void drawCloudStruck(QPainter& painter) {
+  drawCloud(painter);
+  painter.drawLine(QPointF(2.6, 14.4), QPointF(13.4, 1.6));
+}
+
 // The glyphs whose shape points along the line of text.
 bool pointsAlongTheLine(Glyph glyph) {
   return glyph == Glyph::undo || glyph == Glyph::arrowToEnd || glyph == Glyph::chevronToStart ||
@@ -280,6 +298,7 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::tune: drawTune(painter); break;
     case Glyph::sparkle: drawSparkle(painter); break;
     case Glyph::chevronDown: drawChevronDown(painter); break;
+    case Glyph::cloudStruck: drawCloudStruck(painter); break;
   }
   painter.restore();
 }

@@ -39,6 +39,7 @@ enum class Glyph {
   tune,          // sliders: settings
   sparkle,       // a four-pointed star: the AI
   chevronDown,   // opens a menu
+  cloudStruck,   // a cloud struck through: no model to answer
 };
 
 // Draws the glyph into the square centred in `box`. Glyphs that point
