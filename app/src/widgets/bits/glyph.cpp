@@ -63,6 +63,27 @@ void drawDocument(QPainter& painter) {
   painter.drawLine(QPointF(5.6, 11.2), QPointF(10.4, 11.2));
 }
 
+void drawShield(QPainter& painter) {
+  QPainterPath shield;
+  shield.moveTo(8, 1.6);
+  shield.lineTo(13.2, 3.6);
+  shield.lineTo(13.2, 7.6);
+  shield.quadTo(13.2, 12.2, 8, 14.4);
+  shield.quadTo(2.8, 12.2, 2.8, 7.6);
+  shield.lineTo(2.8, 3.6);
+  shield.closeSubpath();
+  painter.drawPath(shield);
+}
+
+void drawCross(QPainter& painter) {
+  painter.drawLine(QPointF(4, 4), QPointF(12, 12));
+  painter.drawLine(QPointF(12, 4), QPointF(4, 12));
+}
+
+void drawDash(QPainter& painter) { painter.drawLine(QPointF(4, 8), QPointF(12, 8)); }
+
+void drawUnfold(QPainter& painter) { painter.drawPolyline(QPolygonF{{4, 6}, {8, 10}, {12, 6}}); }
+
 }  // namespace
 
 void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour) {
@@ -81,6 +102,10 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::eye: drawEye(painter); break;
     case Glyph::eyeStruck: drawEyeStruck(painter); break;
     case Glyph::document: drawDocument(painter); break;
+    case Glyph::shield: drawShield(painter); break;
+    case Glyph::cross: drawCross(painter); break;
+    case Glyph::dash: drawDash(painter); break;
+    case Glyph::unfold: drawUnfold(painter); break;
   }
   painter.restore();
 }

@@ -16,6 +16,10 @@ enum class Glyph {
   eye,         // an open eye: show what is hidden
   eyeStruck,   // the eye struck through: hide it again
   document,    // a page with a folded corner: a file to write
+  shield,      // a shield: protect
+  cross,       // an x: close, or what goes
+  dash,        // a short bar: what stays
+  unfold,      // a chevron pointing down: more below
 };
 
 // Draws the glyph into the square centred in `box`.
