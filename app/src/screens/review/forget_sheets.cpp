@@ -6,6 +6,7 @@
 #include "core/palette.h"
 #include "core/text_style.h"
 #include "screens/review/glyph_mark.h"
+#include "screens/review/reading_start.h"
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
@@ -74,6 +75,7 @@ DialogCard* forgetCard(const AppLocalizations& sentences, const ForgetPlan& plan
     body->addWidget(smallPrint(sentences.forgetRemovesFromThisVault(), Qc::caption, card));
   }
   addAnswers(*card, sentences, confirmLabel, answering);
+  keepLabelsAtTheReadingStart(*card);
   return card;
 }
 
@@ -112,6 +114,7 @@ Task<bool> confirmForgetPlainly(QWidget* context, AppLocalizations sentences, QS
         card->body()->addSpacing(6);
         card->body()->addWidget(smallPrint(sentences.thisCannotBeUndone(), Qc::caption, card));
         addAnswers(*card, sentences, confirmLabel, answering);
+        keepLabelsAtTheReadingStart(*card);
         return card;
       },
       fit);

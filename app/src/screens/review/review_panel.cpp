@@ -4,6 +4,7 @@
 #include "core/palette.h"
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
+#include "screens/review/reading_start.h"
 #include "screens/review/review_row.h"
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/glyph.h"
@@ -136,6 +137,8 @@ ReviewPanel::ReviewPanel(AppLocalizations sentences, Workbench& workbench, int w
   connect(protectAll_, &QAbstractButton::clicked, this, [this] { protectAll().detach(); });
   connect(skipAll_, &QAbstractButton::clicked, this, [this] { skipAll().detach(); });
   connect(&workbench_, &Workbench::changed, this, &ReviewPanel::reread);
+  keepLabelsAtTheReadingStart(*head);
+  keepLabelsAtTheReadingStart(*empty_->parentWidget());
   reread();
 }
 

@@ -5,6 +5,7 @@
 #include "core/protect_said.h"
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
+#include "screens/review/reading_start.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/plain_label.h"
@@ -103,6 +104,7 @@ ReviewRow::ReviewRow(AppLocalizations sentences, Workbench& workbench, QWidget* 
 
   connect(protect_, &QAbstractButton::clicked, this, [this] { answer(FindingAnswer::protect); });
   connect(leave_, &QAbstractButton::clicked, this, [this] { answer(FindingAnswer::notSensitive); });
+  keepLabelsAtTheReadingStart(*this);
 }
 
 void ReviewRow::setFinding(const Finding& finding, const QString& word, bool focused) {

@@ -10,6 +10,7 @@
 #include "core/text_style.h"
 #include "screens/review/forget_sheets.h"
 #include "screens/review/glyph_mark.h"
+#include "screens/review/reading_start.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/plain_label.h"
@@ -200,6 +201,7 @@ WhySheet::WhySheet(AppLocalizations sentences, Explanation explanation, QString 
   addSpellings();
   addActions();
   addNotes();
+  keepLabelsAtTheReadingStart(*this);
 }
 
 void WhySheet::addRows() {
