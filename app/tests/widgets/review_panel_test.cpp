@@ -48,6 +48,28 @@ QString tenPeople() {
   return text;
 }
 
+// Forty lines of people who come back, with their e-mail addresses and
+// phone numbers: many spellings wait in more than one place.
+QString peopleWhoComeBack() {
+  QString text;
+  for (int i = 0; i < 40; ++i) {
+    const QString& given = kGiven[(i * 3) % 10];
+    const QString& family = kFamily[(i * 7) % 10];
+    text += u"Termin %1 mit %2 %3, Telefon +49 221 %4, %5@beispiel.de.\n"_s.arg(i).arg(given, family).arg(4711000 + i % 13).arg(given.toLower());
+  }
+  return text;
+}
+
+// What a snapshot says of the text, without the tokens, which each session
+// draws anew.
+QStringList marksOf(const WorkspaceSnapshot& snapshot) {
+  QStringList marks;
+  for (const Mark& m : snapshot.document().marks()) {
+    marks << u"%1-%2 %3 %4 %5"_s.arg(m.span().start()).arg(m.span().end()).arg(int(m.state())).arg(int(m.kind())).arg(m.decidedByYou());
+  }
+  return marks;
+}
+
 // Keeps the answers that reach the core; one finding may be swapped for a
 // number the document does not have, which the core refuses.
 class KeepsAnswers : public ForwardingBridgeApi {
@@ -335,6 +357,30 @@ class ReviewPanelTest : public QObject {
     QVERIFY(!badges.isEmpty());
     QCOMPARE(badges.first(), 20u);
     for (qsizetype i = 1; i < badges.size(); ++i) QVERIFY2(badges[i] <= badges[i - 1], qPrintable(QString::number(i)));
+  }
+
+  // The run reads the document only now and then, yet ends where answering
+  // the same words one by one, reading after each, ends.
+  void protectingThemAllEndsAsAnsweringOneByOne() {
+    Opened all = opened(peopleWhoComeBack());
+    QVERIFY(all.workbench);
+    Opened oneByOne = opened(peopleWhoComeBack());
+    QVERIFY(oneByOne.workbench);
+    QVERIFY(all.workbench->suggested().size() > 20);
+    QCOMPARE(marksOf(*all.workbench->snapshot()), marksOf(*oneByOne.workbench->snapshot()));
+
+    auto run = all.panel->protectAll();
+    AWAIT_TASK(run);
+    QList<quint32> inReadingOrder;
+    for (ReviewRow* row : oneByOne.panel->rows()) inReadingOrder << row->finding()->id();
+    for (quint32 id : inReadingOrder) {
+      auto answered = oneByOne.workbench->answer(id, FindingAnswer::protect);
+      AWAIT_TASK(answered);
+    }
+    QCOMPARE(waitingWords(*all.workbench), QStringList());
+    QCOMPARE(waitingWords(*oneByOne.workbench), QStringList());
+    QCOMPARE(marksOf(*all.workbench->snapshot()), marksOf(*oneByOne.workbench->snapshot()));
+    QCOMPARE(all.workbench->snapshot()->tokens().size(), oneByOne.workbench->snapshot()->tokens().size());
   }
 
   // The core refuses the second answer: its sentence is the trouble and
