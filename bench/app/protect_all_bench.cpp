@@ -133,7 +133,7 @@ QString proseWithTwoHundredWords(qsizetype bytes) {
   static const char* family[] = {"Schneider", "Braun",  "Müller",  "Schmidt", "Becker",
                                  "Hoffmann",  "Wagner", "Fischer", "Weber",   "Koch"};
   const QString filler = QStringLiteral("Die Lieferung erfolgt wie vereinbart und ohne weitere Kosten für beide Seiten.\n");
-  const qsizetype fillerLines = bytes / filler.toUtf8().size();
+  const qsizetype fillerLines = bytes / filler.toUtf8().size() - 100;
   const qsizetype every = fillerLines / 100;
   QString text;
   int named = 0;
@@ -156,8 +156,11 @@ void protectAll(benchmark::State& state, const QString& text) {
   for (auto _ : state) {
     const auto session = waitFor(api::openSession(std::nullopt, QStringLiteral("de")));
     if (!session) return state.SkipWithError("openSession failed");
-    if (!waitFor(api::importDocument(*session, QStringLiteral("export.txt"), text.toUtf8(), DocumentKind::txt))) {
-      return state.SkipWithError("importDocument failed");
+    const auto imported =
+        waitFor(api::importDocument(*session, QStringLiteral("export.txt"), text.toUtf8(), DocumentKind::txt));
+    if (!imported) {
+      const std::string said = "importDocument: " + imported.error().message().toStdString();
+      return state.SkipWithError(said.c_str());
     }
     Workbench workbench(QStringLiteral("de"), std::nullopt, *session);
     auto read = workbench.readTheScanThatArrivedWithIt();
@@ -212,9 +215,14 @@ void protectAll(benchmark::State& state, const QString& text) {
   }
 }
 
+// The core reads no text of more than 4 MiB: the largest ones stay just under.
+constexpr qsizetype kJustUnder4MiB = (4 << 20) - 4096;
+
 void BM_ProtectAllDense1MiB(benchmark::State& state) { protectAll(state, denseText(1 << 20)); }
-void BM_ProtectAllDense4MiB(benchmark::State& state) { protectAll(state, denseText(4 << 20)); }
-void BM_ProtectAll200WordsIn4MiB(benchmark::State& state) { protectAll(state, proseWithTwoHundredWords(4 << 20)); }
+void BM_ProtectAllDense4MiB(benchmark::State& state) { protectAll(state, denseText(kJustUnder4MiB)); }
+void BM_ProtectAll200WordsIn4MiB(benchmark::State& state) {
+  protectAll(state, proseWithTwoHundredWords(kJustUnder4MiB));
+}
 
 BENCHMARK(BM_ProtectAll200WordsIn4MiB)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(BM_ProtectAllDense1MiB)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);

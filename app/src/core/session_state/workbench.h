@@ -169,8 +169,9 @@ public:
   Task<> answer(quint32 finding, FindingAnswer answer);
   // Answers the findings alike, one after another in the order given. On a
   // long document reading the snapshot costs far more than an answer, so
-  // while the run goes on it is read at most every `kReadingGapMs` and the
-  // count of waiting words comes from the answers' own replies; it is read
+  // while the run goes on it is read at most every `kReadingGapMs` (less
+  // often when one read takes longer than half that) and the count of
+  // waiting words comes from the answers' own replies; it is read
   // once more at the end, and the walk moves on as after one answer. A
   // refusal is kept as the trouble and the run goes on. Disposal stops the
   // run after the answer under way; the answers given stay given. Nothing

@@ -87,6 +87,7 @@ Task<> Workbench::answerEach(QList<quint32> findings, FindingAnswer answer) {
   std::optional<QString> sentence;
   QElapsedTimer sinceRead;
   sinceRead.start();
+  qint64 gapMs = kReadingGapMs;
   // A count told more often than a screen can show it is work for nothing.
   QElapsedTimer sinceTold;
   sinceTold.start();
@@ -100,9 +101,14 @@ Task<> Workbench::answerEach(QList<quint32> findings, FindingAnswer answer) {
       sentence = keepTrouble("answering a finding", answered.error()).trouble;
       tell = true;
     }
-    if (sinceRead.elapsed() >= kReadingGapMs) {
+    if (sinceRead.elapsed() >= gapMs) {
+      QElapsedTimer reading;
+      reading.start();
       co_await refreshKeeping(sentence);
       if (disposed_) break;
+      // A long document is long to read: the run spends no more than a
+      // third of its time reading it.
+      gapMs = std::max(kReadingGapMs, 2 * reading.elapsed());
       sinceRead.restart();
       tell = true;
     }
