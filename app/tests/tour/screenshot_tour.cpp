@@ -49,6 +49,16 @@
 #include "screens/top_bar/top_bar.h"
 
 #include <QAbstractButton>
+#include "core/going_to_a_word.h"
+#include "core/kind_labels.h"
+#include "core/marked_places.h"
+#include "core/session_state/workbench.h"
+#include "screens/review/review_panel.h"
+#include "screens/review/why_sheet.h"
+#include "widgets/bits/choice_bubble.h"
+#include "widgets/document_text/original_text.h"
+#include "widgets/overlay/overlay.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -400,6 +410,67 @@ void theChatBeside(QuilletApp& root, Workbench& workbench) {
   row->addWidget(chat);
   static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
   if (auto* show = chat->findChild<QAbstractButton*>(TheChat::showTheText(0))) show->click();
+
+// ---- The review (views 50-…) --------------------------------------------------
+
+const QString kLeaseUnderReview = QStringLiteral(
+    "Mietvertrag\n\n"
+    "Zwischen Anna Schneider, Lindenallee 4, 50667 Köln, und Peter Braun wird folgender Vertrag geschlossen.\n"
+    "Die Miete geht auf das Konto IBAN DE89 3704 0044 0532 0130 00 bei der Sparkasse.\n"
+    "Rückfragen an Maria Becker oder an anna.schneider@example.com.\n");
+
+// The screens' own content put aside for a row of the view's own.
+QHBoxLayout* aRowInPlaceOfTheScreens(QuilletApp& root) {
+  for (QWidget* child : root.screens()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->hide();
+  auto* row = new QHBoxLayout();
+  row->setSpacing(0);
+  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
+  return row;
+}
+
+// The lease opened as the shell opens a document, read with "de", the walk
+// begun at its first waiting word; the Original column beside the review
+// panel, and the walk's bubble by the word.
+void theReviewWithItsWalk(QuilletApp& root) {
+  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("de")));
+  answered(api::importDocument(session, QStringLiteral("lease.txt"), kLeaseUnderReview.toUtf8(), DocumentKind::txt));
+  auto* workbench = new Workbench(QStringLiteral("de"), std::nullopt, session, &root);
+  finished(workbench->readTheScanThatArrivedWithIt());
+  workbench->openReview();
+  const std::optional<Finding> focused = workbench->focusedFinding();
+  if (!focused) qFatal("nothing waits in the lease");
+
+  QHBoxLayout* row = aRowInPlaceOfTheScreens(root);
+  auto* original = new OriginalText(sentences::current());
+  original->setText(workbench->snapshot()->document().text());
+  original->setMarks(textMarksOf(workbench->snapshot()->document().marks()));
+  original->setFocusSpan(TextRange{focused->span().start(), focused->span().end()});
+  row->addWidget(original, 1);
+  row->addWidget(new ReviewPanel(sentences::current(), *workbench, 360));
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+
+  auto* bubble = new ChoiceBubble(sentences::current(), kindName(focused->kind()), focused->placeCount(),
+                                  focused->reason(), &root);
+  bubble->placeBy(original->anchor()->mapTo(&root, QPoint(0, 0)));
+  bubble->show();
+}
+
+// The why sheet of a value the vault learned for this profile, as the core
+// explains one, its other spelling unfolded.
+void theWhySheetOfATaughtValue(QuilletApp& root) {
+  const Explanation taught(QStringLiteral("You taught Quillet this value"),
+                           {QStringLiteral("your vault knows this value"),
+                            QStringLiteral("Kept in your vault since 15 Dec 2026")},
+                           Kind::person, Scope::profile, QStringLiteral("This profile"), true,
+                           QStringLiteral("__Q_A747_PERSON_027FCD1A__"), 1797349548, 1u, 1u,
+                           {QStringLiteral("G. Lindqvist")}, 2, TaughtReach::thisProfile);
+  showWhy(&root, sentences::current(), taught, QStringLiteral("Greta Lindqvist"), Span(0, 15), WhyActions{},
+          std::nullopt);
+  QCoreApplication::processEvents();
+  if (Overlay* overlay = Overlay::topmostIn(root.window())) {
+    if (auto* sheet = qobject_cast<WhySheet*>(overlay->card())) sheet->setSpellingsUnfolded(true);
+  }
 }
 
 }  // namespace
@@ -469,6 +540,8 @@ int main(int argc, char** argv) {
            qFatal("the conversation was not shown");
        }},
       {QStringLiteral("41-the-chat"), aRoot, [&](QuilletApp& root) { theChatBeside(root, chatBench); }},
+      {QStringLiteral("50-review-walk"), aRoot, theReviewWithItsWalk},
+      {QStringLiteral("51-why-taught-value"), aRoot, theWhySheetOfATaughtValue},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {

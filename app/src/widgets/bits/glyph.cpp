@@ -247,6 +247,8 @@ void drawCloudStruck(QPainter& painter) {
   painter.drawLine(QPointF(2.6, 14.4), QPointF(13.4, 1.6));
 }
 
+void drawDash(QPainter& painter) { painter.drawLine(QPointF(4, 8), QPointF(12, 8)); }
+
 // The glyphs whose shape points along the line of text.
 bool pointsAlongTheLine(Glyph glyph) {
   return glyph == Glyph::undo || glyph == Glyph::arrowToEnd || glyph == Glyph::chevronToStart ||
@@ -299,6 +301,7 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::sparkle: drawSparkle(painter); break;
     case Glyph::chevronDown: drawChevronDown(painter); break;
     case Glyph::cloudStruck: drawCloudStruck(painter); break;
+    case Glyph::dash: drawDash(painter); break;
   }
   painter.restore();
 }

@@ -40,6 +40,7 @@ enum class Glyph {
   sparkle,       // a four-pointed star: the AI
   chevronDown,   // opens a menu
   cloudStruck,   // a cloud struck through: no model to answer
+  dash,          // a short bar: what stays
 };
 
 // Draws the glyph into the square centred in `box`. Glyphs that point
