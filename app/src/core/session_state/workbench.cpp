@@ -52,6 +52,12 @@ Task<> Workbench::refreshKeeping(std::optional<QString> sentence) {
   if (sentence) trouble_ = std::move(sentence);
 }
 
+Task<> Workbench::refreshAfterFailure(const char* during, CallFailure failure) {
+  const std::optional<QString> sentence = keepTrouble(during, failure).trouble;
+  co_await refreshKeeping(sentence);
+  notify();
+}
+
 Task<> Workbench::readTheScanThatArrivedWithIt() {
   vaultNote_.reset();
   co_await refresh();

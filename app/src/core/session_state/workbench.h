@@ -147,6 +147,10 @@ public:
   Task<std::optional<UndoOutcome>> undo();
   Task<std::optional<UndoOutcome>> unprotect(Span span);
   Task<std::optional<UndoOutcome>> unprotectEveryPlace(Span span);
+  // After a flow outside this object saw the core fail at `during`: the
+  // snapshot read again, the core's refusal kept as the trouble (any other
+  // failure reported), and everyone notified.
+  Task<> refreshAfterFailure(const char* during, CallFailure failure);
   // Why the span is protected or not; reads nothing again.
   Task<std::optional<Explanation>> why(Span span);
 

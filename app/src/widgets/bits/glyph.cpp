@@ -63,15 +63,35 @@ void drawDocument(QPainter& painter) {
   painter.drawLine(QPointF(5.6, 11.2), QPointF(10.4, 11.2));
 }
 
+void drawSearch(QPainter& painter) {
+  painter.drawEllipse(QPointF(6.8, 6.8), 4.6, 4.6);
+  painter.drawLine(QPointF(10.2, 10.2), QPointF(14, 14));
+}
+
+void drawForward(QPainter& painter) {
+  painter.drawLine(QPointF(2.5, 8), QPointF(13, 8));
+  painter.drawPolyline(QPolygonF{{8.8, 3.8}, {13, 8}, {8.8, 12.2}});
+}
+
+void drawCross(QPainter& painter) {
+  painter.drawLine(QPointF(3.5, 3.5), QPointF(12.5, 12.5));
+  painter.drawLine(QPointF(12.5, 3.5), QPointF(3.5, 12.5));
+}
+
 }  // namespace
 
-void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour) {
+void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor& colour,
+                Qt::LayoutDirection direction) {
   const qreal side = std::min(box.width(), box.height());
   if (side <= 0) return;
   painter.save();
   painter.setRenderHint(QPainter::Antialiasing, true);
   painter.translate(box.center().x() - side / 2, box.center().y() - side / 2);
   painter.scale(side / grid, side / grid);
+  if (glyph == Glyph::forward && direction == Qt::RightToLeft) {
+    painter.translate(grid, 0);
+    painter.scale(-1, 1);
+  }
   painter.setPen(QPen(colour, 1.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
   painter.setBrush(Qt::NoBrush);
   switch (glyph) {
@@ -81,6 +101,9 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::eye: drawEye(painter); break;
     case Glyph::eyeStruck: drawEyeStruck(painter); break;
     case Glyph::document: drawDocument(painter); break;
+    case Glyph::search: drawSearch(painter); break;
+    case Glyph::forward: drawForward(painter); break;
+    case Glyph::cross: drawCross(painter); break;
   }
   painter.restore();
 }

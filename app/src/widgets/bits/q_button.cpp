@@ -261,7 +261,7 @@ void QButton::paintEvent(QPaintEvent*) {
   painter.setBrush(fill);
   painter.drawRoundedRect(body.adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
 
-  if (glyph_) paintGlyph(painter, *glyph_, placed(shape.glyph), ink);
+  if (glyph_) paintGlyph(painter, *glyph_, placed(shape.glyph), ink, direction);
   if (!text().isEmpty()) {
     painter.setFont(font());
     painter.setPen(ink);
