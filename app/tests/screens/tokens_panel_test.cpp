@@ -1,5 +1,5 @@
-// The tokens panel on the real core, over a letter whose IBAN and e-mail
-// address the core protects by itself: its rows and tags, a value revealed
+// The tokens panel on the real core, over a letter whose addressee, IBAN and
+// e-mail address the core protects by itself: its rows and tags, a value revealed
 // and hidden again once the core's time is over, every value hidden when
 // the panel goes, a token copied alone, and the panel with nothing
 // protected.
@@ -20,6 +20,7 @@
 #include <QLabel>
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 
 using namespace Qt::Literals::StringLiterals;
@@ -75,22 +76,22 @@ class TokensPanelTest : public QObject {
     const auto workbench = testing::anOpenedDocument(kLetter, u"de"_s);
     QVERIFY(workbench);
     const QList<TokenRow> tokens = workbench->snapshot()->tokens();
-    QCOMPARE(tokens.size(), 2);
+    QCOMPARE(tokens.size(), 3);
     TokensPanel panel(sentences::current(), *workbench, 360);
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
 
-    QCOMPARE(visibleTexts(panel, u"tokens-head-sentence"_s), QStringList{u"2 values stand behind a token in this session."_s});
+    QCOMPARE(visibleTexts(panel, u"tokens-head-sentence"_s), QStringList{u"3 values stand behind a token in this session."_s});
     QVERIFY(visibleTexts(panel, u"tokens-empty"_s).isEmpty());
     QStringList shownTokens;
     for (const TokenRow& row : tokens) shownTokens << row.token();
     QCOMPARE(visibleTexts(panel, u"token-text"_s), shownTokens);
-    QCOMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 2);
-    // The core protected both by its rules, for this conversation.
+    QCOMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 3);
+    // The core protected each by its rules, for this conversation.
     const QStringList tags = visibleTexts(panel, u"token-tag"_s);
-    QCOMPARE(tags.count(u"This session"_s), 2);
+    QCOMPARE(tags.count(u"This session"_s), 3);
     QVERIFY(!tags.contains(u"you decided"_s));
-    QVERIFY(quillet::testing::controlsBreakingTheRule(panel).isEmpty());
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(panel), QStringList());
   }
 
   // The core ends a reveal when its time is over; the panel follows within
@@ -103,19 +104,20 @@ class TokensPanelTest : public QObject {
     panel.show();
     QVERIFY(QTest::qWaitForWindowExposed(&panel));
 
-    const QString iban = workbench->snapshot()->tokens().at(1).token();
-    QVERIFY(iban.contains(u"IBAN"_s));
+    const QList<TokenRow> tokens = workbench->snapshot()->tokens();
+    const auto iban = std::ranges::find_if(tokens, [](const TokenRow& row) { return row.token().contains(u"IBAN"_s); });
+    QVERIFY(iban != tokens.end());
     QList<QButton*> reveal = visibleButtons(panel, u"token-reveal"_s);
-    QCOMPARE(reveal.size(), 2);
-    QTest::mouseClick(reveal.at(1), Qt::LeftButton);
+    QCOMPARE(reveal.size(), 3);
+    QTest::mouseClick(reveal.at(iban - tokens.begin()), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s), QStringList{u"DE89 3704 0044 0532 0130 00"_s},
                               testing::coreWaitMs);
-    QCOMPARE(visibleButtons(panel, u"token-hide"_s).size(), 1);
-    QCOMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 1);
+    QTRY_COMPARE(visibleButtons(panel, u"token-hide"_s).size(), 1);
+    QTRY_COMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 2);
     QVERIFY(!workbench->trouble());
 
     QTRY_VERIFY_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s).isEmpty(), 10'000);
-    QCOMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 2);
+    QTRY_COMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 3);
     AWAIT_VALUE(stillRevealed, api::revealedTokens(workbench->session()));
     QVERIFY(stillRevealed.isEmpty());
   }
@@ -127,6 +129,7 @@ class TokensPanelTest : public QObject {
     panel.show();
     QTest::mouseClick(visibleButtons(panel, u"token-reveal"_s).at(0), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s).size(), 1, testing::coreWaitMs);
+    QTRY_COMPARE(visibleButtons(panel, u"token-hide"_s).size(), 1);
     QTest::mouseClick(visibleButtons(panel, u"token-hide"_s).at(0), Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s).isEmpty(), testing::coreWaitMs);
     AWAIT_VALUE(stillRevealed, api::revealedTokens(workbench->session()));
@@ -139,10 +142,13 @@ class TokensPanelTest : public QObject {
     workbench->openTokens(true);
     auto panel = std::make_unique<TokensPanel>(sentences::current(), *workbench, 360);
     panel->show();
-    for (QButton* reveal : visibleButtons(*panel, u"token-reveal"_s)) QTest::mouseClick(reveal, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(workbench->revealed().size(), 2, testing::coreWaitMs);
+    for (const TokenRow& row : workbench->snapshot()->tokens()) {
+      auto revealing = workbench->reveal(row.token());
+      AWAIT_TASK(revealing);
+    }
+    QTRY_COMPARE(visibleTexts(*panel, u"token-value"_s).size(), 3);
     AWAIT_VALUE(revealed, api::revealedTokens(workbench->session()));
-    QCOMPARE(revealed.size(), 2);
+    QCOMPARE(revealed.size(), 3);
 
     QTest::mouseClick(panel->findChild<QButton*>(u"tokens-close"_s), Qt::LeftButton);
     QCOMPARE(workbench->openPanel(), OpenPanel::none);

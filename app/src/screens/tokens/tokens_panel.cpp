@@ -64,6 +64,7 @@ class ValueBox : public QWidget {
     inside->setContentsMargins(10, 6, 10, 6);
     QLabel* shown = plainLabel(value, fontOfSize(13.5), QColor::fromRgba(Qc::ink));
     shown->setObjectName(QStringLiteral("token-value"));
+    shown->setAccessibleName(value);
     shown->setWordWrap(true);
     shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     inside->addWidget(shown);
@@ -134,6 +135,7 @@ TokensPanel::TokensPanel(AppLocalizations sentences, Workbench& workbench, int w
 
   auto* scroll = new QScrollArea();
   scroll->setObjectName(QStringLiteral("tokens-list"));
+  scroll->setAccessibleName(l.activeQTokens());
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -224,6 +226,7 @@ QWidget* TokensPanel::rowOf(const TokenRow& row, const std::optional<QString>& v
   top->setSpacing(6);
   QLabel* token = plainLabel(row.token(), monoFontOfSize(12), QColor::fromRgba(Qc::restored));
   token->setObjectName(QStringLiteral("token-text"));
+  token->setAccessibleName(row.token());
   token->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   // A token reads left to right in any language.
   token->setLayoutDirection(Qt::LeftToRight);
