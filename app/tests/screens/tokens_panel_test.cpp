@@ -140,8 +140,10 @@ class TokensPanelTest : public QObject {
     const auto workbench = testing::anOpenedDocument(kLetter, u"de"_s);
     QVERIFY(workbench);
     workbench->openTokens(true);
-    auto panel = std::make_unique<TokensPanel>(sentences::current(), *workbench, 360);
-    panel->show();
+    // Inside the workspace, which takes it apart with everything else.
+    auto workspace = std::make_unique<QWidget>();
+    auto* panel = new TokensPanel(sentences::current(), *workbench, 360, workspace.get());
+    workspace->show();
     for (const TokenRow& row : workbench->snapshot()->tokens()) {
       auto revealing = workbench->reveal(row.token());
       AWAIT_TASK(revealing);
@@ -153,7 +155,7 @@ class TokensPanelTest : public QObject {
     QTest::mouseClick(panel->findChild<QButton*>(u"tokens-close"_s), Qt::LeftButton);
     QCOMPARE(workbench->openPanel(), OpenPanel::none);
     // The workspace lets the panel go when it closes.
-    panel.reset();
+    workspace.reset();
     QVERIFY(workbench->revealed().isEmpty());
     AWAIT_VALUE(afterwards, api::revealedTokens(workbench->session()));
     QVERIFY(afterwards.isEmpty());

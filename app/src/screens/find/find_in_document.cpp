@@ -316,6 +316,11 @@ void FindInDocument::reread() {
   const QList<FoundPlace>& places = *places_;
   const QString searched = messages::theirOwnWord(searched_);
   // The place words stay English in every language, as the line's pattern does.
+  // The line's words are English in every language, so it reads left to
+  // right; it still stands where the interface's sentences start.
+  resultLine_->setLayoutDirection(places.isEmpty() ? layoutDirection() : Qt::LeftToRight);
+  resultLine_->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                            (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
   resultLine_->setText(places.isEmpty()
                            ? l.notInThisDocument(searched)
                            : QChar(0x00AB) + searched + QStringLiteral("\u00BB \u2014 ") +

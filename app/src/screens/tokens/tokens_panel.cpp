@@ -174,7 +174,10 @@ TokensPanel::TokensPanel(AppLocalizations sentences, Workbench& workbench, int w
 
 TokensPanel::~TokensPanel() {
   sync_->stop();
-  if (workbench_ && !workbench_->disposed()) workbench_->hideEverything();
+  if (!workbench_) return;
+  // Its notice that the values are gone is not for a panel half taken apart.
+  disconnect(workbench_, nullptr, this, nullptr);
+  if (!workbench_->disposed()) workbench_->hideEverything();
 }
 
 void TokensPanel::paintEvent(QPaintEvent*) {
