@@ -16,6 +16,7 @@
 #include "core/data_directory.h"
 #include "core/session_state/ground.h"
 #include "screens/find/find_in_document.h"
+#include "screens/names/name_review_panel.h"
 #include "screens/root/quillet_app.h"
 #include "screens/tokens/tokens_panel.h"
 #include "core/marked_places.h"
@@ -218,6 +219,38 @@ void theTokensPanel(QuilletApp& root) {
   }
 }
 
+// The names panel wants an unlocked vault with a list in it: it is made in a
+// data directory of the view's own, so that the views after it meet the
+// core as they would have; when the window goes, the core goes back.
+void theNamesPanel(QuilletApp& root) {
+  const QString language = QLocale::languageToCode(root.uiLocale().language());
+  const QString before = answered(api::defaultDataDir());
+  const QString own = QDir::homePath() + QStringLiteral("/names-tour-") + language;
+  QDir().mkpath(own);
+  answered(api::setDataDir(own));
+  const QString passphrase = QStringLiteral("a passphrase of some length");
+  answered(api::vaultCreateWithPassphrase(passphrase));
+  speak(language);
+  answered(api::addUserName(QStringLiteral("Lindqvist"), UserNameKind::family, false, QStringLiteral("en")));
+  answered(api::addUserName(QStringLiteral("Nordstern"), UserNameKind::company, true, QStringLiteral("en")));
+  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("en")));
+  const QString note = QStringLiteral("Meeting with Anna Brakvelt on Monday.\nBrakvelt pays the invoice.");
+  answered(api::importDocument(session, QStringLiteral("meeting.txt"), note.toUtf8(), DocumentKind::txt));
+  auto* workbench = new Workbench(QStringLiteral("en"), std::nullopt, session, &root);
+  finished(workbench->readTheScanThatArrivedWithIt());
+  finished(workbench->refreshUserNames());
+  auto* panel = new NameReviewPanel(sentences::current(), *workbench, root.ground(), 380, [] {});
+  panel->setMinimumHeight(690);
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(panel);
+  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
+  QObject::connect(panel, &QObject::destroyed, [before] {
+    api::vaultLock();
+    api::setDataDir(before);
+  });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -261,6 +294,7 @@ int main(int argc, char** argv) {
        }},
       {QStringLiteral("60-find-in-document"), aRoot, theFindBox},
       {QStringLiteral("61-tokens-panel"), aRoot, theTokensPanel},
+      {QStringLiteral("62-names-panel"), aRoot, theNamesPanel},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {

@@ -141,6 +141,8 @@ QWidget* NameReviewPanel::candidateRow(const NameCandidate& candidate) {
   for (const QString& sample : candidate.excerpts()) {
     auto* shown = new ElidingLabel(sample);
     shown->setMaxLines(2);
+    // A line of the document reads the way its own words do.
+    shown->setLayoutDirection(sample.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     shown->setObjectName(QStringLiteral("names-candidate-sample"));
     shown->setFont(monoFontOfSize(11.5));
     lines->addWidget(shown);

@@ -271,17 +271,15 @@ QWidget* YourNames::listHead(const UserListRow& list) {
   head->setObjectName(QStringLiteral("names-list-head"));
   auto* row = new QHBoxLayout(head);
   row->setContentsMargins(0, 8, 0, 0);
-  row->setSpacing(0);
+  row->setSpacing(8);
   QLabel* language = plainLabel(ground_.languageName(list.language()), fontOfSize(13.5, 700),
                                 QColor::fromRgba(list.enabled() ? Qc::ink : Qc::caption));
   language->setObjectName(QStringLiteral("names-list-language"));
   row->addWidget(language);
   const QString count = list.values() == 0 ? QString::number(list.names())
                                            : l.namesAndValuesInAList(QString::number(list.names()), list.values());
-  row->addWidget(plainLabel(QStringLiteral("  ") + count, fontOfSize(12), QColor::fromRgba(Qc::caption)));
-  if (!list.enabled()) {
-    row->addWidget(plainLabel(QStringLiteral("  ") + l.listIsOff(), fontOfSize(12), QColor::fromRgba(offBrown)));
-  }
+  row->addWidget(plainLabel(count, fontOfSize(12), QColor::fromRgba(Qc::caption)));
+  if (!list.enabled()) row->addWidget(plainLabel(l.listIsOff(), fontOfSize(12), QColor::fromRgba(offBrown)));
   row->addStretch(1);
 
   auto* on = new QCheckBox();
@@ -317,11 +315,11 @@ QWidget* YourNames::nameRow(const UserNameRow& name, bool dimmed) {
   shown->setObjectName(QStringLiteral("names-name-row"));
   auto* row = new QHBoxLayout(shown);
   row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
+  row->setSpacing(8);
   QLabel* label = plainLabel(name.name(), fontOfSize(13, 600), QColor::fromRgba(Qc::ink));
   label->setObjectName(QStringLiteral("names-name"));
   row->addWidget(label);
-  QString about = QStringLiteral("  ") + kindWord(l, name.kind());
+  QString about = kindWord(l, name.kind());
   if (name.always()) about += QStringLiteral(" \u00B7 always");
   if (workbench_.profile()) {
     about += QStringLiteral(" \u00B7 ") + (name.profile() ? l.reachThisClient() : l.reachEverywhere());
