@@ -264,6 +264,8 @@ PIN("ar", actNeedsTheVault(l.placesCount(2), l.pagesCountShort(3)), u"موضعا
 // inside the Latin words.
 PIN("ar", aListIsACsv(),
     u"القائمةُ ملفُّ CSV فيه عمودُ «name» وعمودُ «type»\u200F: given أو family أو person أو company."),
+PIN("ar", listIsNotUtf8(u"names.csv"_s),
+    u"«names.csv» غير محفوظ نصًّا بترميز UTF-8، لذا لم يُستورد شيء. احفظه بترميز UTF-8 ثم استورده من جديد."),
 PIN("ar", forgetNamedShort(u"Lindqvist"_s), u"نسيان «Lindqvist»"),
 PIN("ar", removeNamedList(u"Deutsch"_s), u"إزالة «Deutsch»؟"),
 PIN("ar", protectThemForClient(u"Nordstern"_s), u"احمِها لـNordstern"),

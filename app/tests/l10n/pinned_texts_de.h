@@ -165,6 +165,8 @@
     PIN("de", placesCount(2), u"2 Stellen"),
     PIN("de", aListIsACsv(),
         u"Eine Liste ist eine CSV mit einer Spalte «name» und einer Spalte «type»: given, family, person oder company."),
+    PIN("de", listIsNotUtf8(u"Namen.csv"_s),
+        u"«Namen.csv» ist nicht als UTF-8-Text gespeichert, daher wurde nichts importiert. Speichern Sie die Datei als UTF-8 und importieren Sie sie erneut."),
     PIN("de", forgetNamedShort(u"Lindqvist"_s), u"«Lindqvist» vergessen"),
     PIN("de", removeNamedList(u"Deutsch"_s), u"«Deutsch» entfernen?"),
     PIN("de", protectThemForClient(u"Nordstern"_s), u"Sie für Nordstern schützen"),

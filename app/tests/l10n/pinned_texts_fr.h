@@ -207,6 +207,8 @@
     PIN("fr", aListIsACsv(),
         u"Une liste est un fichier CSV avec une colonne «\u00a0name\u00a0» et une colonne «\u00a0type\u00a0»\u00a0: "
         u"given, family, person ou company."),
+    PIN("fr", listIsNotUtf8(u"noms.csv"_s),
+        u"«\u00a0noms.csv\u00a0» n’est pas enregistré en texte UTF-8, donc rien n’a été importé. Enregistrez-le en UTF-8 et importez-le à nouveau."),
     PIN("fr", forgetNamedShort(u"Lindqvist"_s), u"Oublier «\u00a0Lindqvist\u00a0»"),
     PIN("fr", removeNamedList(u"Deutsch"_s), u"Retirer «\u00a0Deutsch\u00a0»\u00a0?"),
     PIN("fr", protectThemForClient(u"Nordstern"_s), u"Les protéger pour Nordstern"),

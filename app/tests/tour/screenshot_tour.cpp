@@ -24,6 +24,12 @@
 #include "screens/workspace/columns.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/bits/choice_bubble.h"
+#include "screens/find/find_in_document.h"
+#include "screens/names/name_review_panel.h"
+#include "screens/root/quillet_app.h"
+#include "screens/tokens/tokens_panel.h"
+#include "core/marked_places.h"
+#include "core/session_state/workbench.h"
 #include "widgets/document_text/original_text.h"
 #include "support/core_replies.h"
 #include "support/real_core.h"
@@ -471,6 +477,96 @@ void theWhySheetOfATaughtValue(QuilletApp& root) {
   if (Overlay* overlay = Overlay::topmostIn(root.window())) {
     if (auto* sheet = qobject_cast<WhySheet*>(overlay->card())) sheet->setSpellingsUnfolded(true);
   }
+// The find box and the tokens panel ------------------------------------------
+
+const QString kFindNote = QStringLiteral(
+    "Die Firma Berg GmbH in Berlin.\nBerg ist ein H\u00FCgel. Am Berg wohnt niemand.\n"
+    "IBAN DE89 3704 0044 0532 0130 00, Frau Anna Schneider.");
+
+// The note opened as the shell opens a document, its second "Berg"
+// protected for that place alone; the Workbench lives as long as the root.
+Workbench* theFindNote(QuilletApp& root) {
+  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("de")));
+  answered(api::importDocument(session, QStringLiteral("note.txt"), kFindNote.toUtf8(), DocumentKind::txt));
+  const auto second = quint32(kFindNote.indexOf(QStringLiteral("Berg"), 20));
+  answered(api::protect(session, Span(second, second + 4), Scope::once, Kind::person));
+  auto* workbench = new Workbench(QStringLiteral("de"), std::nullopt, session, &root);
+  finished(workbench->readTheScanThatArrivedWithIt());
+  return workbench;
+}
+
+Task<> shownIn(OriginalText* view, Span span) {
+  view->showOffset(span.start());
+  co_return;
+}
+
+// The Original column as the workspace will hold it: the find box above the
+// text, with "Berg" searched and the first place gone to.
+QWidget* anOriginalColumn(Workbench& workbench) {
+  auto* column = new QWidget();
+  auto* lines = new QVBoxLayout(column);
+  lines->setContentsMargins(24, 16, 24, 16);
+  auto* text = new OriginalText(sentences::current());
+  text->setText(workbench.snapshot()->document().text());
+  text->setMarks(textMarksOf(workbench.snapshot()->document().marks()));
+  auto* find = new FindInDocument(
+      sentences::current(), workbench, [text](Span span) { return shownIn(text, span); }, [](const QString&) {});
+  lines->addWidget(find);
+  lines->addWidget(text, 1);
+  QLineEdit* field = find->findChild<QLineEdit*>(QStringLiteral("find-field"));
+  field->setText(QStringLiteral("Berg"));
+  finished(find->search());
+  QTest::mouseClick(find->findChild<QWidget*>(QStringLiteral("find-go")), Qt::LeftButton);
+  return column;
+}
+
+void theFindBox(QuilletApp& root) {
+  Workbench* workbench = theFindNote(root);
+  static_cast<QBoxLayout*>(root.screens()->layout())->insertWidget(0, anOriginalColumn(*workbench), 1);
+}
+
+void theTokensPanel(QuilletApp& root) {
+  Workbench* workbench = theFindNote(root);
+  auto* row = new QHBoxLayout();
+  row->addWidget(anOriginalColumn(*workbench), 1);
+  auto* panel = new TokensPanel(sentences::current(), *workbench, 360);
+  row->addWidget(panel);
+  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
+  for (const TokenRow& token : workbench->snapshot()->tokens()) {
+    if (token.token().contains(QStringLiteral("IBAN"))) finished(workbench->reveal(token.token()));
+  }
+}
+
+// The names panel wants an unlocked vault with a list in it: it is made in a
+// data directory of the view's own, so that the views after it meet the
+// core as they would have; when the window goes, the core goes back.
+void theNamesPanel(QuilletApp& root) {
+  const QString language = QLocale::languageToCode(root.uiLocale().language());
+  const QString before = answered(api::defaultDataDir());
+  const QString own = QDir::homePath() + QStringLiteral("/names-tour-") + language;
+  QDir().mkpath(own);
+  answered(api::setDataDir(own));
+  const QString passphrase = QStringLiteral("a passphrase of some length");
+  answered(api::vaultCreateWithPassphrase(passphrase));
+  speak(language);
+  answered(api::addUserName(QStringLiteral("Lindqvist"), UserNameKind::family, false, QStringLiteral("en")));
+  answered(api::addUserName(QStringLiteral("Nordstern"), UserNameKind::company, true, QStringLiteral("en")));
+  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("en")));
+  const QString note = QStringLiteral("Meeting with Anna Brakvelt on Monday.\nBrakvelt pays the invoice.");
+  answered(api::importDocument(session, QStringLiteral("meeting.txt"), note.toUtf8(), DocumentKind::txt));
+  auto* workbench = new Workbench(QStringLiteral("en"), std::nullopt, session, &root);
+  finished(workbench->readTheScanThatArrivedWithIt());
+  finished(workbench->refreshUserNames());
+  auto* panel = new NameReviewPanel(sentences::current(), *workbench, root.ground(), 380, [] {});
+  panel->setMinimumHeight(690);
+  auto* row = new QHBoxLayout();
+  row->addStretch(1);
+  row->addWidget(panel);
+  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
+  QObject::connect(panel, &QObject::destroyed, [before] {
+    api::vaultLock();
+    api::setDataDir(before);
+  });
 }
 
 }  // namespace
@@ -542,6 +638,9 @@ int main(int argc, char** argv) {
       {QStringLiteral("41-the-chat"), aRoot, [&](QuilletApp& root) { theChatBeside(root, chatBench); }},
       {QStringLiteral("50-review-walk"), aRoot, theReviewWithItsWalk},
       {QStringLiteral("51-why-taught-value"), aRoot, theWhySheetOfATaughtValue},
+      {QStringLiteral("60-find-in-document"), aRoot, theFindBox},
+      {QStringLiteral("61-tokens-panel"), aRoot, theTokensPanel},
+      {QStringLiteral("62-names-panel"), aRoot, theNamesPanel},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {

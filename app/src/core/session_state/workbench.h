@@ -250,6 +250,9 @@ public:
   // return the core's refusal (also said there), and read the names and the
   // document again.
 
+  // A sentence about the names that no call of the core made (a file that
+  // could not be read or written), shown where the names actions report.
+  void sayAboutNames(QString sentence);
   // Opens the names panel and reads the candidates and the names anew.
   void openNameReview();
   void closeNameReview();
