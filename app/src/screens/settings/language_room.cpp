@@ -50,10 +50,16 @@ bool isAnInterfaceLanguage(const QString& code) {
   return spoken.contains(code);
 }
 
-LanguageRoom::LanguageRoom(AppLocalizations sentences, Ground& ground, OpenAddress open, QWidget* parent)
-    : RoomView(parent), sentences_(std::move(sentences)), ground_(ground), open_(std::move(open)) {
+LanguageRoom::LanguageRoom(AppLocalizations texts, Ground& ground, OpenAddress open,
+                           sentences::CatalogueLookup catalogues, QWidget* parent)
+    : RoomView(parent),
+      sentences_(std::move(texts)),
+      ground_(ground),
+      open_(std::move(open)),
+      catalogues_(std::move(catalogues)) {
   setObjectName(QStringLiteral("settings-language-room"));
   if (!open_) open_ = the_system_browser::openInTheBrowser;
+  if (!catalogues_) catalogues_ = sentences::builtInCatalogues();
   column_ = roomColumn(*this);
 }
 
@@ -75,12 +81,12 @@ QWidget* LanguageRoom::languageCard(const Settings& settings, const QList<PackRo
   }
   card->content()->addWidget(picks);
   const QString language = settings.language();
-  if ((language == u"fr" || language == u"es") && sentences::theListIsWrittenIn(language)) {
+  if ((language == u"fr" || language == u"es") && sentences::theListIsWrittenIn(language, catalogues_)) {
     card->content()->addWidget(note(QStringLiteral("the-translation-was-made-with-ai"),
                                     sentences_.thisTranslationWasMadeWithAi(sentences::theCorrectionSubject(language))));
   }
   for (const PackRow& pack : offered) {
-    if (sentences::theListIsWrittenIn(pack.id())) continue;
+    if (sentences::theListIsWrittenIn(pack.id(), catalogues_)) continue;
     card->content()->addWidget(note(QStringLiteral("untranslated-") + pack.id(),
                                     sentences_.theInterfaceIsEnglishUntilTranslated(pack.name())));
   }
@@ -99,7 +105,7 @@ QWidget* LanguageRoom::guideCard() {
   const std::optional<HomeSnapshot>& home = ground_.home();
   const QString language = home ? home->settings().language() : QStringLiteral("en");
   const QString address =
-      the_system_browser::theGuideAddress(QLocale::languageToCode(sentences::theLocaleOf(language).language()));
+      the_system_browser::theGuideAddress(QLocale::languageToCode(sentences::theLocaleOf(language, catalogues_).language()));
   auto* button = new QButton(QStringLiteral("settings-the-guide"), messages::theirOwnWord(address));
   button->setColour(QColor::fromRgba(Qc::link));
   button->setAccessibleName(address);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app_localizations.h"
+#include "core/sentences.h"
 #include "screens/settings/settings_room.h"
 
 #include <QString>
@@ -28,8 +29,10 @@ class LanguageRoom : public RoomView {
   Q_OBJECT
 
  public:
-  // `open`: the system's browser when empty.
-  LanguageRoom(AppLocalizations sentences, Ground& ground, OpenAddress open = {}, QWidget* parent = nullptr);
+  // `open`: the system's browser when empty. `catalogues`: where the room
+  // reads whether a language is translated; the built-in ones when empty.
+  LanguageRoom(AppLocalizations texts, Ground& ground, OpenAddress open = {},
+               sentences::CatalogueLookup catalogues = {}, QWidget* parent = nullptr);
 
   void reread() override;
 
@@ -42,6 +45,7 @@ class LanguageRoom : public RoomView {
   AppLocalizations sentences_;
   Ground& ground_;
   OpenAddress open_;
+  sentences::CatalogueLookup catalogues_;
   QVBoxLayout* column_;
   // The last opening of the browser failed.
   bool couldNotOpen_ = false;
