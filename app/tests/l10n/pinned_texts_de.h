@@ -238,6 +238,8 @@
     PIN("de", plainHttpOnlyLoopback(),
         u"Einfaches http wird nur für eine direkt angegebene Loopback-Adresse akzeptiert — 127.0.0.1 oder ::1. Ein Name wie "
         u"«localhost» wird abgelehnt, weil dann eine hosts-Datei darüber entscheiden würde, ob Klartext sicher ist."),
+    PIN("de", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
+        u"Ein Modell auf diesem Computer zu verbinden ersetzt die Adresse und den Schlüssel, die für OpenAI-compatible aufbewahrt sind."),
     PIN("de", localAiWhat(),
         u"Läuft über einen KI-Dienst auf diesem Computer — llama.cpp, Ollama, LM Studio, alles, was in derselben "
         u"Form antwortet. Kein Schlüssel, kein Konto, und die Anfrage verlässt diesen Computer nie. Einfaches http "

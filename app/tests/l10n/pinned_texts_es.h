@@ -245,6 +245,8 @@ PIN("es", qPdfReadBack(), u"q-pdf — restituir un documento protegido"),
 PIN("es", plainHttpOnlyLoopback(),
     u"Solo se acepta http sin cifrar para una dirección de loopback literal — 127.0.0.1 o ::1. Un nombre como "
     u"«localhost» se rechaza, porque entonces sería un archivo hosts el que decidiera si el texto sin cifrar es seguro."),
+PIN("es", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
+    u"Conectar un modelo de este equipo sustituye la dirección y la clave guardadas para OpenAI-compatible."),
 PIN("es", localAiWhat(),
     u"Funciona con un servicio de IA de este equipo — llama.cpp, Ollama, LM Studio, cualquiera que responda con el "
     u"mismo formato. Sin clave, sin cuenta, y la solicitud nunca sale de este equipo. Solo se acepta http sin cifrar "

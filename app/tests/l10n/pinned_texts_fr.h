@@ -287,6 +287,8 @@
         u"Le http simple n’est accepté que pour une adresse de bouclage écrite littéralement — 127.0.0.1 ou ::1. Un "
         u"nom comme «\u00a0localhost\u00a0» est refusé, car c’est alors un fichier hosts qui déciderait si du texte "
         u"en clair est sûr."),
+    PIN("fr", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
+        u"Connecter un modèle sur cet ordinateur remplace l’adresse et la clé gardées pour OpenAI-compatible."),
     PIN("fr", localAiWhat(),
         u"Passe par un service d’IA sur cet ordinateur — llama.cpp, Ollama, LM Studio, tout ce qui répond sous la "
         u"même forme. Ni clé, ni compte, et la demande ne quitte jamais cet ordinateur. Le http simple n’est accepté "
