@@ -72,7 +72,7 @@ QWidget* LanguageRoom::languageCard(const Settings& settings, const QList<PackRo
   for (const PackRow& pack : packs) {
     if (!isAnInterfaceLanguage(pack.id())) continue;
     offered << pack;
-    auto* pick = new Pick(QStringLiteral("language-pick-") + pack.id(), pack.name(), pack.id() == settings.packId());
+    auto* pick = new RoomPick(QStringLiteral("language-pick-") + pack.id(), pack.name(), pack.id() == settings.packId());
     const QString code = pack.id();
     connect(pick, &QAbstractButton::clicked, this, [this, settings, code] {
       savePreferences(ground_, settings, {.packId = code, .language = code});

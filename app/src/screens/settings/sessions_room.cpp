@@ -156,7 +156,7 @@ QWidget* SessionsRoom::newSessionCard(const HomeSnapshot& home) {
   flow->addWidget(name);
   for (const PackRow& pack : home.packs()) {
     if (!isAnInterfaceLanguage(pack.id())) continue;
-    auto* pick = new Pick(QStringLiteral("session-pack-") + pack.id(), pack.name(), pack_ == pack.id());
+    auto* pick = new RoomPick(QStringLiteral("session-pack-") + pack.id(), pack.name(), pack_ == pack.id());
     const QString code = pack.id();
     connect(pick, &QAbstractButton::clicked, this, [this, code] {
       pack_ = code;

@@ -194,7 +194,7 @@ void Dot::paintEvent(QPaintEvent*) {
   painter.drawEllipse(QRectF(rect()));
 }
 
-Pick::Pick(const QString& key, const QString& text, bool selected, QWidget* parent)
+RoomPick::RoomPick(const QString& key, const QString& text, bool selected, QWidget* parent)
     : QAbstractButton(parent), selected_(selected) {
   setObjectName(key);
   setText(text);
@@ -209,12 +209,12 @@ Pick::Pick(const QString& key, const QString& text, bool selected, QWidget* pare
   });
 }
 
-QSize Pick::sizeHint() const {
+QSize RoomPick::sizeHint() const {
   const QFontMetrics metrics(font());
   return {metrics.horizontalAdvance(text()) + 26, std::max(30, metrics.height() + 12)};
 }
 
-void Pick::paintEvent(QPaintEvent*) {
+void RoomPick::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing, true);
   const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
@@ -225,7 +225,7 @@ void Pick::paintEvent(QPaintEvent*) {
   painter.drawText(rect(), Qt::AlignCenter, text());
 }
 
-void Pick::keyPressEvent(QKeyEvent* event) {
+void RoomPick::keyPressEvent(QKeyEvent* event) {
   if (!pressedByEnter(*this, *event)) QAbstractButton::keyPressEvent(event);
 }
 

@@ -76,11 +76,11 @@ class Dot : public QWidget {
 };
 
 // A chip to choose one of a few: the chosen one in the warm colours.
-class Pick : public QAbstractButton {
+class RoomPick : public QAbstractButton {
   Q_OBJECT
 
  public:
-  Pick(const QString& key, const QString& text, bool selected, QWidget* parent = nullptr);
+  RoomPick(const QString& key, const QString& text, bool selected, QWidget* parent = nullptr);
 
   bool isSelected() const { return selected_; }
   QSize sizeHint() const override;

@@ -1,5 +1,7 @@
 #include "screens/settings/settings_screen.h"
 
+#include "widgets/bits/settings_door.h"
+
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
 #include "core/defects.h"
@@ -16,6 +18,7 @@
 #include "widgets/bits/arrow_walk.h"
 #include "widgets/bits/brand_mark.h"
 #include "widgets/bits/eliding_label.h"
+#include "widgets/bits/settings_door.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/plain_label.h"
 
@@ -130,32 +133,6 @@ class Band : public QWidget {
 
 }  // namespace
 
-SettingsDoor::SettingsDoor(const AppLocalizations& sentences, bool active, QWidget* parent)
-    : QAbstractButton(parent), active_(active) {
-  setObjectName(QStringLiteral("settings-door"));
-  setToolTip(sentences.settings());
-  setAccessibleName(sentences.settings());
-  setFocusPolicy(Qt::StrongFocus);
-  setCursor(Qt::PointingHandCursor);
-}
-
-void SettingsDoor::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.setRenderHint(QPainter::Antialiasing, true);
-  const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-  if (underMouse() || hasFocus()) {
-    painter.setPen(hasFocus() ? QPen(QColor::fromRgba(Qc::link), 1.5) : Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(Qc::fillSand));
-    painter.drawRoundedRect(box, 8, 8);
-  }
-  const QRectF icon(box.center().x() - 8.5, box.center().y() - 8.5, 17, 17);
-  paintSettingsIcon(painter, SettingsIcon::tune, icon, QColor::fromRgba(active_ ? Qc::restored : Qc::body));
-}
-
-void SettingsDoor::keyPressEvent(QKeyEvent* event) {
-  if (!pressedByEnter(*this, *event)) QAbstractButton::keyPressEvent(event);
-}
-
 SettingsScreen::SettingsScreen(AppLocalizations sentences, Ground& ground, SettingsActions actions,
                                std::optional<SettingsRoom> room, std::optional<quint32> openDocument, QWidget* parent)
     : QWidget(parent),
@@ -211,8 +188,7 @@ QWidget* SettingsScreen::buildHead() {
   version_->setLayoutDirection(Qt::LeftToRight);
   version_->setAlignment(Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight));
   row->addWidget(version_, 2);
-  auto* door = new SettingsDoor(sentences_, true);
-  connect(door, &QAbstractButton::clicked, this, [this] {
+  auto* door = new SettingsDoor(sentences_, true, [this] {
     if (actions_.close) actions_.close();
   });
   row->addWidget(door);

@@ -24,24 +24,6 @@ namespace quillet::app {
 class ElidingLabel;
 class Ground;
 
-// The small button that opens or closes the panel; warm while it is open.
-class SettingsDoor : public QAbstractButton {
-  Q_OBJECT
-
- public:
-  SettingsDoor(const AppLocalizations& sentences, bool active, QWidget* parent = nullptr);
-
-  bool isActive() const { return active_; }
-  QSize sizeHint() const override { return {32, 32}; }
-
- protected:
-  void paintEvent(QPaintEvent* event) override;
-  void keyPressEvent(QKeyEvent* event) override;
-
- private:
-  bool active_;
-};
-
 class SettingsScreen : public QWidget {
   Q_OBJECT
 

@@ -4,6 +4,8 @@
 // The screens receive them as plain functions and never keep the shell.
 #pragma once
 
+#include "screens/settings/settings_room.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -11,9 +13,6 @@
 #include <optional>
 
 namespace quillet::app {
-
-// The rooms of the settings panel, in the order of its tabs.
-enum class SettingsRoom { ai, privacy, language, vault, sessions };
 
 struct ShellActions {
   // The first-run screen: the chosen language; the vault screen follows
