@@ -5,7 +5,7 @@
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/text_style.h"
-#include "screens/review/glyph_mark.h"
+#include "widgets/bits/band_frame.h"
 #include "screens/review/reading_start.h"
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/plain_label.h"

@@ -9,7 +9,7 @@
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
 #include "screens/review/forget_sheets.h"
-#include "screens/review/glyph_mark.h"
+#include "widgets/bits/band_frame.h"
 #include "screens/review/reading_start.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/flow_layout.h"

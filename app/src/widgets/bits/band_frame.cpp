@@ -36,6 +36,8 @@ void PanelBox::paintEvent(QPaintEvent*) {
 GlyphMark::GlyphMark(Glyph glyph, QColor colour, int side, QWidget* parent)
     : QWidget(parent), glyph_(glyph), colour_(colour), side_(side) {
   setFixedSize(side, side);
+  // A mark only: clicks belong to what it stands in.
+  setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
 void GlyphMark::setColour(QColor colour) {
