@@ -378,7 +378,8 @@ class ShellTest : public QObject {
         QVERIFY2(!panel->geometry().contains(point), c.name);
         QTest::mouseClick(outside, Qt::LeftButton, {}, point);
       } else {
-        QTest::mouseClick(shell.find<QButton>(u"settings-close"_s), Qt::LeftButton);
+        // The panel's own door closes it.
+        QTest::mouseClick(panel->findChild<QAbstractButton*>(u"settings-door"_s), Qt::LeftButton);
       }
       QVERIFY2(!shell.state.settingsOpen(), c.name);
       QTRY_VERIFY2(!shell.find<QWidget>(u"settings-panel"_s), c.name);

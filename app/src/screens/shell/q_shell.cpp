@@ -1,8 +1,11 @@
 #include "screens/shell/q_shell.h"
 
 #include "core/session_state/ground.h"
+#include "core/session_state/workbench.h"
 #include "screens/first_run/first_run_screen.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/shell/stand_ins.h"
+#include "screens/vault/vault_screen.h"
 #include "widgets/bits/height_at_width.h"
 #include "widgets/bits/trouble.h"
 
@@ -102,7 +105,7 @@ QWidget* QShell::buildScreen(ShellScreen screen) {
         finish(language, true);
       }, this);
     case ShellScreen::vault:
-      return vaultStandIn(sentences_, state_, actions, this);
+      return new VaultScreen(sentences_, state_.ground(), actions.leaveTheVault, {}, this);
     case ShellScreen::workspace:
       return workspaceStandIn(sentences_, state_, actions, this);
   }
@@ -120,7 +123,14 @@ void QShell::layTheSettings() {
   outside_ = new ClickBeside([state] {
     if (state) state->closeSettings();
   }, this);
-  panel_ = settingsStandIn(sentences_, state_, state_.actions(), state_.room(), this);
+  const ShellActions actions = state_.actions();
+  SettingsActions toTheShell;
+  toTheShell.close = actions.closeSettings;
+  toTheShell.openKept = actions.openKept;
+  toTheShell.fromZero = actions.fromZero;
+  std::optional<quint32> openDocument;
+  if (const Workbench* workbench = state_.workbench()) openDocument = workbench->session();
+  panel_ = new SettingsScreen(sentences_, state_.ground(), std::move(toTheShell), state_.room(), openDocument, this);
   outside_->show();
   panel_->show();
 }
