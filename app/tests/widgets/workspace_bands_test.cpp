@@ -21,6 +21,7 @@
 #include "core/what_came_back.h"
 #include "core/session_state/ground.h"
 #include "core/sentences.h"
+#include "support/held_reply.h"
 #include "support/real_core.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/q_button.h"
@@ -54,26 +55,11 @@ const QString kPassphrase = u"a passphrase of some length"_s;
 
 const AppLocalizations& english() { return sentences::current(); }
 
-// The core's answer to one call, held back until the test lets it through.
-template <class T>
-class HeldReply {
- public:
-  Pending<CallResult<T>> hold(Pending<CallResult<T>> fromCore) {
-    fromCore_ = std::move(fromCore);
-    return toApp_;
-  }
-  bool answered() const { return fromCore_ && fromCore_->isDone(); }
-  void letThrough() const { toApp_.complete(fromCore_->value()); }
-
- private:
-  std::optional<Pending<CallResult<T>>> fromCore_;
-  Pending<CallResult<T>> toApp_;
-};
-
+// Holds back the core's answer to the scan until the test lets it through.
 class HoldsTheScan : public ForwardingBridgeApi {
  public:
   using ForwardingBridgeApi::ForwardingBridgeApi;
-  mutable HeldReply<ScanReport> scan;
+  mutable testing::HeldReply<ScanReport> scan;
 
   Pending<CallResult<ScanReport>> qCoreApiScan(quint32 session) const override {
     return scan.hold(ForwardingBridgeApi::qCoreApiScan(session));
