@@ -5,33 +5,16 @@
 #include "core/text_style.h"
 #include "screens/names/your_names.h"
 #include "widgets/bits/eliding_label.h"
-#include "widgets/bits/glyph.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/side_panel.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quillet::app {
-
-namespace {
-
-constexpr int sideMargin = 18;
-
-QWidget* aRule() {
-  auto* rule = new QWidget();
-  rule->setFixedHeight(1);
-  rule->setAutoFillBackground(true);
-  QPalette ruled = rule->palette();
-  ruled.setColor(QPalette::Window, QColor::fromRgba(Qc::hairline));
-  rule->setPalette(ruled);
-  return rule;
-}
-
-}  // namespace
 
 NameReviewPanel::NameReviewPanel(AppLocalizations sentences, Workbench& workbench, const Ground& ground, int width,
                                  std::function<void()> openTheVault, FileSelector files, QWidget* parent)
@@ -43,11 +26,7 @@ NameReviewPanel::NameReviewPanel(AppLocalizations sentences, Workbench& workbenc
   column->setContentsMargins(1, 0, 0, 0);
   column->setSpacing(0);
 
-  auto* head = new QWidget();
-  auto* headRow = new QHBoxLayout(head);
-  headRow->setContentsMargins(sideMargin, 16, 12, 12);
   auto* headText = new QVBoxLayout();
-  headText->setSpacing(4);
   headCount_ = plainLabel(QString(), fontOfSize(15, 600), QColor::fromRgba(Qc::ink));
   headCount_->setObjectName(QStringLiteral("names-head"));
   headText->addWidget(headCount_);
@@ -55,45 +34,26 @@ NameReviewPanel::NameReviewPanel(AppLocalizations sentences, Workbench& workbenc
   headSentence_->setObjectName(QStringLiteral("names-head-sentence"));
   headSentence_->setWordWrap(true);
   headText->addWidget(headSentence_);
-  headRow->addLayout(headText, 1);
-  auto* close = new QButton(QStringLiteral("names-close"), QString());
-  close->setGlyph(Glyph::cross);
-  close->setToolTip(l.close());
+  QButton* close = aCloseButton(QStringLiteral("names-close"), l.close());
   connect(close, &QAbstractButton::clicked, this, [this] { workbench_.closeNameReview(); });
-  headRow->addWidget(close, 0, Qt::AlignTop);
-  column->addWidget(head);
-  column->addWidget(aRule());
+  column->addWidget(aPanelHead(headText, close));
+  column->addWidget(aHairline());
 
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("names-list"));
-  scroll->setAccessibleName(l.yourNames());
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   auto* page = new QWidget();
   auto* pageColumn = new QVBoxLayout(page);
-  pageColumn->setContentsMargins(sideMargin, 4, sideMargin, 12);
   pageColumn->setSpacing(0);
   rows_ = new QVBoxLayout();
   rows_->setSpacing(0);
   pageColumn->addLayout(rows_);
   pageColumn->addWidget(new YourNames(sentences_, workbench, ground, std::move(files), std::move(openTheVault)));
   pageColumn->addStretch(1);
-  scroll->setWidget(page);
-  scroll->viewport()->setAutoFillBackground(false);
-  page->setAutoFillBackground(false);
-  column->addWidget(scroll, 1);
+  column->addWidget(aPanelList(page, QStringLiteral("names-list"), l.yourNames()), 1);
 
   connect(&workbench_, &Workbench::changed, this, [this] { reread(); });
   reread();
 }
 
-void NameReviewPanel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), QColor::fromRgba(Qc::white));
-  const int x = layoutDirection() == Qt::RightToLeft ? width() - 1 : 0;
-  painter.fillRect(QRect(x, 0, 1, height()), QColor::fromRgba(Qc::hairline));
-}
+void NameReviewPanel::paintEvent(QPaintEvent*) { paintSidePanel(*this); }
 
 void NameReviewPanel::reread() {
   const AppLocalizations& l = sentences_;
@@ -104,17 +64,10 @@ void NameReviewPanel::reread() {
   auto now = std::pair(candidates, workbench_.busy());
   if (shown_ == now) return;
   shown_ = std::move(now);
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    if (QWidget* old = item->widget()) {
-      old->hide();
-      old->setParent(nullptr);
-      old->deleteLater();
-    }
-    delete item;
-  }
+  letEveryRowGo(*rows_);
   for (const NameCandidate& candidate : candidates) {
     rows_->addWidget(candidateRow(candidate));
-    rows_->addWidget(aRule());
+    rows_->addWidget(aHairline());
   }
 }
 

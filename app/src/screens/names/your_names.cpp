@@ -12,6 +12,7 @@
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/side_panel.h"
 #include "widgets/overlay/ask.h"
 #include "widgets/overlay/dialog_card.h"
 
@@ -229,14 +230,7 @@ void YourNames::reread() {
 }
 
 void YourNames::rebuildLists() {
-  while (QLayoutItem* item = lists_->takeAt(0)) {
-    if (QWidget* old = item->widget()) {
-      old->hide();
-      old->setParent(nullptr);
-      old->deleteLater();
-    }
-    delete item;
-  }
+  letEveryRowGo(*lists_);
   const AppLocalizations& l = sentences_;
   const QList<UserNameRow>& names = workbench_.userNames();
   const QList<UserListRow>& lists = workbench_.userLists();

@@ -11,6 +11,7 @@
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/side_panel.h"
 
 #include <QFontMetrics>
 #include <QHBoxLayout>
@@ -24,6 +25,7 @@ namespace quillet::app {
 
 namespace {
 
+// The foot lines up with the list's rows.
 constexpr int sideMargin = 18;
 
 // A small word about a token, in its colour on a faint fill of the same.
@@ -106,43 +108,20 @@ TokensPanel::TokensPanel(AppLocalizations sentences, Workbench& workbench, int w
   column->setContentsMargins(1, 0, 0, 0);
   column->setSpacing(0);
 
-  auto* head = new QWidget();
-  auto* headRow = new QHBoxLayout(head);
-  headRow->setContentsMargins(sideMargin, 16, 12, 12);
   auto* headText = new QVBoxLayout();
-  headText->setSpacing(4);
   headText->addWidget(new Eyebrow(l.activeQTokens()));
   headSentence_ = wrapping(QString(), 13, Qc::body);
   headSentence_->setObjectName(QStringLiteral("tokens-head-sentence"));
   headText->addWidget(headSentence_);
-  headRow->addLayout(headText, 1);
-  auto* close = new QButton(QStringLiteral("tokens-close"), QString());
-  close->setGlyph(Glyph::cross);
-  close->setToolTip(l.close());
+  QButton* close = aCloseButton(QStringLiteral("tokens-close"), l.close());
   connect(close, &QAbstractButton::clicked, this, [this] {
     if (workbench_) workbench_->openTokens(false);
   });
-  headRow->addWidget(close, 0, Qt::AlignTop);
-  column->addWidget(head);
+  column->addWidget(aPanelHead(headText, close));
+  column->addWidget(aHairline());
 
-  auto* rule = new QWidget();
-  rule->setFixedHeight(1);
-  rule->setAutoFillBackground(true);
-  QPalette ruled = rule->palette();
-  ruled.setColor(QPalette::Window, QColor::fromRgba(Qc::hairline));
-  rule->setPalette(ruled);
-  column->addWidget(rule);
-
-  auto* scroll = new QScrollArea();
-  scroll->setObjectName(QStringLiteral("tokens-list"));
-  scroll->setAccessibleName(l.activeQTokens());
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   listPage_ = new QWidget();
-  listPage_->setAutoFillBackground(false);
   auto* page = new QVBoxLayout(listPage_);
-  page->setContentsMargins(sideMargin, 12, sideMargin, 12);
   page->setSpacing(0);
   rows_ = new QVBoxLayout();
   rows_->setSpacing(14);
@@ -151,9 +130,7 @@ TokensPanel::TokensPanel(AppLocalizations sentences, Workbench& workbench, int w
   empty_->setObjectName(QStringLiteral("tokens-empty"));
   page->addWidget(empty_);
   page->addStretch(1);
-  scroll->setWidget(listPage_);
-  scroll->viewport()->setAutoFillBackground(false);
-  column->addWidget(scroll, 1);
+  column->addWidget(aPanelList(listPage_, QStringLiteral("tokens-list"), l.activeQTokens()), 1);
 
   QLabel* foot = wrapping(l.revealingChangesNothing(), 11.5, Qc::caption);
   foot->setObjectName(QStringLiteral("tokens-foot"));
@@ -180,14 +157,7 @@ TokensPanel::~TokensPanel() {
   if (!workbench_->disposed()) workbench_->hideEverything();
 }
 
-void TokensPanel::paintEvent(QPaintEvent*) {
-  QPainter painter(this);
-  painter.fillRect(rect(), QColor::fromRgba(Qc::white));
-  // The edge toward the columns: the start edge, which is on the right when
-  // text is read right to left.
-  const int x = layoutDirection() == Qt::RightToLeft ? width() - 1 : 0;
-  painter.fillRect(QRect(x, 0, 1, height()), QColor::fromRgba(Qc::hairline));
-}
+void TokensPanel::paintEvent(QPaintEvent*) { paintSidePanel(*this); }
 
 void TokensPanel::reread() {
   if (!workbench_) return;
@@ -201,15 +171,7 @@ void TokensPanel::reread() {
   auto now = std::pair(tokens, workbench_->revealed());
   if (shown_ == now) return;
   shown_ = std::move(now);
-  // Gone from the panel at once; freed once the event that may have come
-  // from one of its buttons has ended.
-  while (QLayoutItem* item = rows_->takeAt(0)) {
-    QWidget* old = item->widget();
-    old->hide();
-    old->setParent(nullptr);
-    old->deleteLater();
-    delete item;
-  }
+  letEveryRowGo(*rows_);
   for (const TokenRow& row : tokens) {
     const auto value = workbench_->revealed().constFind(row.token());
     rows_->addWidget(
