@@ -9,40 +9,30 @@
 // virtual display; the test run runs it offscreen.
 #include "application_dress.h"
 #include "came_back_support.h"
-#include "refused_documents_support.h"
 #include "host_window.h"
+#include "refused_documents_support.h"
 
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
 #include "core/data_directory.h"
-#include "core/session_state/ground.h"
-#include "screens/first_run/first_run_screen.h"
-#include "screens/root/quillet_app.h"
-#include "screens/shell/shell_state.h"
-#include "core/session_state/workbench.h"
-#include "screens/root/quillet_app.h"
-#include "screens/workspace/columns.h"
-#include "screens/workspace/workspace_screen.h"
-#include "widgets/bits/choice_bubble.h"
-#include "screens/find/find_in_document.h"
-#include "screens/names/name_review_panel.h"
-#include "screens/root/quillet_app.h"
-#include "screens/tokens/tokens_panel.h"
+#include "core/going_to_a_word.h"
+#include "core/kind_labels.h"
 #include "core/marked_places.h"
-#include "core/session_state/workbench.h"
-#include "widgets/document_text/original_text.h"
-#include "support/core_replies.h"
-#include "support/real_core.h"
+#include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
 #include "screens/chat/the_chat.h"
-#include "support/every_finding.h"
-#include "widgets/conversation_view/conversation_view.h"
-#include "widgets/file_selector/file_selector.h"
-#include "widgets/language_list/the_language_of_a_new_session.h"
-#include "widgets/the_way_back/the_reading.h"
-#include "widgets/vault_forms/vault_key_form.h"
-
-#include "core/session_state/workbench.h"
+#include "screens/find/find_in_document.h"
+#include "screens/first_run/first_run_screen.h"
+#include "screens/names/name_review_panel.h"
+#include "screens/review/review_panel.h"
+#include "screens/review/why_sheet.h"
+#include "screens/root/quillet_app.h"
+#include "screens/shell/shell_state.h"
+#include "screens/tokens/tokens_panel.h"
+#include "screens/top_bar/profile_switcher.h"
+#include "screens/top_bar/top_bar.h"
+#include "screens/workspace/columns.h"
+#include "screens/workspace/workspace_screen.h"
 #include "screens/workspace_bands/acts_bar.h"
 #include "screens/workspace_bands/came_back_band.h"
 #include "screens/workspace_bands/line_band.h"
@@ -51,20 +41,19 @@
 #include "screens/workspace_bands/the_question.h"
 #include "screens/workspace_bands/the_way_in.h"
 #include "screens/workspace_bands/three_parts_empty.h"
-#include "screens/top_bar/profile_switcher.h"
-#include "screens/top_bar/top_bar.h"
+#include "support/core_replies.h"
+#include "support/every_finding.h"
+#include "support/real_core.h"
+#include "widgets/bits/choice_bubble.h"
+#include "widgets/conversation_view/conversation_view.h"
+#include "widgets/document_text/original_text.h"
+#include "widgets/file_selector/file_selector.h"
+#include "widgets/language_list/the_language_of_a_new_session.h"
+#include "widgets/overlay/overlay.h"
+#include "widgets/the_way_back/the_reading.h"
+#include "widgets/vault_forms/vault_key_form.h"
 
 #include <QAbstractButton>
-#include "core/going_to_a_word.h"
-#include "core/kind_labels.h"
-#include "core/marked_places.h"
-#include "core/session_state/workbench.h"
-#include "screens/review/review_panel.h"
-#include "screens/review/why_sheet.h"
-#include "widgets/bits/choice_bubble.h"
-#include "widgets/document_text/original_text.h"
-#include "widgets/overlay/overlay.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -238,6 +227,8 @@ QByteArray aLongLetter() {
   for (int line = 0; line < 4000; ++line)
     letter += "Customer " + QByteArray::number(10000 + line) + " Anna Schneider paid DE89 3704 0044 0532 0130 00 on Friday.\n";
   return letter;
+}
+
 // --- The workspace -----------------------------------------------------------
 
 // The workspace screen where the shell will show it, filling the window.
@@ -295,6 +286,8 @@ void theWalk(QuilletApp& root) {
   QCoreApplication::processEvents();
   screen->walk();
   untilThereIsABubble(*screen);
+}
+
 // The workspace's bands, acts bar and question box -----------------------
 
 // A letter whose IBAN and address are protected at once and two of whose
@@ -378,6 +371,8 @@ void theProfileSwitcher(QuilletApp& root) {
   QCoreApplication::processEvents();
   bar->findChild<QWidget*>(QStringLiteral("profile-door"))->setFocus();
   QTest::keyClick(bar->findChild<QWidget*>(QStringLiteral("profile-door")), Qt::Key_Space);
+}
+
 // --- The chat and the conversation view ----------------------------------
 
 // A bill in a conversation of its own with one exchange: a question that
@@ -416,6 +411,8 @@ void theChatBeside(QuilletApp& root, Workbench& workbench) {
   row->addWidget(chat);
   static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
   if (auto* show = chat->findChild<QAbstractButton*>(TheChat::showTheText(0))) show->click();
+}
+
 
 // ---- The review (views 50-…) --------------------------------------------------
 
@@ -477,6 +474,8 @@ void theWhySheetOfATaughtValue(QuilletApp& root) {
   if (Overlay* overlay = Overlay::topmostIn(root.window())) {
     if (auto* sheet = qobject_cast<WhySheet*>(overlay->card())) sheet->setSpellingsUnfolded(true);
   }
+}
+
 // The find box and the tokens panel ------------------------------------------
 
 const QString kFindNote = QStringLiteral(
