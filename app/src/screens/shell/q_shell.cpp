@@ -8,6 +8,7 @@
 #include "screens/vault/vault_screen.h"
 #include "widgets/bits/height_at_width.h"
 #include "widgets/bits/trouble.h"
+#include "widgets/conversation_view/conversation_view.h"
 
 #include <QEvent>
 #include <QGuiApplication>
@@ -128,6 +129,10 @@ void QShell::layTheSettings() {
   toTheShell.close = actions.closeSettings;
   toTheShell.openKept = actions.openKept;
   toTheShell.fromZero = actions.fromZero;
+  toTheShell.goToTheSession = [sentences = sentences_, ground = &state_.ground()](
+                                  QWidget* context, ConversationRow row, std::optional<quint32> openDocument) {
+    conversation_view::goToTheSession(context, sentences, ground, std::move(row), openDocument).detach();
+  };
   std::optional<quint32> openDocument;
   if (const Workbench* workbench = state_.workbench()) openDocument = workbench->session();
   panel_ = new SettingsScreen(sentences_, state_.ground(), std::move(toTheShell), state_.room(), openDocument, this);
