@@ -11,6 +11,7 @@
 #include "bridge/bridged_records.h"
 #include "bridge/pending.h"
 #include "bridge/task.h"
+#include "screens/vault/entity_detail.h"
 #include "screens/vault/privacy_rules_panel.h"
 
 #include <QPointer>
@@ -29,7 +30,6 @@ class QVBoxLayout;
 
 namespace quillet::app {
 
-class EntityDetail;
 class FlowLayout;
 class Ground;
 class QButton;
