@@ -235,11 +235,12 @@ class SettingsPanelTest : public QObject {
           *before, reveal ? PreferenceChange{.revealSeconds = c.expected} : PreferenceChange{.autoLockMinutes = c.expected});
       QVERIFY2(keeps.saved.front() == wanted, c.name);
       QVERIFY(!keeps.saved.front().vaultLocation());
-      // Read back through the core: only that field moved.
+      // The value shown follows the save's reply; then read back through the
+      // core: only that field moved.
+      QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(key + u"-value"_s)->text(), QString::number(c.expected), testing::coreWaitMs);
       const std::optional<Settings> after = testing::settingsNow();
       QVERIFY(after);
       QVERIFY2(stored(*after) == stored(wanted), c.name);
-      QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(key + u"-value"_s)->text(), QString::number(c.expected), testing::coreWaitMs);
       QVERIFY(core_.endTest() && core_.beginTest());
     }
   }

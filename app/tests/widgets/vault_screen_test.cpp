@@ -230,6 +230,10 @@ class VaultScreenTest : public QObject {
     Shown shown;
     QVERIFY(shown.up());
     QTRY_VERIFY_WITH_TIMEOUT(shown.ground.rules(), testing::coreWaitMs);
+    // The screen's own first reading, which puts the strip away when it ends,
+    // is answered before this one.
+    auto read = shown.ground.readVault();
+    AWAIT_TASK(read);
     auto opened = shown.screen->openEntity(999);
     AWAIT_TASK(opened);
     QVERIFY(shown.visible(u"identity-progress"_s));
