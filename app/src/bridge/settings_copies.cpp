@@ -17,7 +17,7 @@ Settings withPreferences(const Settings& settings, const PreferenceChange& chang
                   change.revealSeconds.value_or(settings.revealSeconds()),
                   change.autoLockMinutes.value_or(settings.autoLockMinutes()),
                   change.packId.value_or(settings.packId()), change.language.value_or(settings.language()),
-                  settings.firstRunCompleted(), settings.thisRunOnly(), std::nullopt);
+                  change.firstRunCompleted.value_or(settings.firstRunCompleted()), settings.thisRunOnly(), std::nullopt);
 }
 
 }  // namespace quillet::app

@@ -28,6 +28,7 @@ struct PreferenceChange {
   std::optional<quint32> autoLockMinutes = std::nullopt;
   std::optional<QString> packId = std::nullopt;
   std::optional<QString> language = std::nullopt;
+  std::optional<bool> firstRunCompleted = std::nullopt;
 };
 
 // `settings` with the given fields replaced and `vaultLocation` absent:

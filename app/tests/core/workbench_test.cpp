@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "core/sentences.h"
+#include "support/held_reply.h"
 #include "support/real_core.h"
 
 #include "bridge/api.h"
@@ -82,31 +83,14 @@ public:
   }
 };
 
-// The core's answer to one call, held back from the app until the test
-// lets it through.
-template <class T>
-class HeldReply {
-public:
-  Pending<CallResult<T>> hold(Pending<CallResult<T>> fromCore) {
-    fromCore_ = std::move(fromCore);
-    return toApp_;
-  }
-  bool answered() const { return fromCore_ && fromCore_->isDone(); }
-  void letThrough() const { toApp_.complete(fromCore_->value()); }
-
-private:
-  std::optional<Pending<CallResult<T>>> fromCore_;
-  Pending<CallResult<T>> toApp_;
-};
-
 // Holds back the answer to the next snapshot or inspection asked for.
 class HoldsTheNextReply : public ForwardingBridgeApi {
 public:
   using ForwardingBridgeApi::ForwardingBridgeApi;
   mutable bool holdASnapshot = false;
   mutable bool holdAnInspection = false;
-  mutable HeldReply<WorkspaceSnapshot> snapshot;
-  mutable HeldReply<SelectionView> inspection;
+  mutable testing::HeldReply<WorkspaceSnapshot> snapshot;
+  mutable testing::HeldReply<SelectionView> inspection;
 
   Pending<CallResult<WorkspaceSnapshot>> qCoreApiWorkspaceSnapshot(quint32 session) const override {
     auto fromCore = ForwardingBridgeApi::qCoreApiWorkspaceSnapshot(session);

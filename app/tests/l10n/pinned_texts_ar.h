@@ -224,6 +224,8 @@ PIN("ar", deleteNamed(u"Audit"_s), u"حذف «Audit»؟"),
 PIN("ar", plainHttpOnlyLoopback(),
     u"لا يُقبل http العادي إلا لعنوان استرجاع مكتوب حرفياً — 127.0.0.1 أو \u200E::1. والاسم مثل «localhost» مرفوض، "
     u"لأن ملفّ hosts سيكون حينها هو من يقرّر إن كان النصّ غير المشفّر آمناً."),
+PIN("ar", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
+    u"ربطُ نموذجٍ على هذا الحاسوب يستبدل العنوانَ والمفتاحَ المحفوظَين من أجل OpenAI-compatible."),
 PIN("ar", localAiWhat(),
     u"يعمل عبر خدمة ذكاء اصطناعي على هذا الحاسوب — llama.cpp أو Ollama أو LM Studio، أو أي خدمة تُجيب بالشكل "
     u"نفسه. لا مفتاح، ولا حساب، ولا يغادر الطلب هذا الحاسوب أبداً. ولا يُقبل http العادي إلا لعنوان استرجاع مكتوب حرفياً."),
@@ -264,6 +266,8 @@ PIN("ar", actNeedsTheVault(l.placesCount(2), l.pagesCountShort(3)), u"موضعا
 // inside the Latin words.
 PIN("ar", aListIsACsv(),
     u"القائمةُ ملفُّ CSV فيه عمودُ «name» وعمودُ «type»\u200F: given أو family أو person أو company."),
+PIN("ar", listIsNotUtf8(u"names.csv"_s),
+    u"«names.csv» غير محفوظ نصًّا بترميز UTF-8، لذا لم يُستورد شيء. احفظه بترميز UTF-8 ثم استورده من جديد."),
 PIN("ar", forgetNamedShort(u"Lindqvist"_s), u"نسيان «Lindqvist»"),
 PIN("ar", removeNamedList(u"Deutsch"_s), u"إزالة «Deutsch»؟"),
 PIN("ar", protectThemForClient(u"Nordstern"_s), u"احمِها لـNordstern"),

@@ -165,6 +165,8 @@
     PIN("de", placesCount(2), u"2 Stellen"),
     PIN("de", aListIsACsv(),
         u"Eine Liste ist eine CSV mit einer Spalte «name» und einer Spalte «type»: given, family, person oder company."),
+    PIN("de", listIsNotUtf8(u"Namen.csv"_s),
+        u"«Namen.csv» ist nicht als UTF-8-Text gespeichert, daher wurde nichts importiert. Speichern Sie die Datei als UTF-8 und importieren Sie sie erneut."),
     PIN("de", forgetNamedShort(u"Lindqvist"_s), u"«Lindqvist» vergessen"),
     PIN("de", removeNamedList(u"Deutsch"_s), u"«Deutsch» entfernen?"),
     PIN("de", protectThemForClient(u"Nordstern"_s), u"Sie für Nordstern schützen"),
@@ -236,6 +238,8 @@
     PIN("de", plainHttpOnlyLoopback(),
         u"Einfaches http wird nur für eine direkt angegebene Loopback-Adresse akzeptiert — 127.0.0.1 oder ::1. Ein Name wie "
         u"«localhost» wird abgelehnt, weil dann eine hosts-Datei darüber entscheiden würde, ob Klartext sicher ist."),
+    PIN("de", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
+        u"Ein Modell auf diesem Computer zu verbinden ersetzt die Adresse und den Schlüssel, die für OpenAI-compatible aufbewahrt sind."),
     PIN("de", localAiWhat(),
         u"Läuft über einen KI-Dienst auf diesem Computer — llama.cpp, Ollama, LM Studio, alles, was in derselben "
         u"Form antwortet. Kein Schlüssel, kein Konto, und die Anfrage verlässt diesen Computer nie. Einfaches http "

@@ -169,6 +169,8 @@ PIN("es", placesCount(1), u"1 lugar"),
 PIN("es", placesCount(2), u"2 lugares"),
 PIN("es", aListIsACsv(),
     u"Una lista es un CSV con una columna «name» y una columna «type»: given, family, person o company."),
+PIN("es", listIsNotUtf8(u"nombres.csv"_s),
+    u"«nombres.csv» no está guardado como texto UTF-8, así que no se importó nada. Guárdelo como UTF-8 e impórtelo de nuevo."),
 PIN("es", forgetNamedShort(u"Lindqvist"_s), u"Olvidar «Lindqvist»"),
 PIN("es", removeNamedList(u"Español"_s), u"¿Quitar «Español»?"),
 PIN("es", protectThemForClient(u"Nordstern"_s), u"Protegerlos para Nordstern"),
@@ -243,6 +245,8 @@ PIN("es", qPdfReadBack(), u"q-pdf — restituir un documento protegido"),
 PIN("es", plainHttpOnlyLoopback(),
     u"Solo se acepta http sin cifrar para una dirección de loopback literal — 127.0.0.1 o ::1. Un nombre como "
     u"«localhost» se rechaza, porque entonces sería un archivo hosts el que decidiera si el texto sin cifrar es seguro."),
+PIN("es", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
+    u"Conectar un modelo de este equipo sustituye la dirección y la clave guardadas para OpenAI-compatible."),
 PIN("es", localAiWhat(),
     u"Funciona con un servicio de IA de este equipo — llama.cpp, Ollama, LM Studio, cualquiera que responda con el "
     u"mismo formato. Sin clave, sin cuenta, y la solicitud nunca sale de este equipo. Solo se acepta http sin cifrar "

@@ -207,6 +207,8 @@
     PIN("fr", aListIsACsv(),
         u"Une liste est un fichier CSV avec une colonne «\u00a0name\u00a0» et une colonne «\u00a0type\u00a0»\u00a0: "
         u"given, family, person ou company."),
+    PIN("fr", listIsNotUtf8(u"noms.csv"_s),
+        u"«\u00a0noms.csv\u00a0» n’est pas enregistré en texte UTF-8, donc rien n’a été importé. Enregistrez-le en UTF-8 et importez-le à nouveau."),
     PIN("fr", forgetNamedShort(u"Lindqvist"_s), u"Oublier «\u00a0Lindqvist\u00a0»"),
     PIN("fr", removeNamedList(u"Deutsch"_s), u"Retirer «\u00a0Deutsch\u00a0»\u00a0?"),
     PIN("fr", protectThemForClient(u"Nordstern"_s), u"Les protéger pour Nordstern"),
@@ -285,6 +287,8 @@
         u"Le http simple n’est accepté que pour une adresse de bouclage écrite littéralement — 127.0.0.1 ou ::1. Un "
         u"nom comme «\u00a0localhost\u00a0» est refusé, car c’est alors un fichier hosts qui déciderait si du texte "
         u"en clair est sûr."),
+    PIN("fr", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
+        u"Connecter un modèle sur cet ordinateur remplace l’adresse et la clé gardées pour OpenAI-compatible."),
     PIN("fr", localAiWhat(),
         u"Passe par un service d’IA sur cet ordinateur — llama.cpp, Ollama, LM Studio, tout ce qui répond sous la "
         u"même forme. Ni clé, ni compte, et la demande ne quitte jamais cet ordinateur. Le http simple n’est accepté "

@@ -177,6 +177,8 @@ PIN("sv", placesCount(1), u"1 ställe"),
 PIN("sv", placesCount(2), u"2 ställen"),
 PIN("sv", aListIsACsv(),
     u"En lista är en CSV med en kolumn «name» och en kolumn «type»: given, family, person eller company."),
+PIN("sv", listIsNotUtf8(u"namn.csv"_s),
+    u"«namn.csv» är inte sparad som UTF-8-text, så inget importerades. Spara den som UTF-8 och importera den igen."),
 PIN("sv", forgetNamedShort(u"Lindqvist"_s), u"Glöm «Lindqvist»"),
 PIN("sv", removeNamedList(u"Deutsch"_s), u"Ta bort «Deutsch»?"),
 PIN("sv", protectThemForClient(u"Nordstern"_s), u"Skydda dem för Nordstern"),
@@ -255,6 +257,8 @@ PIN("sv", qPdfReadBack(), u"q-pdf — läs tillbaka ett skyddat dokument"),
 PIN("sv", plainHttpOnlyLoopback(),
     u"Vanlig http godtas bara för en loopback-adress som anges direkt — 127.0.0.1 eller ::1. Ett namn som "
     u"«localhost» avvisas, eftersom en hosts-fil då skulle avgöra om klartext är säker."),
+PIN("sv", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
+    u"Att ansluta en modell på den här datorn ersätter adressen och nyckeln som sparats för OpenAI-compatible."),
 PIN("sv", localAiWhat(),
     u"Körs via en AI-tjänst på den här datorn — llama.cpp, Ollama, LM Studio, allt som svarar i samma form. "
     u"Ingen nyckel, inget konto, och förfrågan lämnar aldrig den här datorn. Vanlig http godtas bara för en "

@@ -123,6 +123,8 @@ const Pinned pinnedTexts[] = {
         u"Runs through an AI service on this computer — llama.cpp, Ollama, LM Studio, anything that answers the same "
         u"shape. No key, no account, and the request never leaves this computer. Plain http is accepted only for a "
         u"literal loopback address."),
+    PIN("en", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
+        u"Connecting a model on this computer replaces the address and the key kept for OpenAI-compatible."),
     PIN("en", thisLanguageName(), u"English"),
     // The seven promises.
     PIN("en", noAccount(), u"No account."),

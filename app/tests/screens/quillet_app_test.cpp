@@ -73,9 +73,13 @@ class QuilletAppTest : public QObject {
     return saved && *saved;
   }
 
-  // Until the root's Ground has come back from its first refresh.
-  static bool firstRefreshEnded(QSignalSpy& changed) {
-    return QTest::qWaitFor([&] { return !changed.isEmpty(); }, testing::coreWaitMs);
+  // Until the root's Ground notifies with the home snapshot read: the screens
+  // may make it notify earlier, for readings of their own.
+  static bool firstRefreshEnded(const Ground& ground) {
+    bool read = false;
+    QObject context;
+    QObject::connect(&ground, &Ground::changed, &context, [&] { read = read || ground.home().has_value(); });
+    return QTest::qWaitFor([&] { return read; }, testing::coreWaitMs);
   }
 
  private slots:
@@ -108,8 +112,7 @@ class QuilletAppTest : public QObject {
       QCOMPARE(root.uiLocale(), QLocale(QLocale::English));
       const QPointer<QWidget> firstScreens = root.screens();
       QSignalSpy rebuilt(&root, &QuilletApp::rebuilt);
-      QSignalSpy changed(&root.ground(), &Ground::changed);
-      QVERIFY2(firstRefreshEnded(changed), c.name);
+      QVERIFY2(firstRefreshEnded(root.ground()), c.name);
 
       const bool switched = c.speaks != u"en"_s;
       QVERIFY2(rebuilt.count() == (switched ? 1 : 0), c.name);
@@ -127,8 +130,7 @@ class QuilletAppTest : public QObject {
   void qtsOwnTextsSpeakTheLanguage() {
     QVERIFY(speak(u"ar"_s));
     Window shown(new QuilletApp(std::nullopt));
-    QSignalSpy changed(&shown.root->ground(), &Ground::changed);
-    QVERIFY(firstRefreshEnded(changed));
+    QVERIFY(firstRefreshEnded(shown.root->ground()));
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
     QVERIFY2(cancel != u"Cancel"_s && !cancel.isEmpty(), qPrintable(cancel));
 
@@ -145,13 +147,14 @@ class QuilletAppTest : public QObject {
     QuilletApp& root = *shown.root;
     QSignalSpy rebuilt(&root, &QuilletApp::rebuilt);
     QSignalSpy changed(&root.ground(), &Ground::changed);
-    QVERIFY(firstRefreshEnded(changed));
+    QVERIFY(firstRefreshEnded(root.ground()));
     QCOMPARE(rebuilt.count(), 1);
     const QPointer<QWidget> screens = root.screens();
 
+    const auto before = changed.count();
     auto refreshed = root.ground().refresh();
     AWAIT_TASK(refreshed);
-    QCOMPARE(changed.count(), 2);
+    QVERIFY(changed.count() > before);
     QCOMPARE(rebuilt.count(), 1);
     QCOMPARE(root.screens(), screens.data());
   }
@@ -161,8 +164,7 @@ class QuilletAppTest : public QObject {
     QVERIFY(speak(u"ar"_s));
     Window shown(new QuilletApp(sentence));
     QuilletApp& root = *shown.root;
-    QSignalSpy changed(&root.ground(), &Ground::changed);
-    QVERIFY(firstRefreshEnded(changed));
+    QVERIFY(firstRefreshEnded(root.ground()));
     // Built again in Arabic, the strip keeps the sentence as it was made.
     auto* strip = root.screens()->findChild<Trouble*>(u"start-trouble"_s);
     QVERIFY(strip);
@@ -182,7 +184,7 @@ class QuilletAppTest : public QObject {
 
   void withoutASentenceThereIsNoStrip() {
     Window shown(new QuilletApp(std::nullopt));
-    QVERIFY(!shown.root->findChild<Trouble*>());
+    QVERIFY(!shown.root->findChild<Trouble*>(u"start-trouble"_s));
     QCOMPARE(shown.root->accessibleName(), u"Quillet"_s);
   }
 };

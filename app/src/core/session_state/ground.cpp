@@ -252,6 +252,11 @@ QString Ground::storeAndNotify(const char* during, const CallFailure& failure) {
   return sentence;
 }
 
+void Ground::sayTrouble(const QString& sentence) {
+  trouble_ = sentence;
+  emit changed();
+}
+
 // Readings -------------------------------------------------------------------
 
 bool Ground::vaultUnlocked() const { return home_ && home_->vaultState() == VaultState::unlocked; }

@@ -97,6 +97,13 @@ public:
   // returned.
   Task<std::optional<QString>> renameKept(quint32 number, quint32 entry, bool isChat, QString name);
 
+  // A sentence a screen made of a failed call of its own becomes the
+  // trouble, and the screens are told.
+  void sayTrouble(const QString& sentence);
+  // A failed call that a screen made beside these methods and that concerns
+  // the whole app: kept as the trouble (or reported, as ever), and notified.
+  void sayTrouble(const char* during, const CallFailure& failure) { storeAndNotify(during, failure); }
+
   // Readings of what was last read; no call, no notification.
   bool vaultUnlocked() const;
   // The next thing that leaves would begin a conversation.

@@ -167,6 +167,21 @@ public:
   // Answers a finding; while walking, moves on to the first other waiting
   // word, and ends the walk when none is left.
   Task<> answer(quint32 finding, FindingAnswer answer);
+  // Answers the findings alike, one after another in the order given. On a
+  // long document reading the snapshot costs far more than an answer, so
+  // while the run goes on it is read at most every `kReadingGapMs` (less
+  // often when one read takes longer than half that) and the count of
+  // waiting words comes from the answers' own replies; it is read
+  // once more at the end, and the walk moves on as after one answer. A
+  // refusal is kept as the trouble and the run goes on. Disposal stops the
+  // run after the answer under way; the answers given stay given. Nothing
+  // starts while a run goes on.
+  Task<> answerEach(QList<quint32> findings, FindingAnswer answer);
+  // A run of answerEach goes on.
+  bool answeringEach() const { return answeringEach_; }
+  // While a run goes on: the number of words the core last said still wait.
+  const std::optional<quint32>& waitingDuringTheRun() const { return waitingDuringTheRun_; }
+  static constexpr qint64 kReadingGapMs = 250;
 
   // The tokens panel and reveals ---------------------------------------------
 
@@ -235,6 +250,9 @@ public:
   // return the core's refusal (also said there), and read the names and the
   // document again.
 
+  // A sentence about the names that no call of the core made (a file that
+  // could not be read or written), shown where the names actions report.
+  void sayAboutNames(QString sentence);
   // Opens the names panel and reads the candidates and the names anew.
   void openNameReview();
   void closeNameReview();
@@ -267,12 +285,17 @@ public:
   // notification. Once only.
   void dispose();
 
+  // A refresh that puts `sentence`, when given, back as the trouble: for a
+  // flow of several calls that stopped at a refusal.
+  Task<> refreshKeeping(std::optional<QString> sentence);
+
 signals:
   void changed();
 
 private:
-  // A refresh that puts `sentence`, when given, back as the trouble.
-  Task<> refreshKeeping(std::optional<QString> sentence);
+  // After answers: the selection read again, the trouble kept, and the walk
+  // moved on past `answered` or ended.
+  Task<> afterAnswering(quint32 answered, std::optional<QString> sentence);
   // Selects the selection again, so that its view matches the snapshot.
   Task<> reselect();
   // The outcome of undo, unprotect: refresh and reselect after success.
@@ -314,6 +337,8 @@ private:
   OpenPanel openPanel_ = OpenPanel::none;
   std::optional<quint32> focused_;
   bool walking_ = false;
+  bool answeringEach_ = false;
+  std::optional<quint32> waitingDuringTheRun_;
   std::optional<LastCopied> lastCopied_;
   bool asking_ = false;
   QList<ModelDescriptor> models_;

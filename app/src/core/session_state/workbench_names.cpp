@@ -38,6 +38,11 @@ void Workbench::ignoreCandidate(QString word) {
   notify();
 }
 
+void Workbench::sayAboutNames(QString sentence) {
+  namesSaid_ = std::move(sentence);
+  notify();
+}
+
 Task<> Workbench::teachName(QString word, bool family) {
   busy_ = true;
   notify();

@@ -7,10 +7,19 @@
 #include "bridge/api.h"
 #include "core/session_state/waiting_words.h"
 
+#include <QElapsedTimer>
+
 #include <algorithm>
 #include <utility>
 
 namespace quillet::app {
+
+namespace {
+
+// About one frame of a screen.
+constexpr qint64 kTellingGapMs = 16;
+
+}  // namespace
 
 // The review of the waiting words -----------------------------------------------
 
@@ -66,6 +75,57 @@ Task<> Workbench::answer(quint32 finding, FindingAnswer answer) {
     sentence = keepTrouble("answering a finding", answered.error()).trouble;
   }
   co_await refreshKeeping(sentence);
+  co_await afterAnswering(finding, sentence);
+}
+
+Task<> Workbench::answerEach(QList<quint32> findings, FindingAnswer answer) {
+  if (answeringEach_ || findings.isEmpty() || disposed_) co_return;
+  answeringEach_ = true;
+  waitingDuringTheRun_ = static_cast<quint32>(suggested().size());
+  notify();
+  // The latest refusal stays the trouble until the run is over.
+  std::optional<QString> sentence;
+  QElapsedTimer sinceRead;
+  sinceRead.start();
+  qint64 gapMs = kReadingGapMs;
+  // A count told more often than a screen can show it is work for nothing.
+  QElapsedTimer sinceTold;
+  sinceTold.start();
+  for (const quint32 finding : findings) {
+    const CallResult<ScanReport> answered = co_await api::answerFinding(session_, finding, answer);
+    if (disposed_) break;
+    bool tell = sinceTold.elapsed() >= kTellingGapMs;
+    if (answered) {
+      waitingDuringTheRun_ = answered->waiting();
+    } else {
+      sentence = keepTrouble("answering a finding", answered.error()).trouble;
+      tell = true;
+    }
+    if (sinceRead.elapsed() >= gapMs) {
+      QElapsedTimer reading;
+      reading.start();
+      co_await refreshKeeping(sentence);
+      if (disposed_) break;
+      // A long document is long to read: the run spends no more than a
+      // third of its time reading it.
+      gapMs = std::max(kReadingGapMs, 2 * reading.elapsed());
+      sinceRead.restart();
+      tell = true;
+    }
+    if (tell) {
+      notify();
+      sinceTold.restart();
+    }
+  }
+  if (!disposed_) co_await refreshKeeping(sentence);
+  // The run is over once what it did has been read.
+  answeringEach_ = false;
+  waitingDuringTheRun_.reset();
+  if (disposed_) co_return;
+  co_await afterAnswering(findings.last(), sentence);
+}
+
+Task<> Workbench::afterAnswering(quint32 answered, std::optional<QString> sentence) {
   co_await reselect();
   // Re-reading the selection clears the trouble when it succeeds; the
   // refusal must still be read.
@@ -76,7 +136,7 @@ Task<> Workbench::answer(quint32 finding, FindingAnswer answer) {
       focused_.reset();
       walking_ = false;
     } else {
-      const auto other = std::ranges::find_if(waiting, [finding](const Finding& f) { return f.id() != finding; });
+      const auto other = std::ranges::find_if(waiting, [answered](const Finding& f) { return f.id() != answered; });
       focused_ = (other != waiting.end() ? *other : waiting.first()).id();
     }
   }

@@ -1,7 +1,8 @@
 #include "screens/root/quillet_app.h"
 
 #include "core/session_state/ground.h"
-#include "widgets/bits/trouble.h"
+#include "screens/shell/q_shell.h"
+#include "screens/shell/shell_state.h"
 
 #include "qt_own_texts.h"
 
@@ -11,19 +12,13 @@
 
 namespace quillet::app {
 
-namespace {
-
-constexpr int margin = 16;
-
-}  // namespace
-
 QuilletApp::QuilletApp(std::optional<QString> startUpSentence, sentences::CatalogueLookup catalogues,
                        QWidget* parent)
     : QWidget(parent),
       catalogues_(std::move(catalogues)),
       ground_(std::make_unique<Ground>()),
       locale_(QStringLiteral("en")),
-      startTrouble_(std::move(startUpSentence)) {
+      shell_(std::make_unique<ShellState>(*ground_, std::move(startUpSentence))) {
   setObjectName(QStringLiteral("root"));
   // The window is titled after the program; the app's own name is the root's.
   setAccessibleName(QStringLiteral("Quillet"));
@@ -36,6 +31,9 @@ QuilletApp::QuilletApp(std::optional<QString> startUpSentence, sentences::Catalo
 
 QuilletApp::~QuilletApp() {
   disconnect(ground_.get(), nullptr, this, nullptr);
+  // The screens read the state objects to their end.
+  delete screens_.data();
+  shell_.reset();
   ground_.reset();
   QCoreApplication::removeTranslator(&qtOwnTexts_);
 }
@@ -68,23 +66,7 @@ void QuilletApp::build() {
 }
 
 QWidget* QuilletApp::buildScreens() {
-  auto* page = new QWidget(this);
-  page->setObjectName(QStringLiteral("screens"));
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(margin, margin, margin, margin);
-  if (startTrouble_) {
-    auto* strip = new Trouble(sentences::current(), *startTrouble_, page);
-    strip->setObjectName(QStringLiteral("start-trouble"));
-    strip->setDismissible(true);
-    connect(strip, &Trouble::dismissed, this, [this, strip] {
-      startTrouble_.reset();
-      strip->hide();
-      strip->deleteLater();
-    });
-    column->addWidget(strip);
-  }
-  column->addStretch(1);
-  return page;
+  return new QShell(sentences::current(), *shell_, catalogues_, this);
 }
 
 }  // namespace quillet::app

@@ -3,8 +3,7 @@
 // name another language that is really written, it makes that catalogue
 // current, lays the window out in its direction, gives Qt's own texts that
 // language and builds the screens again, once; state objects keep their
-// state. The screens: the start-up sentence's strip, which a click puts away,
-// above the page.
+// state. The screens are the shell's, whose state lives as long as the root.
 #pragma once
 
 #include "core/sentences.h"
@@ -21,6 +20,7 @@
 namespace quillet::app {
 
 class Ground;
+class ShellState;
 
 class QuilletApp : public QWidget {
   Q_OBJECT
@@ -34,6 +34,7 @@ class QuilletApp : public QWidget {
   ~QuilletApp() override;
 
   Ground& ground() const { return *ground_; }
+  ShellState& shell() const { return *shell_; }
   // The locale of the language the UI speaks; English at first.
   QLocale uiLocale() const { return locale_; }
   // What the screens are built in now; gone with the next rebuild.
@@ -51,7 +52,7 @@ class QuilletApp : public QWidget {
   sentences::CatalogueLookup catalogues_;
   std::unique_ptr<Ground> ground_;
   QLocale locale_;
-  std::optional<QString> startTrouble_;
+  std::unique_ptr<ShellState> shell_;
   QTranslator qtOwnTexts_;
   QPointer<QWidget> screens_;
 };

@@ -37,9 +37,15 @@ QTextCharFormat formatOf(Piece piece, qreal size) {
   return format;
 }
 
+QList<TextOfRuns::Run> runsOf(const QList<Segment>& segments, qreal size) {
+  QList<TextOfRuns::Run> runs;
+  for (const Segment& segment : segments) runs << TextOfRuns::Run{segment.text(), formatOf(segment.piece(), size)};
+  return runs;
+}
+
 }  // namespace
 
-RestoredText::RestoredText(const QList<Segment>& segments, qreal size, QWidget* parent) : QWidget(parent) {
+TextOfRuns::TextOfRuns(const QList<Run>& runs, QWidget* parent) : QWidget(parent) {
   document_.setDocumentMargin(0);
   document_.setUndoRedoEnabled(false);
   // Each paragraph reads in its own direction, whatever the interface's.
@@ -49,9 +55,9 @@ RestoredText::RestoredText(const QList<Segment>& segments, qreal size, QWidget* 
   document_.setDefaultTextOption(option);
   QTextCursor cursor(&document_);
   QString whole;
-  for (const Segment& segment : segments) {
-    cursor.insertText(segment.text(), formatOf(segment.piece(), size));
-    whole += segment.text();
+  for (const Run& run : runs) {
+    cursor.insertText(run.text, run.format);
+    whole += run.text;
   }
   setAccessibleName(whole);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
@@ -59,28 +65,28 @@ RestoredText::RestoredText(const QList<Segment>& segments, qreal size, QWidget* 
   setSizePolicy(policy);
 }
 
-void RestoredText::layOut(int width) const {
+void TextOfRuns::layOut(int width) const {
   if (!qFuzzyCompare(document_.textWidth(), qreal(width))) document_.setTextWidth(width);
 }
 
-int RestoredText::heightForWidth(int width) const {
+int TextOfRuns::heightForWidth(int width) const {
   layOut(width);
   return static_cast<int>(std::ceil(document_.size().height()));
 }
 
-QSize RestoredText::sizeHint() const {
+QSize TextOfRuns::sizeHint() const {
   const int width = 480;
   return {width, heightForWidth(width)};
 }
 
-QSize RestoredText::minimumSizeHint() const { return {120, 0}; }
+QSize TextOfRuns::minimumSizeHint() const { return {120, 0}; }
 
-void RestoredText::resizeEvent(QResizeEvent* event) {
+void TextOfRuns::resizeEvent(QResizeEvent* event) {
   layOut(width());
   QWidget::resizeEvent(event);
 }
 
-void RestoredText::paintEvent(QPaintEvent* event) {
+void TextOfRuns::paintEvent(QPaintEvent* event) {
   layOut(width());
   QPainter painter(this);
   QAbstractTextDocumentLayout::PaintContext context;
@@ -88,5 +94,8 @@ void RestoredText::paintEvent(QPaintEvent* event) {
   context.palette.setColor(QPalette::Text, QColor::fromRgba(Qc::ink));
   document_.documentLayout()->draw(&painter, context);
 }
+
+RestoredText::RestoredText(const QList<Segment>& segments, qreal size, QWidget* parent)
+    : TextOfRuns(runsOf(segments, size), parent) {}
 
 }  // namespace quillet::app

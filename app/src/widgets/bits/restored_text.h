@@ -9,17 +9,24 @@
 #include "bridge/bridged_records.h"
 
 #include <QList>
+#include <QTextCharFormat>
 #include <QTextDocument>
 #include <QWidget>
 
 namespace quillet::app {
 
-class RestoredText : public QWidget {
+// A text set as runs of one look each, wrapping to its width; the base of
+// the restored text and of the coded text of the chat.
+class TextOfRuns : public QWidget {
   Q_OBJECT
 
  public:
-  // At `size` logical pixels.
-  explicit RestoredText(const QList<Segment>& segments, qreal size, QWidget* parent = nullptr);
+  struct Run {
+    QString text;
+    QTextCharFormat format;
+  };
+
+  explicit TextOfRuns(const QList<Run>& runs, QWidget* parent = nullptr);
 
   // The text as laid out, one fragment per run of one look.
   const QTextDocument& document() const { return document_; }
@@ -37,6 +44,14 @@ class RestoredText : public QWidget {
   void layOut(int width) const;
 
   mutable QTextDocument document_;
+};
+
+class RestoredText : public TextOfRuns {
+  Q_OBJECT
+
+ public:
+  // At `size` logical pixels.
+  RestoredText(const QList<Segment>& segments, qreal size, QWidget* parent = nullptr);
 };
 
 }  // namespace quillet::app

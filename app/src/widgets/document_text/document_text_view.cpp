@@ -165,6 +165,12 @@ qreal DocumentTextView::topShownBy(int value) const {
   return qRound(top_ + topInset_) == value ? top_ : value - topInset_;
 }
 
+qreal DocumentTextView::largestScrollTop() const { return verticalScrollBar()->maximum() - topInset_; }
+
+void DocumentTextView::scrollTopTo(qreal top) {
+  verticalScrollBar()->setValue(qRound(std::clamp<qreal>(top, -topInset_, largestScrollTop()) + topInset_));
+}
+
 void DocumentTextView::setTopInset(int inset) {
   if (inset == topInset_) return;
   const qreal top = viewTop();

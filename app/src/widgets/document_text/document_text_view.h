@@ -71,6 +71,11 @@ class DocumentTextView : public QAbstractScrollArea {
   std::shared_ptr<const std::vector<qreal>> pageEdgeHeights();
   // The width the text is laid out at.
   qreal textWidth() const;
+  // The view's top in the text's own coordinates, the furthest down it can
+  // go, and a jump there: what the in-step scroll of two columns maps.
+  qreal scrollTop() const { return viewTop(); }
+  qreal largestScrollTop() const;
+  void scrollTopTo(qreal top);
   // Where the text's own coordinates begin in the viewport.
   QPointF textOrigin() const;
 

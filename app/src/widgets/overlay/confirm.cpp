@@ -24,7 +24,7 @@ Pending<std::optional<bool>> confirm(QWidget* over, const AppLocalizations& sent
           text->setWordWrap(true);
           card->body()->addWidget(text);
         }
-        auto* no = card->addAction(new QButton(QStringLiteral("cancel"), sentences.cancelForm()));
+        auto* no = card->addAction(new QButton(QStringLiteral("cancel"), asked.noLabel.isEmpty() ? sentences.cancelForm() : asked.noLabel));
         auto* yes = card->addAction(new QButton(asked.yesKey, asked.yesLabel));
         yes->setFilled(true);
         yes->setColour(asked.yesColour);

@@ -23,6 +23,7 @@ struct Confirmation {
   QString yesLabel;  // … and label
   std::optional<QColor> yesColour;  // the accent when none
   int maxWidth = 460;
+  QString noLabel;  // "Cancel" when empty
 };
 
 Pending<std::optional<bool>> confirm(QWidget* over, const AppLocalizations& sentences, const Confirmation& asked);

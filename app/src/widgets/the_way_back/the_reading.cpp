@@ -11,6 +11,7 @@
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/restored_text.h"
+#include "widgets/bits/white_box.h"
 
 #include <QCoreApplication>
 #include <QFontMetrics>
@@ -23,23 +24,6 @@ namespace quillet::app {
 namespace {
 
 constexpr qreal textSize = 13;
-
-// The light box the text stands in.
-class TextBox : public QWidget {
- public:
-  explicit TextBox(QWidget* content) {
-    auto* inside = new QVBoxLayout(this);
-    inside->setContentsMargins(14, 12, 14, 12);
-    inside->addWidget(content);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    Qc::panel(QColor::fromRgba(Qc::white), 8).paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-  }
-};
 
 // A token that stayed a token, as a chip.
 class TokenChip : public QWidget {
@@ -98,7 +82,7 @@ TheReading::TheReading(AppLocalizations sentences, FileSelector files, ReturnedD
 
   auto* text = new RestoredText(document_.segments(), textSize);
   text->setObjectName(QStringLiteral("the-reading-text"));
-  body()->addWidget(new TextBox(text));
+  body()->addWidget(new WhiteBox(text, QMargins(14, 12, 14, 12)));
   if (!document_.stillTokens().isEmpty()) {
     auto* caption = new Eyebrow(l.whatStayedAToken());
     caption->setObjectName(QStringLiteral("the-reading-still-tokens"));

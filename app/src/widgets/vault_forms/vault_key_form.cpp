@@ -9,6 +9,7 @@
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/secret_field.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/overlay/overlay.h"
 
@@ -31,27 +32,6 @@ namespace {
 constexpr int leastCharacters = 8;
 
 const char* const fieldKeys[] = {"passphrase-first", "passphrase-second", "passphrase-third"};
-
-// A copy of the field's text that the form alone holds, so that it can be
-// overwritten once the call has been sent.
-QString ownCopy(const QLineEdit& edit) {
-  const QString text = edit.text();
-  return QString(text.constData(), text.size());
-}
-
-void forget(QString& secret) {
-  if (secret.isDetached()) std::fill(secret.begin(), secret.end(), QChar(u'\0'));
-  secret = QString();
-}
-
-// Hidden or shown, a passphrase is never predicted, completed, capitalised
-// or learnt by an input method.
-void keepPrivate(QLineEdit& edit, bool shown) {
-  edit.setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-  Qt::InputMethodHints hints = Qt::ImhSensitiveData | Qt::ImhNoPredictiveText | Qt::ImhNoAutoUppercase;
-  if (!shown) hints |= Qt::ImhHiddenText;
-  edit.setInputMethodHints(hints);
-}
 
 }  // namespace
 
@@ -256,8 +236,8 @@ Task<std::optional<QString>> VaultKeyForm::callTheCore() {
     QString present = ownCopy(*fields_[0].edit);
     QString wanted = ownCopy(*fields_[1].edit);
     const Pending<CallResult<void>> call = api::vaultChangePassphrase(present, wanted);
-    forget(present);
-    forget(wanted);
+    forgetSecret(present);
+    forgetSecret(wanted);
     const CallResult<void> changed = co_await call;
     if (!changed) failure = changed.error();
   } else {
@@ -265,7 +245,7 @@ Task<std::optional<QString>> VaultKeyForm::callTheCore() {
     const Pending<CallResult<VaultUnlockOutcome>> call = mode_ == Mode::creating
                                                             ? api::vaultCreateWithPassphrase(passphrase)
                                                             : api::vaultUnlockWithPassphrase(passphrase);
-    forget(passphrase);
+    forgetSecret(passphrase);
     const CallResult<VaultUnlockOutcome> opened = co_await call;
     if (!opened) failure = opened.error();
   }

@@ -1,0 +1,373 @@
+#include "screens/find/find_in_document.h"
+
+#include "core/completing.h"
+#include "core/messages.h"
+#include "core/palette.h"
+#include "core/protect_said.h"
+#include "core/protecting.h"
+#include "core/session_state/workbench.h"
+#include "core/text_style.h"
+#include "widgets/bits/flow_layout.h"
+#include "widgets/bits/glyph.h"
+#include "widgets/bits/plain_label.h"
+#include "widgets/bits/q_button.h"
+
+#include "bridge/api.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QShortcut>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillet::app {
+
+// The field takes Tab for the offer before focus handling sees it; without
+// an offer, and with Shift, Tab moves focus as everywhere.
+class FindField : public QLineEdit {
+ public:
+  explicit FindField(std::function<bool()> takeTheOffer) : takeTheOffer_(std::move(takeTheOffer)) {}
+
+ protected:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::KeyPress) {
+      const auto* key = static_cast<QKeyEvent*>(event);
+      if (key->key() == Qt::Key_Tab && key->modifiers() == Qt::NoModifier && takeTheOffer_()) return true;
+    }
+    return QLineEdit::event(event);
+  }
+
+ private:
+  std::function<bool()> takeTheOffer_;
+};
+
+namespace {
+
+// A count of places: bold text on its fill, or framed when it has none.
+class CountChip : public QLabel {
+ public:
+  CountChip(const QString& key, QRgb text, std::optional<QRgb> fill) : fill_(fill) {
+    setObjectName(key);
+    setTextFormat(Qt::PlainText);
+    setFont(fontOfSize(11, 700));
+    setTextColour(*this, QColor::fromRgba(text));
+    setContentsMargins(7, 2, 7, 2);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    {
+      QPainter painter(this);
+      painter.setRenderHint(QPainter::Antialiasing, true);
+      const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+      if (fill_) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor::fromRgba(*fill_));
+      } else {
+        painter.setPen(QPen(QColor::fromRgba(Qc::hairline), 1));
+        painter.setBrush(Qt::NoBrush);
+      }
+      painter.drawRoundedRect(box, 5, 5);
+    }
+    QLabel::paintEvent(event);
+  }
+
+ private:
+  std::optional<QRgb> fill_;
+};
+
+QIcon searchIcon() {
+  QPixmap pixmap(32, 32);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  paintGlyph(painter, Glyph::search, QRectF(4, 4, 24, 24), QColor::fromRgba(Qc::caption));
+  painter.end();
+  pixmap.setDevicePixelRatio(2);
+  return QIcon(pixmap);
+}
+
+QString wordsKeyOf(const WorkspaceSnapshot& snapshot) {
+  return snapshot.document().name() + u':' + QString::number(snapshot.document().text().size());
+}
+
+}  // namespace
+
+FindInDocument::FindInDocument(AppLocalizations sentences, Workbench& workbench, GoToSpan goToSpan, Say say,
+                               QWidget* parent)
+    : QWidget(parent),
+      sentences_(std::move(sentences)),
+      workbench_(workbench),
+      goToSpan_(std::move(goToSpan)),
+      say_(std::move(say)) {
+  setObjectName(QStringLiteral("find-in-document"));
+  const AppLocalizations& l = sentences_;
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(0, 0, 0, 0);
+  column->setSpacing(6);
+
+  auto* fieldRow = new QHBoxLayout();
+  fieldRow->setSpacing(8);
+  field_ = new FindField([this] { return takeTheOffer(); });
+  field_->setObjectName(QStringLiteral("find-field"));
+  field_->setPlaceholderText(l.findAWordInThisDocument());
+  field_->setAccessibleName(l.findAWordInThisDocument());
+  field_->addAction(searchIcon(), QLineEdit::LeadingPosition);
+  field_->setFont(fontOfSize(13.5));
+  connect(field_, &QLineEdit::textEdited, this, [this](const QString& text) { typing(text); });
+  connect(field_, &QLineEdit::returnPressed, this, [this] {
+    if (!busy_) search().detach();
+  });
+  fieldRow->addWidget(field_, 1);
+  find_ = new QButton(QStringLiteral("find-act"), l.findAct());
+  find_->setFilled(true);
+  connect(find_, &QAbstractButton::clicked, this, [this] { search().detach(); });
+  fieldRow->addWidget(find_);
+  column->addLayout(fieldRow);
+
+  offerRow_ = new QWidget();
+  auto* offerLine = new QHBoxLayout(offerRow_);
+  offerLine->setContentsMargins(4, 0, 4, 0);
+  offerLine->setSpacing(14);
+  offered_ = plainLabel(QString(), fontOfSize(12.5, 600), QColor::fromRgba(Qc::ink));
+  offered_->setObjectName(QStringLiteral("find-offer"));
+  offerLine->addWidget(offered_);
+  offerLine->addWidget(plainLabel(l.tabTakesIt(), fontOfSize(12), QColor::fromRgba(Qc::caption)));
+  offerLine->addStretch(1);
+  column->addWidget(offerRow_);
+
+  result_ = new QWidget();
+  auto* result = new QVBoxLayout(result_);
+  result->setContentsMargins(0, 0, 0, 0);
+  result->setSpacing(6);
+  resultLine_ = plainLabel(QString(), fontOfSize(13, 600), QColor::fromRgba(Qc::ink));
+  resultLine_->setObjectName(QStringLiteral("find-result"));
+  resultLine_->setWordWrap(true);
+  result->addWidget(resultLine_);
+  counts_ = new QWidget();
+  auto* counts = new FlowLayout(counts_, 6, 6);
+  countProtected_ = new CountChip(QStringLiteral("find-count-protected"), 0xFFA85422, 0xFFF7E7DA);
+  countWaiting_ = new CountChip(QStringLiteral("find-count-waiting"), 0xFF1F5C97, 0xFFE8F0F7);
+  countClear_ = new CountChip(QStringLiteral("find-count-clear"), 0xFF5E6469, std::nullopt);
+  counts->addWidget(countProtected_);
+  counts->addWidget(countWaiting_);
+  counts->addWidget(countClear_);
+  result->addWidget(counts_);
+  inside_ = plainLabel(QString(), fontOfSize(12), QColor::fromRgba(Qc::body));
+  inside_->setObjectName(QStringLiteral("find-inside-waiting-words"));
+  inside_->setWordWrap(true);
+  result->addWidget(inside_);
+  acts_ = new QWidget();
+  auto* acts = new FlowLayout(acts_, 8, 8);
+  go_ = new QButton(QStringLiteral("find-go"), l.goToIt());
+  go_->setGlyph(Glyph::arrowToEnd);
+  connect(go_, &QAbstractButton::clicked, this, [this] { go().detach(); });
+  protect_ = new QButton(QStringLiteral("find-protect"), l.protectAct());
+  protect_->setFilled(true);
+  connect(protect_, &QAbstractButton::clicked, this, [this] { protectWhatIsInTheClear().detach(); });
+  unprotectHere_ = new QButton(QStringLiteral("find-unprotect-here"), l.unProtectHere());
+  connect(unprotectHere_, &QAbstractButton::clicked, this, [this] { unprotectHere(false).detach(); });
+  unprotectEvery_ = new QButton(QStringLiteral("find-unprotect-every"), QString());
+  connect(unprotectEvery_, &QAbstractButton::clicked, this, [this] { unprotectHere(true).detach(); });
+  for (QButton* button : {go_, protect_, unprotectHere_, unprotectEvery_}) acts->addWidget(button);
+  result->addWidget(acts_);
+  column->addWidget(result_);
+
+  auto* findKey = new QShortcut(QKeySequence::Find, this);
+  findKey->setContext(Qt::WindowShortcut);
+  connect(findKey, &QShortcut::activated, this, [this] {
+    field_->setFocus(Qt::ShortcutFocusReason);
+    field_->selectAll();
+  });
+
+  connect(&workbench_, &Workbench::changed, this, [this] { reread(); });
+  reread();
+}
+
+// Searching and typing ----------------------------------------------------------
+
+Task<> FindInDocument::search() {
+  const QString text = field_->text().trimmed();
+  if (text.isEmpty()) co_return;
+  setBusy(true);
+  const CallResult<QList<FoundPlace>> found = co_await api::findInDocument(workbench_.session(), text);
+  if (found) {
+    places_ = *found;
+    searched_ = text;
+    index_ = -1;
+  } else {
+    places_ = QList<FoundPlace>();
+    say_(sentences_.theSearchWasRefused(messages::humanMessage(sentences_, found.error())));
+  }
+  setBusy(false);
+}
+
+void FindInDocument::typing(const QString& text) {
+  if (text.trimmed().isEmpty()) {
+    refusedOffers_.clear();
+    offer_.reset();
+    places_.reset();
+    typedLength_ = text.size();
+    reread();
+    return;
+  }
+  // Typing on past an offer refuses it for the rest of the typing; deleting
+  // letters does not.
+  if (text.size() > typedLength_ && offer_ && !refusedOffers_.contains(*offer_)) refusedOffers_ << *offer_;
+  typedLength_ = text.size();
+  offer_ = completing::theWordOffered(words_, text, refusedOffers_);
+  reread();
+}
+
+bool FindInDocument::takeTheOffer() {
+  if (!offer_) return false;
+  const QString word = *std::exchange(offer_, std::nullopt);
+  typedLength_ = word.size();
+  field_->setText(word);
+  field_->setCursorPosition(int(word.size()));
+  reread();
+  return true;
+}
+
+// Acting on the places ------------------------------------------------------------
+
+Task<> FindInDocument::go() {
+  if (!places_ || places_->isEmpty()) co_return;
+  const int next = (index_ + 1) % int(places_->size());
+  const Span span = places_->at(next).span();
+  co_await goToSpan_(span);
+  index_ = next;
+  reread();
+}
+
+void FindInDocument::startedAnAction() { setBusy(true); }
+
+Task<> FindInDocument::endedAnAction() {
+  if (places_) co_await search();
+  setBusy(false);
+}
+
+Task<> FindInDocument::protectWhatIsInTheClear() {
+  if (!places_) co_return;
+  QList<Span> inTheClear;
+  for (const FoundPlace& place : *places_) {
+    if (place.state() == FoundState::clear) inTheClear << place.span();
+  }
+  startedAnAction();
+  const std::optional<ProtectOutcome> outcome = co_await protecting::protectThePlacesInTheClear(workbench_, inTheClear);
+  if (outcome) say_(messages::protectSaid(sentences_, *outcome, ProtectAct::aPlaceTheBarFound));
+  co_await endedAnAction();
+}
+
+Task<> FindInDocument::unprotectHere(bool everyPlace) {
+  const std::optional<FoundPlace> place = here();
+  if (!place || place->state() != FoundState::protected_) co_return;
+  startedAnAction();
+  if (everyPlace) {
+    co_await workbench_.unprotectEveryPlace(place->span());
+  } else {
+    co_await workbench_.unprotect(place->span());
+  }
+  co_await endedAnAction();
+}
+
+// What the box shows ----------------------------------------------------------------
+
+std::optional<FoundPlace> FindInDocument::here() const {
+  if (!places_ || places_->isEmpty() || index_ < 0) return std::nullopt;
+  return places_->at(std::min(index_, int(places_->size()) - 1));
+}
+
+QString FindInDocument::textOf(const Span& span) const {
+  const auto& snapshot = workbench_.snapshot();
+  if (!snapshot) return {};
+  const QString& text = snapshot->document().text();
+  const qsizetype start = std::min<qsizetype>(span.start(), text.size());
+  const qsizetype end = std::clamp<qsizetype>(span.end(), start, text.size());
+  return text.sliced(start, end - start);
+}
+
+void FindInDocument::refreshWords() {
+  const auto& snapshot = workbench_.snapshot();
+  const std::optional<QString> key = snapshot ? std::optional(wordsKeyOf(*snapshot)) : std::nullopt;
+  if (key == wordsKey_) return;
+  wordsKey_ = key;
+  words_ = snapshot ? completing::theWordsOf(snapshot->document().text()) : QStringList();
+}
+
+void FindInDocument::setBusy(bool busy) {
+  busy_ = busy;
+  reread();
+}
+
+void FindInDocument::reread() {
+  refreshWords();
+  const AppLocalizations& l = sentences_;
+  find_->setEnabled(!busy_);
+
+  offerRow_->setVisible(offer_.has_value());
+  offered_->setText(offer_.value_or(QString()));
+
+  result_->setVisible(places_.has_value());
+  if (!places_) return;
+  const QList<FoundPlace>& places = *places_;
+  const QString searched = messages::theirOwnWord(searched_);
+  // The place words stay English in every language, as the line's pattern does.
+  // The line's words are English in every language, so it reads left to
+  // right; it still stands where the interface's sentences start.
+  resultLine_->setLayoutDirection(places.isEmpty() ? layoutDirection() : Qt::LeftToRight);
+  resultLine_->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
+                            (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+  resultLine_->setText(places.isEmpty()
+                           ? l.notInThisDocument(searched)
+                           : QChar(0x00AB) + searched + QStringLiteral("\u00BB \u2014 ") +
+                                 QString::number(places.size()) + u' ' +
+                                 (places.size() == 1 ? QStringLiteral("place") : QStringLiteral("places")) + u':');
+
+  qsizetype protectedCount = 0;
+  qsizetype waitingCount = 0;
+  qsizetype clearCount = 0;
+  QStringList insideWords;
+  for (const FoundPlace& place : places) {
+    switch (place.state()) {
+      case FoundState::protected_: ++protectedCount; break;
+      case FoundState::clear: ++clearCount; break;
+      case FoundState::waiting: {
+        ++waitingCount;
+        const std::optional<Span>& within = place.within();
+        if (within && (within->start() < place.span().start() || within->end() > place.span().end())) {
+          const QString word = textOf(*within);
+          if (!insideWords.contains(word)) insideWords << word;
+        }
+        break;
+      }
+    }
+  }
+  countProtected_->setText(l.countProtected(quint64(protectedCount)));
+  countProtected_->setVisible(protectedCount > 0);
+  countWaiting_->setText(l.countWaiting(quint64(waitingCount)));
+  countWaiting_->setVisible(waitingCount > 0);
+  countClear_->setText(l.countInTheClear(quint64(clearCount)));
+  countClear_->setVisible(clearCount > 0);
+  counts_->setVisible(protectedCount + waitingCount + clearCount > 0);
+  inside_->setText(insideWords.isEmpty()
+                       ? QString()
+                       : l.placesInsideWaitingWords(quint32(insideWords.size()), insideWords.join(QStringLiteral(" \u00B7 "))));
+  inside_->setVisible(!insideWords.isEmpty());
+
+  acts_->setVisible(!places.isEmpty());
+  go_->setLabel(index_ < 0 ? l.goToIt() : l.nextOfWaitingCount(quint64(index_ + 1), quint64(places.size())));
+  protect_->setBadge(clearCount > 0 ? std::optional(quint64(clearCount)) : std::nullopt);
+  protect_->setVisible(clearCount > 0);
+  const std::optional<FoundPlace> place = here();
+  const bool standsOnAProtectedPlace = place && place->state() == FoundState::protected_;
+  unprotectHere_->setVisible(standsOnAProtectedPlace);
+  unprotectEvery_->setLabel(l.unProtectInThisSession(quint64(protectedCount)));
+  unprotectEvery_->setVisible(standsOnAProtectedPlace && protectedCount > 1);
+  for (QButton* button : {go_, protect_, unprotectHere_, unprotectEvery_}) button->setEnabled(!busy_);
+}
+
+}  // namespace quillet::app

@@ -1,0 +1,15 @@
+// Text starts on the side the window is read from, whatever language it is
+// in: the core's own English sentences (a reason, an explanation) stand at
+// the right in an Arabic window, as the app's sentences do, instead of
+// jumping to the other side line by line.
+#pragma once
+
+class QWidget;
+
+namespace quillet::app {
+
+// Aligns every label under `root` to its reading start now and again
+// whenever `root`'s layout direction changes.
+void keepLabelsAtTheReadingStart(QWidget& root);
+
+}  // namespace quillet::app

@@ -1,0 +1,355 @@
+#include "screens/settings/settings_blocks.h"
+
+#include "core/palette.h"
+#include "core/session_state/ground.h"
+#include "core/text_style.h"
+#include "screens/settings/settings_icons.h"
+#include "widgets/bits/eliding_label.h"
+#include "widgets/bits/plain_label.h"
+#include "widgets/bits/q_button.h"
+
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace quillet::app {
+
+namespace {
+
+constexpr qreal cardRadius = 10;
+
+QLabel* wrapping(const QString& text, const QFont& font, QRgb colour) {
+  QLabel* label = plainLabel(text, font, QColor::fromRgba(colour));
+  label->setWordWrap(true);
+  return label;
+}
+
+QLabel* helpText(const QString& text) { return wrapping(text, fontOfSize(12.5), Qc::body); }
+
+// A card's own padding and the gap between its lines.
+void padAsACard(QVBoxLayout& column) {
+  column.setContentsMargins(16, 14, 16, 14);
+  column.setSpacing(6);
+}
+
+void paintCard(QWidget& widget, QRgb edge = Qc::hairline, QRgb fill = Qc::white) {
+  QPainter painter(&widget);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  Qc::panel(QColor::fromRgba(fill), cardRadius, QColor::fromRgba(edge))
+      .paint(painter, QRectF(widget.rect()).adjusted(0.5, 0.5, -0.5, -0.5));
+}
+
+// A plain widget that draws a panel behind its children.
+class Panelled : public QWidget {
+ public:
+  Panelled(QRgb fill, QRgb edge) : fill_(fill), edge_(edge) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override { paintCard(*this, edge_, fill_); }
+
+ private:
+  QRgb fill_;
+  QRgb edge_;
+};
+
+// A small icon that stands before a line of text.
+class IconMark : public QWidget {
+ public:
+  IconMark(SettingsIcon icon, int size, QRgb colour) : icon_(icon), colour_(colour) { setFixedSize(size, size); }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    paintSettingsIcon(painter, icon_, rect(), QColor::fromRgba(colour_));
+  }
+
+ private:
+  SettingsIcon icon_;
+  QRgb colour_;
+};
+
+// The switch itself: a track with its thumb at the end of the value it shows.
+class Toggle : public QAbstractButton {
+ public:
+  Toggle(const QString& key, bool value, const QString& name) {
+    setObjectName(key);
+    setCheckable(true);
+    setChecked(value);
+    setAccessibleName(name);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+  }
+  QSize sizeHint() const override { return {40, 24}; }
+
+ protected:
+  // The shown value changes only when the card is built again.
+  void nextCheckState() override {}
+  void keyPressEvent(QKeyEvent* event) override {
+    if (!pressedByEnter(*this, *event)) QAbstractButton::keyPressEvent(event);
+  }
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QRectF track = QRectF(rect()).adjusted(2, 4, -2, -4);
+    const QColor on = QColor::fromRgba(Qc::accent);
+    painter.setPen(isChecked() ? QPen(on, 1) : QPen(QColor::fromRgba(Qc::caption), 1));
+    painter.setBrush(isChecked() ? on : QColor::fromRgba(Qc::hairline));
+    painter.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    const qreal d = track.height() - 4;
+    // The thumb stands at the end when on, in the reading direction.
+    const bool atRight = isChecked() == (layoutDirection() == Qt::LeftToRight);
+    const qreal x = atRight ? track.right() - 2 - d : track.left() + 2;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(Qc::white));
+    painter.drawEllipse(QRectF(x, track.top() + 2, d, d));
+    if (hasFocus()) {
+      painter.setPen(QPen(QColor::fromRgba(Qc::link), 1.5));
+      painter.setBrush(Qt::NoBrush);
+      painter.drawRoundedRect(QRectF(rect()).adjusted(0.75, 2.75, -0.75, -2.75), 10, 10);
+    }
+  }
+};
+
+}  // namespace
+
+bool pressedByEnter(QAbstractButton& button, const QKeyEvent& event) {
+  const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+  if (enter) button.click();
+  return enter;
+}
+
+void savePreferences(Ground& ground, const Settings& read, const PreferenceChange& change) {
+  ground.saveConfig(withPreferences(read, change)).detach();
+}
+
+QWidget* nothingReadYet() {
+  QLabel* line = plainLabel(QStringLiteral("\u2026"), fontOfSize(12.5), QColor::fromRgba(Qc::body));
+  line->setObjectName(QStringLiteral("settings-nothing-read"));
+  return line;
+}
+
+QWidget* roomTitle(const QString& title, const QString& explanation) {
+  auto* block = new QWidget();
+  auto* column = new QVBoxLayout(block);
+  column->setContentsMargins(2, 4, 2, 6);
+  column->setSpacing(4);
+  column->addWidget(wrapping(title, fontOfSize(20, QFont::DemiBold), Qc::ink));
+  column->addWidget(helpText(explanation));
+  return block;
+}
+
+Card::Card(const QString& key, const QString& title, const QString& explanation, QWidget* parent)
+    : QWidget(parent) {
+  setObjectName(key);
+  auto* column = new QVBoxLayout(this);
+  padAsACard(*column);
+  column->addWidget(wrapping(title, fontOfSize(14, QFont::Bold), Qc::ink));
+  if (!explanation.isEmpty()) column->addWidget(helpText(explanation));
+  content_ = new QVBoxLayout();
+  content_->setContentsMargins(0, 4, 0, 0);
+  content_->setSpacing(8);
+  column->addLayout(content_);
+}
+
+void Card::paintEvent(QPaintEvent*) { paintCard(*this); }
+
+QWidget* fixedNote(const QString& title, const QString& explanation) {
+  auto* note = new Panelled(Qc::fillWarm, Qc::edgeLight);
+  auto* column = new QVBoxLayout(note);
+  padAsACard(*column);
+  auto* head = new QHBoxLayout();
+  head->setSpacing(6);
+  head->addWidget(new IconMark(SettingsIcon::lock, 13, Qc::caption), 0, Qt::AlignTop);
+  head->addWidget(wrapping(title, fontOfSize(13.5, QFont::DemiBold), Qc::secondary), 1);
+  column->addLayout(head);
+  column->addWidget(helpText(explanation));
+  return note;
+}
+
+QWidget* specRow(const QString& label, const QString& value) {
+  auto* row = new QWidget();
+  auto* line = new QHBoxLayout(row);
+  line->setContentsMargins(0, 0, 0, 0);
+  line->setSpacing(8);
+  QLabel* caption = wrapping(label, fontOfSize(11.5), Qc::caption);
+  caption->setFixedWidth(110);
+  line->addWidget(caption, 0, Qt::AlignTop);
+  QLabel* shown = wrapping(value, monoFontOfSize(12.5), Qc::ink);
+  shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  line->addWidget(shown, 1);
+  return row;
+}
+
+Dot::Dot(bool on, QWidget* parent) : QWidget(parent), on_(on) { setFixedSize(8, 8); }
+
+void Dot::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.setPen(Qt::NoPen);
+  painter.setBrush(QColor::fromRgba(on_ ? Qc::link : Qc::caption));
+  painter.drawEllipse(QRectF(rect()));
+}
+
+RoomPick::RoomPick(const QString& key, const QString& text, bool selected, QWidget* parent)
+    : QAbstractButton(parent), selected_(selected) {
+  setObjectName(key);
+  setText(text);
+  setCheckable(true);
+  setChecked(selected);
+  setFont(fontOfSize(13, selected ? QFont::DemiBold : QFont::Normal));
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  // A pick only reports the tap; the chosen one follows what is saved.
+  connect(this, &QAbstractButton::toggled, this, [this](bool) {
+    if (isChecked() != selected_) setChecked(selected_);
+  });
+}
+
+QSize RoomPick::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(text()) + 26, std::max(30, metrics.height() + 12)};
+}
+
+void RoomPick::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QRgb edge = hasFocus() ? Qc::link : (selected_ ? Qc::edgeWarm : Qc::hairline);
+  Qc::panel(QColor::fromRgba(selected_ ? Qc::restoredFill : Qc::page), box.height() / 2, QColor::fromRgba(edge))
+      .paint(painter, box);
+  painter.setPen(QColor::fromRgba(selected_ ? Qc::restored : Qc::secondary));
+  painter.drawText(rect(), Qt::AlignCenter, text());
+}
+
+void RoomPick::keyPressEvent(QKeyEvent* event) {
+  if (!pressedByEnter(*this, *event)) QAbstractButton::keyPressEvent(event);
+}
+
+SwitchCard::SwitchCard(const QString& key, bool value, const QString& title, const QString& explanation,
+                       QWidget* parent)
+    : QWidget(parent) {
+  auto* row = new QHBoxLayout(this);
+  row->setContentsMargins(16, 14, 16, 14);
+  row->setSpacing(12);
+  auto* words = new QVBoxLayout();
+  words->setSpacing(4);
+  words->addWidget(wrapping(title, fontOfSize(14, QFont::Bold), Qc::ink));
+  words->addWidget(helpText(explanation));
+  row->addLayout(words, 1);
+  toggle_ = new Toggle(key, value, title);
+  row->addWidget(toggle_, 0, Qt::AlignTop);
+  connect(toggle_, &QAbstractButton::clicked, this, [this] { emit changeAsked(!toggle_->isChecked()); });
+}
+
+void SwitchCard::paintEvent(QPaintEvent*) { paintCard(*this); }
+
+quint32 steppedValue(quint32 value, int direction, quint32 minimum, quint32 maximum) {
+  const qint64 step = value < 20 ? 1 : value < 60 ? 5 : 15;
+  const qint64 next = static_cast<qint64>(value) + (direction < 0 ? -step : step);
+  return static_cast<quint32>(std::clamp<qint64>(next, minimum, maximum));
+}
+
+NumberCard::NumberCard(const QString& key, const Shape& shape, QWidget* parent) : QWidget(parent) {
+  setObjectName(key);
+  auto* column = new QVBoxLayout(this);
+  padAsACard(*column);
+  auto* row = new QHBoxLayout();
+  row->setSpacing(8);
+  row->addWidget(wrapping(shape.title, fontOfSize(14, QFont::Bold), Qc::ink), 3);
+  minus_ = new QButton(key + QStringLiteral("-minus"), QStringLiteral("\u2212"));
+  plus_ = new QButton(key + QStringLiteral("-plus"), QStringLiteral("+"));
+  minus_->setAccessibleName(shape.title + QStringLiteral(" \u2212"));
+  plus_->setAccessibleName(shape.title + QStringLiteral(" +"));
+  minus_->setEnabled(shape.minimum < shape.value);
+  plus_->setEnabled(shape.value < shape.maximum);
+  QLabel* value = plainLabel(QString::number(shape.value), fontOfSize(16, QFont::Bold), QColor::fromRgba(Qc::accent));
+  value->setObjectName(key + QStringLiteral("-value"));
+  value->setMinimumWidth(QFontMetrics(value->font()).horizontalAdvance(QStringLiteral("000")));
+  value->setAlignment(Qt::AlignCenter);
+  auto* unit = new ElidingLabel(shape.unit);
+  unit->setFont(fontOfSize(11.5));
+  setTextColour(*unit, QColor::fromRgba(Qc::caption));
+  row->addWidget(minus_, 0, Qt::AlignVCenter);
+  row->addWidget(value, 0, Qt::AlignVCenter);
+  row->addWidget(plus_, 0, Qt::AlignVCenter);
+  row->addWidget(unit, 2, Qt::AlignVCenter);
+  column->addLayout(row);
+  column->addWidget(helpText(shape.explanation));
+  const Shape bounds = shape;
+  connect(minus_, &QAbstractButton::clicked, this,
+          [this, bounds] { emit changeAsked(steppedValue(bounds.value, -1, bounds.minimum, bounds.maximum)); });
+  connect(plus_, &QAbstractButton::clicked, this,
+          [this, bounds] { emit changeAsked(steppedValue(bounds.value, +1, bounds.minimum, bounds.maximum)); });
+}
+
+void NumberCard::paintEvent(QPaintEvent*) { paintCard(*this); }
+
+IconButton::IconButton(const QString& key, SettingsIcon icon, const QString& name, QWidget* parent)
+    : QAbstractButton(parent), icon_(icon) {
+  setObjectName(key);
+  setToolTip(name);
+  setAccessibleName(name);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  setFixedSize(sizeHint());
+}
+
+void IconButton::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  if (underMouse() || hasFocus()) {
+    painter.setPen(hasFocus() ? QPen(QColor::fromRgba(Qc::link), 1.5) : Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(Qc::fillSand));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
+  }
+  const QRectF box(width() / 2.0 - 8, height() / 2.0 - 8, 16, 16);
+  paintSettingsIcon(painter, icon_, box, QColor::fromRgba(isEnabled() ? Qc::accent : Qc::caption));
+}
+
+void IconButton::keyPressEvent(QKeyEvent* event) {
+  if (!pressedByEnter(*this, *event)) QAbstractButton::keyPressEvent(event);
+}
+
+LinkText::LinkText(const QString& key, const QString& text, QRgb colour, QWidget* parent)
+    : QAbstractButton(parent), colour_(colour) {
+  setObjectName(key);
+  setText(text);
+  setAccessibleName(text);
+  setToolTip(text);
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  QFont underlined = fontOfSize(13.5, QFont::Medium);
+  underlined.setUnderline(true);
+  setFont(underlined);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QSize LinkText::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(text()) + 4, metrics.height() + 4};
+}
+
+QSize LinkText::minimumSizeHint() const { return {QFontMetrics(font()).horizontalAdvance(QStringLiteral("M\u2026")), sizeHint().height()}; }
+
+void LinkText::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  const QRect box = rect().adjusted(2, 2, -2, -2);
+  painter.setPen(QColor::fromRgba(colour_));
+  const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, box.width());
+  painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeading, shown);
+  if (hasFocus()) {
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(QColor::fromRgba(Qc::link), 1.2));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.6, 0.6, -0.6, -0.6), 4, 4);
+  }
+}
+
+void LinkText::keyPressEvent(QKeyEvent* event) {
+  if (!pressedByEnter(*this, *event)) QAbstractButton::keyPressEvent(event);
+}
+
+}  // namespace quillet::app

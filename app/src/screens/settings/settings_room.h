@@ -1,0 +1,41 @@
+// What the rooms of the settings panel share: which room is which, the
+// shell's actions the panel hands on, and the one way a room shows what the
+// app-wide state now says.
+#pragma once
+
+#include "bridge/bridged_records.h"
+
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace quillet::app {
+
+// In the order of the tabs.
+enum class SettingsRoom { ai, privacy, language, vault, sessions };
+
+// What the shell does for the panel.
+struct SettingsActions {
+  // Closes the panel (and reads the app-wide state again).
+  std::function<void()> close;
+  // Opens a kept document or chat of a conversation in the workspace and
+  // closes the panel.
+  std::function<void(quint32 conversation, quint32 entry, bool isChat)> openKept;
+  // Closes the open document and starts from an empty workspace.
+  std::function<void()> fromZero;
+  // Enters a stored conversation (when it is not the open one) and shows
+  // what it exchanged; `context` is the widget the dialog opens over.
+  std::function<void(QWidget* context, ConversationRow row, std::optional<quint32> openDocument)> goToTheSession;
+};
+
+// A room: it builds what it shows from the app-wide state, and again each
+// time that state changes.
+class RoomView : public QWidget {
+ public:
+  using QWidget::QWidget;
+
+  virtual void reread() = 0;
+};
+
+}  // namespace quillet::app

@@ -1,0 +1,245 @@
+#include "screens/shell/q_shell.h"
+
+#include "core/session_state/ground.h"
+#include "core/session_state/workbench.h"
+#include "screens/first_run/first_run_screen.h"
+#include "screens/settings/settings_screen.h"
+#include "screens/shell/stand_ins.h"
+#include "screens/vault/vault_screen.h"
+#include "widgets/bits/height_at_width.h"
+#include "widgets/bits/trouble.h"
+#include "widgets/conversation_view/conversation_view.h"
+
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+#include <QWindow>
+
+#include <algorithm>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+namespace {
+
+constexpr int panelWidth = 480;
+constexpr int stripWidth = 760;
+constexpr int stripGap = 18;
+
+// Takes every click over the window beside the settings panel and closes it.
+class ClickBeside : public QWidget {
+ public:
+  ClickBeside(std::function<void()> onClick, QWidget* parent) : QWidget(parent), onClick_(std::move(onClick)) {
+    setObjectName(u"settings-outside"_s);
+  }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override {
+    event->accept();
+    // The panel goes with it: nothing may run here afterwards.
+    onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+// Takes a layer away at once, though it may be the sender of what led here.
+void takeAway(QPointer<QWidget>& layer) {
+  if (!layer) return;
+  layer->hide();
+  layer->deleteLater();
+  layer = nullptr;
+}
+
+}  // namespace
+
+QShell::QShell(AppLocalizations sentences, ShellState& state, sentences::CatalogueLookup catalogues, QWidget* parent)
+    : QWidget(parent), sentences_(std::move(sentences)), state_(state), catalogues_(std::move(catalogues)) {
+  setObjectName(u"shell"_s);
+  column_ = new QVBoxLayout(this);
+  column_->setContentsMargins(0, 0, 0, 0);
+  column_->setSpacing(0);
+  state_.showIn(this);
+  connect(&state_, &ShellState::changed, this, &QShell::follow);
+  connect(&state_.ground(), &Ground::changed, this, &QShell::follow);
+  connect(qGuiApp, &QGuiApplication::applicationStateChanged, this, &QShell::applicationStateChanged);
+  follow();
+}
+
+void QShell::follow() {
+  chooseTheScreen();
+  layTheSettings();
+  layTheStrips();
+  placeTheLayers();
+}
+
+void QShell::chooseTheScreen() {
+  const ShellScreen due = state_.chosenScreen();
+  const Workbench* open = state_.workbench();
+  const bool withDocument = state_.documentIsPresent();
+  const auto& home = state_.ground().home();
+  const std::optional<VaultState> vault = home ? std::optional(home->vaultState()) : std::nullopt;
+  const bool same = screen_ && due == shown_ &&
+                    (due != ShellScreen::workspace || (open == builtFor_ && withDocument == builtWithDocument_)) &&
+                    (due != ShellScreen::vault || vault == builtVault_);
+  if (same) return;
+  QPointer<QWidget> old = screen_;
+  takeAway(old);
+  shown_ = due;
+  builtFor_ = open;
+  builtWithDocument_ = withDocument;
+  builtVault_ = vault;
+  screen_ = buildScreen(due);
+  column_->addWidget(screen_, 1);
+  // At once, not on the next turn of the event loop: no frame without it.
+  screen_->show();
+}
+
+QWidget* QShell::buildScreen(ShellScreen screen) {
+  const ShellActions actions = state_.actions();
+  switch (screen) {
+    case ShellScreen::firstRun:
+      return new FirstRunScreen(catalogues_, [finish = actions.finishFirstRun](const QString& language) {
+        finish(language, true);
+      }, this);
+    case ShellScreen::vault:
+      return new VaultScreen(sentences_, state_.ground(), actions.leaveTheVault, {}, this);
+    case ShellScreen::workspace:
+      return workspaceStandIn(sentences_, state_, actions, this);
+  }
+  return nullptr;
+}
+
+void QShell::layTheSettings() {
+  if (!state_.settingsOpen()) {
+    takeAway(panel_);
+    takeAway(outside_);
+    return;
+  }
+  if (panel_) return;
+  const QPointer<ShellState> state(&state_);
+  outside_ = new ClickBeside([state] {
+    if (state) state->closeSettings();
+  }, this);
+  const ShellActions actions = state_.actions();
+  SettingsActions toTheShell;
+  toTheShell.close = actions.closeSettings;
+  toTheShell.openKept = actions.openKept;
+  toTheShell.fromZero = actions.fromZero;
+  toTheShell.goToTheSession = [sentences = sentences_, ground = &state_.ground()](
+                                  QWidget* context, ConversationRow row, std::optional<quint32> openDocument) {
+    conversation_view::goToTheSession(context, sentences, ground, std::move(row), openDocument).detach();
+  };
+  std::optional<quint32> openDocument;
+  if (const Workbench* workbench = state_.workbench()) openDocument = workbench->session();
+  panel_ = new SettingsScreen(sentences_, state_.ground(), std::move(toTheShell), state_.room(), openDocument, this);
+  outside_->show();
+  panel_->show();
+}
+
+void QShell::layTheStrips() {
+  if (const auto& start = state_.startTrouble(); !start) {
+    QPointer<QWidget> strip = topStrip_.data();
+    takeAway(strip);
+    topStrip_ = nullptr;
+  } else if (!topStrip_) {
+    topStrip_ = new Trouble(sentences_, *start, this);
+    topStrip_->setObjectName(u"start-trouble"_s);
+    topStrip_->setDismissible(true);
+    topStrip_->installEventFilter(this);
+    connect(topStrip_, &Trouble::dismissed, &state_, &ShellState::dismissStartTrouble);
+    topStrip_->show();
+  }
+
+  const auto& trouble = state_.trouble();
+  if (!trouble || shown_ != ShellScreen::workspace) {
+    QPointer<QWidget> strip = bottomStrip_.data();
+    takeAway(strip);
+    bottomStrip_ = nullptr;
+    return;
+  }
+  if (!bottomStrip_) {
+    bottomStrip_ = new Trouble(sentences_, *trouble, this);
+    bottomStrip_->setObjectName(u"shell-trouble"_s);
+    bottomStrip_->setDismissible(true);
+    bottomStrip_->installEventFilter(this);
+    connect(bottomStrip_, &Trouble::dismissed, &state_, &ShellState::dismissTrouble);
+    bottomStrip_->show();
+  }
+  bottomStrip_->setText(*trouble);
+  if (state_.report()) {
+    const QPointer<ShellState> state(&state_);
+    bottomStrip_->setReport([state] {
+      if (state) state->copyReport();
+    });
+  } else {
+    bottomStrip_->setReport({});
+  }
+}
+
+void QShell::placeTheLayers() {
+  const int width = this->width();
+  const int height = this->height();
+  const auto placeStrip = [&](Trouble* strip, bool atTop) {
+    if (strip == nullptr) return;
+    const int wide = std::max(0, std::min(stripWidth, width - 2 * stripGap));
+    // Its font, and so its height, is the style's once polished.
+    strip->ensurePolished();
+    const int high = heightAtWidth(*strip, wide);
+    strip->setGeometry((width - wide) / 2, atTop ? stripGap : height - stripGap - high, wide, high);
+  };
+  if (bottomStrip_) {
+    placeStrip(bottomStrip_, false);
+    bottomStrip_->raise();
+  }
+  if (outside_) {
+    outside_->setGeometry(rect());
+    outside_->raise();
+  }
+  if (panel_) {
+    const int wide = std::min(panelWidth, width);
+    // At the end edge: the left one when the interface reads right to left.
+    const int x = layoutDirection() == Qt::RightToLeft ? 0 : width - wide;
+    panel_->setGeometry(x, 0, wide, height);
+    panel_->raise();
+  }
+  if (topStrip_) {
+    placeStrip(topStrip_, true);
+    topStrip_->raise();
+  }
+}
+
+void QShell::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  placeTheLayers();
+}
+
+void QShell::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  QWidget* window = this->window();
+  if (window == watchedWindow_) return;
+  if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+  watchedWindow_ = window;
+  window->installEventFilter(this);
+  placeTheLayers();
+}
+
+bool QShell::eventFilter(QObject* watched, QEvent* event) {
+  // A strip whose sentence or report changed needs another height.
+  if (event->type() == QEvent::LayoutRequest && (watched == topStrip_ || watched == bottomStrip_)) placeTheLayers();
+  if (watched == watchedWindow_) {
+    const bool hidden = event->type() == QEvent::Hide ||
+                        (event->type() == QEvent::WindowStateChange && watchedWindow_->isMinimized());
+    if (hidden) state_.windowHidden().detach();
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void QShell::applicationStateChanged(Qt::ApplicationState state) {
+  if (state == Qt::ApplicationInactive) state_.windowFocusLost().detach();
+}
+
+}  // namespace quillet::app

@@ -1,0 +1,417 @@
+#include "screens/shell/shell_state.h"
+
+#include "core/messages.h"
+#include "core/sentences.h"
+#include "core/session_state/failures.h"
+#include "core/session_state/ground.h"
+#include "core/session_state/text_languages.h"
+#include "core/session_state/workbench.h"
+#include "core/the_clipboard.h"
+#include "widgets/language_list/the_language_of_a_new_session.h"
+#include "widgets/the_way_back/the_reading.h"
+
+#include "bridge/api.h"
+#include "bridge/settings_copies.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringList>
+#include <QWidget>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+void DisposeWorkbench::operator()(Workbench* workbench) const {
+  workbench->dispose();
+  // A widget of the screen being replaced may still be inside one of its
+  // slots.
+  workbench->deleteLater();
+}
+
+std::optional<DocumentKind> kindOfFile(const QString& fileName) {
+  const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0) return std::nullopt;
+  const QString extension = fileName.mid(dot + 1).toLower();
+  if (extension == u"txt" || extension == u"md" || extension == u"csv") return DocumentKind::txt;
+  if (extension == u"docx") return DocumentKind::docx;
+  if (extension == u"pdf") return DocumentKind::pdf;
+  return std::nullopt;
+}
+
+namespace {
+
+// The contents of a chosen file; none when it cannot be read.
+std::optional<QByteArray> bytesOf(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
+  return file.readAll();
+}
+
+}  // namespace
+
+ShellState::ShellState(Ground& ground, std::optional<QString> startTrouble, FileSelector files, QObject* parent)
+    : QObject(parent), ground_(ground), files_(std::move(files)), startTrouble_(std::move(startTrouble)) {}
+
+ShellState::~ShellState() {
+  // Nothing of this state runs any more: the Workbench can go at once.
+  if (Workbench* open = workbench_.release()) {
+    open->dispose();
+    delete open;
+  }
+}
+
+bool ShellState::documentIsPresent() const { return workbench_ && workbench_->hasText(); }
+
+ShellScreen ShellState::chosenScreen() const {
+  const auto& home = ground_.home();
+  if (home && !home->settings().firstRunCompleted() && !firstRunLeft_) return ShellScreen::firstRun;
+  if (vaultAsked_ || (!workbench_ && !ground_.vaultUnlocked())) return ShellScreen::vault;
+  return ShellScreen::workspace;
+}
+
+void ShellState::showIn(QWidget* view) { view_ = view; }
+
+ShellActions ShellState::actions() {
+  const QPointer<ShellState> self(this);
+  // Each action runs only while this state stands.
+  auto run = [self](auto act) {
+    return [self, act](auto... arguments) {
+      if (self) act(*self, arguments...);
+    };
+  };
+  ShellActions given;
+  given.finishFirstRun = run([](ShellState& s, QString language, bool wantsVault) {
+    s.finishFirstRun(std::move(language), wantsVault).detach();
+  });
+  given.leaveTheVault = run([](ShellState& s) { s.leaveTheVault().detach(); });
+  given.begin = run([](ShellState& s) { s.begin().detach(); });
+  given.askWithNoDocument = run([](ShellState& s, QString question) {
+    s.askWithNoDocument(std::move(question)).detach();
+  });
+  given.openTheVault = run([](ShellState& s) { s.openTheVault(); });
+  if (documentIsPresent()) given.removeTheDocument = run([](ShellState& s) { s.removeTheDocument().detach(); });
+  given.settings = run([](ShellState& s, std::optional<SettingsRoom> room) { s.toggleSettings(room); });
+  given.readBack = run([](ShellState& s) { s.readBack().detach(); });
+  given.fromZero = run([](ShellState& s) { s.fromZero(); });
+  given.closeSettings = run([](ShellState& s) { s.closeSettings(); });
+  given.openKept = run([](ShellState& s, quint32 conversation, quint32 entry, bool isChat) {
+    s.openKept(conversation, entry, isChat).detach();
+  });
+  return given;
+}
+
+// Leaving screens ----------------------------------------------------------------
+
+Task<> ShellState::finishFirstRun(QString language, bool wantsVault) {
+  // The settings the screen was built with, before anything changes them.
+  const std::optional<HomeSnapshot> home = ground_.home();
+  firstRunLeft_ = true;
+  vaultAsked_ = wantsVault;
+  emit changed();
+  if (!home) co_return;
+  const QString pack = language == u"de" ? u"de"_s : u"en"_s;
+  const Settings chosen = withPreferences(home->settings(), {.packId = pack, .language = language, .firstRunCompleted = true});
+  // A failure stays as the Ground's trouble, where the vault screen shows it.
+  const std::optional<QString> said = co_await ground_.saveConfig(chosen);
+  Q_UNUSED(said);
+}
+
+Task<> ShellState::leaveTheVault() {
+  const auto& home = ground_.home();
+  const std::optional<VaultState> before = home ? std::optional(home->vaultState()) : std::nullopt;
+  vaultAsked_ = false;
+  emit changed();
+  co_await ground_.refresh();
+  Workbench* open = workbench_.get();
+  if (open == nullptr) co_return;
+  const auto& now = ground_.home();
+  const std::optional<VaultState> after = now ? std::optional(now->vaultState()) : std::nullopt;
+  if (after != before) {
+    co_await open->rescanAfterVault();
+  }
+}
+
+void ShellState::openTheVault() {
+  vaultAsked_ = true;
+  emit changed();
+}
+
+void ShellState::toggleSettings(std::optional<SettingsRoom> room) {
+  room_ = room;
+  settingsOpen_ = !settingsOpen_;
+  emit changed();
+}
+
+void ShellState::closeSettings() {
+  settingsOpen_ = false;
+  emit changed();
+  ground_.refresh().detach();
+}
+
+void ShellState::fromZero() {
+  workbench_.reset();
+  trouble_.reset();
+  report_.reset();
+  emit changed();
+  ground_.refresh().detach();
+}
+
+// Opening sessions ------------------------------------------------------------------
+
+Task<> ShellState::begin() {
+  if (opening_) co_return;
+  if (!ground_.vaultUnlocked()) {
+    openTheVault();
+    co_return;
+  }
+  const std::optional<FileToRead> file = co_await aFileToRead();
+  if (!file || opening_) co_return;
+  const std::optional<QString> pack = co_await theLanguageOfTheTextToCome();
+  if (!pack || !isShown() || opening_) co_return;
+  setOpening(true);
+  const CallResult<quint32> session = co_await api::openSession(std::nullopt, *pack);
+  if (!session) {
+    co_await failedToOpen(session.error(), file, 0);
+    co_return;
+  }
+  OwnedWorkbench fresh(new Workbench(*pack, std::nullopt, *session));
+  const std::optional<QByteArray> bytes = bytesOf(file->path);
+  if (!bytes) {
+    setOpening(false);
+    if (isShown()) sayTrouble(sentences::current().unnamedTrouble());
+    co_return;
+  }
+  const CallResult<DocumentView> imported = co_await api::importDocument(*session, file->name, *bytes, file->kind);
+  if (!imported) {
+    co_await failedToOpen(imported.error(), file, bytes->size());
+    co_return;
+  }
+  co_await fresh->readTheScanThatArrivedWithIt();
+  co_await ground_.refresh();
+  setOpening(false);
+  if (isShown()) adopt(std::move(fresh), std::nullopt);
+}
+
+Task<> ShellState::askWithNoDocument(QString question) {
+  if (question.trimmed().isEmpty() || opening_) co_return;
+  if (!ground_.vaultUnlocked()) {
+    openTheVault();
+    co_return;
+  }
+  const std::optional<QString> pack = co_await theLanguageOfTheTextToCome();
+  if (!pack || !isShown() || opening_) co_return;
+  setOpening(true);
+  const CallResult<quint32> session = co_await api::openSession(std::nullopt, *pack);
+  if (!session) {
+    co_await failedToOpen(session.error(), std::nullopt, 0);
+    co_return;
+  }
+  OwnedWorkbench fresh(new Workbench(*pack, std::nullopt, *session));
+  const std::optional<QString> said = co_await fresh->setQuestion(question);
+  setOpening(false);
+  if (isShown()) adopt(std::move(fresh), said);
+}
+
+Task<> ShellState::removeTheDocument() {
+  Workbench* old = workbench_.get();
+  if (old == nullptr || opening_) co_return;
+  const QString question = old->question();
+  const std::optional<QString> profile = old->profile();
+  const QString pack = old->pack();
+  setOpening(true);
+  const CallResult<quint32> session = co_await api::openSession(profile, pack);
+  if (!session) {
+    co_await failedToOpen(session.error(), std::nullopt, 0);
+    co_return;
+  }
+  OwnedWorkbench fresh(new Workbench(pack, profile, *session));
+  if (!question.trimmed().isEmpty()) {
+    const std::optional<QString> said = co_await fresh->setQuestion(question);
+    Q_UNUSED(said);
+  }
+  co_await fresh->readTheChat();
+  setOpening(false);
+  if (isShown()) adopt(std::move(fresh), std::nullopt);
+}
+
+Task<> ShellState::openKept(quint32 conversation, quint32 entry, bool isChat) {
+  if (opening_) co_return;
+  if (!ground_.vaultUnlocked()) {
+    openTheVault();
+    co_return;
+  }
+  if (ground_.openConversation() != conversation) {
+    // A failure stays as the Ground's trouble; the document is opened all the same.
+    const std::optional<quint32> moved = co_await ground_.enterSession(conversation, std::nullopt);
+    Q_UNUSED(moved);
+  }
+  const std::optional<QString> pack = co_await theLanguageOfTheTextToCome();
+  if (!pack || !isShown() || opening_) co_return;
+  setOpening(true);
+  const CallResult<quint32> session = co_await api::openSession(std::nullopt, *pack);
+  if (!session) {
+    co_await failedToOpen(session.error(), std::nullopt, 0);
+    co_return;
+  }
+  OwnedWorkbench fresh(new Workbench(*pack, std::nullopt, *session));
+  const CallResult<void> opened = co_await api::openKeptDocument(conversation, entry, isChat, *session);
+  if (!opened) {
+    co_await failedToOpen(opened.error(), std::nullopt, 0);
+    co_return;
+  }
+  co_await fresh->readTheScanThatArrivedWithIt();
+  setOpening(false);
+  if (!isShown()) co_return;
+  settingsOpen_ = false;
+  adopt(std::move(fresh), std::nullopt);
+}
+
+Task<> ShellState::readBack() {
+  if (opening_) co_return;
+  if (!ground_.vaultUnlocked()) {
+    openTheVault();
+    co_return;
+  }
+  const std::optional<FileToRead> file = co_await aFileToRead();
+  if (!file || opening_) co_return;
+  const std::optional<QByteArray> bytes = bytesOf(file->path);
+  if (!bytes) {
+    sayTrouble(sentences::current().unnamedTrouble());
+    co_return;
+  }
+  setOpening(true);
+  const CallResult<ReturnedDocument> back = co_await api::readADocumentThatCameBack(*bytes, file->kind);
+  if (!back) {
+    co_await failedToOpen(back.error(), file, bytes->size());
+    co_return;
+  }
+  setOpening(false);
+  if (!isShown()) co_return;
+  sayTrouble(std::nullopt);
+  const std::optional<bool> closed = co_await showTheReading(view_.data(), sentences::current(), files_, *back, file->name);
+  Q_UNUSED(closed);
+}
+
+// The steps of opening ------------------------------------------------------------
+
+Task<std::optional<FileToRead>> ShellState::aFileToRead() {
+  if (!isShown()) co_return std::nullopt;
+  static const QStringList extensions{u"pdf"_s, u"docx"_s, u"txt"_s, u"md"_s, u"csv"_s};
+  const FileChoice choice = co_await files_.openOne(view_.data(), sentences::current().fileKindDocuments(), extensions);
+  if (!isShown()) co_return std::nullopt;
+  if (!choice) {
+    sayTrouble(sentences::current().unnamedTrouble());
+    co_return std::nullopt;
+  }
+  if (!*choice) co_return std::nullopt;
+  const QString path = **choice;
+  const QString name = QFileInfo(path).fileName();
+  const std::optional<DocumentKind> kind = kindOfFile(name);
+  if (!kind) {
+    sayTrouble(sentences::current().onlyTheseKindsAreRead(messages::theirOwnWord(name)));
+    co_return std::nullopt;
+  }
+  co_return FileToRead{path, name, *kind};
+}
+
+Task<std::optional<QString>> ShellState::theLanguageOfTheTextToCome() {
+  if (std::optional<QString> pack = session_state::packForTheNextText(ground_)) co_return pack;
+  if (!isShown()) co_return std::nullopt;
+  const std::optional<ConversationRow> open = ground_.openSessionRow();
+  const std::optional<QString> chosen =
+      co_await askTheLanguageOfANewSession(view_.data(), sentences::current(), ground_);
+  if (!isShown()) co_return std::nullopt;
+  if (!chosen) {
+    const AppLocalizations& said = sentences::current();
+    sayTrouble(open ? said.noLanguageAndASessionIsOpen() : said.noLanguageAndNoSession());
+    co_return std::nullopt;
+  }
+  if (!open) co_return chosen;
+  const bool set = co_await ground_.setSessionPack(open->id(), *chosen);
+  if (set) co_return chosen;
+  if (isShown()) sayTrouble(ground_.trouble().value_or(sentences::current().unnamedTrouble()));
+  co_return std::nullopt;
+}
+
+Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes) {
+  const QString sentence = sentenceOf("opening a document", failure);
+  const std::optional<QString> report = co_await reportOfRefusal(failure, file, bytes);
+  opening_ = false;
+  if (isShown()) {
+    sayTrouble(sentence, report);
+  } else {
+    emit changed();
+  }
+}
+
+Task<std::optional<QString>> ShellState::reportOfRefusal(CallFailure failure, std::optional<FileToRead> file,
+                                                         qint64 bytes) {
+  const ApiError* error = failure.apiError();
+  if (error == nullptr || !file || !error->is<ApiError_DocumentRefused>()) co_return std::nullopt;
+  constexpr qint64 largest = std::numeric_limits<quint32>::max();
+  const ReportSubject subject(ReportSubject_Refused(file->name, static_cast<quint32>(std::clamp<qint64>(bytes, 0, largest)),
+                                                    error->as<ApiError_DocumentRefused>()->reason()));
+  const CallResult<QString> report = co_await api::importReport(subject);
+  co_return session_state::readQuietly(report, "reading the report of a refused document");
+}
+
+void ShellState::adopt(OwnedWorkbench fresh, std::optional<QString> trouble) {
+  workbench_.reset();
+  workbench_ = std::move(fresh);
+  trouble_ = std::move(trouble);
+  report_.reset();
+  emit changed();
+}
+
+void ShellState::setOpening(bool opening) {
+  opening_ = opening;
+  emit changed();
+}
+
+// Strips ---------------------------------------------------------------------------
+
+void ShellState::sayTrouble(std::optional<QString> trouble, std::optional<QString> report) {
+  trouble_ = std::move(trouble);
+  report_ = trouble_ ? std::move(report) : std::nullopt;
+  emit changed();
+}
+
+void ShellState::dismissTrouble() { sayTrouble(std::nullopt); }
+
+void ShellState::dismissStartTrouble() {
+  startTrouble_.reset();
+  emit changed();
+}
+
+void ShellState::copyReport() const {
+  if (report_) the_clipboard::putOnTheClipboard(*report_);
+}
+
+QString ShellState::sentenceOf(const char* during, const CallFailure& failure) {
+  return session_state::sayFailure(during, failure).sentence;
+}
+
+// Window events -------------------------------------------------------------------
+
+Task<> ShellState::windowFocusLost() { co_await afterAWindowEvent(api::windowFocusLost()); }
+
+Task<> ShellState::windowHidden() { co_await afterAWindowEvent(api::windowHidden()); }
+
+Task<> ShellState::afterAWindowEvent(Pending<CallResult<void>> call) {
+  const CallResult<void> told = co_await call;
+  Workbench* open = workbench_.get();
+  if (open == nullptr) co_return;
+  if (!told) {
+    // Nothing is said; the panel forgets every value instead.
+    open->hideEverything();
+    co_return;
+  }
+  co_await open->syncReveals();
+}
+
+}  // namespace quillet::app

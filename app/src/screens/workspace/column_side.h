@@ -1,0 +1,44 @@
+// The frame of one column of the workspace: a head with the column's caption,
+// what it is, and a control at its end; a rule; the find box when given; the
+// body, which takes the height left; and a footer that takes only the height
+// it needs while there is room, scrolling when there is not.
+#pragma once
+
+#include <QColor>
+#include <QWidget>
+
+class QBoxLayout;
+class QVBoxLayout;
+
+namespace quillet::app {
+
+class ColumnSide : public QWidget {
+  Q_OBJECT
+
+ public:
+  ColumnSide(const QString& key, const QString& title, const QString& subtitle, const QColor& caption,
+             QWidget* parent = nullptr);
+
+  // At the head's end edge, aligned to its bottom.
+  void setTrailing(QWidget* trailing);
+  // Between the rule and the body.
+  void setFindBox(QWidget* find);
+  void setBody(QWidget* body);
+  // The footer's column, top to bottom.
+  QVBoxLayout* footer() const { return footer_; }
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  void arrangeTheHead();
+
+  QBoxLayout* head_;
+  QVBoxLayout* column_;
+  QVBoxLayout* footer_;
+  QWidget* trailing_ = nullptr;
+  QWidget* find_ = nullptr;
+  QWidget* body_ = nullptr;
+};
+
+}  // namespace quillet::app

@@ -1,0 +1,90 @@
+#include "widgets/bits/head_chip.h"
+
+#include "core/palette.h"
+#include "core/text_style.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+
+#include <algorithm>
+
+namespace quillet::app {
+
+namespace {
+
+constexpr int padX = 10;
+constexpr int padY = 5;
+constexpr int iconSide = 14;
+constexpr int gap = 6;
+
+}  // namespace
+
+HeadChip::HeadChip(const QString& key, QWidget* parent) : QAbstractButton(parent) {
+  setObjectName(key);
+  setFont(fontOfSize(12.5, QFont::Medium));
+  setFocusPolicy(Qt::StrongFocus);
+  setCursor(Qt::PointingHandCursor);
+  glyphColour_ = QColor::fromRgba(Qc::body);
+}
+
+void HeadChip::setGlyph(Glyph glyph, QColor colour) {
+  glyph_ = glyph;
+  glyphColour_ = colour;
+  update();
+}
+
+void HeadChip::setTrailing(std::optional<Glyph> glyph, QColor colour) {
+  trailing_ = glyph;
+  trailingColour_ = colour;
+  updateGeometry();
+  update();
+}
+
+void HeadChip::setLabel(const QString& label) {
+  setText(label);
+  setAccessibleName(label);
+  updateGeometry();
+}
+
+void HeadChip::setWidest(int width) {
+  widest_ = width;
+  updateGeometry();
+}
+
+QSize HeadChip::sizeHint() const {
+  const QFontMetrics metrics(font());
+  int width = padX + iconSide + gap + metrics.horizontalAdvance(text()) + padX;
+  if (trailing_) width += gap + iconSide;
+  return {std::min(width, widest_), std::max(metrics.height(), iconSide) + 2 * padY};
+}
+
+QSize HeadChip::minimumSizeHint() const {
+  const QSize natural = sizeHint();
+  return {std::min(natural.width(), padX + iconSide + gap + (trailing_ ? gap + iconSide : 0) + padX + 24), natural.height()};
+}
+
+void HeadChip::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+  const QColor edge = QColor::fromRgba(hasFocus() ? Qc::link : Qc::hairline);
+  Qc::panel(QColor::fromRgba(isDown() ? Qc::fillSand : Qc::fillWarm), box.height() / 2, edge).paint(painter, box);
+
+  // Laid out from the start side, so that the chip mirrors in a right-to-left
+  // language.
+  const bool rtl = layoutDirection() == Qt::RightToLeft;
+  const auto at = [&](int from, int width) {
+    return rtl ? QRect(this->width() - from - width, 0, width, height()) : QRect(from, 0, width, height());
+  };
+  int x = padX;
+  paintGlyph(painter, glyph_, at(x, iconSide), glyphColour_);
+  x += iconSide + gap;
+  const int end = width() - padX - (trailing_ ? iconSide + gap : 0);
+  const QRect textBox = at(x, std::max(0, end - x));
+  painter.setPen(QColor::fromRgba(isEnabled() ? Qc::ink : Qc::caption));
+  const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textBox.width());
+  painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+  if (trailing_) paintGlyph(painter, *trailing_, at(end + gap, iconSide), trailingColour_);
+}
+
+}  // namespace quillet::app

@@ -1,0 +1,332 @@
+// The two columns on the real core: how they share the width and what a drag,
+// the arrow keys and the rail save; scrolling in step, page edge by page
+// edge, and apart; the Safe column without a payload; and protecting down
+// held table lines from a tap or from the why sheet's offer.
+#include "screens/workspace/columns.h"
+
+#include "controls_support.h"
+#include "workspace_support.h"
+
+#include "core/messages.h"
+#include "core/protect_said.h"
+#include "core/text_geometry.h"
+#include "screens/workspace/column_controls.h"
+#include "screens/workspace/column_side.h"
+#include "screens/workspace/workspace_geometry.h"
+#include "screens/workspace/workspace_screen.h"
+#include "support/real_core.h"
+#include "widgets/bits/q_button.h"
+#include "widgets/document_text/original_text.h"
+#include "widgets/document_text/safe_text.h"
+
+#include "bridge/api.h"
+
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+
+namespace {
+
+// Three pages of a plain lease, long enough to scroll; a form feed before
+// pages 2 and 3.
+QString threePages() {
+  QString text;
+  for (int page = 1; page <= 3; ++page) {
+    if (page > 1) text += u'\f';
+    for (int line = 1; line <= 70; ++line)
+      text += u"Page %1, line %2: the tenant keeps the garden tidy and pays by the first.\n"_s.arg(page).arg(line);
+  }
+  return text;
+}
+
+// A table of fifteen rows, an e-mail address (protected at once) in each.
+QString aTable() {
+  QString text;
+  for (int row = 0; row < 15; ++row) text += u"Row%1;Town%1;person%1@example.com\n"_s.arg(row);
+  return text;
+}
+
+Span spanOf(const QString& text, const QString& part) {
+  const auto start = static_cast<quint32>(text.indexOf(part));
+  return Span(start, start + static_cast<quint32>(part.size()));
+}
+
+// Where the page edge stands in the view, from the top of what it shows.
+qreal shownEdge(DocumentTextView& view, std::size_t edge) {
+  const auto heights = view.pageEdgeHeights();
+  return edge < heights->size() ? (*heights)[edge] - view.scrollTop() : std::nan("");
+}
+
+}  // namespace
+
+class ColumnsTest : public QObject {
+  Q_OBJECT
+  testing::RealCore core_;
+  testing::KeptSettings settings_;
+
+  int saves() const { return int(core_.sent().count(u"saveSettings"_s)); }
+
+ private slots:
+  void initTestCase() { QVERIFY(core_.start()); }
+  void init() {
+    QVERIFY(core_.beginTest());
+    QVERIFY(settings_.keep());
+  }
+  void cleanup() {
+    QVERIFY(settings_.putBack());
+    QVERIFY(core_.endTest());
+  }
+
+  void theWidthIsSharedByNumber() {
+    struct Case {
+      qreal width;
+      bool safeOpen;
+      qreal share;
+      qreal original;
+      qreal minimum;
+    };
+    const Case cases[] = {
+        {1207, true, 50, 600, 280}, {1207, true, 10, 280, 280}, {1207, true, 90, 920, 280},
+        {507, true, 10, 250, 250},  {507, true, 50, 250, 250},  {507, true, 90, 250, 250},
+        {1000, false, 30, 974, 280},
+    };
+    for (const Case& c : cases) {
+      const QByteArray what = u"W %1, share %2"_s.arg(c.width).arg(c.share).toUtf8();
+      const workspace::ColumnWidths widths = workspace::columnWidths(c.width, c.safeOpen, c.share);
+      QVERIFY2(widths.original == c.original, what.constData());
+      QVERIFY2(widths.minimumColumn == c.minimum, what.constData());
+      QVERIFY2(widths.original + widths.safe == widths.available, what.constData());
+    }
+    struct Panel {
+      qreal body;
+      qreal narrow;
+      qreal wide;
+    };
+    for (const Panel& p : {Panel{600, 280, 380}, Panel{1000, 330, 500}, Panel{2000, 460, 760}}) {
+      QCOMPARE(workspace::panelWidth(p.body, false), p.narrow);
+      QCOMPARE(workspace::panelWidth(p.body, true), p.wide);
+    }
+    struct Saved {
+      qreal percent;
+      quint32 saved;
+      std::optional<quint32> saves;
+    };
+    for (const Saved& s : {Saved{83.4, 50, 80}, Saved{19.6, 50, 20}, Saved{50.4, 50, std::nullopt},
+                           Saved{20.5, 50, 21}, Saved{62, 62, std::nullopt}}) {
+      QCOMPARE(workspace::shareToSave(s.percent, s.saved), s.saves);
+    }
+  }
+
+  // A drag is bound only by the narrowest column; what is saved is rounded
+  // into 20..80 %, and a drag ending at the saved share saves nothing.
+  void aDragSavesTheShareOnce() {
+    // 2000 to share: 83.4 % and 19.6 % are whole pixels.
+    auto open = testing::aWorkspace({.text = threePages(), .width = 2007, .answered = true});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
+    Columns& columns = *screen->columns();
+    QCOMPARE(columns.widths().available, 2000.0);
+    QCOMPARE(columns.originalSide()->width(), 1000);
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(*screen), QStringList{});
+
+    struct Case {
+      int endsAt;  // the Original width where the drag ends
+      std::optional<quint32> saved;
+    };
+    const Case cases[] = {{1668, 80}, {392, 20}, {400, std::nullopt}, {1900, 80}, {1200, 60}};
+    ColumnSplitter* splitter = columns.splitter();
+    for (const Case& c : cases) {
+      const QByteArray what = QByteArray::number(c.endsAt);
+      core_.forgetSent();
+      const int from = columns.originalSide()->width();
+      QTest::mousePress(splitter, Qt::LeftButton, {}, QPoint(3, 200));
+      QTest::mouseMove(splitter, QPoint(3 + c.endsAt - from, 200));
+      QVERIFY2(splitter->dragging(), what.constData());
+      QTest::mouseRelease(splitter, Qt::LeftButton, {}, QPoint(3 + c.endsAt - from, 200));
+      // The drag stops at the narrowest column, 280.
+      QCOMPARE(columns.originalSide()->width(), std::min(c.endsAt, 2000 - 280));
+      QVERIFY2(saves() == (c.saved ? 1 : 0), what.constData());
+      if (c.saved) {
+        QTRY_COMPARE_WITH_TIMEOUT(ground->home()->settings().originalPanePercent(), *c.saved, testing::coreWaitMs);
+      }
+      // What this state holds wins over the saved share.
+      QCOMPARE(columns.originalSide()->width(), std::min(c.endsAt, 2000 - 280));
+    }
+
+    // The focused splitter moves by the arrow keys and saves as a drag
+    // does: 1210 of 2000 is 60.5 %, saved as 61. In Arabic the Original
+    // column stands on the right, and Left widens it.
+    core_.forgetSent();
+    splitter->setFocus();
+    QTest::keyClick(splitter, Qt::Key_Right);
+    QCOMPARE(columns.originalSide()->width(), 1200 + ColumnSplitter::keyStep);
+    QCOMPARE(saves(), 1);
+    QTRY_COMPARE_WITH_TIMEOUT(ground->home()->settings().originalPanePercent(), 61u, testing::coreWaitMs);
+    screen->setLayoutDirection(Qt::RightToLeft);
+    QVERIFY(columns.originalSide()->x() > columns.safeSide()->x());
+    QTest::keyClick(splitter, Qt::Key_Left);
+    QCOMPARE(columns.originalSide()->width(), 1200 + 2 * ColumnSplitter::keyStep);
+  }
+
+  void theSafeColumnFoldsIntoTheRail() {
+    auto open = testing::aWorkspace({.text = threePages(), .width = 1000, .answered = true});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
+    Columns& columns = *screen->columns();
+    QVERIFY(columns.splitter()->isVisible() && columns.stepLockButton()->isVisible());
+
+    columns.safeTrailing()->closeButton()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(columns.rail()->isVisible(), testing::coreWaitMs);
+    QVERIFY(!ground->home()->settings().safeColumnOpen());
+    QCOMPARE(columns.originalSide()->width(), 1000 - workspace::safeRailWidth);
+    QVERIFY(!columns.splitter()->isVisible());
+    QVERIFY(!columns.safeSide()->isVisible());
+    QVERIFY(!columns.stepLockButton()->isVisible());
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(*screen), QStringList{});
+
+    columns.rail()->button()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(columns.safeSide()->isVisible(), testing::coreWaitMs);
+    QVERIFY(ground->home()->settings().safeColumnOpen());
+    QVERIFY(!columns.rail()->isVisible());
+  }
+
+  // In step the Safe column follows the Original page edge by page edge;
+  // apart each scrolls alone; the lock saves and, turned on, aligns at once.
+  void theColumnsScrollInStep() {
+    auto open = testing::aWorkspace({.text = threePages(), .answered = true});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
+    QVERIFY(workbench->snapshot()->payload());
+    QCOMPARE(workbench->snapshot()->payload()->pageEdges().size(), 2);
+    Columns& columns = *screen->columns();
+    OriginalText& original = *columns.originalText();
+    SafeText& safe = *columns.safeText();
+    QVERIFY(columns.stepping());
+
+    for (const std::size_t edge : {std::size_t{0}, std::size_t{1}}) {
+      original.scrollTopTo((*original.pageEdgeHeights())[edge]);
+      QVERIFY(std::abs(shownEdge(original, edge)) < 2);
+      QVERIFY2(std::abs(shownEdge(safe, edge) - shownEdge(original, edge)) <= 1,
+               qPrintable(u"page %1: %2 against %3"_s.arg(edge + 2).arg(shownEdge(safe, edge)).arg(shownEdge(original, edge))));
+    }
+    // The Safe column leads as well, once the Original's scroll has passed.
+    QCoreApplication::processEvents();
+    safe.scrollTopTo((*safe.pageEdgeHeights())[0]);
+    QVERIFY(std::abs(shownEdge(original, 0) - shownEdge(safe, 0)) <= 1);
+
+    // Apart: saved at once, and each column scrolls alone.
+    core_.forgetSent();
+    columns.stepLockButton()->click();
+    QVERIFY(!columns.stepping());
+    QCOMPARE(saves(), 1);
+    QTRY_VERIFY_WITH_TIMEOUT(!ground->home()->settings().columnsInStep(), testing::coreWaitMs);
+    QCoreApplication::processEvents();  // the turn after the last jump, when the leader lets go
+    const qreal safeStood = safe.scrollTop();
+    original.scrollTopTo(0);
+    QCOMPARE(safe.scrollTop(), safeStood);
+    const qreal originalStood = original.scrollTop();
+    safe.scrollTopTo(safe.largestScrollTop());
+    QCOMPARE(original.scrollTop(), originalStood);
+
+    // In step again: saved, and the Safe column comes back to the Original's page.
+    QCoreApplication::processEvents();
+    original.scrollTopTo((*original.pageEdgeHeights())[1]);
+    QVERIFY(std::abs(shownEdge(safe, 1) - shownEdge(original, 1)) > 1);
+    core_.forgetSent();
+    columns.stepLockButton()->click();
+    QVERIFY(columns.stepping());
+    QCOMPARE(saves(), 1);
+    QVERIFY(std::abs(shownEdge(safe, 1) - shownEdge(original, 1)) <= 1);
+    QTRY_VERIFY_WITH_TIMEOUT(ground->home()->settings().columnsInStep(), testing::coreWaitMs);
+  }
+
+  // With nothing entered there is no payload: the Safe column says so and
+  // has no footer, and the Original column says nothing is open.
+  void withoutAPayloadNothingSteps() {
+    auto open = testing::aWorkspace({});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
+    QVERIFY(!workbench->snapshot()->payload());
+    Columns& columns = *screen->columns();
+    QVERIFY(columns.safeEmpty()->isVisible());
+    QCOMPARE(columns.safeEmpty()->text(), u"There is nothing to send yet."_s);
+    QVERIFY(!columns.safeText()->isVisible());
+    QVERIFY(columns.originalEmpty()->isVisible());
+    QCOMPARE(columns.originalEmpty()->text(), u"Nothing is open."_s);
+    QVERIFY(!screen->findChild<QWidget*>(u"safe-footer"_s));
+    QVERIFY(!screen->findChild<QWidget*>(u"workspace-remove-document"_s));
+  }
+
+  // Held lines 12 to 5: the why sheet of a protected word on line 7 offers
+  // the column, on line 13 it offers none; a press inside the held lines
+  // protects that column in the core and says what it did.
+  void heldLinesOfferTheColumn() {
+    const QString table = aTable();
+    std::vector<workspace::WhyAsked> asked;
+    WorkspaceParts parts = standInParts();
+    parts.whySheet = [&](QWidget*, Workbench&, workspace::WhyAsked why) { asked.push_back(std::move(why)); };
+    auto open = testing::aWorkspace({.text = table, .parts = parts});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
+    Columns& columns = *screen->columns();
+
+    auto held = workbench->holdLines(12, 5);
+    AWAIT_TASK(held);
+    QVERIFY(workbench->lineSelection());
+    QCOMPARE(workbench->lineSelection()->lines(), 8u);
+    QVERIFY(screen->findChild<QWidget*>(u"held-lines-band"_s));
+
+    const QList<Mark> marks = workbench->snapshot()->entered().marks();
+    const auto markOn = [&](int line) {
+      const Span span = spanOf(table, u"person%1@example.com"_s.arg(line));
+      const auto found = std::ranges::find_if(marks, [&](const Mark& m) { return m.span().start() == span.start(); });
+      return found != marks.end() ? std::optional(*found) : std::nullopt;
+    };
+    struct Case {
+      int line;
+      bool offered;
+    };
+    for (const Case& c : {Case{7, true}, Case{5, true}, Case{12, true}, Case{13, false}, Case{4, false}}) {
+      const std::optional<Mark> mark = markOn(c.line);
+      QVERIFY2(mark && mark->state() == MarkState::protected_, qPrintable(u"line %1"_s.arg(c.line)));
+      const std::optional<workspace::ColumnOffer> offer = columns.offerFor(table, *mark);
+      QVERIFY2(offer.has_value() == c.offered, qPrintable(u"line %1"_s.arg(c.line)));
+      if (offer) QCOMPARE(offer->lines, 8u);
+    }
+
+    // A tap on the protected word of line 7 asks why, with the offer.
+    OriginalText& original = *columns.originalText();
+    const Span onSeven = markOn(7)->span();
+    const std::vector<QRectF> boxes = original.boxesOf(onSeven.start(), onSeven.end());
+    QVERIFY(!boxes.empty());
+    core_.forgetSent();
+    QTest::mouseClick(original.viewport(), Qt::LeftButton, {}, boxes.front().center().toPoint());
+    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), std::size_t{1}, testing::coreWaitMs);
+    QCOMPARE(asked.front().words, u"person7@example.com"_s);
+    QVERIFY(asked.front().offer);
+    QVERIFY(core_.sent().contains(u"explain"_s));
+
+    // A press on a cell of the held lines protects its column.
+    const Span town = spanOf(table, u"Town8"_s);
+    const std::vector<QRectF> cell = original.boxesOf(town.start(), town.end());
+    QVERIFY(!cell.empty());
+    core_.forgetSent();
+    QTest::mouseClick(original.viewport(), Qt::LeftButton, {}, cell.front().center().toPoint());
+    QTRY_VERIFY_WITH_TIMEOUT(screen->said().has_value(), testing::coreWaitMs);
+    QVERIFY(core_.sent().contains(u"protectCellInLines"_s));
+    QVERIFY(screen->findChild<QLabel*>(u"said-band"_s));
+    QCOMPARE(screen->findChild<QLabel*>(u"said-band"_s)->text(), *screen->said());
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::ColumnsTest)
+#include "columns_test.moc"

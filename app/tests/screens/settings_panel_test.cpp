@@ -1,0 +1,324 @@
+// The settings panel on the real core: which room it opens at, the tabs, the
+// keys that close it, the steppers' steps and bounds, every save sending the
+// whole record with only the stepped field changed (and no vault location),
+// the rooms while no home snapshot is read, and the privacy and vault rooms
+// as the vault and the providers' keys stand.
+#include "settings_panel_support.h"
+
+#include "controls_support.h"
+#include "screens/settings/settings_blocks.h"
+#include "support/real_core.h"
+#include "support/sentences.h"
+#include "widgets/bits/q_button.h"
+#include "widgets/bits/trouble.h"
+
+#include "bridge/api.h"
+#include "bridge/settings_copies.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+namespace {
+
+using testing::ShownPanel;
+
+// Keeps every settings record the app saved.
+class KeepsSavedSettings : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  mutable QList<Settings> saved;
+
+  Pending<CallResult<Settings>> qCoreApiSaveSettings(const Settings& settings) const override {
+    saved << settings;
+    return ForwardingBridgeApi::qCoreApiSaveSettings(settings);
+  }
+};
+
+// Without a vault the core keeps settings for the whole run: they go back
+// as they were when the test ends, however it ends.
+class SettingsPutBack {
+ public:
+  SettingsPutBack() : before_(testing::settingsNow()) {}
+  ~SettingsPutBack() {
+    if (before_) testing::awaited(api::saveSettings(withPreferences(*before_, {})));
+  }
+  const std::optional<Settings>& before() const { return before_; }
+
+ private:
+  std::optional<Settings> before_;
+};
+
+bool setPreferences(const PreferenceChange& change) {
+  const std::optional<Settings> now = testing::settingsNow();
+  if (!now) return false;
+  const auto saved = testing::awaited(api::saveSettings(withPreferences(*now, change)));
+  return saved && *saved;
+}
+
+// The fields the core keeps: where the vault lies and whether the settings
+// hold for this run only are the core's report, not what was saved.
+Settings stored(const Settings& s) {
+  return Settings(s.originalPanePercent(), s.columnsInStep(), s.safeColumnOpen(), s.reviewPanelWide(), s.scanOnImport(),
+                  s.revealSeconds(), s.autoLockMinutes(), s.packId(), s.language(), s.firstRunCompleted(), false,
+                  std::nullopt);
+}
+
+}  // namespace
+
+class SettingsPanelTest : public QObject {
+  Q_OBJECT
+
+  testing::RealCore core_;
+
+ private slots:
+  void initTestCase() { QVERIFY(core_.start()); }
+  void init() { QVERIFY(core_.beginTest()); }
+  void cleanup() { QVERIFY(core_.endTest()); }
+
+  void opensAtTheRoomItIsGiven() {
+    struct Case {
+      const char* name;
+      std::optional<SettingsRoom> given;
+      SettingsRoom shown;
+      const char* roomKey;
+      const char* tabKey;
+    };
+    const Case cases[] = {
+        {"no room", std::nullopt, SettingsRoom::sessions, "settings-sessions-room", "settings-room-sessions"},
+        {"the AI room", SettingsRoom::ai, SettingsRoom::ai, "settings-ai-room", "settings-room-ai"},
+        {"the vault room", SettingsRoom::vault, SettingsRoom::vault, "settings-vault-room", "settings-room-vault"},
+        {"the language room", SettingsRoom::language, SettingsRoom::language, "settings-language-room",
+         "settings-room-language"},
+    };
+    for (const Case& c : cases) {
+      ShownPanel shown;
+      QVERIFY2(shown.open(c.given), c.name);
+      QVERIFY2(shown.panel->room() == c.shown, c.name);
+      QVERIFY2(shown.shows(QString::fromLatin1(c.roomKey)), c.name);
+      QCOMPARE(shown.panel->width(), 480);
+      // The chosen tab is the warm one.
+      for (const char* tab : {"settings-room-ai", "settings-room-privacy", "settings-room-language",
+                              "settings-room-vault", "settings-room-sessions"}) {
+        const bool chosen = qstrcmp(tab, c.tabKey) == 0;
+        QVERIFY2(shown.find<QAbstractButton>(QString::fromLatin1(tab))->isChecked() == chosen, tab);
+      }
+    }
+  }
+
+  // A panel opened again starts from the room the shell gives, whatever the
+  // last one showed.
+  void reopeningStartsFromTheShellsRoom() {
+    {
+      ShownPanel first;
+      QVERIFY(first.open(SettingsRoom::privacy));
+      QTest::mouseClick(first.find<QAbstractButton>(u"settings-room-vault"_s), Qt::LeftButton);
+      QVERIFY(first.panel->room() == SettingsRoom::vault);
+      QVERIFY(first.shows(u"settings-vault-room"_s));
+      QVERIFY(!first.find(u"settings-privacy-room"_s));
+    }
+    ShownPanel again;
+    QVERIFY(again.open(SettingsRoom::privacy));
+    QVERIFY(again.panel->room() == SettingsRoom::privacy);
+  }
+
+  void escapeAndTheDoorClose() {
+    ShownPanel shown;
+    QVERIFY(shown.open(SettingsRoom::privacy));
+    auto* tab = shown.find<QAbstractButton>(u"settings-room-ai"_s);
+    tab->setFocus();
+    QTRY_VERIFY(tab->hasFocus());
+    QTest::keyClick(tab, Qt::Key_Escape);
+    QCOMPARE(shown.closed, 1);
+    auto* door = shown.find<QAbstractButton>(u"settings-door"_s);
+    QVERIFY(door);
+    QTest::mouseClick(door, Qt::LeftButton);
+    QCOMPARE(shown.closed, 2);
+  }
+
+  // The arrows walk the tabs in reading order; Enter opens the one in focus.
+  void theArrowsWalkTheTabs() {
+    for (const QString& language : {u"en"_s, u"ar"_s}) {
+      ShownPanel shown;
+      QVERIFY(shown.open(SettingsRoom::ai, std::nullopt, language));
+      auto* ai = shown.find<QAbstractButton>(u"settings-room-ai"_s);
+      ai->setFocus();
+      QTRY_VERIFY(ai->hasFocus());
+      const Qt::Key forward = language == u"ar" ? Qt::Key_Left : Qt::Key_Right;
+      QTest::keyClick(ai, forward);
+      auto* privacy = shown.find<QAbstractButton>(u"settings-room-privacy"_s);
+      QVERIFY2(privacy->hasFocus(), qPrintable(language));
+      QTest::keyClick(privacy, Qt::Key_Return);
+      QVERIFY(shown.panel->room() == SettingsRoom::privacy);
+      QVERIFY(shown.shows(u"settings-privacy-room"_s));
+    }
+  }
+
+  void aStepperStepsByTheValue() {
+    struct Case {
+      quint32 value;
+      int direction;
+      quint32 minimum, maximum, expected;
+    };
+    const Case cases[] = {
+        {19, +1, 3, 300, 20}, {20, +1, 3, 300, 25}, {20, -1, 3, 300, 15},  {60, +1, 3, 300, 75},
+        {60, -1, 3, 300, 45}, {295, +1, 3, 300, 300}, {15, -1, 0, 240, 14}, {15, +1, 0, 240, 16},
+        {3, -1, 3, 300, 3},   {1, -1, 0, 240, 0},     {240, +1, 0, 240, 240}, {59, +1, 0, 240, 64},
+    };
+    for (const Case& c : cases) {
+      const QByteArray where = QByteArray::number(c.value) + (c.direction > 0 ? " +" : " -");
+      QVERIFY2(steppedValue(c.value, c.direction, c.minimum, c.maximum) == c.expected, where.constData());
+    }
+  }
+
+  void aStepperOffersOnlyWhatItsBoundsAllow() {
+    struct Case {
+      quint32 value, minimum, maximum;
+      bool minus, plus;
+    };
+    const Case cases[] = {{3, 3, 300, false, true}, {300, 3, 300, true, false}, {20, 3, 300, true, true},
+                          {0, 0, 240, false, true}, {240, 0, 240, true, false}};
+    for (const Case& c : cases) {
+      NumberCard card(u"stepper"_s, {.value = c.value, .title = u"T"_s, .unit = u"u"_s, .explanation = u"E"_s,
+                                     .minimum = c.minimum, .maximum = c.maximum});
+      card.show();
+      QVERIFY(QTest::qWaitForWindowExposed(&card));
+      QSignalSpy asked(&card, &NumberCard::changeAsked);
+      const QByteArray where = QByteArray::number(c.value);
+      QVERIFY2(card.minus()->isEnabled() == c.minus, where.constData());
+      QVERIFY2(card.plus()->isEnabled() == c.plus, where.constData());
+      QVERIFY(card.findChild<QLabel*>(u"stepper-value"_s)->text() == QString::number(c.value));
+      QTest::mouseClick(card.minus(), Qt::LeftButton);
+      QTest::mouseClick(card.plus(), Qt::LeftButton);
+      QCOMPARE(asked.count(), int(c.minus) + int(c.plus));
+    }
+  }
+
+  // Each press saves the whole record the home snapshot had, with only the
+  // stepped field changed and no vault location; the control then shows
+  // what the core kept.
+  void eachStepSavesTheWholeRecord() {
+    struct Case {
+      const char* name;
+      SettingsRoom room;
+      const char* key;
+      PreferenceChange start;
+      const char* button;
+      quint32 expected;
+    };
+    const Case cases[] = {
+        {"reveal 19 +", SettingsRoom::privacy, "reveal-seconds", {.revealSeconds = 19}, "plus", 20},
+        {"reveal 20 -", SettingsRoom::privacy, "reveal-seconds", {.revealSeconds = 20}, "minus", 15},
+        {"reveal 60 +", SettingsRoom::privacy, "reveal-seconds", {.revealSeconds = 60}, "plus", 75},
+        {"reveal 295 +", SettingsRoom::privacy, "reveal-seconds", {.revealSeconds = 295}, "plus", 300},
+        {"lock 15 -", SettingsRoom::vault, "auto-lock-minutes", {.autoLockMinutes = 15}, "minus", 14},
+        {"lock 60 -", SettingsRoom::vault, "auto-lock-minutes", {.autoLockMinutes = 60}, "minus", 45},
+    };
+    const SettingsPutBack putBack;
+    QVERIFY(putBack.before());
+    for (const Case& c : cases) {
+      QVERIFY2(setPreferences(c.start), c.name);
+      const std::optional<Settings> before = testing::settingsNow();
+      QVERIFY(before);
+      auto& keeps = core_.putInFront<KeepsSavedSettings>();
+      ShownPanel shown;
+      QVERIFY(shown.open(c.room));
+      const QString key = QString::fromLatin1(c.key);
+      QTest::mouseClick(shown.find<QButton>(key + u'-' + QString::fromLatin1(c.button)), Qt::LeftButton);
+      QTRY_COMPARE_WITH_TIMEOUT(keeps.saved.size(), 1, testing::coreWaitMs);
+      const bool reveal = key == u"reveal-seconds";
+      const Settings wanted = withPreferences(
+          *before, reveal ? PreferenceChange{.revealSeconds = c.expected} : PreferenceChange{.autoLockMinutes = c.expected});
+      QVERIFY2(keeps.saved.front() == wanted, c.name);
+      QVERIFY(!keeps.saved.front().vaultLocation());
+      // The value shown follows the save's reply; then read back through the
+      // core: only that field moved.
+      QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(key + u"-value"_s)->text(), QString::number(c.expected), testing::coreWaitMs);
+      const std::optional<Settings> after = testing::settingsNow();
+      QVERIFY(after);
+      QVERIFY2(stored(*after) == stored(wanted), c.name);
+      QVERIFY(core_.endTest() && core_.beginTest());
+    }
+  }
+
+  void theSwitchSavesTheOtherValue() {
+    const SettingsPutBack putBack;
+    QVERIFY(setPreferences({.scanOnImport = true}));
+    ShownPanel shown;
+    QVERIFY(shown.open(SettingsRoom::privacy));
+    auto* toggle = shown.find<QAbstractButton>(u"scan-on-arrival"_s);
+    QVERIFY(toggle && toggle->isChecked());
+    QTest::mouseClick(toggle, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.find<QAbstractButton>(u"scan-on-arrival"_s)->isChecked(), testing::coreWaitMs);
+    QCOMPARE(testing::settingsNow()->scanOnImport(), false);
+  }
+
+  // Without a home snapshot the rooms offer no setting at all.
+  void noHomeSnapshotOffersNoSetting() {
+    struct Case {
+      SettingsRoom room;
+      QStringList shown;
+      QStringList absent;
+    };
+    const Case cases[] = {
+        {SettingsRoom::privacy, {u"settings-nothing-read"_s}, {u"scan-on-arrival"_s, u"reveal-seconds"_s}},
+        {SettingsRoom::language, {u"settings-nothing-read"_s}, {u"settings-app-language"_s, u"settings-the-guide"_s}},
+        {SettingsRoom::vault, {u"settings-q-vault"_s, u"credential-none"_s}, {u"auto-lock-minutes"_s}},
+        {SettingsRoom::ai, {u"manual-ai"_s}, {u"provider-openai"_s, u"local-ai"_s}},
+        {SettingsRoom::sessions, {u"sessions-vault-shut"_s}, {u"settings-new-session"_s}},
+    };
+    for (const Case& c : cases) {
+      ShownPanel shown;
+      QVERIFY(shown.open(c.room, std::nullopt, u"en"_s, false));
+      for (const QString& key : c.shown) QVERIFY2(shown.shows(key), qPrintable(key));
+      for (const QString& key : c.absent) QVERIFY2(!shown.find(key), qPrintable(key));
+    }
+  }
+
+  // Without a vault, the settings hold for this run only, and the privacy
+  // room says so above the switch; the vault room reads "None" and where a
+  // vault would be.
+  void withoutAVault() {
+    ShownPanel shown;
+    QVERIFY(shown.open(SettingsRoom::privacy));
+    QVERIFY(shown.ground.home()->settings().thisRunOnly());
+    QVERIFY(shown.shows(u"settings-this-run-only"_s));
+    QTest::mouseClick(shown.find<QAbstractButton>(u"settings-room-vault"_s), Qt::LeftButton);
+    const AppLocalizations en = testing::catalogueOf(u"en"_s);
+    QCOMPARE(shown.find<QLabel>(u"settings-vault-state"_s)->text(), en.vaultIsNone());
+    if (shown.ground.home()->settings().vaultLocation()) {
+      QVERIFY(shown.find<QWidget>(u"settings-vault-location"_s)->findChild<QLabel*>()->text() == en.aVaultHereWouldBeIn());
+    }
+    AWAIT_VALUE(created, api::vaultCreateWithPassphrase(u"a passphrase of some length"_s));
+    Q_UNUSED(created);
+    QVERIFY(shown.refresh());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(u"settings-vault-state"_s)->text(), en.unlockedWithIdentities(0), testing::coreWaitMs);
+    if (shown.ground.home()->settings().vaultLocation()) {
+      QVERIFY(shown.find<QWidget>(u"settings-vault-location"_s)->findChild<QLabel*>()->text() == en.yourVaultIsIn());
+    }
+    QTest::mouseClick(shown.find<QAbstractButton>(u"settings-room-privacy"_s), Qt::LeftButton);
+    QVERIFY(!shown.find(u"settings-this-run-only"_s));
+  }
+
+  // Every control carries a key and a name, in both directions.
+  void everyControlIsNamed() {
+    for (const QString& language : {u"en"_s, u"ar"_s}) {
+      for (SettingsRoom room : {SettingsRoom::ai, SettingsRoom::privacy, SettingsRoom::language, SettingsRoom::vault,
+                                SettingsRoom::sessions}) {
+        ShownPanel shown;
+        QVERIFY(shown.open(room, std::nullopt, language));
+        const QStringList faults = quillet::testing::controlsBreakingTheRule(*shown.panel);
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; ")));
+      }
+    }
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::SettingsPanelTest)
+#include "settings_panel_test.moc"

@@ -1,0 +1,464 @@
+// The shell on the real core: the screen it chooses, the documents it opens
+// and reads back through the file question and the language question, what
+// a refused or unread file leaves (the old document, a strip, the report to
+// copy, no session left open), the progress line while a document is opened,
+// the settings panel and the click beside it, the window's events, and a
+// document removed with its question and chat kept.
+#include "screens/shell/q_shell.h"
+#include "screens/shell/shell_state.h"
+
+#include "came_back_support.h"
+#include "controls_support.h"
+#include "refused_documents_support.h"
+#include "core/messages.h"
+#include "core/session_state/ground.h"
+#include "core/session_state/workbench.h"
+#include "support/real_core.h"
+#include "widgets/bits/copy_report_button.h"
+#include "widgets/bits/q_button.h"
+#include "widgets/bits/trouble.h"
+#include "widgets/the_way_back/the_reading.h"
+
+#include "bridge/api.h"
+#include "bridge/settings_copies.h"
+
+#include <QClipboard>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+namespace {
+
+const QString kPassphrase = u"a passphrase of some length"_s;
+const QString kLetter = u"Dear Anna Schneider,\nplease pay the rent to DE89 3704 0044 0532 0130 00 by Friday.\n"_s;
+
+// The shell in a window of its own, with a file question that answers with
+// the paths a test queued (cancelled when none is left).
+struct AShell {
+  Ground ground;
+  QStringList answers;
+  int asked = 0;
+  ShellState state;
+  QWidget window;
+  QShell* view;
+
+  AShell()
+      : state(ground, std::nullopt, FileSelector([this](QWidget*, const FileQuestion&) {
+                ++asked;
+                return Pending<FileChoice>::done(answers.isEmpty() ? FileChoice(std::nullopt)
+                                                                   : FileChoice(answers.takeFirst()));
+              })) {
+    view = new QShell(sentences::current(), state);
+    auto* fill = new QVBoxLayout(&window);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(view);
+    window.resize(1280, 800);
+    window.show();
+  }
+
+  template <class T>
+  T* find(const QString& key) const {
+    return window.findChild<T*>(key);
+  }
+  // The visible control of that key, once there is one.
+  QWidget* waitFor(const QString& key) const {
+    QWidget* found = nullptr;
+    [[maybe_unused]] const bool came = QTest::qWaitFor(
+        [&] {
+          found = find<QWidget>(key);
+          return found != nullptr && found->isVisible();
+        },
+        testing::coreWaitMs);
+    return found;
+  }
+};
+
+template <class T>
+bool ended(Task<T>& task) {
+  return QTest::qWaitFor([&] { return task.isDone(); }, testing::coreWaitMs);
+}
+
+bool refreshed(Ground& ground) {
+  auto refresh = ground.refresh();
+  return ended(refresh);
+}
+
+QString aFile(const QString& folder, const QString& name, const QByteArray& contents) {
+  const QString path = folder + u"/"_s + name;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) return {};
+  return path;
+}
+
+// The clicks and keys of the dialog asking for the language of the text.
+void answerTheLanguage(AShell& shell, const std::optional<QString>& code) {
+  QWidget* button = shell.waitFor(code ? u"new-session-language-"_s + *code : u"not-now"_s);
+  QVERIFY(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+}
+
+}  // namespace
+
+class ShellTest : public QObject {
+  Q_OBJECT
+
+  testing::RealCore core_;
+
+  // A vault for the test, the first run over, read by the shell's Ground.
+  bool anUnlockedVault(AShell& shell) {
+    const auto created = testing::awaited(api::vaultCreateWithPassphrase(kPassphrase));
+    if (!created || !*created) return false;
+    const auto home = testing::awaited(api::homeSnapshot());
+    if (!home || !*home) return false;
+    const auto saved =
+        testing::awaited(api::saveSettings(withPreferences((*home)->settings(), {.firstRunCompleted = true})));
+    return saved && *saved && refreshed(shell.ground);
+  }
+
+  // Opens `name` through the way in, answering the language question with
+  // English when it is asked.
+  bool opened(AShell& shell, const QString& name, const QByteArray& contents) {
+    shell.answers << aFile(core_.folder(), name, contents);
+    auto begun = shell.state.begin();
+    if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+    return ended(begun) && shell.state.workbench() != nullptr;
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(core_.start()); }
+  void init() { QVERIFY(core_.beginTest()); }
+  void cleanup() { QVERIFY(core_.endTest()); }
+
+  void theKindOfAFileIsItsLastExtension() {
+    struct Case {
+      QString name;
+      std::optional<DocumentKind> kind;
+    };
+    const std::vector<Case> cases{
+        {u"letter.txt"_s, DocumentKind::txt},      {u"Notes.MD"_s, DocumentKind::txt},
+        {u"rows.Csv"_s, DocumentKind::txt},        {u"lease.docx"_s, DocumentKind::docx},
+        {u"scan.PDF"_s, DocumentKind::pdf},        {u"x.rtf"_s, std::nullopt},
+        {u"archive.pdf.zip"_s, std::nullopt},      {u"README"_s, std::nullopt},
+        {u"old.doc"_s, std::nullopt},              {u"two.dots.txt"_s, DocumentKind::txt},
+    };
+    for (const Case& c : cases) QVERIFY2(kindOfFile(c.name) == c.kind, qPrintable(c.name));
+  }
+
+  void theScreenFollowsTheHomeAndTheState() {
+    AShell shell;
+    // Nothing read yet: no first run, no workspace.
+    QCOMPARE(shell.view->shownScreen(), ShellScreen::vault);
+    QVERIFY(shell.find<QWidget>(u"vault-screen"_s));
+    QVERIFY(refreshed(shell.ground));
+    QCOMPARE(shell.view->shownScreen(), ShellScreen::firstRun);
+    QVERIFY(shell.find<QWidget>(u"first-run"_s));
+
+    QVERIFY(anUnlockedVault(shell));
+    QCOMPARE(shell.view->shownScreen(), ShellScreen::workspace);
+    QVERIFY(shell.find<QWidget>(u"workspace"_s));
+    shell.state.openTheVault();
+    QCOMPARE(shell.view->shownScreen(), ShellScreen::vault);
+    auto back = shell.state.leaveTheVault();
+    QVERIFY(ended(back));
+    QCOMPARE(shell.view->shownScreen(), ShellScreen::workspace);
+    QVERIFY2(quillet::testing::controlsBreakingTheRule(shell.window).isEmpty(),
+             qPrintable(quillet::testing::controlsBreakingTheRule(shell.window).join(u"\n"_s)));
+  }
+
+  void aFileOfAnotherKindIsNotRead() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    core_.forgetSent();
+    shell.answers << core_.folder() + u"/x.rtf"_s;
+    auto begun = shell.state.begin();
+    QVERIFY(ended(begun));
+    const QString said = sentences::current().onlyTheseKindsAreRead(messages::theirOwnWord(u"x.rtf"_s));
+    QCOMPARE(shell.state.trouble(), said);
+    QVERIFY(!shell.state.report());
+    QVERIFY(!core_.sent().contains(u"openSession"_s));
+    QVERIFY(!shell.state.workbench());
+    auto* strip = shell.find<Trouble>(u"shell-trouble"_s);
+    QVERIFY(strip && strip->isVisible());
+    QCOMPARE(strip->text(), said);
+    QVERIFY(!strip->reportButton());
+    // A click puts it away.
+    QTest::mouseClick(strip, Qt::LeftButton);
+    QVERIFY(!shell.state.trouble());
+    QTRY_VERIFY(!shell.find<Trouble>(u"shell-trouble"_s));
+  }
+
+  void aRefusedDocumentLeavesTheOpenOneAndOffersItsReport() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    QVERIFY(opened(shell, u"letter.txt"_s, kLetter.toUtf8()));
+    Workbench* before = shell.state.workbench();
+    auto asked = before->setQuestion(u"When is the rent due?"_s);
+    QVERIFY(ended(asked));
+    const QString documentBefore = before->snapshot()->document().text();
+
+    core_.forgetSent();
+    QVERIFY(opened(shell, u"scan.pdf"_s, testing::anImageOnlyPdf()));
+    QCOMPARE(shell.state.workbench(), before);
+    QCOMPARE(before->question(), u"When is the rent due?"_s);
+    QCOMPARE(before->snapshot()->document().text(), documentBefore);
+    QVERIFY(!shell.state.opening());
+    // The attempt's session was closed; the open one was not.
+    QTRY_COMPARE(core_.sent().count(u"closeSession"_s), 1);
+    QVERIFY(core_.sent().contains(u"importReport"_s));
+
+    QVERIFY(shell.state.trouble());
+    QVERIFY(shell.state.report());
+    QVERIFY(!shell.state.report()->isEmpty());
+    auto* strip = shell.find<Trouble>(u"shell-trouble"_s);
+    QVERIFY(strip && strip->isVisible());
+    QCOMPARE(strip->text(), *shell.state.trouble());
+    QVERIFY(strip->reportButton());
+
+    QGuiApplication::clipboard()->setText(u"what was there before"_s);
+    QStringList held;
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this,
+            [&held] { held << QGuiApplication::clipboard()->text(); });
+    QTest::mouseClick(strip->reportButton(), Qt::LeftButton);
+    disconnect(QGuiApplication::clipboard(), nullptr, this, nullptr);
+    QCOMPARE(held, (QStringList{QString(), *shell.state.report()}));
+    // Copying is not putting the strip away.
+    QVERIFY(shell.state.trouble());
+  }
+
+  void withoutALanguageNothingIsRead() {
+    struct Case {
+      const char* name;
+      bool conversationOpen;
+      QString said;
+    };
+    const std::vector<Case> cases{
+        {"no conversation", false, sentences::current().noLanguageAndNoSession()},
+        {"a conversation without a language", true, sentences::current().noLanguageAndASessionIsOpen()},
+    };
+    for (const Case& c : cases) {
+      QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      if (c.conversationOpen) {
+        AWAIT_VALUE(begun, api::conversationBegin(u"Lease"_s, std::nullopt));
+        QVERIFY2(!begun.pack(), c.name);
+        QVERIFY2(refreshed(shell.ground), c.name);
+      }
+      core_.forgetSent();
+      shell.answers << aFile(core_.folder(), u"letter.txt"_s, kLetter.toUtf8());
+      auto begin = shell.state.begin();
+      answerTheLanguage(shell, std::nullopt);
+      QVERIFY2(ended(begin), c.name);
+      QVERIFY2(shell.state.trouble() == c.said, c.name);
+      QVERIFY2(!core_.sent().contains(u"openSession"_s), c.name);
+      QVERIFY2(!core_.sent().contains(u"importDocument"_s), c.name);
+      QVERIFY2(!shell.state.workbench(), c.name);
+    }
+  }
+
+  void anOpenConversationIsGivenItsLanguageBeforeTheImport() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    AWAIT_VALUE(begun, api::conversationBegin(u"Lease"_s, std::nullopt));
+    QVERIFY(refreshed(shell.ground));
+    core_.forgetSent();
+    shell.answers << aFile(core_.folder(), u"letter.txt"_s, kLetter.toUtf8());
+    auto begin = shell.state.begin();
+    answerTheLanguage(shell, u"de"_s);
+    QVERIFY(ended(begin));
+    const QStringList sent = core_.sent();
+    QVERIFY(sent.contains(u"conversationSetPack"_s));
+    QVERIFY(sent.indexOf(u"conversationSetPack"_s) < sent.indexOf(u"importDocument"_s));
+    QVERIFY(shell.state.workbench());
+    QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
+    QCOMPARE(shell.ground.rowOfSession(begun.id())->pack(), u"de"_s);
+  }
+
+  void whileADocumentIsOpenedNoSecondOneStarts() {
+    // Holds the import's answer until the test lets it through.
+    class HoldsTheImport : public ForwardingBridgeApi {
+     public:
+      using ForwardingBridgeApi::ForwardingBridgeApi;
+      std::shared_ptr<std::function<void()>> letGo = std::make_shared<std::function<void()>>();
+
+      Pending<CallResult<DocumentView>> qCoreApiImportDocument(quint32 session, const QString& name,
+                                                               const QByteArray& contents,
+                                                               DocumentKind kind) const override {
+        Pending<CallResult<DocumentView>> held;
+        const auto real = ForwardingBridgeApi::qCoreApiImportDocument(session, name, contents, kind);
+        *letGo = [real, held] {
+          real.then(QCoreApplication::instance(), [held](const CallResult<DocumentView>& reply) { held.complete(reply); });
+        };
+        return held;
+      }
+    };
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    auto& front = core_.putInFront<HoldsTheImport>();
+    shell.answers << aFile(core_.folder(), u"letter.txt"_s, kLetter.toUtf8());
+    auto begin = shell.state.begin();
+    answerTheLanguage(shell, u"en"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(*front.letGo, testing::coreWaitMs);
+
+    QVERIFY(shell.state.opening());
+    QWidget* line = shell.find<QWidget>(u"the-way-in-scanning"_s);
+    QVERIFY(line && line->isVisible());
+    QVERIFY(!shell.find<QButton>(u"the-way-in-add"_s)->isEnabled());
+    auto second = shell.state.begin();
+    QVERIFY(second.isDone());
+    QCOMPARE(shell.asked, 1);
+
+    (*front.letGo)();
+    QVERIFY(ended(begin));
+    QVERIFY(!shell.state.opening());
+    QVERIFY(shell.state.workbench());
+    QVERIFY(shell.state.documentIsPresent());
+    QVERIFY(!shell.find<QWidget>(u"the-way-in-scanning"_s)->isVisible());
+    QCOMPARE(shell.find<QLabel>(u"workspace-document"_s)->text(), u"letter.txt"_s);
+  }
+
+  void aProtectedPdfReadBackOpensTheReading() {
+    AShell shell;
+    const auto back = testing::aLetterThatCameBack(u"Lease"_s, kPassphrase);
+    QVERIFY(back);
+    QVERIFY(anUnlockedVault(shell) || refreshed(shell.ground));
+    QVERIFY(shell.ground.vaultUnlocked());
+    core_.forgetSent();
+    shell.answers << aFile(core_.folder(), u"letter-protected.pdf"_s, back->pdf);
+    auto read = shell.state.readBack();
+    QVERIFY(shell.waitFor(u"the-reading-save-as-pdf"_s));
+    QVERIFY(shell.window.findChild<TheReading*>());
+    QVERIFY(core_.sent().contains(u"readADocumentThatCameBack"_s));
+    QVERIFY(!core_.sent().contains(u"openSession"_s));
+    QVERIFY(!shell.state.trouble());
+    QVERIFY(!shell.state.opening());
+  }
+
+  void theSettingsCloseByTheirDoorOrAClickBeside() {
+    struct Case {
+      const char* name;
+      Qt::LayoutDirection direction;
+      bool beside;  // else the panel's own close
+    };
+    const std::vector<Case> cases{
+        {"a click beside, left to right", Qt::LeftToRight, true},
+        {"a click beside, right to left", Qt::RightToLeft, true},
+        {"the panel's close", Qt::LeftToRight, false},
+    };
+    for (const Case& c : cases) {
+      QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
+      AShell shell;
+      shell.window.setLayoutDirection(c.direction);
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      QTest::mouseClick(shell.find<QButton>(u"settings-door"_s), Qt::LeftButton);
+      QVERIFY2(shell.state.settingsOpen(), c.name);
+      QWidget* panel = shell.view->settingsPanel();
+      QVERIFY2(panel && panel->isVisible(), c.name);
+      QVERIFY2(panel->width() == 480 && panel->height() == shell.view->height(), c.name);
+      const int endEdge = c.direction == Qt::RightToLeft ? 0 : shell.view->width() - 480;
+      QVERIFY2(panel->x() == endEdge, c.name);
+
+      core_.forgetSent();
+      if (c.beside) {
+        QWidget* outside = shell.find<QWidget>(u"settings-outside"_s);
+        QVERIFY2(outside && outside->isVisible(), c.name);
+        // Where the panel is not.
+        const QPoint point(c.direction == Qt::RightToLeft ? shell.view->width() - 20 : 20, 300);
+        QVERIFY2(!panel->geometry().contains(point), c.name);
+        QTest::mouseClick(outside, Qt::LeftButton, {}, point);
+      } else {
+        // The panel's own door closes it.
+        QTest::mouseClick(panel->findChild<QAbstractButton*>(u"settings-door"_s), Qt::LeftButton);
+      }
+      QVERIFY2(!shell.state.settingsOpen(), c.name);
+      QTRY_VERIFY2(!shell.find<QWidget>(u"settings-panel"_s), c.name);
+      QVERIFY2(!shell.find<QWidget>(u"settings-outside"_s), c.name);
+      // The app-wide state is read again.
+      QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"homeSnapshot"_s), testing::coreWaitMs);
+    }
+  }
+
+  void theWindowsEventsHideWhatWasRevealed() {
+    struct Case {
+      const char* name;
+      bool hidden;  // else the focus lost
+      QString call;
+    };
+    const std::vector<Case> cases{
+        {"the focus lost", false, u"windowFocusLost"_s},
+        {"the window hidden", true, u"windowHidden"_s},
+    };
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    QVERIFY(opened(shell, u"letter.txt"_s, kLetter.toUtf8()));
+    Workbench& open = *shell.state.workbench();
+    for (const Finding& waiting : open.suggested()) {
+      auto answered = open.answer(waiting.id(), FindingAnswer::protect);
+      QVERIFY(ended(answered));
+    }
+    QVERIFY(!open.snapshot()->tokens().isEmpty());
+    const QString token = open.snapshot()->tokens().front().token();
+    for (const Case& c : cases) {
+      auto revealed = open.reveal(token);
+      QVERIFY2(ended(revealed), c.name);
+      QVERIFY2(open.revealed().contains(token), c.name);
+      core_.forgetSent();
+      auto told = c.hidden ? shell.state.windowHidden() : shell.state.windowFocusLost();
+      QVERIFY2(ended(told), c.name);
+      QVERIFY2(core_.sent().contains(c.call), c.name);
+      QVERIFY2(open.revealed().isEmpty(), c.name);
+      AWAIT_VALUE(stillShown, api::revealedTokens(open.session()));
+      QVERIFY2(stillShown.isEmpty(), c.name);
+    }
+  }
+
+  void removingTheDocumentKeepsTheQuestionAndTheChat() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    QVERIFY(opened(shell, u"letter.txt"_s, kLetter.toUtf8()));
+    const QPointer<Workbench> old = shell.state.workbench();
+    for (const Finding& waiting : old->suggested()) {
+      auto answered = old->answer(waiting.id(), FindingAnswer::protect);
+      QVERIFY(ended(answered));
+    }
+    // One exchange in the open chat.
+    auto asked = old->setQuestion(u"When is the rent due?"_s);
+    QVERIFY(ended(asked));
+    AWAIT_VALUE(handle, api::buildTheQuestionAlone(old->session()));
+    AWAIT_VALUE(answer, api::ingestAnswer(handle, u"By Friday."_s));
+    Q_UNUSED(answer);
+    auto chat = old->readTheChat();
+    QVERIFY(ended(chat));
+    QVERIFY(!old->turns().isEmpty());
+    const quint32 oldSession = old->session();
+
+    QVERIFY(shell.state.actions().removeTheDocument);
+    core_.forgetSent();
+    auto removed = shell.state.removeTheDocument();
+    QVERIFY(ended(removed));
+    Workbench* now = shell.state.workbench();
+    QVERIFY(now && now != old);
+    QCOMPARE(now->question(), u"When is the rent due?"_s);
+    QVERIFY(!now->turns().isEmpty());
+    QVERIFY(!now->hasText());
+    QVERIFY(!shell.state.actions().removeTheDocument);
+    QVERIFY(core_.sent().contains(u"closeSession"_s));
+    AWAIT_API_ERROR(gone, api::workspaceSnapshot(oldSession), ApiError_InvalidSession);
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::ShellTest)
+#include "shell_test.moc"

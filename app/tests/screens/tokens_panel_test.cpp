@@ -1,0 +1,191 @@
+// The tokens panel on the real core, over a letter whose addressee, IBAN and
+// e-mail address the core protects by itself: its rows and tags, a value revealed
+// and hidden again once the core's time is over, every value hidden when
+// the panel goes, a token copied alone, and the panel with nothing
+// protected.
+#include "screens/tokens/tokens_panel.h"
+
+#include "core/sentences.h"
+#include "core/session_state/workbench.h"
+#include "opened_document_support.h"
+#include "support/real_core.h"
+#include "widgets/bits/q_button.h"
+#include "widgets/controls_support.h"
+
+#include "bridge/api.h"
+#include "bridge/settings_copies.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLabel>
+#include <QTest>
+
+#include <algorithm>
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+namespace {
+
+const QString kLetter =
+    u"Sehr geehrte Frau Schneider,\n"
+    u"IBAN DE89 3704 0044 0532 0130 00\n"
+    u"anna.schneider@example.com"_s;
+
+QStringList visibleTexts(const QWidget& root, const QString& key) {
+  QStringList texts;
+  for (const QLabel* label : root.findChildren<QLabel*>(key)) {
+    if (label->isVisibleTo(&root)) texts << label->text();
+  }
+  return texts;
+}
+
+QList<QButton*> visibleButtons(const QWidget& root, const QString& key) {
+  QList<QButton*> buttons;
+  for (QButton* button : root.findChildren<QButton*>(key)) {
+    if (button->isVisibleTo(&root)) buttons << button;
+  }
+  return buttons;
+}
+
+}  // namespace
+
+class TokensPanelTest : public QObject {
+  Q_OBJECT
+  testing::RealCore core_;
+
+  // The reveal time the core holds for the run, put back after each test.
+  void revealFor(quint32 seconds) {
+    AWAIT_VALUE(home, api::homeSnapshot());
+    AWAIT_DONE(api::saveSettings(withPreferences(home.settings(), {.revealSeconds = seconds})));
+  }
+
+ private slots:
+  void initTestCase() {
+    QVERIFY(core_.start());
+    sentences::theSentencesAreNow(QLocale(QLocale::English));
+  }
+  void init() { QVERIFY(core_.beginTest()); }
+  void cleanup() {
+    revealFor(20);
+    QVERIFY(core_.endTest());
+  }
+
+  void rowsNameEachTokenAndItsTags() {
+    const auto workbench = testing::anOpenedDocument(kLetter, u"de"_s);
+    QVERIFY(workbench);
+    const QList<TokenRow> tokens = workbench->snapshot()->tokens();
+    QCOMPARE(tokens.size(), 3);
+    TokensPanel panel(sentences::current(), *workbench, 360);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    QCOMPARE(visibleTexts(panel, u"tokens-head-sentence"_s), QStringList{u"3 values stand behind a token in this session."_s});
+    QVERIFY(visibleTexts(panel, u"tokens-empty"_s).isEmpty());
+    QStringList shownTokens;
+    for (const TokenRow& row : tokens) shownTokens << row.token();
+    QCOMPARE(visibleTexts(panel, u"token-text"_s), shownTokens);
+    QCOMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 3);
+    // The core protected each by its rules, for this conversation.
+    const QStringList tags = visibleTexts(panel, u"token-tag"_s);
+    QCOMPARE(tags.count(u"This session"_s), 3);
+    QVERIFY(!tags.contains(u"you decided"_s));
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(panel), QStringList());
+  }
+
+  // The core ends a reveal when its time is over; the panel follows within
+  // about a second, and keeps the value out of every other text meanwhile.
+  void aRevealEndsWithTheCoresTime() {
+    revealFor(3);
+    const auto workbench = testing::anOpenedDocument(kLetter, u"de"_s);
+    QVERIFY(workbench);
+    TokensPanel panel(sentences::current(), *workbench, 360);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+
+    const QList<TokenRow> tokens = workbench->snapshot()->tokens();
+    const auto iban = std::ranges::find_if(tokens, [](const TokenRow& row) { return row.token().contains(u"IBAN"_s); });
+    QVERIFY(iban != tokens.end());
+    QList<QButton*> reveal = visibleButtons(panel, u"token-reveal"_s);
+    QCOMPARE(reveal.size(), 3);
+    QTest::mouseClick(reveal.at(iban - tokens.begin()), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s), QStringList{u"DE89 3704 0044 0532 0130 00"_s},
+                              testing::coreWaitMs);
+    QTRY_COMPARE(visibleButtons(panel, u"token-hide"_s).size(), 1);
+    QTRY_COMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 2);
+    QVERIFY(!workbench->trouble());
+
+    QTRY_VERIFY_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s).isEmpty(), 10'000);
+    QTRY_COMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 3);
+    AWAIT_VALUE(stillRevealed, api::revealedTokens(workbench->session()));
+    QVERIFY(stillRevealed.isEmpty());
+  }
+
+  void hideTakesTheValueAway() {
+    const auto workbench = testing::anOpenedDocument(kLetter, u"de"_s);
+    QVERIFY(workbench);
+    TokensPanel panel(sentences::current(), *workbench, 360);
+    panel.show();
+    QTest::mouseClick(visibleButtons(panel, u"token-reveal"_s).at(0), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s).size(), 1, testing::coreWaitMs);
+    QTRY_COMPARE(visibleButtons(panel, u"token-hide"_s).size(), 1);
+    QTest::mouseClick(visibleButtons(panel, u"token-hide"_s).at(0), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s).isEmpty(), testing::coreWaitMs);
+    AWAIT_VALUE(stillRevealed, api::revealedTokens(workbench->session()));
+    QVERIFY(stillRevealed.isEmpty());
+  }
+
+  void closingThePanelHidesEveryValue() {
+    const auto workbench = testing::anOpenedDocument(kLetter, u"de"_s);
+    QVERIFY(workbench);
+    workbench->openTokens(true);
+    // Inside the workspace, which takes it apart with everything else.
+    auto workspace = std::make_unique<QWidget>();
+    auto* panel = new TokensPanel(sentences::current(), *workbench, 360, workspace.get());
+    workspace->show();
+    for (const TokenRow& row : workbench->snapshot()->tokens()) {
+      auto revealing = workbench->reveal(row.token());
+      AWAIT_TASK(revealing);
+    }
+    QTRY_COMPARE(visibleTexts(*panel, u"token-value"_s).size(), 3);
+    AWAIT_VALUE(revealed, api::revealedTokens(workbench->session()));
+    QCOMPARE(revealed.size(), 3);
+
+    QTest::mouseClick(panel->findChild<QButton*>(u"tokens-close"_s), Qt::LeftButton);
+    QCOMPARE(workbench->openPanel(), OpenPanel::none);
+    // The workspace lets the panel go when it closes.
+    workspace.reset();
+    QVERIFY(workbench->revealed().isEmpty());
+    AWAIT_VALUE(afterwards, api::revealedTokens(workbench->session()));
+    QVERIFY(afterwards.isEmpty());
+  }
+
+  void copyingLeavesTheTokenAlone() {
+    const auto workbench = testing::anOpenedDocument(kLetter, u"de"_s);
+    QVERIFY(workbench);
+    TokensPanel panel(sentences::current(), *workbench, 360);
+    panel.show();
+    QGuiApplication::clipboard()->setText(u"what was there before"_s);
+    const QString token = workbench->snapshot()->tokens().at(0).token();
+    QTest::mouseClick(visibleButtons(panel, u"token-copy"_s).at(0), Qt::LeftButton);
+    QCOMPARE(QGuiApplication::clipboard()->text(), token);
+  }
+
+  void nothingProtected() {
+    const auto workbench = testing::anOpenedDocument(u"The weather is fine today."_s, u"en"_s);
+    QVERIFY(workbench);
+    QVERIFY(workbench->snapshot()->tokens().isEmpty());
+    TokensPanel panel(sentences::current(), *workbench, 360);
+    panel.show();
+    QCOMPARE(visibleTexts(panel, u"tokens-head-sentence"_s), QStringList{u"Nothing is protected yet."_s});
+    QCOMPARE(visibleTexts(panel, u"tokens-empty"_s),
+             QStringList{u"A token appears here the moment something is protected."_s});
+    QVERIFY(visibleTexts(panel, u"token-text"_s).isEmpty());
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::TokensPanelTest)
+#include "tokens_panel_test.moc"

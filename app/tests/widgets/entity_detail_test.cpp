@@ -1,0 +1,358 @@
+// The timed reveal and the identity's detail on the real core with an
+// unlocked vault: the countdown in whole seconds rounded up, the value gone
+// at the tick after the core's time ends, one value in the clear at a time
+// across holds, a failed reveal that changes nothing shown; the detail's
+// values, spellings listed only while revealed, deletes that ask nothing
+// but the identity's, a move that reaches the core, blanks that send
+// nothing, and a hide asked for when the detail goes.
+#include "screens/vault/entity_detail.h"
+
+#include "controls_support.h"
+#include "core/messages.h"
+#include "core/reveal_hold.h"
+#include "core/session_state/ground.h"
+#include "screens/vault/vault_bits.h"
+#include "support/real_core.h"
+#include "support/sentences.h"
+#include "vault_support.h"
+#include "widgets/bits/q_button.h"
+#include "widgets/overlay/dialog_card.h"
+
+#include "bridge/api.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <memory>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+namespace {
+
+const AppLocalizations& english() {
+  static const AppLocalizations catalogue = testing::catalogueOf(u"en"_s);
+  return catalogue;
+}
+
+// Refuses every reveal as the core refuses one of a value it does not hold.
+class RefusesReveals : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  Pending<CallResult<RevealedValue>> qCoreApiRevealValue(quint32, quint32) const override {
+    return failedAtOnce<RevealedValue>(CallFailure(ApiError(ApiError_VaultLocked())));
+  }
+};
+
+// Counts the hides asked for.
+class CountsHides : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  std::shared_ptr<int> hides = std::make_shared<int>(0);
+  Pending<CallResult<void>> qCoreApiHideValue() const override {
+    ++*hides;
+    return ForwardingBridgeApi::qCoreApiHideValue();
+  }
+};
+
+struct Fixture {
+  quint32 identity = 0;
+  quint32 first = 0;
+  quint32 second = 0;
+};
+
+}  // namespace
+
+class EntityDetailTest : public QObject {
+  Q_OBJECT
+
+  testing::RealCore core_;
+
+  // An identity with two values; the first with one more spelling.
+  std::optional<Fixture> twoValues() {
+    const auto identity = testing::anIdentity(u"Client Nordstern"_s);
+    if (!identity) return std::nullopt;
+    const auto first = testing::aValue(*identity, u"Anna Berg"_s);
+    const auto second = testing::aValue(*identity, u"DE02120300000000202051"_s, Kind::iban);
+    if (!first || !second) return std::nullopt;
+    const auto added = testing::awaited(api::addValueAlias(*identity, *first, u"A. Berg"_s));
+    if (!added || !*added) return std::nullopt;
+    return Fixture{*identity, *first, *second};
+  }
+
+  struct Shown {
+    Ground ground;
+    testing::TestWindow window;
+    QPointer<EntityDetail> detail;
+    int reloads = 0;
+    int closes = 0;
+
+    bool show(quint32 identity) {
+      auto refreshed = ground.refresh();
+      if (!QTest::qWaitFor([&] { return refreshed.isDone(); }, testing::coreWaitMs)) return false;
+      const auto card = testing::awaited(api::entity(identity));
+      if (!card || !*card) return false;
+      detail = new EntityDetail(english(), ground, **card, [this] { ++reloads; }, [this] { ++closes; });
+      auto* column = new QVBoxLayout(&window);
+      column->addWidget(detail);
+      return window.up();
+    }
+    template <class T = QWidget>
+    T* find(const QString& key) const {
+      return window.findChild<T*>(key);
+    }
+    QString stateOf(quint32 value) const { return find<QLabel>(u"reveal-state-%1"_s.arg(value))->text(); }
+    QString valueOf(quint32 value) const { return find<QLabel>(u"value-shown-%1"_s.arg(value))->text(); }
+  };
+
+ private slots:
+  void initTestCase() { QVERIFY(core_.start()); }
+  void init() {
+    QVERIFY(core_.beginTest());
+    QVERIFY(testing::anUnlockedVault());
+  }
+  void cleanup() { QVERIFY(core_.endTest()); }
+
+  void secondsAreRoundedUp() {
+    const struct {
+      quint32 ms;
+      QString label;
+    } cases[] = {{20'000, u"Revealed · 20s"_s}, {19'001, u"Revealed · 20s"_s}, {19'000, u"Revealed · 19s"_s},
+                 {1, u"Revealed · 1s"_s}, {0, u"Revealed · 0s"_s}};
+    for (const auto& c : cases) QCOMPARE(revealedFor(english(), c.ms), c.label);
+  }
+
+  // Three seconds in the clear, counted down, then gone at the next tick;
+  // the poll stops with it.
+  void theCoreEndsTheReveal() {
+    QVERIFY(testing::revealFor(3));
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    QString trouble;
+    RevealHold hold(english(), [&](const QString& sentence) { trouble = sentence; });
+    QCOMPARE(hold.revealLabel(fixture->first), english().revealHidden());
+    auto revealed = hold.reveal(fixture->identity, fixture->first);
+    AWAIT_TASK(revealed);
+    QVERIFY(hold.isShowing(fixture->first));
+    QCOMPARE(hold.shown()->value(), u"Anna Berg"_s);
+    QCOMPARE(hold.revealLabel(fixture->first), u"Revealed · 3s"_s);
+    QCOMPARE(hold.revealLabel(fixture->second), english().revealHidden());
+    QVERIFY(hold.isPolling());
+    QTRY_VERIFY_WITH_TIMEOUT(hold.remainingMs() < 2000 && hold.shown(), 10'000);
+    QVERIFY(hold.revealLabel(fixture->first) == u"Revealed · 2s"_s || hold.revealLabel(fixture->first) == u"Revealed · 1s"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(!hold.shown(), 10'000);
+    QCOMPARE(hold.revealLabel(fixture->first), english().revealHidden());
+    QVERIFY(!hold.isPolling());
+    QVERIFY(trouble.isEmpty());
+  }
+
+  // The core shows one value at a time: a reveal in a second hold drops the
+  // first hold's value at its next tick. A failed reveal keeps the display.
+  void oneValueAtATimeAndAFailureChangesNothing() {
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    QString trouble;
+    const auto keep = [&](const QString& sentence) { trouble = sentence; };
+    RevealHold first(english(), keep);
+    RevealHold second(english(), keep);
+    auto a = first.reveal(fixture->identity, fixture->first);
+    AWAIT_TASK(a);
+    QVERIFY(first.isShowing(fixture->first));
+    auto b = second.reveal(fixture->identity, fixture->second);
+    AWAIT_TASK(b);
+    QTRY_VERIFY_WITH_TIMEOUT(!first.shown(), 5 * RevealHold::pollMs + testing::coreWaitMs / 100);
+    QVERIFY(second.isShowing(fixture->second));
+
+    core_.putInFront<RefusesReveals>();
+    auto c = second.reveal(fixture->identity, fixture->first);
+    AWAIT_TASK(c);
+    QCOMPARE(trouble, messages::humanMessage(english(), ApiError(ApiError_VaultLocked())));
+    QVERIFY(second.isShowing(fixture->second));
+  }
+
+  // A hold that goes asks the core to hide, shown or not.
+  void aHoldThatGoesAsksToHide() {
+    auto& hides = core_.putInFront<CountsHides>();
+    { RevealHold idle(english(), {}); }
+    QCOMPARE(*hides.hides, 1);
+  }
+
+  void anIdentityWithoutValues() {
+    const auto identity = testing::anIdentity(u"Empty"_s);
+    QVERIFY(identity);
+    Shown shown;
+    QVERIFY(shown.show(*identity));
+    QCOMPARE(shown.find<QLabel>(u"identity-values-line"_s)->text(), english().noValuesYet());
+    QCOMPARE(shown.find<QLabel>(u"identity-heading"_s)->text(),
+             english().kindClient() + u" · "_s + messages::theirOwnWord(u"Empty"_s));
+    QVERIFY(shown.find(u"add-a-value"_s));
+    QVERIFY(shown.window.findChildren<QWidget*>(QRegularExpression(u"^value-tile-"_s)).isEmpty());
+  }
+
+  // Spellings are listed only while revealed; a second value revealed hides
+  // the first; Space reveals and hides; the countdown is read by name.
+  void revealingInTheDetail() {
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    Shown shown;
+    QVERIFY(shown.show(fixture->identity));
+    QCOMPARE(shown.find<QLabel>(u"identity-values-line"_s)->text(), english().valuesEachWithItsOwnPolicy(2));
+    QVERIFY2(quillet::testing::controlsBreakingTheRule(shown.window).isEmpty(),
+             qPrintable(quillet::testing::controlsBreakingTheRule(shown.window).join(u"; "_s)));
+    const QString first = QString::number(fixture->first);
+    QCOMPARE(shown.valueOf(fixture->first), u"••••••••••••"_s);
+    QVERIFY(!shown.find(u"remove-spelling-"_s + first + u"-0"_s));
+
+    auto* reveal = shown.find<QButton>(u"reveal-"_s + first);
+    QCOMPARE(reveal->width(), 142);
+    reveal->setFocus();
+    QTest::keyClick(reveal, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().isShowing(fixture->first), testing::coreWaitMs);
+    QCOMPARE(shown.valueOf(fixture->first), u"Anna Berg"_s);
+    QVERIFY(shown.stateOf(fixture->first).startsWith(u"Revealed · "_s));
+    QCOMPARE(shown.find<QLabel>(u"reveal-state-"_s + first)->accessibleName(), shown.stateOf(fixture->first));
+    QCOMPARE(reveal->label(), english().hide());
+    QVERIFY(reveal->hasFocus());
+    QVERIFY(shown.find(u"remove-spelling-"_s + first + u"-0"_s));
+
+    shown.find<QButton>(u"reveal-%1"_s.arg(fixture->second))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().isShowing(fixture->second), testing::coreWaitMs);
+    QCOMPARE(shown.valueOf(fixture->first), u"••••••••••••"_s);
+    QCOMPARE(shown.stateOf(fixture->first), english().revealHidden());
+    QCOMPARE(shown.valueOf(fixture->second), u"DE02120300000000202051"_s);
+    QVERIFY(!shown.find(u"remove-spelling-"_s + first + u"-0"_s));
+
+    auto* hide = shown.find<QButton>(u"reveal-%1"_s.arg(fixture->second));
+    hide->setFocus();
+    QTest::keyClick(hide, Qt::Key_Space);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.detail->hold().shown(), testing::coreWaitMs);
+    QCOMPARE(shown.valueOf(fixture->second), u"••••••••••••"_s);
+    AWAIT_VALUE(state, api::revealState());
+    QCOMPARE(state.value(), std::nullopt);
+  }
+
+  // Deleting a value or a spelling asks nothing; each success reloads.
+  void deletesThatAskNothing() {
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    Shown shown;
+    QVERIFY(shown.show(fixture->identity));
+    shown.find<QButton>(u"reveal-%1"_s.arg(fixture->first))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.find(u"remove-spelling-%1-0"_s.arg(fixture->first)), testing::coreWaitMs);
+    shown.find<QButton>(u"remove-spelling-%1-0"_s.arg(fixture->first))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.reloads, 1, testing::coreWaitMs);
+    QVERIFY(!shown.window.dialog());
+    QVERIFY(!shown.detail->hold().shown());
+    shown.find<QButton>(u"delete-value-%1"_s.arg(fixture->second))->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.reloads, 2, testing::coreWaitMs);
+    AWAIT_VALUE(card, api::entity(fixture->identity));
+    QCOMPARE(card.values().size(), 1);
+    QCOMPARE(card.values().first().spellings(), 0u);
+  }
+
+  // Deleting the identity asks first: kept, nothing happens; deleted, the
+  // detail closes.
+  void deletingTheIdentityAsksFirst() {
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    Shown shown;
+    QVERIFY(shown.show(fixture->identity));
+    shown.find<QButton>(u"delete-identity"_s)->click();
+    QVERIFY(shown.window.dialog());
+    QCOMPARE(shown.window.dialog()->findChild<QButton*>(u"cancel"_s)->label(), english().keepTheIdentity());
+    shown.window.dialog()->findChild<QButton*>(u"cancel"_s)->click();
+    QTRY_VERIFY(!shown.window.dialog());
+    QVERIFY(!core_.sent().contains(u"deleteEntity"_s));
+    shown.find<QButton>(u"delete-identity"_s)->click();
+    shown.window.dialog()->findChild<QButton*>(u"delete-it"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.closes, 1, testing::coreWaitMs);
+    QCOMPARE(shown.reloads, 0);
+    AWAIT_API_ERROR(gone, api::entity(fixture->identity), ApiError_UnknownToken);
+  }
+
+  // Blank answers send nothing; a rename and a spelling go as typed; a move
+  // reaches the core with the profile's id.
+  void askingAndMoving() {
+    const auto profile = testing::aProfile(u"Nordstern"_s);
+    QVERIFY(profile);
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    auto& notes = core_.putInFront<testing::NotesVaultCalls>();
+    Shown shown;
+    QVERIFY(shown.show(fixture->identity));
+    struct Case {
+      const char* name;
+      QString button;
+      QString typed;
+      QString sent;  // empty: nothing
+    };
+    const Case cases[] = {
+        {"a blank name", u"rename-identity"_s, u"   "_s, QString()},
+        {"a name", u"rename-identity"_s, u" Nordstern AG"_s, u"renameEntity %1 « Nordstern AG»"_s.arg(fixture->identity)},
+        {"a blank spelling", u"add-spelling-%1"_s.arg(fixture->second), u" "_s, QString()},
+        {"a spelling", u"add-spelling-%1"_s.arg(fixture->second), u"DE02 1203"_s,
+         u"addValueAlias %1 %2 «DE02 1203»"_s.arg(fixture->identity).arg(fixture->second)},
+    };
+    for (const Case& c : cases) {
+      notes.calls.clear();
+      const int before = shown.reloads;
+      shown.find<QButton>(c.button)->click();
+      DialogCard* sheet = shown.window.dialog();
+      QVERIFY2(sheet, c.name);
+      auto* field = sheet->findChild<QLineEdit*>(u"ask-field"_s);
+      QVERIFY2(field->hasFocus(), c.name);
+      QTest::keyClicks(field, c.typed);
+      QTest::keyClick(field, Qt::Key_Return);
+      QTRY_VERIFY(!shown.window.dialog());
+      if (c.sent.isEmpty()) {
+        QCoreApplication::processEvents();
+        QVERIFY2(notes.of(u"renameEntity"_s).isEmpty() && notes.of(u"addValueAlias"_s).isEmpty(),
+                 qPrintable(notes.calls.join(u"; "_s)));
+        QVERIFY2(shown.reloads == before, c.name);
+      } else {
+        QTRY_COMPARE_WITH_TIMEOUT(shown.reloads, before + 1, testing::coreWaitMs);
+        QVERIFY2(notes.of(c.sent.section(u' ', 0, 0)) == QStringList{c.sent}, qPrintable(notes.calls.join(u"; "_s)));
+      }
+    }
+    shown.find<QButton>(u"move-identity"_s)->click();
+    shown.window.dialog()->findChild<QAbstractButton*>(u"move-to-"_s + *profile)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.reloads, 3, testing::coreWaitMs);
+    AWAIT_VALUE(card, api::entity(fixture->identity));
+    QCOMPARE(card.profile(), profile);
+  }
+
+  // A refused edit leaves the detail as it was, its sentence in the trouble.
+  void aRefusedEditChangesNothing() {
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    Shown shown;
+    QVERIFY(shown.show(fixture->identity));
+    AWAIT_DONE(api::vaultLock());
+    shown.find<QButton>(u"delete-value-%1"_s.arg(fixture->second))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.ground.trouble().has_value(), testing::coreWaitMs);
+    QCOMPARE(shown.reloads, 0);
+    QVERIFY(shown.find(u"value-tile-%1"_s.arg(fixture->second)));
+  }
+
+  // The detail that goes asks the core to hide what it showed.
+  void aDetailThatGoesHides() {
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    Shown shown;
+    QVERIFY(shown.show(fixture->identity));
+    shown.find<QButton>(u"reveal-%1"_s.arg(fixture->first))->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().shown(), testing::coreWaitMs);
+    delete shown.detail;
+    QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"hideValue"_s), testing::coreWaitMs);
+    AWAIT_VALUE(state, api::revealState());
+    QCOMPARE(state.value(), std::nullopt);
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::EntityDetailTest)
+#include "entity_detail_test.moc"

@@ -1,0 +1,424 @@
+// The review panel on the real core: what its head, list and foot say for
+// no findings, none waiting, one and two waiting words; a row clicked twice;
+// the two answers as they reach the core, by mouse and by keyboard; leaving
+// them all only after the confirmation; protecting them all with the window
+// live and the count going down; a refusal in the middle of such a run; a
+// second press while it runs; and the document closed under it.
+#include "screens/review/review_panel.h"
+
+#include "controls_support.h"
+#include "core/sentences.h"
+#include "core/session_state/workbench.h"
+#include "screens/review/review_row.h"
+#include "support/every_finding.h"
+#include "support/real_core.h"
+#include "widgets/bits/q_button.h"
+#include "widgets/overlay/overlay.h"
+
+#include "bridge/api.h"
+
+#include <QLabel>
+#include <QScrollArea>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <memory>
+#include <optional>
+#include <utility>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+namespace {
+
+// Read with "de": "Anna", "Schneider", "Peter" and "Braun" wait, in this
+// order; the IBAN is protected.
+const QString kLetter = u"Brief an Anna Schneider\nIBAN DE89 3704 0044 0532 0130 00 von Peter Braun\n"_s;
+
+const QString kGiven[] = {u"Anna"_s,  u"Peter"_s, u"Maria"_s, u"Thomas"_s, u"Sabine"_s,
+                          u"Lukas"_s, u"Hannah"_s, u"Felix"_s, u"Laura"_s,  u"Greta"_s};
+const QString kFamily[] = {u"Schneider"_s, u"Braun"_s,  u"Müller"_s,  u"Schmidt"_s, u"Becker"_s,
+                           u"Hoffmann"_s,  u"Wagner"_s, u"Fischer"_s, u"Weber"_s,   u"Koch"_s};
+
+// Ten people, each given and family name a word that waits.
+QString tenPeople() {
+  QString text;
+  for (int i = 0; i < 10; ++i) text += u"Brief von "_s + kGiven[i] + u' ' + kFamily[i] + u".\n"_s;
+  return text;
+}
+
+// Forty lines of people who come back, with their e-mail addresses and
+// phone numbers: many spellings wait in more than one place.
+QString peopleWhoComeBack() {
+  QString text;
+  for (int i = 0; i < 40; ++i) {
+    const QString& given = kGiven[(i * 3) % 10];
+    const QString& family = kFamily[(i * 7) % 10];
+    text += u"Termin %1 mit %2 %3, Telefon +49 221 %4, %5@beispiel.de.\n"_s.arg(i).arg(given, family).arg(4711000 + i % 13).arg(given.toLower());
+  }
+  return text;
+}
+
+// What a snapshot says of the text, without the tokens, which each session
+// draws anew.
+QStringList marksOf(const WorkspaceSnapshot& snapshot) {
+  QStringList marks;
+  for (const Mark& m : snapshot.document().marks()) {
+    marks << u"%1-%2 %3 %4 %5"_s.arg(m.span().start()).arg(m.span().end()).arg(int(m.state())).arg(int(m.kind())).arg(m.decidedByYou());
+  }
+  return marks;
+}
+
+// Keeps the answers that reach the core; one finding may be swapped for a
+// number the document does not have, which the core refuses.
+class KeepsAnswers : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  mutable QList<std::pair<quint32, FindingAnswer>> answers;
+  mutable std::optional<quint32> refuse;
+
+  Pending<CallResult<ScanReport>> qCoreApiAnswerFinding(quint32 session, quint32 finding,
+                                                        FindingAnswer answer) const override {
+    answers << std::pair(finding, answer);
+    const quint32 sent = refuse == finding ? 999'999u : finding;
+    return ForwardingBridgeApi::qCoreApiAnswerFinding(session, sent, answer);
+  }
+};
+
+QString textAt(const QString& text, const Span& span) { return text.mid(span.start(), span.end() - span.start()); }
+
+QLabel* labelSaying(const QWidget& root, const QString& text) {
+  for (QLabel* label : root.findChildren<QLabel*>()) {
+    if (label->isVisibleTo(&root) && label->text() == text) return label;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+class ReviewPanelTest : public QObject {
+  Q_OBJECT
+
+  testing::RealCore core_;
+
+  struct Opened {
+    std::unique_ptr<QWidget> window;
+    std::unique_ptr<Workbench> workbench;
+    ReviewPanel* panel = nullptr;
+  };
+
+  // A document of `text` read with "de", and the panel over its Workbench
+  // in a shown window; no workbench when a step failed.
+  Opened opened(const QString& text) {
+    Opened o;
+    const auto session = testing::awaited(api::openSession(std::nullopt, u"de"_s));
+    if (!session || !*session) return o;
+    const auto imported =
+        testing::awaited(api::importDocument(**session, u"letter.txt"_s, text.toUtf8(), DocumentKind::txt));
+    if (!imported || !*imported) return o;
+    auto workbench = std::make_unique<Workbench>(u"de"_s, std::nullopt, **session);
+    auto read = workbench->readTheScanThatArrivedWithIt();
+    if (!QTest::qWaitFor([&] { return read.isDone(); }, testing::coreWaitMs) || !workbench->snapshot()) return o;
+    o.window = std::make_unique<QWidget>();
+    auto* fill = new QVBoxLayout(o.window.get());
+    fill->setContentsMargins(0, 0, 0, 0);
+    o.panel = new ReviewPanel(sentences::current(), *workbench, 360, o.window.get());
+    fill->addWidget(o.panel);
+    o.window->resize(900, 700);
+    o.window->show();
+    o.workbench = std::move(workbench);
+    core_.forgetSent();
+    return o;
+  }
+
+  static QButton* button(const QWidget& root, const QString& key) { return root.findChild<QButton*>(key); }
+
+  static QStringList rowWords(const ReviewPanel& panel) {
+    QStringList words;
+    for (ReviewRow* row : panel.rows()) words << row->accessibleName();
+    return words;
+  }
+
+  static QStringList waitingWords(const Workbench& workbench) {
+    QStringList words;
+    for (const Finding& f : workbench.suggested()) words << textAt(workbench.snapshot()->document().text(), f.span());
+    return words;
+  }
+
+  static QString wordOf(const Workbench& workbench, quint32 id) {
+    for (const Finding& f : workbench.snapshot()->findings()) {
+      if (f.id() == id) return textAt(workbench.snapshot()->document().text(), f.span());
+    }
+    return QString();
+  }
+
+  static ReviewRow* rowFor(const ReviewPanel& panel, const QString& word) {
+    for (ReviewRow* row : panel.rows()) {
+      if (row->accessibleName() == word) return row;
+    }
+    return nullptr;
+  }
+
+ private slots:
+  void initTestCase() { QVERIFY(core_.start()); }
+  void init() { QVERIFY(core_.beginTest()); }
+  void cleanup() { QVERIFY(core_.endTest()); }
+
+  void whatTheHeadTheListAndTheFootSay_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("answerAll");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QString>("head");
+    QTest::addColumn<QString>("empty");
+    QTest::addColumn<bool>("foot");
+    const AppLocalizations& l = sentences::current();
+    QTest::newRow("no findings") << u"Guten Tag.\n"_s << false << QStringList() << l.nothingIsWaitingForYou()
+                                 << l.theScanFoundNothingHere() << false;
+    QTest::newRow("none waiting") << kLetter << true << QStringList() << l.nothingIsWaitingForYou()
+                                  << l.nothingIsWaitingWhatIsProtected() << false;
+    QTest::newRow("one waiting") << u"Braun und Schneider GmbH\n"_s << false
+                                 << QStringList{u"Braun und Schneider GmbH"_s}
+                                 << l.thingsWaitingForYourWord(1) << QString() << false;
+    QTest::newRow("two waiting") << u"Brief an Anna Schneider.\n"_s << false
+                                 << QStringList{u"Anna"_s, u"Schneider"_s} << l.thingsWaitingForYourWord(2) << QString()
+                                 << true;
+  }
+
+  void whatTheHeadTheListAndTheFootSay() {
+    QFETCH(QString, text);
+    QFETCH(bool, answerAll);
+    QFETCH(QStringList, rows);
+    QFETCH(QString, head);
+    QFETCH(QString, empty);
+    QFETCH(bool, foot);
+    Opened o = opened(text);
+    QVERIFY(o.workbench);
+    if (answerAll) {
+      QVERIFY(testing::answerEveryWaitingFinding(o.workbench->session(), FindingAnswer::protect));
+      auto read = o.workbench->refresh();
+      AWAIT_TASK(read);
+    }
+    QCOMPARE(rowWords(*o.panel), rows);
+    QVERIFY2(labelSaying(*o.panel, head), qPrintable(head));
+    if (!empty.isEmpty()) QVERIFY2(labelSaying(*o.panel, empty), qPrintable(empty));
+    QButton* all = button(*o.panel, u"review-all-protect"_s);
+    QButton* skip = button(*o.panel, u"review-all-leave"_s);
+    QCOMPARE(all->isVisibleTo(o.panel), foot);
+    QCOMPARE(skip->isVisibleTo(o.panel), foot);
+    if (foot) {
+      QCOMPARE(all->badge(), std::optional<quint64>(2));
+      QCOMPARE(skip->badge(), std::optional<quint64>(2));
+    }
+    QCOMPARE(quillet::testing::controlsBreakingTheRule(*o.window), QStringList());
+  }
+
+  // The word's own tags: where it was found, and the place's page; no
+  // places or identities tag for one place and no claim.
+  void aRowSaysWhatItIs() {
+    Opened o = opened(kLetter);
+    QVERIFY(o.workbench);
+    ReviewRow* anna = rowFor(*o.panel, u"Anna"_s);
+    QVERIFY(anna);
+    const QStringList tags = anna->tags();
+    QVERIFY2(!tags.isEmpty() && tags.first().startsWith(u"found by "_s), qPrintable(tags.join(u" | ")));
+    for (const QString& tag : tags) {
+      QVERIFY2(!tag.startsWith(u"in "_s) && !tag.contains(u"claim"_s), qPrintable(tag));
+    }
+  }
+
+  void aRowClickedTwiceFocusesAndThenClears() {
+    Opened o = opened(kLetter);
+    QVERIFY(o.workbench);
+    ReviewRow* peter = rowFor(*o.panel, u"Peter"_s);
+    QVERIFY(peter);
+    const QPoint corner(4, 4);
+    QTest::mouseClick(peter, Qt::LeftButton, {}, corner);
+    QCOMPARE(o.workbench->focused(), std::optional<quint32>(peter->finding()->id()));
+    QVERIFY(rowFor(*o.panel, u"Peter"_s)->isFocused());
+    QTest::mouseClick(rowFor(*o.panel, u"Peter"_s), Qt::LeftButton, {}, corner);
+    QCOMPARE(o.workbench->focused(), std::nullopt);
+    QVERIFY(!rowFor(*o.panel, u"Peter"_s)->isFocused());
+  }
+
+  void theAnswersReachTheCore_data() {
+    QTest::addColumn<bool>("byKeyboard");
+    QTest::addColumn<int>("answer");
+    QTest::newRow("Protect, clicked") << false << int(FindingAnswer::protect);
+    QTest::newRow("Leave it, clicked") << false << int(FindingAnswer::notSensitive);
+    QTest::newRow("Enter") << true << int(FindingAnswer::protect);
+    QTest::newRow("Delete") << true << int(FindingAnswer::notSensitive);
+  }
+
+  // The second waiting word, answered; it leaves the list, protected or
+  // in the clear as answered, and the others still wait.
+  void theAnswersReachTheCore() {
+    QFETCH(bool, byKeyboard);
+    QFETCH(int, answer);
+    const auto expected = FindingAnswer(answer);
+    Opened o = opened(kLetter);
+    QVERIFY(o.workbench);
+    auto& front = core_.putInFront<KeepsAnswers>();
+    const quint32 schneider = rowFor(*o.panel, u"Schneider"_s)->finding()->id();
+    const qsizetype tokensBefore = o.workbench->snapshot()->tokens().size();
+    if (byKeyboard) {
+      auto* list = o.panel->findChild<QScrollArea*>(u"review-list"_s);
+      list->setFocus();
+      QTest::keyClick(list, Qt::Key_Down);
+      QTest::keyClick(list, Qt::Key_Down);
+      QCOMPARE(o.workbench->focused(), std::optional<quint32>(schneider));
+      QTest::keyClick(list, expected == FindingAnswer::protect ? Qt::Key_Return : Qt::Key_Delete);
+    } else {
+      ReviewRow* row = rowFor(*o.panel, u"Schneider"_s);
+      button(*row, expected == FindingAnswer::protect ? u"review-protect"_s : u"review-leave"_s)->click();
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(rowWords(*o.panel), (QStringList{u"Anna"_s, u"Peter"_s, u"Braun"_s}),
+                              testing::coreWaitMs);
+    QCOMPARE(front.answers, (QList<std::pair<quint32, FindingAnswer>>{{schneider, expected}}));
+    const qsizetype tokensAfter = o.workbench->snapshot()->tokens().size();
+    QCOMPARE(tokensAfter, expected == FindingAnswer::protect ? tokensBefore + 1 : tokensBefore);
+  }
+
+  void leavingThemAllAsksFirst_data() {
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("confirmed") << u"review-leave-all-yes"_s;
+    QTest::newRow("cancelled") << u"cancel"_s;
+    QTest::newRow("put away") << QString();
+  }
+
+  void leavingThemAllAsksFirst() {
+    QFETCH(QString, answer);
+    Opened o = opened(u"Anna Schneider, Peter\n"_s);
+    QVERIFY(o.workbench);
+    QCOMPARE(rowWords(*o.panel), (QStringList{u"Anna"_s, u"Schneider"_s, u"Peter"_s}));
+    QList<quint32> inReadingOrder;
+    for (ReviewRow* row : o.panel->rows()) inReadingOrder << row->finding()->id();
+    auto& front = core_.putInFront<KeepsAnswers>();
+    button(*o.panel, u"review-all-leave"_s)->click();
+    Overlay* sheet = nullptr;
+    QTRY_VERIFY((sheet = Overlay::topmostIn(o.window.get())));
+    const AppLocalizations& l = sentences::current();
+    QVERIFY(labelSaying(*sheet, l.leaveWordsInTheClearQuestion(3)));
+    QCOMPARE(button(*sheet, u"review-leave-all-yes"_s)->label(), l.yesLeaveAllInTheClear(3));
+    if (answer.isEmpty()) {
+      QTest::keyClick(sheet, Qt::Key_Escape);
+    } else {
+      button(*sheet, answer)->click();
+    }
+    QTRY_VERIFY(!Overlay::topmostIn(o.window.get()));
+    if (answer == u"review-leave-all-yes"_s) {
+      QTRY_VERIFY_WITH_TIMEOUT(!o.workbench->answeringEach() && rowWords(*o.panel).isEmpty(), testing::coreWaitMs);
+      QList<std::pair<quint32, FindingAnswer>> expected;
+      for (quint32 id : inReadingOrder) expected << std::pair(id, FindingAnswer::notSensitive);
+      QCOMPARE(front.answers, expected);
+      QVERIFY(o.workbench->suggested().isEmpty());
+      QCOMPARE(o.workbench->snapshot()->tokens().size(), 0);
+    } else {
+      QCOMPARE(front.answers.size(), 0);
+      QCOMPARE(rowWords(*o.panel).size(), 3);
+    }
+  }
+
+  // While the run goes on the window answers a timer queued after the
+  // press, both buttons are disabled and a second press sends nothing,
+  // and the badge only goes down, to none at the end.
+  void protectingThemAllKeepsTheWindowLive() {
+    Opened o = opened(tenPeople());
+    QVERIFY(o.workbench);
+    QCOMPARE(o.workbench->suggested().size(), 20);
+    auto& front = core_.putInFront<KeepsAnswers>();
+    QButton* all = button(*o.panel, u"review-all-protect"_s);
+    QButton* skip = button(*o.panel, u"review-all-leave"_s);
+    QCOMPARE(all->badge(), std::optional<quint64>(20));
+    QList<quint64> badges;
+    connect(o.workbench.get(), &Workbench::changed, this, [&] {
+      if (all->badge()) badges << *all->badge();
+    });
+    all->click();
+    bool timerFired = false;
+    bool firedDuringTheRun = false;
+    QTimer::singleShot(0, this, [&] {
+      timerFired = true;
+      firedDuringTheRun = o.workbench->answeringEach();
+    });
+    QVERIFY(o.workbench->answeringEach());
+    QVERIFY(!all->isEnabled());
+    QVERIFY(!skip->isEnabled());
+    all->click();
+    skip->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!o.workbench->answeringEach(), testing::coreWaitMs);
+    QVERIFY(timerFired);
+    QVERIFY(firedDuringTheRun);
+    QCOMPARE(front.answers.size(), 20);
+    QCOMPARE(waitingWords(*o.workbench), QStringList());
+    QVERIFY(rowWords(*o.panel).isEmpty());
+    QVERIFY(!all->isVisibleTo(o.panel));
+    QVERIFY(!all->badge());
+    QVERIFY(!badges.isEmpty());
+    QCOMPARE(badges.first(), 20u);
+    for (qsizetype i = 1; i < badges.size(); ++i) QVERIFY2(badges[i] <= badges[i - 1], qPrintable(QString::number(i)));
+  }
+
+  // The run reads the document only now and then, yet ends where answering
+  // the same words one by one, reading after each, ends.
+  void protectingThemAllEndsAsAnsweringOneByOne() {
+    Opened all = opened(peopleWhoComeBack());
+    QVERIFY(all.workbench);
+    Opened oneByOne = opened(peopleWhoComeBack());
+    QVERIFY(oneByOne.workbench);
+    QVERIFY(all.workbench->suggested().size() > 20);
+    QCOMPARE(marksOf(*all.workbench->snapshot()), marksOf(*oneByOne.workbench->snapshot()));
+
+    auto run = all.panel->protectAll();
+    AWAIT_TASK(run);
+    QList<quint32> inReadingOrder;
+    for (ReviewRow* row : oneByOne.panel->rows()) inReadingOrder << row->finding()->id();
+    for (quint32 id : inReadingOrder) {
+      auto answered = oneByOne.workbench->answer(id, FindingAnswer::protect);
+      AWAIT_TASK(answered);
+    }
+    QCOMPARE(waitingWords(*all.workbench), QStringList());
+    QCOMPARE(waitingWords(*oneByOne.workbench), QStringList());
+    QCOMPARE(marksOf(*all.workbench->snapshot()), marksOf(*oneByOne.workbench->snapshot()));
+    QCOMPARE(all.workbench->snapshot()->tokens().size(), oneByOne.workbench->snapshot()->tokens().size());
+  }
+
+  // The core refuses the second answer: its sentence is the trouble and
+  // every other word is protected.
+  void aRefusalInTheMiddleIsSaidAndTheRunGoesOn() {
+    Opened o = opened(kLetter);
+    QVERIFY(o.workbench);
+    auto& front = core_.putInFront<KeepsAnswers>();
+    front.refuse = rowFor(*o.panel, u"Schneider"_s)->finding()->id();
+    auto run = o.panel->protectAll();
+    AWAIT_TASK(run);
+    QCOMPARE(front.answers.size(), 4);
+    QCOMPARE(waitingWords(*o.workbench), QStringList{u"Schneider"_s});
+    QVERIFY(o.workbench->trouble());
+  }
+
+  // Answers given before the close stay given; nothing runs after it.
+  void closingTheDocumentStopsTheRun() {
+    Opened o = opened(tenPeople());
+    QVERIFY(o.workbench);
+    auto& front = core_.putInFront<KeepsAnswers>();
+    const quint32 session = o.workbench->session();
+    button(*o.panel, u"review-all-protect"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(front.answers.size() >= 3, testing::coreWaitMs);
+    o.workbench->dispose();
+    o.window.reset();
+    o.workbench.reset();
+    const qsizetype sent = front.answers.size();
+    QVERIFY(sent < 20);
+    // One more round trip through the core: nothing was queued behind it.
+    AWAIT_VALUE(models, api::models());
+    Q_UNUSED(models);
+    QCOMPARE(front.answers.size(), sent);
+    Q_UNUSED(session);
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::ReviewPanelTest)
+#include "review_panel_test.moc"

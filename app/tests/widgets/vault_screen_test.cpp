@@ -1,0 +1,273 @@
+// The vault screen on the real core: no vault, a locked one and an unlocked
+// one; the search that waits for the last key; the profile filter; new
+// identities and profiles; the identity opened, reloaded, failing to read
+// and closed by locking; the passphrase changed in a dialog that closes
+// itself; Back and Escape.
+#include "screens/vault/vault_screen.h"
+
+#include "controls_support.h"
+#include "core/messages.h"
+#include "core/session_state/ground.h"
+#include "screens/vault/entity_detail.h"
+#include "support/real_core.h"
+#include "support/sentences.h"
+#include "vault_support.h"
+#include "widgets/bits/q_button.h"
+#include "widgets/bits/trouble.h"
+#include "widgets/overlay/dialog_card.h"
+
+#include "bridge/api.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QStackedWidget>
+#include <QTest>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+namespace {
+
+const AppLocalizations& english() {
+  static const AppLocalizations catalogue = testing::catalogueOf(u"en"_s);
+  return catalogue;
+}
+
+struct Shown {
+  Ground ground;
+  testing::TestWindow window;
+  VaultScreen* screen;
+  int backs = 0;
+
+  Shown() : screen(new VaultScreen(english(), ground, [this] { ++backs; })) {
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(screen);
+  }
+  // Shown, with the picture read as the shell reads it before.
+  bool up(bool refreshFirst = true) {
+    if (refreshFirst) {
+      auto refreshed = ground.refresh();
+      if (!QTest::qWaitFor([&] { return refreshed.isDone(); }, testing::coreWaitMs)) return false;
+    }
+    return window.up();
+  }
+  template <class T = QWidget>
+  T* find(const QString& key) const {
+    return window.findChild<T*>(key);
+  }
+  bool visible(const QString& key) const {
+    QWidget* w = find(key);
+    return w && w->isVisibleTo(&window);
+  }
+  QString status() const { return find<QLabel>(u"vault-status"_s)->text(); }
+  QStringList tiles() const {
+    QStringList keys;
+    for (QWidget* w : window.findChildren<QWidget*>(QRegularExpression(u"^identity-\\d+$"_s))) {
+      if (w->isVisibleTo(&window)) keys << w->objectName();
+    }
+    keys.sort();
+    return keys;
+  }
+};
+
+QString tileKey(quint32 id) { return u"identity-%1"_s.arg(id); }
+
+}  // namespace
+
+class VaultScreenTest : public QObject {
+  Q_OBJECT
+
+  testing::RealCore core_;
+
+ private slots:
+  void initTestCase() { QVERIFY(core_.start()); }
+  void init() { QVERIFY(core_.beginTest()); }
+  void cleanup() { QVERIFY(core_.endTest()); }
+
+  // Before anything is read the screen offers a new vault; created, it
+  // shows the empty vault; Back and Escape leave.
+  void noVaultYet() {
+    Shown shown;
+    QVERIFY(shown.up(false));
+    QCOMPARE(shown.status(), english().notCreatedOnThisDevice());
+    QCOMPARE(shown.find<QLabel>(u"vault-closed-heading"_s)->text(), english().thereIsNoVaultYet());
+    QVERIFY(shown.visible(u"vault-key-form"_s));
+    QVERIFY(!shown.visible(u"lock-vault"_s) && !shown.visible(u"change-passphrase"_s));
+
+    QTest::keyClicks(shown.find<QLineEdit>(u"passphrase-first"_s), testing::kVaultPassphrase);
+    QTest::keyClicks(shown.find<QLineEdit>(u"passphrase-second"_s), testing::kVaultPassphrase);
+    QTest::keyClick(shown.find<QLineEdit>(u"passphrase-second"_s), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.status(), u"0 identities · 0 values"_s, testing::coreWaitMs);
+    QTRY_VERIFY(shown.visible(u"vault-search"_s));
+    QVERIFY(shown.visible(u"lock-vault"_s) && shown.visible(u"change-passphrase"_s));
+    QVERIFY(shown.visible(u"identities-empty"_s));
+    QTRY_VERIFY(shown.find(u"vault-search"_s)->hasFocus());
+    QVERIFY2(quillet::testing::controlsBreakingTheRule(shown.window).isEmpty(),
+             qPrintable(quillet::testing::controlsBreakingTheRule(shown.window).join(u"; "_s)));
+
+    shown.find<QButton>(u"vault-back"_s)->click();
+    QCOMPARE(shown.backs, 1);
+    QTest::keyClick(shown.find(u"vault-search"_s), Qt::Key_Escape);
+    QCOMPARE(shown.backs, 2);
+  }
+
+  void aLockedVault() {
+    QVERIFY(testing::anUnlockedVault());
+    AWAIT_DONE(api::vaultLock());
+    Shown shown;
+    QVERIFY(shown.up());
+    QCOMPARE(shown.status(), english().vaultIsLocked());
+    QCOMPARE(shown.find<QLabel>(u"vault-closed-heading"_s)->text(), english().theVaultIsLocked());
+    QVERIFY(!shown.find(u"passphrase-second"_s));
+    QVERIFY(!shown.visible(u"lock-vault"_s) && !shown.visible(u"change-passphrase"_s));
+    QTest::keyClicks(shown.find<QLineEdit>(u"passphrase-first"_s), testing::kVaultPassphrase);
+    QTest::keyClick(shown.find<QLineEdit>(u"passphrase-first"_s), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.visible(u"vault-search"_s), testing::coreWaitMs);
+  }
+
+  // Two keys within the delay search once, for both, after the last.
+  void theSearchWaitsForTheLastKey() {
+    QVERIFY(testing::anUnlockedVault());
+    QVERIFY(testing::anIdentity(u"Client Nordstern"_s));
+    Shown shown;
+    QVERIFY(shown.up());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 1, testing::coreWaitMs);
+    auto& notes = core_.putInFront<testing::NotesVaultCalls>();
+    auto* search = shown.find<QLineEdit>(u"vault-search"_s);
+    QTest::keyClick(search, Qt::Key_A);
+    QVERIFY(shown.screen->searchTimer().isActive());
+    QCOMPARE(shown.screen->searchTimer().interval(), 180);
+    QTest::keyClick(search, Qt::Key_B);
+    QVERIFY(notes.of(u"searchVault"_s).isEmpty());
+    QTRY_COMPARE_WITH_TIMEOUT(notes.of(u"searchVault"_s), QStringList{u"searchVault «ab»"_s}, testing::coreWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(u"identities-empty"_s)
+                                  ? shown.find<QLabel>(u"identities-empty"_s)->text()
+                                  : QString(),
+                              english().nothingMatchesQuery(messages::theirOwnWord(u"ab"_s)), testing::coreWaitMs);
+  }
+
+  // A profile filter hides what belongs everywhere; All lists it again; a
+  // new profile becomes the filter; no profile, no chips.
+  void theProfileFilter() {
+    QVERIFY(testing::anUnlockedVault());
+    const auto everywhere = testing::anIdentity(u"Anna"_s);
+    QVERIFY(everywhere);
+    Shown shown;
+    QVERIFY(shown.up());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles(), QStringList{tileKey(*everywhere)}, testing::coreWaitMs);
+    QVERIFY(!shown.visible(u"filter-all"_s));
+    QVERIFY(!shown.visible(u"new-profile"_s));
+    QVERIFY(!shown.status().contains(u"protected"_s));
+
+    const auto profile = testing::aProfile(u"Nordstern"_s);
+    QVERIFY(profile);
+    const auto inProfile = testing::anIdentity(u"Berg"_s, EntityKind::person, profile);
+    QVERIFY(inProfile);
+    auto refreshed = shown.screen->reload();
+    AWAIT_TASK(refreshed);
+    auto home = shown.ground.refresh();
+    AWAIT_TASK(home);
+    QTRY_VERIFY(shown.visible(u"filter-all"_s));
+    QCOMPARE(shown.tiles().size(), 2);
+    shown.find<QAbstractButton>(u"filter-"_s + *profile)->click();
+    QTRY_COMPARE(shown.tiles(), QStringList{tileKey(*inProfile)});
+    shown.find<QAbstractButton>(u"filter-all"_s)->click();
+    QTRY_COMPARE(shown.tiles().size(), 2);
+
+    shown.find<QButton>(u"new-profile"_s)->click();
+    DialogCard* form = shown.window.dialog();
+    QVERIFY(form);
+    QTest::keyClicks(form->findChild<QLineEdit*>(u"profile-name"_s), u"Berg and Sons"_s);
+    form->findChild<QButton*>(u"create-it"_s)->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.screen->profileFilter() && *shown.screen->profileFilter() != *profile,
+                             testing::coreWaitMs);
+    QTRY_VERIFY(shown.visible(u"identities-empty"_s));
+  }
+
+  // A new identity opens at once; a cancelled form only reloads; Back from
+  // the identity shows the list; locking with it open shows the locked view.
+  void identitiesOpenAndClose() {
+    QVERIFY(testing::anUnlockedVault());
+    Shown shown;
+    QVERIFY(shown.up());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.visible(u"new-identity"_s), testing::coreWaitMs);
+    shown.find<QButton>(u"new-identity"_s)->click();
+    shown.window.dialog()->findChild<QButton*>(u"cancel"_s)->click();
+    QTRY_VERIFY(!shown.window.dialog());
+    QCoreApplication::processEvents();
+    QVERIFY(!shown.screen->openIdentity());
+
+    shown.find<QButton>(u"new-identity"_s)->click();
+    QTest::keyClicks(shown.window.dialog()->findChild<QLineEdit*>(u"identity-name"_s), u"Client Nordstern"_s);
+    QTest::keyClick(shown.window.dialog()->findChild<QLineEdit*>(u"identity-name"_s), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(shown.screen->detail(), testing::coreWaitMs);
+    QCOMPARE(shown.screen->detail()->card().name(), u"Client Nordstern"_s);
+    QCOMPARE(shown.find<QButton>(u"vault-back"_s)->label(), english().allIdentities());
+    QCOMPARE(shown.tiles().size(), 0);
+
+    QTest::keyClick(shown.screen->detail(), Qt::Key_Escape);
+    QTRY_VERIFY(shown.visible(u"vault-search"_s));
+    QCOMPARE(shown.backs, 0);
+    QTRY_COMPARE(shown.tiles().size(), 1);
+    shown.find<QAbstractButton>(shown.tiles().first())->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.screen->detail(), testing::coreWaitMs);
+
+    shown.find<QButton>(u"lock-vault"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(u"vault-closed-heading"_s)->text(), english().theVaultIsLocked(),
+                              testing::coreWaitMs);
+    QTRY_VERIFY(shown.visible(u"vault-closed-heading"_s));
+    QVERIFY(!shown.screen->openIdentity());
+    QTRY_VERIFY(!shown.screen->detail());
+  }
+
+  // An identity that cannot be read leaves the progress mark and the strip.
+  void aFailedReadKeepsTheProgressMark() {
+    QVERIFY(testing::anUnlockedVault());
+    Shown shown;
+    QVERIFY(shown.up());
+    QTRY_VERIFY_WITH_TIMEOUT(shown.ground.rules(), testing::coreWaitMs);
+    // The screen's own first reading, which puts the strip away when it ends,
+    // is answered before this one.
+    auto read = shown.ground.readVault();
+    AWAIT_TASK(read);
+    auto opened = shown.screen->openEntity(999);
+    AWAIT_TASK(opened);
+    QVERIFY(shown.visible(u"identity-progress"_s));
+    QVERIFY(shown.ground.trouble());
+    QTRY_VERIFY(shown.visible(u"vault-trouble"_s));
+    QCOMPARE(shown.find<Trouble>(u"vault-trouble"_s)->text(), *shown.ground.trouble());
+    shown.find<QButton>(u"vault-back"_s)->click();
+    QTRY_VERIFY(shown.visible(u"vault-search"_s));
+  }
+
+  // The new passphrase opens the vault and the old one no longer does; the
+  // dialog closes itself.
+  void changingThePassphrase() {
+    QVERIFY(testing::anUnlockedVault());
+    Shown shown;
+    QVERIFY(shown.up());
+    QTRY_VERIFY(shown.visible(u"change-passphrase"_s));
+    shown.find<QButton>(u"change-passphrase"_s)->click();
+    DialogCard* sheet = shown.window.dialog();
+    QVERIFY(sheet);
+    const QString wanted = u"another passphrase"_s;
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(u"passphrase-first"_s), testing::kVaultPassphrase);
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(u"passphrase-second"_s), wanted);
+    QTest::keyClicks(sheet->findChild<QLineEdit*>(u"passphrase-third"_s), wanted);
+    QTest::keyClick(sheet->findChild<QLineEdit*>(u"passphrase-third"_s), Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(!shown.window.dialog(), testing::coreWaitMs);
+    AWAIT_DONE(api::vaultLock());
+    AWAIT_API_ERROR(old, api::vaultUnlockWithPassphrase(testing::kVaultPassphrase), ApiError_VaultAuthenticationFailed);
+    AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(wanted));
+    QVERIFY(unlocked.is<VaultUnlockOutcome_Unlocked>());
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::VaultScreenTest)
+#include "vault_screen_test.moc"
