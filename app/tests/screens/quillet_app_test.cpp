@@ -8,6 +8,7 @@
 
 #include "core/sentences.h"
 #include "core/session_state/ground.h"
+#include "support/ground_read.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "widgets/bits/trouble.h"
@@ -73,15 +74,6 @@ class QuilletAppTest : public QObject {
     return saved && *saved;
   }
 
-  // Until the root's Ground notifies with the home snapshot read: the screens
-  // may make it notify earlier, for readings of their own.
-  static bool firstRefreshEnded(const Ground& ground) {
-    bool read = false;
-    QObject context;
-    QObject::connect(&ground, &Ground::changed, &context, [&] { read = read || ground.home().has_value(); });
-    return QTest::qWaitFor([&] { return read; }, testing::coreWaitMs);
-  }
-
  private slots:
   void initTestCase() { QVERIFY(core_.start()); }
   void init() { QVERIFY(core_.beginTest()); }
@@ -112,7 +104,7 @@ class QuilletAppTest : public QObject {
       QCOMPARE(root.uiLocale(), QLocale(QLocale::English));
       const QPointer<QWidget> firstScreens = root.screens();
       QSignalSpy rebuilt(&root, &QuilletApp::rebuilt);
-      QVERIFY2(firstRefreshEnded(root.ground()), c.name);
+      QVERIFY2(testing::homeReadNotified(root.ground()), c.name);
 
       const bool switched = c.speaks != u"en"_s;
       QVERIFY2(rebuilt.count() == (switched ? 1 : 0), c.name);
@@ -130,7 +122,7 @@ class QuilletAppTest : public QObject {
   void qtsOwnTextsSpeakTheLanguage() {
     QVERIFY(speak(u"ar"_s));
     Window shown(new QuilletApp(std::nullopt));
-    QVERIFY(firstRefreshEnded(shown.root->ground()));
+    QVERIFY(testing::homeReadNotified(shown.root->ground()));
     const QString cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
     QVERIFY2(cancel != u"Cancel"_s && !cancel.isEmpty(), qPrintable(cancel));
 
@@ -147,7 +139,7 @@ class QuilletAppTest : public QObject {
     QuilletApp& root = *shown.root;
     QSignalSpy rebuilt(&root, &QuilletApp::rebuilt);
     QSignalSpy changed(&root.ground(), &Ground::changed);
-    QVERIFY(firstRefreshEnded(root.ground()));
+    QVERIFY(testing::homeReadNotified(root.ground()));
     QCOMPARE(rebuilt.count(), 1);
     const QPointer<QWidget> screens = root.screens();
 
@@ -164,7 +156,7 @@ class QuilletAppTest : public QObject {
     QVERIFY(speak(u"ar"_s));
     Window shown(new QuilletApp(sentence));
     QuilletApp& root = *shown.root;
-    QVERIFY(firstRefreshEnded(root.ground()));
+    QVERIFY(testing::homeReadNotified(root.ground()));
     // Built again in Arabic, the strip keeps the sentence as it was made.
     auto* strip = root.screens()->findChild<Trouble*>(u"start-trouble"_s);
     QVERIFY(strip);

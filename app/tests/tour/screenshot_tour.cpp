@@ -43,6 +43,7 @@
 #include "screens/workspace_bands/three_parts_empty.h"
 #include "support/core_replies.h"
 #include "support/every_finding.h"
+#include "support/ground_read.h"
 #include "support/real_core.h"
 #include "widgets/bits/choice_bubble.h"
 #include "widgets/conversation_view/conversation_view.h"
@@ -59,7 +60,6 @@
 #include <QFile>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -159,10 +159,8 @@ void aPassphraseForm(QuilletApp& root, VaultKeyForm::Mode mode, const QStringLis
 bool shoot(const View& view, const QString& language, const QDir& folder) {
   runner::HostWindow window;
   QuilletApp* root = view.root();
-  QSignalSpy refreshed(&root->ground(), &Ground::changed);
   window.embed(root);
-  if (!QTest::qWaitFor([&] { return !refreshed.isEmpty(); }, testing::coreWaitMs))
-    qFatal("the first refresh did not end");
+  if (!testing::homeReadNotified(root->ground())) qFatal("the first refresh did not end");
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   if (view.then) {
