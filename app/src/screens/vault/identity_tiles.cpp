@@ -31,8 +31,10 @@ class TileDelegate : public QStyledItemDelegate {
   void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
-    const QRect tile = option.rect.adjusted(0, 0, 0, -IdentityTiles::gap);
     const Qt::LayoutDirection direction = option.direction;
+    // The view's painter runs left to right; the texts' leading edge follows the tile's.
+    painter->setLayoutDirection(direction);
+    const QRect tile = option.rect.adjusted(0, 0, 0, -IdentityTiles::gap);
     // Boxes are given from the tile's start edge and turned for its direction.
     const auto placed = [&](int x, int y, int w, int h) {
       return QStyle::visualRect(direction, tile, QRect(tile.left() + x, tile.top() + y, w, h));
