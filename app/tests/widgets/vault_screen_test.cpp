@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -274,6 +275,38 @@ class VaultScreenTest : public QObject {
     shown.list()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(shown.list(), Qt::Key_Escape);
     QCOMPARE(shown.backs, 1);
+  }
+
+  // Walking a list longer than the window keeps the tile with the focus in
+  // sight, down to the last and back to the first.
+  void theFocusedTileStaysInSight() {
+    QVERIFY(testing::anUnlockedVault());
+    for (int i = 1; i <= 30; ++i) QVERIFY(testing::anIdentity(u"Client %1"_s.arg(i)));
+    Shown shown;
+    QVERIFY(shown.up());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 30, testing::coreWaitMs);
+    auto* scroll = shown.find<QScrollArea>(u"vault-list-scroll"_s);
+    QListView* list = shown.list();
+    const auto inSight = [&] {
+      const QRect tile = list->visualRect(list->currentIndex());
+      const QRect shownPart(list->viewport()->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
+      return shownPart.contains(tile);
+    };
+    // Once the scrolled page has grown to hold every tile.
+    QTRY_VERIFY(scroll->widget()->height() > list->height());
+    list->setFocus(Qt::TabFocusReason);
+    struct Case {
+      const char* what;
+      Qt::Key key;
+      int row;
+    };
+    const Case cases[] = {{"End", Qt::Key_End, 29}, {"Up", Qt::Key_Up, 28}, {"Home", Qt::Key_Home, 0},
+                          {"Down", Qt::Key_Down, 1}};
+    for (const Case& c : cases) {
+      QTest::keyClick(list, c.key);
+      QVERIFY2(list->currentIndex().row() == c.row, c.what);
+      QVERIFY2(inSight(), c.what);
+    }
   }
 
   // An identity that cannot be read leaves the progress mark and the strip.
