@@ -13,6 +13,7 @@
 #include "core/session_state/ground.h"
 #include "lookup_app_localizations.h"
 #include "screens/vault/vault_screen.h"
+#include "thread_cpu.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -24,7 +25,6 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <ctime>
 #include <chrono>
 #include <memory>
 #include <optional>
@@ -40,14 +40,6 @@ constexpr int identityCount = 2'000;
 constexpr int matchingClientOne = 1'111;
 
 double msSince(Clock::time_point from) { return std::chrono::duration<double, std::milli>(Clock::now() - from).count(); }
-
-// The UI thread's own CPU time, in ms: on a busy machine a frame can wait
-// for a CPU far longer than it works, and this tells the two apart.
-double threadCpuMs() {
-  timespec now{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
-}
 
 template <class T>
 void waitFor(const T& isDone) {
