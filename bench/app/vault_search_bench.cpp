@@ -164,6 +164,21 @@ Bench& theBench() {
   return bench;
 }
 
+// The screen over the full vault, or none once the benchmark is skipped.
+std::unique_ptr<Shown> theScreenUp(benchmark::State& state) {
+  Bench& bench = theBench();
+  if (!bench.ready) {
+    state.SkipWithError("the vault was not filled");
+    return nullptr;
+  }
+  auto shown = std::make_unique<Shown>(bench.english);
+  if (!shown->up()) {
+    state.SkipWithError("the list did not show every identity");
+    return nullptr;
+  }
+  return shown;
+}
+
 void putFigures(benchmark::State& state, std::vector<double> times, std::vector<double> cpuTimes,
                 const char* longest) {
   std::ranges::sort(times);
@@ -176,16 +191,9 @@ void putFigures(benchmark::State& state, std::vector<double> times, std::vector<
 }
 
 void BM_SearchShowsTheTiles(benchmark::State& state) {
-  Bench& bench = theBench();
-  if (!bench.ready) {
-    state.SkipWithError("the vault was not filled");
-    return;
-  }
-  Shown shown(bench.english);
-  if (!shown.up()) {
-    state.SkipWithError("the list did not show every identity");
-    return;
-  }
+  const std::unique_ptr<Shown> up = theScreenUp(state);
+  if (!up) return;
+  Shown& shown = *up;
   std::vector<double> times;
   std::vector<double> cpuTimes;
   bool all = false;
@@ -210,16 +218,9 @@ BENCHMARK(BM_SearchShowsTheTiles)
     ->Unit(benchmark::kMillisecond);
 
 void BM_WheelDownTheList(benchmark::State& state) {
-  Bench& bench = theBench();
-  if (!bench.ready) {
-    state.SkipWithError("the vault was not filled");
-    return;
-  }
-  Shown shown(bench.english);
-  if (!shown.up()) {
-    state.SkipWithError("the list did not show every identity");
-    return;
-  }
+  const std::unique_ptr<Shown> up = theScreenUp(state);
+  if (!up) return;
+  Shown& shown = *up;
   auto* scroll = shown.window.findChild<QAbstractScrollArea*>(QStringLiteral("vault-list-scroll"));
   if (!scroll) {
     state.SkipWithError("no list to scroll");
