@@ -12,6 +12,7 @@
 #include "screens/workspace/in_step_scroll.h"
 #include "widgets/document_text/original_text.h"
 #include "widgets/document_text/safe_text.h"
+#include "thread_cpu.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -103,13 +104,16 @@ void BM_WheelInStep(benchmark::State& state) {
   columns.original->viewport()->render(&left);
   columns.safe->viewport()->render(&right);
   std::vector<double> times;
+  double mostCpu = 0;
   for (auto _ : state) {
     QElapsedTimer clock;
+    const double cpuFrom = threadCpuMs();
     clock.start();
     wheel(*columns.original->viewport(), up ? -1 : 1);
     columns.original->viewport()->render(&left);
     columns.safe->viewport()->render(&right);
     const double ms = elapsedMs(clock);
+    mostCpu = std::max(mostCpu, threadCpuMs() - cpuFrom);
     state.SetIterationTime(ms / 1e3);
     times.push_back(ms);
     // The leader lets go on the next turn of the event loop.
@@ -119,6 +123,8 @@ void BM_WheelInStep(benchmark::State& state) {
   state.counters["median_ms"] = times[times.size() / 2];
   state.counters["p95_ms"] = times[std::min(times.size() - 1, times.size() * 95 / 100)];
   state.counters["longest_frame_ms"] = times.back();
+  // The frame's own work, without the waits for a CPU of a busy machine.
+  state.counters["most_cpu_ms"] = mostCpu;
   state.counters["safe_top"] = columns.safe->scrollTop();
 }
 BENCHMARK(BM_WheelInStep)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);

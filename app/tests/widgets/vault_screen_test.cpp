@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/session_state/ground.h"
 #include "screens/vault/entity_detail.h"
+#include "screens/vault/identity_list_model.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "vault_support.h"
@@ -20,7 +21,9 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
+#include <QScrollArea>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
@@ -64,13 +67,21 @@ struct Shown {
     return w && w->isVisibleTo(&window);
   }
   QString status() const { return find<QLabel>(u"vault-status"_s)->text(); }
+  QListView* list() const { return find<QListView>(u"identity-list"_s); }
+  // The keys of the tiles listed, while the list shows.
   QStringList tiles() const {
     QStringList keys;
-    for (QWidget* w : window.findChildren<QWidget*>(QRegularExpression(u"^identity-\\d+$"_s))) {
-      if (w->isVisibleTo(&window)) keys << w->objectName();
-    }
+    if (!list()->isVisibleTo(&window)) return keys;
+    for (int row = 0; row < list()->model()->rowCount(); ++row)
+      keys << list()->model()->index(row, 0).data(IdentityListModel::keyRole).toString();
     keys.sort();
     return keys;
+  }
+  void clickTile(const QString& key) const {
+    const QModelIndexList found = list()->model()->match(list()->model()->index(0, 0), IdentityListModel::keyRole, key,
+                                                         1, Qt::MatchExactly);
+    QVERIFY(!found.isEmpty());
+    QTest::mouseClick(list()->viewport(), Qt::LeftButton, {}, list()->visualRect(found.first()).center());
   }
 };
 
@@ -213,7 +224,7 @@ class VaultScreenTest : public QObject {
     QTRY_VERIFY(shown.visible(u"vault-search"_s));
     QCOMPARE(shown.backs, 0);
     QTRY_COMPARE(shown.tiles().size(), 1);
-    shown.find<QAbstractButton>(shown.tiles().first())->click();
+    shown.clickTile(shown.tiles().first());
     QTRY_VERIFY_WITH_TIMEOUT(shown.screen->detail(), testing::coreWaitMs);
 
     shown.find<QButton>(u"lock-vault"_s)->click();
@@ -224,16 +235,90 @@ class VaultScreenTest : public QObject {
     QTRY_VERIFY(!shown.screen->detail());
   }
 
+  // A click, Return, Enter or Space opens a tile; the keys walk the list
+  // from the first tile, and Escape in it leaves the screen.
+  void theTilesOpenByMouseAndKeys() {
+    QVERIFY(testing::anUnlockedVault());
+    QList<quint32> ids;
+    for (const QString& name : {u"Anna"_s, u"Berg"_s, u"Carl"_s}) {
+      const auto id = testing::anIdentity(name);
+      QVERIFY(id);
+      ids << *id;
+    }
+    struct Case {
+      const char* what;
+      std::optional<Qt::Key> key;
+    };
+    const Case cases[] = {{"click", std::nullopt}, {"Return", Qt::Key_Return}, {"Enter", Qt::Key_Enter},
+                          {"Space", Qt::Key_Space}};
+    for (const Case& c : cases) {
+      Shown shown;
+      QVERIFY(shown.up());
+      QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 3, testing::coreWaitMs);
+      QListView* list = shown.list();
+      QCOMPARE(list->accessibleName(), english().allIdentities());
+      if (c.key) {
+        list->setFocus(Qt::TabFocusReason);
+        QVERIFY2(list->currentIndex().row() == 0, c.what);
+        QTest::keyClick(list, Qt::Key_Down);
+        QTest::keyClick(list, *c.key);
+      } else {
+        shown.clickTile(tileKey(ids[1]));
+      }
+      QTRY_VERIFY2_WITH_TIMEOUT(shown.screen->detail(), c.what, testing::coreWaitMs);
+      QVERIFY2(shown.screen->detail()->card().name() == u"Berg"_s, c.what);
+      QCOMPARE(shown.backs, 0);
+    }
+    Shown shown;
+    QVERIFY(shown.up());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 3, testing::coreWaitMs);
+    shown.list()->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(shown.list(), Qt::Key_Escape);
+    QCOMPARE(shown.backs, 1);
+  }
+
+  // Walking a list longer than the window keeps the tile with the focus in
+  // sight, down to the last and back to the first.
+  void theFocusedTileStaysInSight() {
+    QVERIFY(testing::anUnlockedVault());
+    for (int i = 1; i <= 30; ++i) QVERIFY(testing::anIdentity(u"Client %1"_s.arg(i)));
+    Shown shown;
+    QVERIFY(shown.up());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 30, testing::coreWaitMs);
+    auto* scroll = shown.find<QScrollArea>(u"vault-list-scroll"_s);
+    QListView* list = shown.list();
+    const auto inSight = [&] {
+      const QRect tile = list->visualRect(list->currentIndex());
+      const QRect shownPart(list->viewport()->mapFrom(scroll->viewport(), QPoint(0, 0)), scroll->viewport()->size());
+      return shownPart.contains(tile);
+    };
+    // Once the scrolled page has grown to hold every tile.
+    QTRY_VERIFY(scroll->widget()->height() > list->height());
+    list->setFocus(Qt::TabFocusReason);
+    struct Case {
+      const char* what;
+      Qt::Key key;
+      int row;
+    };
+    const Case cases[] = {{"End", Qt::Key_End, 29}, {"Up", Qt::Key_Up, 28}, {"Home", Qt::Key_Home, 0},
+                          {"Down", Qt::Key_Down, 1}};
+    for (const Case& c : cases) {
+      QTest::keyClick(list, c.key);
+      QVERIFY2(list->currentIndex().row() == c.row, c.what);
+      QVERIFY2(inSight(), c.what);
+    }
+  }
+
   // An identity that cannot be read leaves the progress mark and the strip.
   void aFailedReadKeepsTheProgressMark() {
     QVERIFY(testing::anUnlockedVault());
     Shown shown;
     QVERIFY(shown.up());
-    QTRY_VERIFY_WITH_TIMEOUT(shown.ground.rules(), testing::coreWaitMs);
-    // The screen's own first reading, which puts the strip away when it ends,
-    // is answered before this one.
+    // The screen's own first read ends before this one, so it cannot clear
+    // the strip after the failure.
     auto read = shown.ground.readVault();
     AWAIT_TASK(read);
+    QVERIFY(shown.ground.rules());
     auto opened = shown.screen->openEntity(999);
     AWAIT_TASK(opened);
     QVERIFY(shown.visible(u"identity-progress"_s));

@@ -8,6 +8,8 @@
 #include "core/text_style.h"
 #include "screens/vault/entity_detail.h"
 #include "screens/vault/entity_form.h"
+#include "screens/vault/identity_list_model.h"
+#include "screens/vault/identity_tiles.h"
 #include "screens/vault/profile_form.h"
 #include "screens/vault/vault_bits.h"
 #include "widgets/bits/eyebrow.h"
@@ -66,78 +68,6 @@ class GlyphMark : public QWidget {
  private:
   Glyph glyph_;
   QColor colour_;
-};
-
-// One identity in the list; a press opens it.
-class EntityRowTile : public QAbstractButton {
- public:
-  EntityRowTile(const AppLocalizations& l, const EntityRow& row, const QList<ProfileRow>& profiles, QWidget* parent)
-      : QAbstractButton(parent) {
-    setObjectName(QStringLiteral("identity-%1").arg(row.id()));
-    badge_ = entityKindLabel(l, row.kind()).toUpper();
-    QString place = l.everywhere();
-    if (row.profile()) {
-      place = *row.profile();
-      for (const ProfileRow& profile : profiles) {
-        if (profile.id() == *row.profile()) {
-          place = profile.name();
-          break;
-        }
-      }
-    }
-    setText(row.name());
-    line_ = l.valuesCount(row.values()) + QStringLiteral(" · ") + row.detail() + QStringLiteral(" · ") +
-            messages::theirOwnWord(place);
-    setAccessibleName(row.name());
-    setAccessibleDescription(line_);
-    setFocusPolicy(Qt::StrongFocus);
-    setCursor(Qt::PointingHandCursor);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    setFixedHeight(64);
-  }
-
-  const QString& line() const { return line_; }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    const Qt::LayoutDirection direction = layoutDirection();
-    const auto placed = [&](const QRect& box) { return QStyle::visualRect(direction, rect(), box); };
-    Qc::panel(QColor::fromRgba(underMouse() ? Qc::fillWarm : Qc::white), 12)
-        .paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-    if (hasFocus()) {
-      painter.setPen(QPen(QColor::fromRgba(Qc::link), 2));
-      painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 12, 12);
-    }
-    const QFont badgeFont = fontOfSize(11, QFont::Bold);
-    const int badgeWidth = QFontMetrics(badgeFont).horizontalAdvance(badge_) + 16;
-    const QRect badge = placed(QRect(14, (height() - 24) / 2, badgeWidth, 24));
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor::fromRgba(Qc::fillBlue));
-    painter.drawRoundedRect(badge, 6, 6);
-    painter.setFont(badgeFont);
-    painter.setPen(QColor::fromRgba(Qc::link));
-    painter.drawText(badge, Qt::AlignCenter, badge_);
-
-    const int left = 14 + badgeWidth + 12;
-    const int room = std::max(10, width() - left - 40);
-    const Qt::TextElideMode elide = direction == Qt::RightToLeft ? Qt::ElideLeft : Qt::ElideRight;
-    painter.setFont(fontOfSize(15, QFont::DemiBold));
-    painter.setPen(QColor::fromRgba(Qc::ink));
-    painter.drawText(placed(QRect(left, 10, room, 22)), Qt::AlignLeading | Qt::AlignVCenter,
-                     QFontMetrics(painter.font()).elidedText(text(), elide, room));
-    painter.setFont(fontOfSize(12.5));
-    painter.setPen(QColor::fromRgba(Qc::caption));
-    painter.drawText(placed(QRect(left, 33, room, 20)), Qt::AlignLeading | Qt::AlignVCenter,
-                     QFontMetrics(painter.font()).elidedText(line_, elide, room));
-    paintGlyph(painter, direction == Qt::RightToLeft ? Glyph::chevronLeft : Glyph::chevronRight,
-               placed(QRect(width() - 30, (height() - 16) / 2, 16, 16)), QColor::fromRgba(Qc::caption));
-  }
-
- private:
-  QString badge_;
-  QString line_;
 };
 
 QIcon searchIcon() {
@@ -301,11 +231,20 @@ QWidget* VaultScreen::makeList() {
   auto* insideColumn = new QVBoxLayout(inside);
   insideColumn->setContentsMargins(0, 0, 0, 16);
   insideColumn->setSpacing(12);
-  tiles_ = new QWidget(inside);
-  tilesColumn_ = new QVBoxLayout(tiles_);
-  tilesColumn_->setContentsMargins(0, 0, 0, 0);
-  tilesColumn_->setSpacing(8);
+  identities_ = new IdentityListModel(sentences_, this);
+  tiles_ = new IdentityTiles(l, identities_, inside);
+  connect(tiles_, &IdentityTiles::opened, this, [this](quint32 id) { openEntity(id).detach(); });
+  // The tile with the focus stays in sight as Up and Down walk the list.
+  connect(tiles_, &IdentityTiles::currentMoved, this, [this, scroll, inside](QRect tile) {
+    const QPoint at = tiles_->mapTo(inside, tile.center());
+    scroll->ensureVisible(at.x(), at.y(), 0, tile.height() / 2 + IdentityTiles::gap);
+  });
   insideColumn->addWidget(tiles_);
+  empty_ = plainLabel(QString(), fontOfSize(14), QColor::fromRgba(Qc::caption), inside);
+  empty_->setObjectName(QStringLiteral("identities-empty"));
+  empty_->setWordWrap(true);
+  empty_->setAlignment(Qt::AlignCenter);
+  insideColumn->addWidget(empty_);
   insideColumn->addStretch(1);
   scroll->setWidget(inside);
   column->addWidget(scroll, 1);
@@ -427,25 +366,16 @@ void VaultScreen::rereadList() {
     filterChips_->addWidget(add);
   }
 
-  clearLayout(tilesColumn_);
   QList<EntityRow> shown;
   for (const EntityRow& row : ground_.found()) {
     if (!filter_ || row.profile() == filter_) shown << row;
   }
+  identities_->setIdentities(shown, profiles);
+  tiles_->setVisible(!shown.isEmpty());
+  empty_->setVisible(shown.isEmpty());
   if (shown.isEmpty()) {
-    const QString said =
-        ground_.query().isEmpty() ? l.noIdentitiesYet() : l.nothingMatchesQuery(messages::theirOwnWord(ground_.query()));
-    QLabel* empty = plainLabel(said, fontOfSize(14), QColor::fromRgba(Qc::caption), tiles_);
-    empty->setObjectName(QStringLiteral("identities-empty"));
-    empty->setWordWrap(true);
-    empty->setAlignment(Qt::AlignCenter);
-    tilesColumn_->addWidget(empty);
-    return;
-  }
-  for (const EntityRow& row : shown) {
-    auto* tile = new EntityRowTile(l, row, profiles, tiles_);
-    connect(tile, &QAbstractButton::clicked, this, [this, id = row.id()] { openEntity(id).detach(); });
-    tilesColumn_->addWidget(tile);
+    empty_->setText(ground_.query().isEmpty() ? l.noIdentitiesYet()
+                                              : l.nothingMatchesQuery(messages::theirOwnWord(ground_.query())));
   }
 }
 

@@ -32,6 +32,8 @@ namespace quillet::app {
 
 class FlowLayout;
 class Ground;
+class IdentityListModel;
+class IdentityTiles;
 class QButton;
 class Trouble;
 
@@ -105,8 +107,9 @@ class VaultScreen : public QWidget {
   QTimer* searchTimer_ = nullptr;
   QWidget* filterRow_ = nullptr;
   FlowLayout* filterChips_ = nullptr;
-  QWidget* tiles_ = nullptr;
-  QVBoxLayout* tilesColumn_ = nullptr;
+  IdentityListModel* identities_ = nullptr;
+  IdentityTiles* tiles_ = nullptr;
+  QLabel* empty_ = nullptr;
   QWidget* entity_ = nullptr;
   QVBoxLayout* entityColumn_ = nullptr;
   QWidget* progress_ = nullptr;
