@@ -140,10 +140,8 @@ private:
 
 }  // namespace
 
-class GroundTest : public QObject {
+class GroundTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // An unlocked vault holding one conversation with a document kept in it.
   // Its number, or nothing when a step failed (the test has failed then).
@@ -161,10 +159,8 @@ class GroundTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
     sentences::theSentencesAreNow(QLocale(QLocale::English));
   }
 

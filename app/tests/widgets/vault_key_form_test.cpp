@@ -136,10 +136,8 @@ const AppLocalizations& english() {
 
 }  // namespace
 
-class VaultKeyFormTest : public QObject {
+class VaultKeyFormTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   bool aLockedVault() {
     const auto created = testing::awaited(api::vaultCreateWithPassphrase(kPassphrase));
@@ -148,10 +146,6 @@ class VaultKeyFormTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void whatTypingLetsThrough() {
     struct Case {
       const char* name;
