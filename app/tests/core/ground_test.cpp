@@ -459,7 +459,8 @@ private slots:
     QVERIFY(!ground.trouble());
   }
 
-  // An edit of the vault reads the vault again; a refused one says why.
+  // An edit of the vault reads the picture and the search again, the rules
+  // once, and tells the screens once; a refused one says why.
   void editingTheVault() {
     AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
     Q_UNUSED(created);
@@ -468,11 +469,12 @@ private slots:
     AWAIT_TASK(first);
 
     core_.forgetSent();
+    QSignalSpy changed(&ground, &Ground::changed);
     auto edited = ground.vaultEdit(api::createEntity(EntityKind::person, u"Anna Schneider"_s, std::nullopt));
     AWAIT_TASK(edited);
     QVERIFY2(!edited.result(), qPrintable(edited.result().value_or(QString())));
-    QCOMPARE(core_.sent().first(), u"createEntity"_s);
-    QCOMPARE(core_.sent().mid(core_.sent().size() - 2), (QStringList{u"searchVault"_s, u"privacyRulesSnapshot"_s}));
+    QCOMPARE(core_.sent(), QStringList{u"createEntity"_s} + unlockedRefresh() + QStringList{u"searchVault"_s});
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(ground.found().size(), 1);
     QCOMPARE(ground.found().first().name(), u"Anna Schneider"_s);
 
