@@ -308,7 +308,8 @@ class VaultKeyFormTest : public testing::RealCoreTestCase {
     }
   }
 
-  // A change is made in a dialog, which closes once it has worked.
+  // A change is made in a dialog, which its `done` answers once it has
+  // worked.
   void aChangeClosesItsDialog() {
     QVERIFY(aLockedVault());
     QWidget window;
@@ -318,9 +319,12 @@ class VaultKeyFormTest : public testing::RealCoreTestCase {
     Ground ground;
     int done = 0;
     QPointer<VaultKeyForm> form;
-    const auto closed = ask<bool>(&window, [&](Answering<bool>) {
+    const auto closed = ask<bool>(&window, [&](Answering<bool> answering) {
       auto* card = new DialogCard(english(), u"change-passphrase"_s, QString());
-      form = new VaultKeyForm(english(), ground, Mode::changing, [&] { ++done; });
+      form = new VaultKeyForm(english(), ground, Mode::changing, [&done, answering] {
+        ++done;
+        answering.give(true);
+      });
       card->body()->addWidget(form);
       return card;
     });
@@ -332,6 +336,7 @@ class VaultKeyFormTest : public testing::RealCoreTestCase {
     QTest::keyClicks(form->findChild<QLineEdit*>(u"passphrase-third"_s), wanted);
     QTest::keyClick(form->findChild<QLineEdit*>(u"passphrase-third"_s), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(closed.isDone(), testing::coreWaitMs);
+    QCOMPARE(closed.value(), std::optional(true));
     QCOMPARE(done, 1);
     QVERIFY(!Overlay::topmostIn(&window));
     // The vault stays locked and opens with the new one only.
