@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -222,8 +223,13 @@ class VaultScreenTest : public testing::RealCoreTestCase {
   void aFailedReadKeepsTheProgressMark() {
     QVERIFY(testing::anUnlockedVault());
     Shown shown;
-    QVERIFY(shown.up());
-    QTRY_VERIFY_WITH_TIMEOUT(shown.ground.rules(), testing::coreWaitMs);
+    auto refreshed = shown.ground.refresh();
+    AWAIT_TASK(refreshed);
+    QSignalSpy read(&shown.ground, &Ground::changed);
+    QVERIFY(shown.up(false));
+    // The screen reads the vault once it is up, and a read that ends well
+    // puts the trouble away: the failed one comes after it.
+    QTRY_VERIFY_WITH_TIMEOUT(!read.isEmpty(), testing::coreWaitMs);
     auto opened = shown.screen->openEntity(999);
     AWAIT_TASK(opened);
     QVERIFY(shown.visible(u"identity-progress"_s));
