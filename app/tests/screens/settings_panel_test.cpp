@@ -229,11 +229,12 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
           *before, reveal ? PreferenceChange{.revealSeconds = c.expected} : PreferenceChange{.autoLockMinutes = c.expected});
       QVERIFY2(keeps.saved.front() == wanted, c.name);
       QVERIFY(!keeps.saved.front().vaultLocation());
+      // The control shows it once the save has ended and been read again.
+      QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(key + u"-value"_s)->text(), QString::number(c.expected), testing::coreWaitMs);
       // Read back through the core: only that field moved.
       const std::optional<Settings> after = testing::settingsNow();
       QVERIFY(after);
       QVERIFY2(stored(*after) == stored(wanted), c.name);
-      QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(key + u"-value"_s)->text(), QString::number(c.expected), testing::coreWaitMs);
       QVERIFY(core_.endTest() && core_.beginTest());
     }
   }
