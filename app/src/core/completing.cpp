@@ -11,18 +11,20 @@ namespace quillet::app::completing {
 
 QStringList theWordsOf(const QString& text) {
   QStringList words;
-  qsizetype offset = 0;
-  while (offset < text.size()) {
-    const std::optional<TextRange> word = wordAt(text, offset);
-    if (!word) {
-      ++offset;
+  const qsizetype size = text.size();
+  qsizetype i = 0;
+  while (i < size) {
+    if (separatesWords(text[i].unicode())) {
+      ++i;
       continue;
     }
-    if (word->end > word->start) words.push_back(text.sliced(word->start, word->end - word->start));
-    // Every offset inside the word (and its trailing punctuation) finds a
-    // word again; go on from the first that does not.
-    ++offset;
-    while (offset < text.size() && offset <= word->end && wordAt(text, offset)) ++offset;
+    qsizetype runEnd = i;
+    while (runEnd < size && !separatesWords(text[runEnd].unicode())) ++runEnd;
+    // One run holds at most one word: the tap's rule trims its edges.
+    const QStringView run = QStringView(text).sliced(i, runEnd - i);
+    if (const std::optional<TextRange> word = wordAt(run, 0))
+      words.push_back(run.sliced(word->start, word->end - word->start).toString());
+    i = runEnd;
   }
   return words;
 }

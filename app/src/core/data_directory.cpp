@@ -1,22 +1,20 @@
 #include "core/data_directory.h"
 
 #include "bridge/api.h"
-#include "core/messages.h"
+#include "core/session_state/failures.h"
 
 #include "lookup_app_localizations.h"
 
 #include <QLocale>
-#include <QTextStream>
 
 namespace quillet::app {
 
 namespace {
 
-// A failure the core did not report is a fault of the program, not the
-// user's: it is kept on standard error for whoever looks into it.
 QString sentenceOf(const CallFailure& failure) {
-  if (failure.apiError() == nullptr) QTextStream(stderr) << "data directory: " << failure.message() << Qt::endl;
-  return messages::humanMessage(*lookupAppLocalizations(QLocale(QStringLiteral("en"))), failure);
+  return session_state::sayFailure("setting the data directory", failure,
+                                   *lookupAppLocalizations(QLocale(QStringLiteral("en"))))
+      .sentence;
 }
 
 }  // namespace

@@ -1,14 +1,13 @@
 #include "core/going_to_a_word.h"
 
+#include "core/session_state/waiting_words.h"
+
 #include <algorithm>
 
 namespace quillet::app::going_to_a_word {
 
 QList<Finding> theWaitingWordsInReadingOrder(const QList<Finding>& findings) {
-  QList<Finding> waiting;
-  for (const Finding& finding : findings) {
-    if (finding.state() == MarkState::suggested) waiting.push_back(finding);
-  }
+  QList<Finding> waiting = session_state::waitingWords(findings);
   std::ranges::stable_sort(waiting, {}, [](const Finding& f) { return f.span().start(); });
   return waiting;
 }

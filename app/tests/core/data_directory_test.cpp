@@ -18,17 +18,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
 
-class DataDirectoryTest : public QObject {
+class DataDirectoryTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
     sentences::theSentencesAreNow(QLocale(QLocale::English));
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   void theCoreTakesItsDefault() {

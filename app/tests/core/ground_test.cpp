@@ -140,10 +140,8 @@ private:
 
 }  // namespace
 
-class GroundTest : public QObject {
+class GroundTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // An unlocked vault holding one conversation with a document kept in it.
   // Its number, or nothing when a step failed (the test has failed then).
@@ -161,10 +159,8 @@ class GroundTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
     sentences::theSentencesAreNow(QLocale(QLocale::English));
   }
 
@@ -463,7 +459,8 @@ private slots:
     QVERIFY(!ground.trouble());
   }
 
-  // An edit of the vault reads the vault again; a refused one says why.
+  // An edit of the vault reads the picture and the search again, the rules
+  // once, and tells the screens once; a refused one says why.
   void editingTheVault() {
     AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
     Q_UNUSED(created);
@@ -472,11 +469,12 @@ private slots:
     AWAIT_TASK(first);
 
     core_.forgetSent();
+    QSignalSpy changed(&ground, &Ground::changed);
     auto edited = ground.vaultEdit(api::createEntity(EntityKind::person, u"Anna Schneider"_s, std::nullopt));
     AWAIT_TASK(edited);
     QVERIFY2(!edited.result(), qPrintable(edited.result().value_or(QString())));
-    QCOMPARE(core_.sent().first(), u"createEntity"_s);
-    QCOMPARE(core_.sent().mid(core_.sent().size() - 2), (QStringList{u"searchVault"_s, u"privacyRulesSnapshot"_s}));
+    QCOMPARE(core_.sent(), QStringList{u"createEntity"_s} + unlockedRefresh() + QStringList{u"searchVault"_s});
+    QCOMPARE(changed.count(), 1);
     QCOMPARE(ground.found().size(), 1);
     QCOMPARE(ground.found().first().name(), u"Anna Schneider"_s);
 

@@ -33,6 +33,27 @@ std::unique_ptr<Workbench> aWorkbenchThatRead(quint32 session, const QString& pa
   return workbench;
 }
 
+std::unique_ptr<Workbench> aDocumentRead(const QString& text, const QString& pack, bool answerWhatWaits,
+                                         const std::optional<QString>& vaultPassphrase) {
+  if (vaultPassphrase) {
+    const auto created = awaited(api::vaultCreateWithPassphrase(*vaultPassphrase));
+    if (!created || !*created) return nullptr;
+  }
+  const auto session = awaited(api::openSession(std::nullopt, pack));
+  if (!session || !*session) return nullptr;
+  if (vaultPassphrase) {
+    const auto row = awaited(api::conversationBegin(QStringLiteral("Rent"), **session));
+    if (!row || !*row) return nullptr;
+  }
+  if (!text.isEmpty()) {
+    const auto imported =
+        awaited(api::importDocument(**session, QStringLiteral("bill.txt"), text.toUtf8(), DocumentKind::txt));
+    if (!imported || !*imported) return nullptr;
+  }
+  if (answerWhatWaits && !answerEveryWaitingWord(**session)) return nullptr;
+  return aWorkbenchThatRead(**session, pack);
+}
+
 bool anExchange(quint32 session, const QString& question) {
   const auto asked = awaited(api::setQuestion(session, question));
   if (!asked || !*asked) return false;

@@ -50,10 +50,8 @@ public:
 
 }  // namespace
 
-class ProtectingTest : public QObject {
+class ProtectingTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   std::unique_ptr<Workbench> opened() {
     const auto session = testing::awaited(api::openSession(std::nullopt, u"sv"_s));
@@ -73,10 +71,6 @@ class ProtectingTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void thePlacesInTheClear() {
     const auto workbench = opened();
     QVERIFY(workbench);

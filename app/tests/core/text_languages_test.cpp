@@ -16,10 +16,8 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
 
-class TextLanguagesTest : public QObject {
+class TextLanguagesTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   static bool readOnce(Ground& ground) {
     auto refreshed = ground.refresh();
@@ -27,10 +25,6 @@ class TextLanguagesTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void theNextText() {
     Ground ground;
     QCOMPARE(session_state::appLanguage(ground), u"de"_s);

@@ -87,6 +87,12 @@ class WalkingAndCompletingTest : public QObject {
         {"every occurrence", u"Anna and Anna"_s, {u"Anna"_s, u"and"_s, u"Anna"_s}},
         {"Arabic and a combining accent", u"قال محمد Jose\u0301"_s, {u"قال"_s, u"محمد"_s, u"Jose\u0301"_s}},
         {"nothing but separators", u" \n\t "_s, {}},
+        {"two marks after a word give it once", u"ab!! cd"_s, {u"ab"_s, u"cd"_s}},
+        {"marks on both sides", u"(Anna)... «Berit»"_s, {u"Anna"_s, u"Berit"_s}},
+        {"only marks", u"!! -- ?"_s, {}},
+        {"empty", QString(), {}},
+        {"Arabic words and a question mark", u"أين سارة؟ هنا"_s, {u"أين"_s, u"سارة"_s, u"هنا"_s}},
+        {"a mark inside a word stays", u"e-mail, it's"_s, {u"e-mail"_s, u"it's"_s}},
     };
     for (const Case& c : cases) QVERIFY2(completing::theWordsOf(c.text) == c.words, c.name);
   }

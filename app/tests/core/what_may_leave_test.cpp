@@ -70,22 +70,8 @@ QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 }  // namespace
 
-class WhatMayLeaveTest : public QObject {
+class WhatMayLeaveTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
-
-  // A document of `text` read with `pack`, every word that waits answered
-  // when `answerWhatWaits`; null when a step failed (the test fails then).
-  std::unique_ptr<Workbench> opened(const QString& text, const QString& pack, bool answerWhatWaits) {
-    const auto session = testing::awaited(api::openSession(std::nullopt, pack));
-    if (!session || !*session) return nullptr;
-    const auto imported =
-        testing::awaited(api::importDocument(**session, u"bill.txt"_s, text.toUtf8(), DocumentKind::txt));
-    if (!imported || !*imported) return nullptr;
-    if (answerWhatWaits && !testing::answerEveryWaitingWord(**session)) return nullptr;
-    return testing::aWorkbenchThatRead(**session, pack);
-  }
 
   // A document of kBill read while the vault was locked, so that no
   // conversation keeps it; the vault unlocked afterwards when `unlock`.
@@ -94,7 +80,7 @@ class WhatMayLeaveTest : public QObject {
     if (!created || !*created) return nullptr;
     const auto locked = testing::awaited(api::vaultLock());
     if (!locked || !*locked) return nullptr;
-    auto workbench = opened(kBill, u"sv"_s, true);
+    auto workbench = testing::aDocumentRead(kBill, u"sv"_s, true);
     if (!workbench || !unlock) return workbench;
     const auto unlocked = testing::awaited(api::vaultUnlockWithPassphrase(kPassphrase));
     if (!unlocked || !*unlocked) return nullptr;
@@ -114,15 +100,13 @@ class WhatMayLeaveTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
   void init() {
-    QVERIFY(core_.beginTest());
+    RealCoreTestCase::init();
     QGuiApplication::clipboard()->setText(u"what was there before"_s);
   }
-  void cleanup() { QVERIFY(core_.endTest()); }
 
   void aWaitingWordOpensTheReview() {
-    const auto workbench = opened(kLetter, u"de"_s, false);
+    const auto workbench = testing::aDocumentRead(kLetter, u"de"_s, false);
     QVERIFY(workbench);
     Ground ground;
     QVERIFY(readOnce(ground));
@@ -221,7 +205,7 @@ private slots:
     for (const Case& c : cases) {
       AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
       Q_UNUSED(created);
-      const auto workbench = opened(kBill, u"sv"_s, true);
+      const auto workbench = testing::aDocumentRead(kBill, u"sv"_s, true);
       QVERIFY2(workbench, c.name);
       AWAIT_VALUE(row, api::conversationBegin(u"Rent"_s, workbench->session()));
       Q_UNUSED(row);

@@ -54,33 +54,16 @@ QString clipboardText() { return QGuiApplication::clipboard()->text(); }
 
 }  // namespace
 
-class WorkbenchAskingTest : public QObject {
+class WorkbenchAskingTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // A document of `text` read with `pack`, kept in a conversation of an
   // unlocked vault when `inAConversation`, every waiting word answered when
   // `answerWhatWaits`; null when a step failed (the test fails then).
   std::unique_ptr<Workbench> opened(const QString& text, const QString& pack, bool inAConversation,
                                     bool answerWhatWaits = true) {
-    if (inAConversation) {
-      const auto created = testing::awaited(api::vaultCreateWithPassphrase(kPassphrase));
-      if (!created || !*created) return nullptr;
-    }
-    const auto session = testing::awaited(api::openSession(std::nullopt, pack));
-    if (!session || !*session) return nullptr;
-    if (inAConversation) {
-      const auto row = testing::awaited(api::conversationBegin(u"Rent"_s, **session));
-      if (!row || !*row) return nullptr;
-    }
-    if (!text.isEmpty()) {
-      const auto imported =
-          testing::awaited(api::importDocument(**session, u"bill.txt"_s, text.toUtf8(), DocumentKind::txt));
-      if (!imported || !*imported) return nullptr;
-    }
-    if (answerWhatWaits && !testing::answerEveryWaitingWord(**session)) return nullptr;
-    auto workbench = testing::aWorkbenchThatRead(**session, pack);
+    auto workbench = testing::aDocumentRead(text, pack, answerWhatWaits,
+                                            inAConversation ? std::optional(kPassphrase) : std::nullopt);
     core_.forgetSent();
     return workbench;
   }
@@ -91,15 +74,14 @@ class WorkbenchAskingTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
   void init() {
-    QVERIFY(core_.beginTest());
+    RealCoreTestCase::init();
     QGuiApplication::clipboard()->setText(u"what was there before"_s);
   }
   void cleanup() {
     // Held for the run when no vault is open: undone here.
     (void)testing::awaited(api::disconnectProvider(ProviderId(u"openai"_s)));
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
     sentences::theSentencesAreNow(QLocale(QLocale::English));
   }
 

@@ -106,10 +106,8 @@ public:
 
 }  // namespace
 
-class WorkbenchTest : public QObject {
+class WorkbenchTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // A document of `text` opened with `pack` and read as the shell reads a
   // new one; null when a step failed (the test fails then).
@@ -148,10 +146,8 @@ class WorkbenchTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
     sentences::theSentencesAreNow(QLocale(QLocale::English));
   }
 

@@ -63,17 +63,10 @@ QString writeFile(const QString& path, const QByteArray& bytes) {
 
 }  // namespace
 
-class CameBackTest : public QObject {
+class CameBackTest : public app::testing::RealCoreTestCase {
   Q_OBJECT
 
- private:
-  app::testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void whatComesBack_data() {
     QTest::addColumn<QString>("pack");
     QTest::addColumn<QString>("document");

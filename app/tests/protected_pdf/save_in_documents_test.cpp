@@ -45,20 +45,15 @@ ProtectedPdfContent aLetter() {
 
 }  // namespace
 
-class SaveInDocumentsTest : public QObject {
+class SaveInDocumentsTest : public app::testing::RealCoreTestCase {
   Q_OBJECT
 
  private:
-  app::testing::RealCore core_;
   AppLocalizations english_ = testing::catalogue(u"en"_s);
 
   QString documents() const { return QDir(core_.folder()).filePath(u"Documents/Quillet"_s); }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void theCoresDocumentsFolder() {
     auto folder = protectedPdfFolder();
     AWAIT_TASK(folder);

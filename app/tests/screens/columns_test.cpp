@@ -31,7 +31,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
 
-
 namespace {
 
 // Three pages of a plain lease, long enough to scroll; a form feed before
@@ -66,22 +65,20 @@ qreal shownEdge(DocumentTextView& view, std::size_t edge) {
 
 }  // namespace
 
-class ColumnsTest : public QObject {
+class ColumnsTest : public testing::RealCoreTestCase {
   Q_OBJECT
-  testing::RealCore core_;
   testing::KeptSettings settings_;
 
   int saves() const { return int(core_.sent().count(u"saveSettings"_s)); }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
   void init() {
-    QVERIFY(core_.beginTest());
+    RealCoreTestCase::init();
     QVERIFY(settings_.keep());
   }
   void cleanup() {
     QVERIFY(settings_.putBack());
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   void theWidthIsSharedByNumber() {

@@ -88,10 +88,8 @@ std::optional<ProviderFact> factOf(const Ground& ground, const QString& provider
 
 }  // namespace
 
-class ConnectFormTest : public QObject {
+class ConnectFormTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // Connections made without a vault last for the run: each test that
   // makes one forgets it again.
@@ -105,10 +103,6 @@ class ConnectFormTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void whatTheFormSends() {
     struct Case {
       const char* name;

@@ -92,10 +92,8 @@ struct Box {
 
 }  // namespace
 
-class FindInDocumentTest : public QObject {
+class FindInDocumentTest : public testing::RealCoreTestCase {
   Q_OBJECT
-  testing::RealCore core_;
-
   // The note, its second "Berg" protected for that place alone.
   static std::unique_ptr<Workbench> theNote() {
     auto workbench = testing::anOpenedDocument(kNote, u"de"_s);
@@ -110,11 +108,9 @@ class FindInDocumentTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(core_.start());
+    RealCoreTestCase::initTestCase();
     sentences::theSentencesAreNow(QLocale(QLocale::English));
   }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
 
   void theResultCountsEachKindOfPlace() {
     const auto workbench = theNote();

@@ -86,20 +86,18 @@ struct AScreen {
 
 }  // namespace
 
-class FirstRunScreenTest : public QObject {
+class FirstRunScreenTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
   std::optional<Settings> before_;
 
  private slots:
   void initTestCase() {
-    QVERIFY(core_.start());
+    RealCoreTestCase::initTestCase();
     const auto home = testing::awaited(api::homeSnapshot());
     QVERIFY(home && *home);
     before_ = (*home)->settings();
   }
-  void init() { QVERIFY(core_.beginTest()); }
   // Settings saved without a vault last for the run: they are put back.
   void cleanup() {
     const auto saved = testing::awaited(api::saveSettings(withPreferences(
@@ -107,7 +105,7 @@ class FirstRunScreenTest : public QObject {
     QVERIFY(saved && *saved);
     sentences::theSentencesAreNow(QLocale(QLocale::English));
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   void beforeAChoiceEveryWrittenLanguageSpeaks() {

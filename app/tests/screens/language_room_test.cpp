@@ -82,16 +82,10 @@ bool speak(const QString& code) {
 
 }  // namespace
 
-class LanguageRoomTest : public QObject {
+class LanguageRoomTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   // Choosing Swedish saves both fields as "sv"; the guide opens in English,
   // which is the guide's language for Swedish.
   void aPickSavesThePackAndTheLanguage() {

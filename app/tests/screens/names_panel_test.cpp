@@ -67,10 +67,8 @@ FileSelector answering(const QString& path) {
 
 }  // namespace
 
-class NamesPanelTest : public QObject {
+class NamesPanelTest : public testing::RealCoreTestCase {
   Q_OBJECT
-  testing::RealCore core_;
-
   void withAVault() {
     AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
     Q_UNUSED(created);
@@ -78,13 +76,12 @@ class NamesPanelTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(core_.start());
+    RealCoreTestCase::initTestCase();
     sentences::theSentencesAreNow(QLocale(QLocale::English));
   }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
     sentences::theSentencesAreNow(QLocale(QLocale::English));
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   // The file one list is written to ---------------------------------------------

@@ -1,5 +1,7 @@
 #include "opened_document_support.h"
 
+#include "open_documents_support.h"
+
 #include "support/core_replies.h"
 
 #include "bridge/api.h"
@@ -14,11 +16,7 @@ std::unique_ptr<Workbench> anOpenedDocument(const QString& text, const QString& 
   const auto imported =
       awaited(api::importDocument(**session, QStringLiteral("letter.txt"), text.toUtf8(), DocumentKind::txt));
   if (!imported || !*imported) return nullptr;
-  auto workbench = std::make_unique<Workbench>(pack, std::nullopt, **session);
-  auto read = workbench->readTheScanThatArrivedWithIt();
-  if (!QTest::qWaitFor([&] { return read.isDone(); }, coreWaitMs)) return nullptr;
-  if (!workbench->snapshot()) return nullptr;
-  return workbench;
+  return aWorkbenchThatRead(**session, pack);
 }
 
 Span spanOf(const QString& text, const QString& part, qsizetype from) {

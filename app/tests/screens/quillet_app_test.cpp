@@ -60,10 +60,8 @@ struct Window {
 
 }  // namespace
 
-class QuilletAppTest : public QObject {
+class QuilletAppTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // Saved settings without a vault last for the run: the UI language set here
   // is put back in cleanup.
@@ -75,11 +73,9 @@ class QuilletAppTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
     QVERIFY(speak(u"en"_s));
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   void itFollowsTheLanguageOfTheSettings() {

@@ -70,16 +70,10 @@ Settings stored(const Settings& s) {
 
 }  // namespace
 
-class SettingsPanelTest : public QObject {
+class SettingsPanelTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void opensAtTheRoomItIsGiven() {
     struct Case {
       const char* name;

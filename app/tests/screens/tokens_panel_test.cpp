@@ -51,10 +51,8 @@ QList<QButton*> visibleButtons(const QWidget& root, const QString& key) {
 
 }  // namespace
 
-class TokensPanelTest : public QObject {
+class TokensPanelTest : public testing::RealCoreTestCase {
   Q_OBJECT
-  testing::RealCore core_;
-
   // The reveal time the core holds for the run, put back after each test.
   void revealFor(quint32 seconds) {
     AWAIT_VALUE(home, api::homeSnapshot());
@@ -63,13 +61,12 @@ class TokensPanelTest : public QObject {
 
  private slots:
   void initTestCase() {
-    QVERIFY(core_.start());
+    RealCoreTestCase::initTestCase();
     sentences::theSentencesAreNow(QLocale(QLocale::English));
   }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
     revealFor(20);
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   void rowsNameEachTokenAndItsTags() {

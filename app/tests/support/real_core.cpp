@@ -7,6 +7,7 @@
 #include "q_bridge_content_hash.h"
 
 #include <QDir>
+#include <QTest>
 #include <QtDebug>
 
 #include <algorithm>
@@ -143,5 +144,11 @@ void RealCore::install(std::unique_ptr<ForwardingBridgeApi> front) {
   BridgeEntry::installApiForTests(front.get());
   fronts_.push_back(std::move(front));
 }
+
+void RealCoreTestCase::initTestCase() { QVERIFY(core_.start()); }
+
+void RealCoreTestCase::init() { QVERIFY(core_.beginTest()); }
+
+void RealCoreTestCase::cleanup() { QVERIFY(core_.endTest()); }
 
 }  // namespace quillet::app::testing

@@ -6,14 +6,9 @@
 // real home. No mock of the core: a test sees which operations reached it,
 // in order, and may put a stand-in of its own in front for one answer.
 //
-//   class GroundTest : public QObject {
+//   class GroundTest : public testing::RealCoreTestCase {
 //     Q_OBJECT
-//     testing::RealCore core_;
 //   private slots:
-//     void initTestCase() { QVERIFY(core_.start()); }
-//     void init() { QVERIFY(core_.beginTest()); }
-//     void cleanup() { QVERIFY(core_.endTest()); }
-//
 //     void aFreshHome() {
 //       Ground ground;
 //       auto refreshed = ground.refresh();
@@ -34,6 +29,7 @@
 #include "bridge/bridge_api.h"
 #include "bridge/forwarding_bridge_api.h"
 
+#include <QObject>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -103,6 +99,22 @@ private:
   std::vector<std::unique_ptr<ForwardingBridgeApi>> fronts_;
   std::optional<QTemporaryDir> folder_;
   QString dataDir_;
+};
+
+// The fixture of a test class on the real core: the library started once for
+// the program, and each test function between beginTest and endTest. A class
+// that needs more around its functions declares its own init or cleanup slot
+// and calls this one's from it.
+class RealCoreTestCase : public QObject {
+  Q_OBJECT
+
+protected:
+  RealCore core_;
+
+protected slots:
+  void initTestCase();
+  void init();
+  void cleanup();
 };
 
 }  // namespace quillet::app::testing

@@ -53,10 +53,9 @@ struct Bar {
 
 }  // namespace
 
-class ActsBarTest : public QObject {
+class ActsBarTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
   std::unique_ptr<Workbench> workbench_;
   std::unique_ptr<testing::InAWindow> window_;
   Bar bar_;
@@ -80,12 +79,10 @@ class ActsBarTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
     window_.reset();
     workbench_.reset();
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   // The Protect button, the word before and the lines under the buttons, by

@@ -76,10 +76,8 @@ bool closeTheDialog(QWidget& window) {
 
 }  // namespace
 
-class ConversationViewTest : public QObject {
+class ConversationViewTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // A window for the dialogs, shown so that they lay out.
   std::unique_ptr<QWidget> aWindow(Qt::LayoutDirection direction = Qt::LeftToRight) {
@@ -113,10 +111,6 @@ class ConversationViewTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void aRealConversation() {
     const auto made = aConversationWithOneExchange();
     QVERIFY(made);

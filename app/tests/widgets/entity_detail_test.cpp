@@ -66,10 +66,8 @@ struct Fixture {
 
 }  // namespace
 
-class EntityDetailTest : public QObject {
+class EntityDetailTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // An identity with two values; the first with one more spelling.
   std::optional<Fixture> twoValues() {
@@ -109,12 +107,10 @@ class EntityDetailTest : public QObject {
   };
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
   void init() {
-    QVERIFY(core_.beginTest());
+    RealCoreTestCase::init();
     QVERIFY(testing::anUnlockedVault());
   }
-  void cleanup() { QVERIFY(core_.endTest()); }
 
   void secondsAreRoundedUp() {
     const struct {

@@ -92,16 +92,10 @@ QString focusedKey() { return QApplication::focusWidget() ? QApplication::focusW
 
 }  // namespace
 
-class LanguageListTest : public QObject {
+class LanguageListTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void theSixArePackedForANewSession() {
     // The core's own packs: the six, in its order.
     {

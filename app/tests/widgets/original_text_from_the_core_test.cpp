@@ -20,15 +20,9 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
 
-class OriginalTextFromTheCoreTest : public QObject {
+class OriginalTextFromTheCoreTest : public testing::RealCoreTestCase {
   Q_OBJECT
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void theViewKeepsTheCoresTextAndMarks() {
     const quillet::testing::MarkedDocument document = quillet::testing::handMadeDocument();
     AWAIT_VALUE(session, api::openSession(std::nullopt, u"en"_s));

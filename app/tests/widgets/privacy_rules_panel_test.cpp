@@ -107,18 +107,14 @@ struct Shown {
 
 }  // namespace
 
-class PrivacyRulesPanelTest : public QObject {
+class PrivacyRulesPanelTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
   void init() {
-    QVERIFY(core_.beginTest());
+    RealCoreTestCase::init();
     QVERIFY(testing::anUnlockedVault());
   }
-  void cleanup() { QVERIFY(core_.endTest()); }
 
   // Seven values: the count says 7, five tiles show. No rule: only the
   // teach button. No exception: the sentence that says so.

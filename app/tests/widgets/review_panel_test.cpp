@@ -97,10 +97,8 @@ QLabel* labelSaying(const QWidget& root, const QString& text) {
 
 }  // namespace
 
-class ReviewPanelTest : public QObject {
+class ReviewPanelTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   struct Opened {
     std::unique_ptr<QWidget> window;
@@ -161,10 +159,6 @@ class ReviewPanelTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void whatTheHeadTheListAndTheFootSay_data() {
     QTest::addColumn<QString>("text");
     QTest::addColumn<bool>("answerAll");

@@ -102,10 +102,8 @@ public:
 
 }  // namespace
 
-class TheChatTest : public QObject {
+class TheChatTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // The bill, every waiting word protected, in a conversation when asked;
   // the panel over it. Null when a step failed.
@@ -162,14 +160,13 @@ class TheChatTest : public QObject {
   }
 
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
   void init() {
-    QVERIFY(core_.beginTest());
+    RealCoreTestCase::init();
     QGuiApplication::clipboard()->setText(u"what was there before"_s);
   }
   void cleanup() {
     (void)testing::awaited(api::disconnectProvider(ProviderId(u"openai"_s)));
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   void anEmptyChat() {

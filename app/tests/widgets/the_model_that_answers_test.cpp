@@ -30,17 +30,13 @@ ModelDescriptor aModel(const QString& id, const QString& name) {
 
 }  // namespace
 
-class TheModelThatAnswersTest : public QObject {
+class TheModelThatAnswersTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
 private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
     (void)testing::awaited(api::disconnectProvider(ProviderId(u"openai"_s)));
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   void theLabel() {

@@ -32,16 +32,10 @@ QLabel* label(const QWidget& root, const QString& key) { return root.findChild<Q
 
 }  // namespace
 
-class TheQuestionTest : public QObject {
+class TheQuestionTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   // With nothing open the box hands the trimmed text to the shell, and only
   // when there is a text and a shell to hand it to.
   void withNothingOpen() {

@@ -106,16 +106,10 @@ ReturnedDocument plainWords(const QString& text) {
 
 }  // namespace
 
-class TheReadingTest : public QObject {
+class TheReadingTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void aProtectedPdfThatCameBack() {
     const auto back = testing::aLetterThatCameBack(u"Lease"_s, kPassphrase);
     QVERIFY(back);

@@ -97,16 +97,10 @@ Task<std::optional<ProfileRow>> formAsTheCoreFillsIt(QWidget* over, std::optiona
 
 }  // namespace
 
-class TopBarTest : public QObject {
+class TopBarTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   // What the bar shows by what is open.
   void byWhatIsOpen() {
     struct Case {

@@ -63,10 +63,8 @@ class LocksAfterCreating : public testing::NotesVaultCalls {
 
 }  // namespace
 
-class VaultFormsTest : public QObject {
+class VaultFormsTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   // The home snapshot read, so that the forms know the kinds, packs and
   // profiles.
@@ -76,12 +74,10 @@ class VaultFormsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
   void init() {
-    QVERIFY(core_.beginTest());
+    RealCoreTestCase::init();
     QVERIFY(testing::anUnlockedVault());
   }
-  void cleanup() { QVERIFY(core_.endTest()); }
 
   // New or edited, the value goes with the number it has (none for a new
   // one) and the policy chosen; an edit first reads the value in a disabled

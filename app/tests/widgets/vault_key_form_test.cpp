@@ -136,10 +136,8 @@ const AppLocalizations& english() {
 
 }  // namespace
 
-class VaultKeyFormTest : public QObject {
+class VaultKeyFormTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   bool aLockedVault() {
     const auto created = testing::awaited(api::vaultCreateWithPassphrase(kPassphrase));
@@ -148,10 +146,6 @@ class VaultKeyFormTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void whatTypingLetsThrough() {
     struct Case {
       const char* name;
@@ -314,7 +308,8 @@ class VaultKeyFormTest : public QObject {
     }
   }
 
-  // A change is made in a dialog, which closes once it has worked.
+  // A change is made in a dialog, which its `done` answers once it has
+  // worked.
   void aChangeClosesItsDialog() {
     QVERIFY(aLockedVault());
     QWidget window;
@@ -324,9 +319,12 @@ class VaultKeyFormTest : public QObject {
     Ground ground;
     int done = 0;
     QPointer<VaultKeyForm> form;
-    const auto closed = ask<bool>(&window, [&](Answering<bool>) {
+    const auto closed = ask<bool>(&window, [&](Answering<bool> answering) {
       auto* card = new DialogCard(english(), u"change-passphrase"_s, QString());
-      form = new VaultKeyForm(english(), ground, Mode::changing, [&] { ++done; });
+      form = new VaultKeyForm(english(), ground, Mode::changing, [&done, answering] {
+        ++done;
+        answering.give(true);
+      });
       card->body()->addWidget(form);
       return card;
     });
@@ -338,6 +336,7 @@ class VaultKeyFormTest : public QObject {
     QTest::keyClicks(form->findChild<QLineEdit*>(u"passphrase-third"_s), wanted);
     QTest::keyClick(form->findChild<QLineEdit*>(u"passphrase-third"_s), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(closed.isDone(), testing::coreWaitMs);
+    QCOMPARE(closed.value(), std::optional(true));
     QCOMPARE(done, 1);
     QVERIFY(!Overlay::topmostIn(&window));
     // The vault stays locked and opens with the new one only.

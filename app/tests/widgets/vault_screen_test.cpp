@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -89,16 +90,10 @@ QString tileKey(quint32 id) { return u"identity-%1"_s.arg(id); }
 
 }  // namespace
 
-class VaultScreenTest : public QObject {
+class VaultScreenTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   // Before anything is read the screen offers a new vault; created, it
   // shows the empty vault; Back and Escape leave.
   void noVaultYet() {

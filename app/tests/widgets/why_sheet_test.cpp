@@ -82,10 +82,9 @@ class StillKnown : public ForwardingBridgeApi {
 
 }  // namespace
 
-class WhySheetTest : public QObject {
+class WhySheetTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
   std::unique_ptr<QWidget> window_;
 
   std::optional<quint32> openedWith(const QString& text) {
@@ -116,16 +115,15 @@ class WhySheetTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
   void init() {
-    QVERIFY(core_.beginTest());
+    RealCoreTestCase::init();
     window_ = std::make_unique<QWidget>();
     window_->resize(1000, 800);
     window_->show();
   }
   void cleanup() {
     window_.reset();
-    QVERIFY(core_.endTest());
+    RealCoreTestCase::cleanup();
   }
 
   void whatTheSheetOffersForRealExplanations_data() {

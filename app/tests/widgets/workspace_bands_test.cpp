@@ -87,10 +87,8 @@ QProgressBar* progress(const QWidget& band) { return band.findChild<QProgressBar
 
 }  // namespace
 
-class WorkspaceBandsTest : public QObject {
+class WorkspaceBandsTest : public testing::RealCoreTestCase {
   Q_OBJECT
-
-  testing::RealCore core_;
 
   template <class T>
   static bool finished(Task<T>& task) {
@@ -98,10 +96,6 @@ class WorkspaceBandsTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() { QVERIFY(core_.endTest()); }
-
   void theShareOfTheBand() {
     struct Case {
       const char* name;

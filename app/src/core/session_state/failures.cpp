@@ -7,12 +7,22 @@
 namespace quillet::app::session_state {
 
 FailureSaid sayFailure(const char* during, const CallFailure& failure) {
-  FailureSaid said{messages::humanMessage(sentences::current(), failure), std::nullopt};
+  return sayFailure(during, failure, sentences::current());
+}
+
+FailureSaid sayFailure(const char* during, const CallFailure& failure, const AppLocalizations& language) {
+  FailureSaid said{messages::humanMessage(language, failure), std::nullopt};
   if (failure.apiError() == nullptr) {
     reportDefect(during, failure);
   } else {
     said.trouble = said.sentence;
   }
+  return said;
+}
+
+FailureSaid keepTrouble(std::optional<QString>& trouble, const char* during, const CallFailure& failure) {
+  FailureSaid said = sayFailure(during, failure);
+  if (said.trouble) trouble = said.trouble;
   return said;
 }
 

@@ -9,6 +9,8 @@
 #include "bridge/call_runner.h"
 #include "core/defects.h"
 
+#include "app_localizations.h"
+
 #include <QString>
 
 #include <optional>
@@ -24,7 +26,13 @@ struct FailureSaid {
 };
 
 // `during` names the step for the defect's line ("rescanning the document").
+// The sentence is in the current language, or in `language` when given.
 FailureSaid sayFailure(const char* during, const CallFailure& failure);
+FailureSaid sayFailure(const char* during, const CallFailure& failure, const AppLocalizations& language);
+
+// As sayFailure, and the core's error, if that is what failed, becomes
+// `trouble`: what a state object keeps of a failed call.
+FailureSaid keepTrouble(std::optional<QString>& trouble, const char* during, const CallFailure& failure);
 
 // What a read that only feeds a side band gives: its value, or nothing when
 // the core cannot say. A defect is still reported.

@@ -32,7 +32,7 @@ Ground::Ground(QObject* parent) : QObject(parent) {}
 
 Task<> Ground::refresh() {
   const std::optional<CallFailure> failure = co_await readThePicture();
-  if (failure) keepTrouble("refreshing the app's state", *failure);
+  if (failure) session_state::keepTrouble(trouble_, "refreshing the app's state", *failure);
   emit changed();
 }
 
@@ -99,23 +99,32 @@ Task<std::optional<CallFailure>> Ground::readConversations() {
 
 Task<> Ground::readVault() {
   const std::optional<CallFailure> failure = co_await readTheVault();
-  if (failure) keepTrouble("reading the vault", *failure);
+  if (failure) session_state::keepTrouble(trouble_, "reading the vault", *failure);
   emit changed();
 }
 
 Task<std::optional<CallFailure>> Ground::readTheVault() {
+  const std::optional<CallFailure> failure = co_await readWhatIsFound();
+  if (failure) co_return failure;
+  if (!vaultUnlocked()) {
+    rules_.reset();
+    co_return std::nullopt;
+  }
+  const CallResult<PrivacyRulesSnapshot> rules = co_await api::privacyRulesSnapshot();
+  if (!rules) co_return rules.error();
+  rules_ = *rules;
+  trouble_.reset();
+  co_return std::nullopt;
+}
+
+Task<std::optional<CallFailure>> Ground::readWhatIsFound() {
   if (!vaultUnlocked()) {
     found_.clear();
-    rules_.reset();
     co_return std::nullopt;
   }
   const CallResult<QList<EntityRow>> found = co_await api::searchVault(query_);
   if (!found) co_return found.error();
   found_ = *found;
-  const CallResult<PrivacyRulesSnapshot> rules = co_await api::privacyRulesSnapshot();
-  if (!rules) co_return rules.error();
-  rules_ = *rules;
-  trouble_.reset();
   co_return std::nullopt;
 }
 
@@ -127,8 +136,11 @@ Task<> Ground::searchVaultFor(QString text) {
 // Changing ------------------------------------------------------------------
 
 Task<> Ground::afterAVaultEdit() {
-  co_await refresh();
-  co_await readVault();
+  // The picture holds the privacy rules already: only the search is read again.
+  std::optional<CallFailure> failure = co_await readThePicture();
+  if (!failure) failure = co_await readWhatIsFound();
+  if (failure) session_state::keepTrouble(trouble_, "reading the vault after an edit", *failure);
+  emit changed();
 }
 
 Task<std::optional<QString>> Ground::saveConfig(Settings settings) {
@@ -240,14 +252,8 @@ Task<std::optional<QString>> Ground::renameKept(quint32 number, quint32 entry, b
 
 // Failures -------------------------------------------------------------------
 
-QString Ground::keepTrouble(const char* during, const CallFailure& failure) {
-  session_state::FailureSaid said = session_state::sayFailure(during, failure);
-  if (said.trouble) trouble_ = std::move(said.trouble);
-  return said.sentence;
-}
-
 QString Ground::storeAndNotify(const char* during, const CallFailure& failure) {
-  QString sentence = keepTrouble(during, failure);
+  QString sentence = session_state::keepTrouble(trouble_, during, failure).sentence;
   emit changed();
   return sentence;
 }

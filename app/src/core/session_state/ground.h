@@ -124,13 +124,14 @@ private:
   Task<std::optional<CallFailure>> readThePicture();
   Task<std::optional<CallFailure>> readConversations();
   Task<std::optional<CallFailure>> readTheVault();
+  // The entities that match the query; none while the vault is locked.
+  Task<std::optional<CallFailure>> readWhatIsFound();
   Task<> afterAVaultEdit();
   // Begun or entered by `call`: the names that moved into the conversation.
   Task<std::optional<quint32>> namesMovedIn(Pending<CallResult<ConversationRow>> call, const char* during);
 
-  // The core's error becomes the trouble; any other failure is reported.
-  // Both give the sentence a caller may hand back.
-  QString keepTrouble(const char* during, const CallFailure& failure);
+  // The core's error becomes the trouble (any other failure is reported),
+  // then notifies; the sentence a caller may hand back.
   QString storeAndNotify(const char* during, const CallFailure& failure);
 
   std::optional<HomeSnapshot> home_;

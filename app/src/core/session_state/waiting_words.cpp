@@ -1,5 +1,7 @@
 #include "core/session_state/waiting_words.h"
 
+#include <algorithm>
+
 namespace quillet::app::session_state {
 
 namespace {
@@ -17,11 +19,10 @@ QList<Finding> waitingWords(const QList<Finding>& findings) {
 }
 
 std::optional<Finding> theFirstWaitingWord(const QList<Finding>& findings) {
-  const Finding* first = nullptr;
-  for (const Finding& finding : findings) {
-    if (waits(finding) && (first == nullptr || finding.span().start() < first->span().start())) first = &finding;
-  }
-  if (first == nullptr) return std::nullopt;
+  const QList<Finding> waiting = waitingWords(findings);
+  // The first of equal smallest starts, as min_element keeps it.
+  const auto first = std::ranges::min_element(waiting, {}, [](const Finding& f) { return f.span().start(); });
+  if (first == waiting.end()) return std::nullopt;
   return *first;
 }
 

@@ -176,9 +176,7 @@ void Workbench::withoutWaiting(Pending<CallResult<void>> call, const char* durin
 }
 
 session_state::FailureSaid Workbench::keepTrouble(const char* during, const CallFailure& failure) {
-  session_state::FailureSaid said = session_state::sayFailure(during, failure);
-  if (said.trouble) trouble_ = said.trouble;
-  return said;
+  return session_state::keepTrouble(trouble_, during, failure);
 }
 
 QString Workbench::storeAndNotify(const char* during, const CallFailure& failure) {

@@ -22,7 +22,6 @@ Task<std::optional<QString>> Workbench::setQuestion(QString text) {
   questionMarks_ = set->marks();
   trouble_.reset();
   co_await refresh();
-  notify();
   co_return std::nullopt;
 }
 
@@ -37,7 +36,6 @@ Task<std::optional<QString>> Workbench::askTheQuestionAlone(QString provider) {
   if (!built) {
     const session_state::FailureSaid said = session_state::sayFailure("building the question alone", built.error());
     if (said.trouble) openTheReviewAtTheFirstWaitingWord(*said.trouble);
-    notify();
     co_return said.sentence;
   }
   const std::optional<QString> refused = co_await ask(*built, std::move(provider));
@@ -140,10 +138,11 @@ Task<std::optional<QString>> Workbench::takeTheChatOut() {
     const session_state::FailureSaid said = session_state::sayFailure("taking the chat out", out.error());
     if (said.trouble) {
       const QString andTheClipboard = the_clipboard::andTheClipboardIsEmpty(*said.trouble);
-      openTheReviewAtTheFirstWaitingWord(andTheClipboard);
-      trouble_ = andTheClipboard;
+      if (!openTheReviewAtTheFirstWaitingWord(andTheClipboard)) {
+        trouble_ = andTheClipboard;
+        notify();
+      }
     }
-    notify();
     co_return said.sentence;
   }
   the_clipboard::putOnTheClipboard(out->payload().text());

@@ -47,15 +47,13 @@ Task<> Workbench::teachName(QString word, bool family) {
   busy_ = true;
   notify();
   const CallResult<quint32> taught = co_await api::teachName(word, family, session_);
-  std::optional<QString> refusal;
   if (taught) {
     co_await rescan();
     co_await refreshUserNames();
   } else {
-    refusal = keepTrouble("teaching a name", taught.error()).trouble;
+    keepTrouble("teaching a name", taught.error());
   }
   busy_ = false;
-  if (refusal) trouble_ = refusal;
   co_await refreshCandidates();
 }
 
@@ -74,8 +72,8 @@ Task<std::optional<QString>> Workbench::aboutNames(Pending<CallResult<T>> call, 
   }
   busy_ = false;
   co_await refreshUserNames();
+  // The rescan notifies last.
   co_await rescan();
-  notify();
   co_return refused;
 }
 

@@ -44,13 +44,6 @@ class Box : public QWidget {
   QVBoxLayout* column_;
 };
 
-QLabel* wrapping(const QString& text, const QFont& font, QRgb colour, const QString& key = QString()) {
-  QLabel* label = plainLabel(text, font, QColor::fromRgba(colour));
-  label->setWordWrap(true);
-  if (!key.isEmpty()) label->setObjectName(key);
-  return label;
-}
-
 // One side of the exchange: who, the word "coded", and the coded text.
 QWidget* aSide(const QString& label, QRgb colour, const QString& coded, const QString& key) {
   auto* side = new QWidget();
@@ -82,7 +75,7 @@ QWidget* theBubble(const AppLocalizations& l, const TurnRow& turn, int index,
   auto* bubble = new Box(Qc::restoredFill, Qc::edgeWarm, QMargins(12, 12, 12, 12));
   bubble->setObjectName(ChatTurn::bubbleKey(index));
   QVBoxLayout* column = bubble->column();
-  column->addWidget(wrapping(l.theTextWithYourNamesBack(), fontOfSize(12.5, QFont::Bold), Qc::restored));
+  column->addWidget(wrappedLabel(l.theTextWithYourNamesBack(), fontOfSize(12.5, QFont::Bold), Qc::restored));
 
   const QStringList& unknown = turn.namesFromOtherSessions();
   if (!unknown.isEmpty()) {
@@ -92,7 +85,7 @@ QWidget* theBubble(const AppLocalizations& l, const TurnRow& turn, int index,
     const QString said = unknown.size() == 1
                              ? l.thisAnswerCarriesOneUnknownToken()
                              : l.thisAnswerCarriesUnknownTokens(static_cast<int>(unknown.size()));
-    box->column()->addWidget(wrapping(said, fontOfSize(12.5), Qc::warning, QStringLiteral("the-chat-unresolved-said")));
+    box->column()->addWidget(wrappedLabel(said, fontOfSize(12.5), Qc::warning, QStringLiteral("the-chat-unresolved-said")));
     for (const QString& token : unknown) {
       QLabel* line = plainLabel(token, monoFontOfSize(12), QColor::fromRgba(Qc::warning));
       line->setObjectName(QStringLiteral("the-chat-unresolved-token"));
@@ -118,7 +111,7 @@ QWidget* theBubble(const AppLocalizations& l, const TurnRow& turn, int index,
   column->addLayout(row);
 
   const QString legend = unknown.isEmpty() ? l.theMarkedWordsWerePutBackHere() : l.theDottedWordsWerePutBackHere();
-  column->addWidget(wrapping(legend, fontOfSize(12), Qc::body, QStringLiteral("the-chat-legend")));
+  column->addWidget(wrappedLabel(legend, fontOfSize(12), Qc::body, QStringLiteral("the-chat-legend")));
   return bubble;
 }
 

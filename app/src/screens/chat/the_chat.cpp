@@ -48,13 +48,6 @@ QFrame* aLine() {
   return line;
 }
 
-QLabel* wrapping(const QString& text, const QFont& font, QRgb colour, const QString& key) {
-  QLabel* label = plainLabel(text, font, QColor::fromRgba(colour));
-  label->setWordWrap(true);
-  label->setObjectName(key);
-  return label;
-}
-
 // A text field in a white rounded box, between `fewest` and `most` lines
 // high as its text grows.
 QPlainTextEdit* aField(const QString& key, const QString& hint, bool edged) {
@@ -107,7 +100,7 @@ TheChat::TheChat(AppLocalizations sentences, Workbench& workbench, Ground& groun
   auto* titles = new QVBoxLayout();
   titles->setSpacing(4);
   titles->addWidget(new Eyebrow(l.theChatTitle()));
-  carried_ = wrapping(QString(), fontOfSize(13), Qc::body, QStringLiteral("the-chat-carried"));
+  carried_ = wrappedLabel(QString(), fontOfSize(13), Qc::body, QStringLiteral("the-chat-carried"));
   titles->addWidget(carried_);
   headRow->addLayout(titles, 1);
   auto* putAway = new QButton(QStringLiteral("the-chat-put-away"), QString());
@@ -139,7 +132,7 @@ TheChat::TheChat(AppLocalizations sentences, Workbench& workbench, Ground& groun
   auto* below = new QVBoxLayout();
   below->setContentsMargins(pad, 8, pad, 0);
   below->setSpacing(8);
-  lockedVault_ = wrapping(l.theKeyIsBehindTheLockedVault(), fontOfSize(13, QFont::Bold), Qc::warning,
+  lockedVault_ = wrappedLabel(l.theKeyIsBehindTheLockedVault(), fontOfSize(13, QFont::Bold), Qc::warning,
                           QStringLiteral("the-chat-locked-vault"));
   below->addWidget(lockedVault_);
   noticeStrip_ = new Trouble(l, QString());
@@ -266,7 +259,7 @@ void TheChat::rebuildTheThread() {
   column->setContentsMargins(pad, 14, pad, 14);
   column->setSpacing(0);
   if (turns.isEmpty()) {
-    column->addWidget(wrapping(l.theFirstAnswerOpensTheChatHere(), fontOfSize(13), Qc::caption,
+    column->addWidget(wrappedLabel(l.theFirstAnswerOpensTheChatHere(), fontOfSize(13), Qc::caption,
                                QStringLiteral("the-chat-opening")));
     column->addSpacing(14);
   }
@@ -286,13 +279,13 @@ void TheChat::rebuildTheThread() {
     lines->setContentsMargins(0, 0, 0, 0);
     lines->setSpacing(4);
     lines->addWidget(plainLabel(QStringLiteral("you"), fontOfSize(12.5, QFont::Bold), QColor::fromRgba(Qc::caption)));
-    lines->addWidget(wrapping(workbench_.question(), fontOfSize(13), Qc::secondary, QStringLiteral("the-chat-pending-question")));
-    lines->addWidget(wrapping(l.sending(), fontOfSize(12), Qc::caption, QStringLiteral("the-chat-pending-sending")));
+    lines->addWidget(wrappedLabel(workbench_.question(), fontOfSize(13), Qc::secondary, QStringLiteral("the-chat-pending-question")));
+    lines->addWidget(wrappedLabel(l.sending(), fontOfSize(12), Qc::caption, QStringLiteral("the-chat-pending-sending")));
     column->addWidget(waiting);
     column->addSpacing(14);
   }
   if (turns.isEmpty() && workbench_.chatIsEmpty()) {
-    column->addWidget(wrapping(l.theChatKeepsNothing(), fontOfSize(13), Qc::warning,
+    column->addWidget(wrappedLabel(l.theChatKeepsNothing(), fontOfSize(13), Qc::warning,
                                QStringLiteral("the-chat-keeps-nothing")));
   }
   column->addStretch(1);

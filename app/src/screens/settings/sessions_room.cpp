@@ -33,12 +33,6 @@ namespace {
 
 constexpr int dialogWidth = 420;
 
-QLabel* wrapped(const QString& text, const QFont& font, QRgb colour) {
-  QLabel* label = plainLabel(text, font, QColor::fromRgba(colour));
-  label->setWordWrap(true);
-  return label;
-}
-
 // A row's panel: white, or warm for the conversation one is in.
 class RowPanel : public QWidget {
  public:
@@ -124,7 +118,7 @@ void SessionsRoom::reread() {
   column_->addWidget(roomTitle(sentences_.roomSessions(), sentences_.eachSessionHasItsOwnEncryption()));
   column_->addWidget(newSessionCard(*home));
   if (said_) {
-    QLabel* said = wrapped(*said_, fontOfSize(13, QFont::Medium), Qc::restored);
+    QLabel* said = wrappedLabel(*said_, fontOfSize(13, QFont::Medium), Qc::restored);
     said->setObjectName(QStringLiteral("session-said"));
     column_->addWidget(said);
   }
@@ -189,7 +183,7 @@ QWidget* SessionsRoom::sessionRow(const ConversationRow& row, bool open) {
   words->addWidget(name);
   const QString when = whenItBegan(row.time());
   const QString exchanges = exchangesOf(sentences_, row.exchanges());
-  QLabel* caption = wrapped(open ? sentences_.theOneYouAreIn(when, exchanges)
+  QLabel* caption = wrappedLabel(open ? sentences_.theOneYouAreIn(when, exchanges)
                                  : when + QStringLiteral(" \u00b7 ") + exchanges,
                             fontOfSize(11.5), Qc::caption);
   caption->setObjectName(QStringLiteral("session-caption"));
@@ -236,7 +230,7 @@ QWidget* SessionsRoom::keptEntry(quint32 conversation, const KeptRow& kept) {
   const std::optional<QString> doors =
       session_state::theDoorsOfAKeptDocument(kept, ground_.turnsBySession().value(conversation));
   if (doors) {
-    QLabel* said = wrapped(*doors, fontOfSize(11.5), Qc::caption);
+    QLabel* said = wrappedLabel(*doors, fontOfSize(11.5), Qc::caption);
     said->setContentsMargins(18, 0, 0, 0);
     column->addWidget(said);
   }
@@ -297,7 +291,7 @@ Task<> SessionsRoom::renameSession(ConversationRow row) {
         auto* card = new DialogCard(sentences_, QStringLiteral("rename-session"), sentences_.renameSessionNumber(row.id()));
         field = dialogField(QStringLiteral("rename-this-session"), sentences_.whatIsThisOneAbout());
         card->body()->addWidget(field);
-        card->body()->addWidget(wrapped(sentences_.theNumberStaysWhatItIs(row.id()), fontOfSize(12.5), Qc::body));
+        card->body()->addWidget(wrappedLabel(sentences_.theNumberStaysWhatItIs(row.id()), fontOfSize(12.5), Qc::body));
         auto* keep = card->addAction(new QButton(QStringLiteral("keep-the-name"), sentences_.keepTheName()));
         auto* rename = card->addAction(new QButton(QStringLiteral("rename-it"), sentences_.renameIt()));
         rename->setFilled(true);
@@ -322,9 +316,9 @@ Task<> SessionsRoom::forgetSession(ConversationRow row) {
       [&](Answering<bool> answering) {
         auto* card = new DialogCard(sentences_, QStringLiteral("delete-session"),
                                     sentences_.deleteNamed(messages::theirOwnWord(row.name())));
-        card->body()->addWidget(wrapped(sentences_.thisDestroysTheKey(), fontOfSize(14), Qc::ink));
-        card->body()->addWidget(wrapped(sentences_.everyDocumentCanNeverBeUnprotected(), fontOfSize(14), Qc::ink));
-        card->body()->addWidget(wrapped(sentences_.anythingYouSentStaysAsItWas(), fontOfSize(13), Qc::caption));
+        card->body()->addWidget(wrappedLabel(sentences_.thisDestroysTheKey(), fontOfSize(14), Qc::ink));
+        card->body()->addWidget(wrappedLabel(sentences_.everyDocumentCanNeverBeUnprotected(), fontOfSize(14), Qc::ink));
+        card->body()->addWidget(wrappedLabel(sentences_.anythingYouSentStaysAsItWas(), fontOfSize(13), Qc::caption));
         auto* keep = card->addAction(new QButton(QStringLiteral("keep-it"), sentences_.keepIt()));
         auto* yes = card->addAction(new QButton(QStringLiteral("delete-the-session"), sentences_.deleteTheSession()));
         yes->setFilled(true);
@@ -349,7 +343,7 @@ Task<> SessionsRoom::renameKept(quint32 conversation, KeptRow kept) {
       this,
       [&](Answering<QString> answering) {
         auto* card = new DialogCard(sentences_, QStringLiteral("rename-kept"), sentences_.renameHandle(kept.label()));
-        card->body()->addWidget(wrapped(sentences_.theNameIsWhatYouRead(kept.label()), fontOfSize(13), Qc::body));
+        card->body()->addWidget(wrappedLabel(sentences_.theNameIsWhatYouRead(kept.label()), fontOfSize(13), Qc::body));
         field = dialogField(QStringLiteral("rename-this-document"), sentences_.aNameForThisDocument());
         card->body()->addWidget(field);
         auto* keep = card->addAction(new QButton(QStringLiteral("keep-the-name"), sentences_.keepTheName()));

@@ -22,13 +22,7 @@ namespace {
 
 constexpr qreal cardRadius = 10;
 
-QLabel* wrapping(const QString& text, const QFont& font, QRgb colour) {
-  QLabel* label = plainLabel(text, font, QColor::fromRgba(colour));
-  label->setWordWrap(true);
-  return label;
-}
-
-QLabel* helpText(const QString& text) { return wrapping(text, fontOfSize(12.5), Qc::body); }
+QLabel* helpText(const QString& text) { return wrappedLabel(text, fontOfSize(12.5), Qc::body); }
 
 // A card's own padding and the gap between its lines.
 void padAsACard(QVBoxLayout& column) {
@@ -137,7 +131,7 @@ QWidget* roomTitle(const QString& title, const QString& explanation) {
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(2, 4, 2, 6);
   column->setSpacing(4);
-  column->addWidget(wrapping(title, fontOfSize(20, QFont::DemiBold), Qc::ink));
+  column->addWidget(wrappedLabel(title, fontOfSize(20, QFont::DemiBold), Qc::ink));
   column->addWidget(helpText(explanation));
   return block;
 }
@@ -147,7 +141,7 @@ Card::Card(const QString& key, const QString& title, const QString& explanation,
   setObjectName(key);
   auto* column = new QVBoxLayout(this);
   padAsACard(*column);
-  column->addWidget(wrapping(title, fontOfSize(14, QFont::Bold), Qc::ink));
+  column->addWidget(wrappedLabel(title, fontOfSize(14, QFont::Bold), Qc::ink));
   if (!explanation.isEmpty()) column->addWidget(helpText(explanation));
   content_ = new QVBoxLayout();
   content_->setContentsMargins(0, 4, 0, 0);
@@ -164,7 +158,7 @@ QWidget* fixedNote(const QString& title, const QString& explanation) {
   auto* head = new QHBoxLayout();
   head->setSpacing(6);
   head->addWidget(new IconMark(SettingsIcon::lock, 13, Qc::caption), 0, Qt::AlignTop);
-  head->addWidget(wrapping(title, fontOfSize(13.5, QFont::DemiBold), Qc::secondary), 1);
+  head->addWidget(wrappedLabel(title, fontOfSize(13.5, QFont::DemiBold), Qc::secondary), 1);
   column->addLayout(head);
   column->addWidget(helpText(explanation));
   return note;
@@ -175,10 +169,10 @@ QWidget* specRow(const QString& label, const QString& value) {
   auto* line = new QHBoxLayout(row);
   line->setContentsMargins(0, 0, 0, 0);
   line->setSpacing(8);
-  QLabel* caption = wrapping(label, fontOfSize(11.5), Qc::caption);
+  QLabel* caption = wrappedLabel(label, fontOfSize(11.5), Qc::caption);
   caption->setFixedWidth(110);
   line->addWidget(caption, 0, Qt::AlignTop);
-  QLabel* shown = wrapping(value, monoFontOfSize(12.5), Qc::ink);
+  QLabel* shown = wrappedLabel(value, monoFontOfSize(12.5), Qc::ink);
   shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
   line->addWidget(shown, 1);
   return row;
@@ -237,7 +231,7 @@ SwitchCard::SwitchCard(const QString& key, bool value, const QString& title, con
   row->setSpacing(12);
   auto* words = new QVBoxLayout();
   words->setSpacing(4);
-  words->addWidget(wrapping(title, fontOfSize(14, QFont::Bold), Qc::ink));
+  words->addWidget(wrappedLabel(title, fontOfSize(14, QFont::Bold), Qc::ink));
   words->addWidget(helpText(explanation));
   row->addLayout(words, 1);
   toggle_ = new Toggle(key, value, title);
@@ -259,7 +253,7 @@ NumberCard::NumberCard(const QString& key, const Shape& shape, QWidget* parent) 
   padAsACard(*column);
   auto* row = new QHBoxLayout();
   row->setSpacing(8);
-  row->addWidget(wrapping(shape.title, fontOfSize(14, QFont::Bold), Qc::ink), 3);
+  row->addWidget(wrappedLabel(shape.title, fontOfSize(14, QFont::Bold), Qc::ink), 3);
   minus_ = new QButton(key + QStringLiteral("-minus"), QStringLiteral("\u2212"));
   plus_ = new QButton(key + QStringLiteral("-plus"), QStringLiteral("+"));
   minus_->setAccessibleName(shape.title + QStringLiteral(" \u2212"));

@@ -450,10 +450,12 @@ Task<> VaultScreen::changePassphrase() {
   fit.maxWidth = 480;
   const std::optional<bool> done = co_await ask<bool>(
       this,
-      [this](Answering<bool>) {
+      [this](Answering<bool> answering) {
         auto* card = new DialogCard(sentences_, QStringLiteral("change-passphrase-sheet"), QString());
-        card->body()->addWidget(
-            new VaultKeyForm(sentences_, ground_, VaultKeyForm::Mode::changing, [this] { reload().detach(); }));
+        card->body()->addWidget(new VaultKeyForm(sentences_, ground_, VaultKeyForm::Mode::changing, [this, answering] {
+          reload().detach();
+          answering.give(true);
+        }));
         return card;
       },
       fit);

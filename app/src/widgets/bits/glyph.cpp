@@ -142,8 +142,6 @@ void drawArrowToEnd(QPainter& painter) {
   painter.drawPolyline(QPolygonF{{8.8, 3.8}, {13, 8}, {8.8, 12.2}});
 }
 
-void drawChevronToStart(QPainter& painter) { painter.drawPolyline(QPolygonF{{10, 3}, {5, 8}, {10, 13}}); }
-
 void drawChecklist(QPainter& painter) {
   painter.drawPolyline(QPolygonF{{1.8, 4.2}, {3.2, 5.6}, {5.6, 2.8}});
   painter.drawPolyline(QPolygonF{{1.8, 10.2}, {3.2, 11.6}, {5.6, 8.8}});
@@ -289,7 +287,8 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::undo: drawUndo(painter); break;
     case Glyph::refresh: drawRefresh(painter); break;
     case Glyph::arrowToEnd: drawArrowToEnd(painter); break;
-    case Glyph::chevronToStart: drawChevronToStart(painter); break;
+    // The left chevron, turned with the line in right-to-left text.
+    case Glyph::chevronToStart: drawChevron(painter, true); break;
     case Glyph::checklist: drawChecklist(painter); break;
     case Glyph::person: drawPerson(painter); break;
     case Glyph::key: drawKey(painter); break;

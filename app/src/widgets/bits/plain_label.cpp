@@ -13,6 +13,13 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& colour,
   return label;
 }
 
+QLabel* wrappedLabel(const QString& text, const QFont& font, QRgb colour, const QString& key) {
+  QLabel* label = plainLabel(text, font, QColor::fromRgba(colour));
+  label->setWordWrap(true);
+  if (!key.isEmpty()) label->setObjectName(key);
+  return label;
+}
+
 void setTextColour(QWidget& widget, const QColor& colour) {
   QPalette colours = widget.palette();
   colours.setColor(QPalette::WindowText, colour);

@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/plain_enter.h"
 
 #include <QEvent>
 #include <QFocusEvent>
@@ -214,7 +215,7 @@ void QButton::changeEvent(QEvent* event) {
 
 void QButton::keyPressEvent(QKeyEvent* event) {
   // Enter presses it as Space does.
-  if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+  if (isPlainEnter(*event)) {
     animateClick();
     return;
   }

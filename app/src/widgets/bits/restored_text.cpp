@@ -43,6 +43,8 @@ QList<TextOfRuns::Run> runsOf(const QList<Segment>& segments, qreal size) {
   return runs;
 }
 
+constexpr qsizetype kHeightsKept = 64;
+
 }  // namespace
 
 TextOfRuns::TextOfRuns(const QList<Run>& runs, QWidget* parent) : QWidget(parent) {
@@ -70,8 +72,13 @@ void TextOfRuns::layOut(int width) const {
 }
 
 int TextOfRuns::heightForWidth(int width) const {
+  if (const auto known = heights_.constFind(width); known != heights_.constEnd()) return *known;
+  // A window dragged wider asks for every width on the way: keep a few.
+  if (heights_.size() >= kHeightsKept) heights_.clear();
   layOut(width);
-  return static_cast<int>(std::ceil(document_.size().height()));
+  const int height = static_cast<int>(std::ceil(document_.size().height()));
+  heights_.insert(width, height);
+  return height;
 }
 
 QSize TextOfRuns::sizeHint() const {

@@ -8,6 +8,7 @@
 
 #include "bridge/bridged_records.h"
 
+#include <QHash>
 #include <QList>
 #include <QTextCharFormat>
 #include <QTextDocument>
@@ -44,6 +45,9 @@ class TextOfRuns : public QWidget {
   void layOut(int width) const;
 
   mutable QTextDocument document_;
+  // Heights by width: a layout asks for several widths in turn, and laying
+  // the document out again for each would undo the one painted.
+  mutable QHash<int, int> heights_;
 };
 
 class RestoredText : public TextOfRuns {

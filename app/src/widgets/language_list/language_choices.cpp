@@ -5,6 +5,7 @@
 #include "core/text_style.h"
 #include "widgets/bits/arrow_walk.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 
 #include <QFrame>
@@ -29,17 +30,18 @@ constexpr int beforeCode = 10;
 constexpr qreal radius = 7;
 constexpr int mostHeight = 330;
 
-QFont nameFont() { return fontOfSize(14); }
-QFont codeFont() { return fontOfSize(11, QFont::DemiBold); }
-
 }  // namespace
 
 LanguageChoice::LanguageChoice(const LanguageRow& row, bool chosen, QWidget* parent)
-    : QAbstractButton(parent), code_(row.code()) {
+    : QAbstractButton(parent),
+      code_(row.code()),
+      shownCode_(row.code().toUpper()),
+      nameFont_(fontOfSize(14)),
+      codeFont_(fontOfSize(11, QFont::DemiBold)) {
   setObjectName(QStringLiteral("language-choice-") + row.code());
   setText(row.name());
   setAccessibleName(row.name());
-  setAccessibleDescription(row.code().toUpper());
+  setAccessibleDescription(shownCode_);
   setCheckable(true);
   setChecked(chosen);
   setFocusPolicy(Qt::StrongFocus);
@@ -48,13 +50,13 @@ LanguageChoice::LanguageChoice(const LanguageRow& row, bool chosen, QWidget* par
 }
 
 QSize LanguageChoice::sizeHint() const {
-  const int width = 2 * padX + tickSide + afterTick + QFontMetrics(nameFont()).horizontalAdvance(text()) + beforeCode +
-                    QFontMetrics(codeFont()).horizontalAdvance(code_.toUpper());
+  const int width = 2 * padX + tickSide + afterTick + QFontMetrics(nameFont_).horizontalAdvance(text()) + beforeCode +
+                    QFontMetrics(codeFont_).horizontalAdvance(shownCode_);
   return {width, rowHeight};
 }
 
 QSize LanguageChoice::minimumSizeHint() const {
-  return {2 * padX + tickSide + afterTick + beforeCode + QFontMetrics(codeFont()).horizontalAdvance(code_.toUpper()) + 40,
+  return {2 * padX + tickSide + afterTick + beforeCode + QFontMetrics(codeFont_).horizontalAdvance(shownCode_) + 40,
           rowHeight};
 }
 
@@ -63,8 +65,7 @@ void LanguageChoice::nextCheckState() {
 }
 
 void LanguageChoice::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+  if (isPlainEnter(*event)) {
     click();
     return;
   }
@@ -97,21 +98,20 @@ void LanguageChoice::paintEvent(QPaintEvent*) {
   }
   x += tickSide + afterTick;
 
-  const QString code = code_.toUpper();
-  const int codeWidth = QFontMetrics(codeFont()).horizontalAdvance(code);
+  const int codeWidth = QFontMetrics(codeFont_).horizontalAdvance(shownCode_);
   const int nameRoom = std::max(0, width() - x - beforeCode - codeWidth - padX);
-  const QFontMetrics nameMetrics(nameFont());
+  const QFontMetrics nameMetrics(nameFont_);
   const QString name = nameMetrics.elidedText(text(), direction == Qt::RightToLeft ? Qt::ElideLeft : Qt::ElideRight,
                                               nameRoom);
   const int nameWidth = std::min(nameRoom, nameMetrics.horizontalAdvance(name));
-  painter.setFont(nameFont());
+  painter.setFont(nameFont_);
   painter.setPen(QColor::fromRgba(Qc::ink));
   painter.drawText(placed(QRect(x, 0, nameWidth, height())), Qt::AlignVCenter | Qt::AlignLeading, name);
   x += nameWidth + beforeCode;
 
-  painter.setFont(codeFont());
+  painter.setFont(codeFont_);
   painter.setPen(QColor::fromRgba(Qc::caption));
-  painter.drawText(placed(QRect(x, 0, codeWidth, height())), Qt::AlignVCenter | Qt::AlignLeading, code);
+  painter.drawText(placed(QRect(x, 0, codeWidth, height())), Qt::AlignVCenter | Qt::AlignLeading, shownCode_);
 }
 
 LanguageChoices::LanguageChoices(const AppLocalizations& sentences, const Ground& ground, const QString& chosen,

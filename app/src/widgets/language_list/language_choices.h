@@ -8,6 +8,7 @@
 #include "bridge/bridged_records.h"
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QList>
 #include <QString>
 #include <QWidget>
@@ -38,6 +39,10 @@ class LanguageChoice : public QAbstractButton {
 
  private:
   QString code_;
+  // Made once: a list of languages paints many rows on every hover.
+  QString shownCode_;
+  QFont nameFont_;
+  QFont codeFont_;
 };
 
 class LanguageChoices : public QWidget {

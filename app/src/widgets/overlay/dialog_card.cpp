@@ -4,6 +4,7 @@
 #include "core/text_style.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/height_at_width.h"
+#include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
@@ -130,9 +131,7 @@ void DialogCard::letTheKeyboardScroll() {
 }
 
 void DialogCard::keyPressEvent(QKeyEvent* event) {
-  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && enterPresses_ && enterPresses_->isEnabled() &&
-      enterPresses_->isVisible()) {
+  if (isPlainEnter(*event) && enterPresses_ && enterPresses_->isEnabled() && enterPresses_->isVisible()) {
     enterPresses_->click();
     return;
   }

@@ -7,11 +7,11 @@
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
 #include "widgets/bits/eyebrow.h"
+#include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/secret_field.h"
 #include "widgets/bits/trouble.h"
-#include "widgets/overlay/overlay.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -183,8 +183,7 @@ void VaultKeyForm::reread() {
 bool VaultKeyForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress) {
     const auto* key = static_cast<QKeyEvent*>(event);
-    const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-    if (enter && (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (isPlainEnter(*key)) {
       // Enter sends only what the button would; otherwise it does nothing.
       if (canSubmit()) go().detach();
       return true;
@@ -216,16 +215,7 @@ Task<> VaultKeyForm::go() {
   if (focusBefore && focusBefore->isEnabled()) focusBefore->setFocus();
   if (outcome) co_return;
 
-  const QPointer<VaultKeyForm> self(this);
   if (done_) done_();
-  if (!self || mode_ != Mode::changing) co_return;
-  // A change is made in a dialog of its own, which has done its work.
-  for (QWidget* above = parentWidget(); above; above = above->parentWidget()) {
-    if (auto* overlay = qobject_cast<Overlay*>(above)) {
-      overlay->closeOverlay();
-      break;
-    }
-  }
 }
 
 Task<std::optional<QString>> VaultKeyForm::callTheCore() {

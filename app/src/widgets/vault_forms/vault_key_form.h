@@ -37,7 +37,8 @@ class VaultKeyForm : public QWidget {
  public:
   enum class Mode { unlocking, creating, changing };
 
-  // `done` runs after a success, while the form still stands.
+  // `done` runs after a success, while the form still stands; a form in a
+  // dialog answers the dialog from it.
   VaultKeyForm(AppLocalizations sentences, Ground& ground, Mode mode, std::function<void()> done,
                QWidget* parent = nullptr);
 
