@@ -87,8 +87,9 @@ FindInDocument* findBox(WorkspaceScreen& screen, QWidget* parent) {
       [&screen](const QString& said) { screen.say(said); }, parent);
 }
 
-// Brings the word into sight by a glide and gives where it then stands on
-// screen; the plain scroll of the screen is not used.
+// Brings the word into sight by a glide and gives where the bubble is to
+// stand by it on screen: under the middle of its first box, so that the
+// bubble never covers the word it asks about.
 Pending<std::optional<QPoint>> glideToTheWord(WorkspaceScreen& screen, std::optional<quint32> finding) {
   Workbench* workbench = screen.workbench();
   Columns* columns = screen.columns();
@@ -96,11 +97,15 @@ Pending<std::optional<QPoint>> glideToTheWord(WorkspaceScreen& screen, std::opti
   const std::optional<Span> word = screen.lookedAt();
   if (!workbench || !view || !word) return Pending<std::optional<QPoint>>::done(std::nullopt);
   Pending<std::optional<QPoint>> onScreen;
-  const QPointer<QWidget> window(view->window());
   going_to_a_word::goToTheWord(*workbench, view, *word, finding)
-      .then(QCoreApplication::instance(), [onScreen, window](const std::optional<QPoint>& inTheWindow) {
-        onScreen.complete(inTheWindow && window ? std::optional(window->mapToGlobal(*inTheWindow)) : std::nullopt);
-      });
+      .then(QCoreApplication::instance(),
+            [onScreen, guarded = QPointer<OriginalText>(view), word = *word](const std::optional<QPoint>& corner) {
+              if (!corner || !guarded) return onScreen.complete(std::nullopt);
+              const std::vector<QRectF> boxes = guarded->boxesOf(word.start(), word.end());
+              QPoint under = *corner;
+              if (!boxes.empty()) under += QPoint(qRound(boxes.front().width() / 2), qRound(boxes.front().height()));
+              onScreen.complete(guarded->window()->mapToGlobal(under));
+            });
   return onScreen;
 }
 

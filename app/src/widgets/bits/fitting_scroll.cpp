@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QResizeEvent>
+#include <QScrollBar>
 
 namespace quillet::app {
 
@@ -18,8 +19,9 @@ QSize FittingScroll::sizeHint() const {
   QSize hint = QScrollArea::sizeHint();
   const QWidget* inside = widget();
   if (!inside) return hint;
-  // At the whole width: a height that fits there needs no scroll bar.
-  const int width = contentsRect().width();
+  // At the width left beside a scroll bar: what fits there fits without one,
+  // so the bar never brings itself by wrapping the text anew.
+  const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width();
   const int high = inside->hasHeightForWidth() && width > 0 ? inside->heightForWidth(width) : inside->sizeHint().height();
   hint.setHeight(high + 2 * frameWidth());
   return hint;
