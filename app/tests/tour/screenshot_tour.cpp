@@ -203,8 +203,9 @@ QString aShellFile(const QString& name, const QByteArray& contents) {
 }
 
 void chooseOnTheFirstRun(QuilletApp& root, bool start) {
-  auto* screen = root.findChild<FirstRunScreen*>();
-  if (screen == nullptr) qFatal("no first run shown");
+  FirstRunScreen* screen = nullptr;
+  const auto shown = [&] { return (screen = root.findChild<FirstRunScreen*>()) != nullptr; };
+  if (!QTest::qWaitFor(shown, testing::coreWaitMs)) qFatal("no first run shown");
   screen->choose(QLocale::languageToCode(root.uiLocale().language()));
   if (start) screen->start();
 }
