@@ -17,6 +17,11 @@
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
+#include "screens/top_bar/top_bar.h"
+#include "screens/workspace/columns.h"
+#include "screens/workspace/workspace_screen.h"
+#include "widgets/document_text/original_text.h"
+#include "widgets/document_text/safe_text.h"
 #include "widgets/the_way_back/the_reading.h"
 
 #include "bridge/api.h"
@@ -26,11 +31,14 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -155,6 +163,78 @@ class ShellTest : public QObject {
     for (const Case& c : cases) QVERIFY2(kindOfFile(c.name) == c.kind, qPrintable(c.name));
   }
 
+  // The road through the real window: a first run that asks for a vault, the
+  // vault made, a text added through the file question, its two columns with
+  // their marks, a waiting word answered in the review panel, and the vault
+  // locked from the top bar.
+  void theRoadThroughTheRealWindow() {
+    AShell shell;
+    QVERIFY(refreshed(shell.ground));
+    QCOMPARE(shell.view->shownScreen(), ShellScreen::firstRun);
+    QTest::mouseClick(shell.waitFor(u"first-run-language-en"_s), Qt::LeftButton);
+    QTest::mouseClick(shell.waitFor(u"first-run-start"_s), Qt::LeftButton);
+    QTest::mouseClick(shell.waitFor(u"first-run-create-vault"_s), Qt::LeftButton);
+    QTRY_COMPARE(shell.view->shownScreen(), ShellScreen::vault);
+    for (const QString& key : {u"passphrase-first"_s, u"passphrase-second"_s}) {
+      auto* field = qobject_cast<QLineEdit*>(shell.waitFor(key));
+      QVERIFY2(field, qPrintable(key));
+      QTest::keyClicks(field, kPassphrase);
+    }
+    QTest::mouseClick(shell.waitFor(u"passphrase-go"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(shell.ground.vaultUnlocked(), testing::coreWaitMs);
+    QTest::mouseClick(shell.waitFor(u"vault-back"_s), Qt::LeftButton);
+    QTRY_COMPARE(shell.view->shownScreen(), ShellScreen::workspace);
+    QVERIFY(shell.waitFor(u"three-parts-empty"_s));
+
+    shell.answers << aFile(core_.folder(), u"letter.txt"_s, kLetter.toUtf8());
+    QTest::mouseClick(shell.waitFor(u"the-way-in-add"_s), Qt::LeftButton);
+    answerTheLanguage(shell, u"en"_s);
+    QTRY_VERIFY_WITH_TIMEOUT(shell.state.documentIsPresent(), testing::coreWaitMs);
+    QCOMPARE(shell.asked, 1);
+    auto* screen = shell.find<WorkspaceScreen>(u"workspace-screen"_s);
+    QVERIFY(screen && screen->columns());
+    QCOMPARE(shell.find<QLabel>(u"top-bar-name"_s)->text(), u"letter.txt"_s);
+    OriginalText& original = *screen->columns()->originalText();
+    QTRY_VERIFY(original.isVisible() && original.text().contains(u"Anna Schneider"_s));
+    const auto looks = [&original](TextMark::Look look) {
+      return std::count_if(original.marks().begin(), original.marks().end(),
+                           [look](const TextMark& mark) { return mark.look == look; });
+    };
+    QVERIFY(looks(TextMark::Look::suggested) > 0);
+
+    // The walk opens the review panel; its first row is answered there.
+    QTest::mouseClick(shell.waitFor(u"acts-review"_s), Qt::LeftButton);
+    QTRY_VERIFY(screen->sidePanel() && screen->sidePanel()->objectName() == u"review-panel"_s);
+    Workbench& open = *shell.state.workbench();
+    const qsizetype waiting = open.suggested().size();
+    QVERIFY(waiting > 0);
+    QWidget* protect = screen->sidePanel()->findChild<QWidget*>(u"review-protect"_s);
+    QVERIFY(protect && protect->isVisible());
+    QTest::mouseClick(protect, Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(open.suggested().size(), waiting - 1, testing::coreWaitMs);
+    QTRY_VERIFY(looks(TextMark::Look::protectedOtherwise) + looks(TextMark::Look::protectedFromTheVault) > 0);
+    // Once nothing waits, the Safe column shows what would leave.
+    for (const Finding& left : open.suggested()) {
+      auto answered = open.answer(left.id(), FindingAnswer::protect);
+      QVERIFY(ended(answered));
+    }
+    SafeText& safe = *screen->columns()->safeText();
+    QTRY_VERIFY(safe.isVisible() && !safe.text().isEmpty());
+    QVERIFY(!safe.text().contains(u"Anna Schneider"_s));
+    QVERIFY(!safe.text().contains(u"DE89 3704"_s));
+
+    // The vault fact's menu locks the vault in the core.
+    auto* bar = shell.find<TopBar>(u"top-bar"_s);
+    QTest::mouseClick(shell.waitFor(u"vault-fact"_s), Qt::LeftButton);
+    QTRY_VERIFY(bar->vaultMenu()->isVisible());
+    QCOMPARE(bar->vaultMenu()->actions().at(1)->data().toString(), u"lock"_s);
+    bar->vaultMenu()->actions().at(1)->trigger();
+    bar->vaultMenu()->hide();
+    QTRY_VERIFY_WITH_TIMEOUT(!shell.ground.vaultUnlocked(), testing::coreWaitMs);
+    AWAIT_VALUE(home, api::homeSnapshot());
+    QCOMPARE(home.vaultState(), VaultState::locked);
+  }
+
   void theScreenFollowsTheHomeAndTheState() {
     AShell shell;
     // Nothing read yet: no first run, no workspace.
@@ -166,7 +246,7 @@ class ShellTest : public QObject {
 
     QVERIFY(anUnlockedVault(shell));
     QCOMPARE(shell.view->shownScreen(), ShellScreen::workspace);
-    QVERIFY(shell.find<QWidget>(u"workspace"_s));
+    QVERIFY(shell.find<WorkspaceScreen>(u"workspace-screen"_s));
     shell.state.openTheVault();
     QCOMPARE(shell.view->shownScreen(), ShellScreen::vault);
     auto back = shell.state.leaveTheVault();
@@ -325,7 +405,7 @@ class ShellTest : public QObject {
     QVERIFY(shell.state.workbench());
     QVERIFY(shell.state.documentIsPresent());
     QVERIFY(!shell.find<QWidget>(u"the-way-in-scanning"_s)->isVisible());
-    QCOMPARE(shell.find<QLabel>(u"workspace-document"_s)->text(), u"letter.txt"_s);
+    QCOMPARE(shell.find<QLabel>(u"top-bar-name"_s)->text(), u"letter.txt"_s);
   }
 
   void aProtectedPdfReadBackOpensTheReading() {
@@ -361,7 +441,7 @@ class ShellTest : public QObject {
       AShell shell;
       shell.window.setLayoutDirection(c.direction);
       QVERIFY2(anUnlockedVault(shell), c.name);
-      QTest::mouseClick(shell.find<QButton>(u"settings-door"_s), Qt::LeftButton);
+      QTest::mouseClick(shell.find<QAbstractButton>(u"settings-door"_s), Qt::LeftButton);
       QVERIFY2(shell.state.settingsOpen(), c.name);
       QWidget* panel = shell.view->settingsPanel();
       QVERIFY2(panel && panel->isVisible(), c.name);

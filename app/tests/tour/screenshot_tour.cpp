@@ -61,6 +61,7 @@
 #include <QHBoxLayout>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTextEdit>
 #include <QTest>
 
 #include <cstdio>
@@ -161,17 +162,22 @@ bool shoot(const View& view, const QString& language, const QDir& folder) {
   QuilletApp* root = view.root();
   window.embed(root);
   if (!testing::homeReadNotified(root->ground())) qFatal("the first refresh did not end");
+  // A window that read its settings late speaks their language a moment
+  // later; the view opens once it does.
+  const auto speaks = [&] {
+    return root->ground().home() && QLocale::languageToCode(root->uiLocale().language()) == language;
+  };
+  if (!QTest::qWaitFor(speaks, testing::coreWaitMs)) {
+    std::fprintf(stderr, "%s: the window speaks %s, not %s\n", qPrintable(view.name),
+                 qPrintable(root->uiLocale().name()), qPrintable(language));
+    return false;
+  }
   QCoreApplication::sendPostedEvents();
   QCoreApplication::processEvents();
   if (view.then) {
     view.then(*root);
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
-  }
-  if (QLocale::languageToCode(root->uiLocale().language()) != language) {
-    std::fprintf(stderr, "%s: the window speaks %s, not %s\n", qPrintable(view.name),
-                 qPrintable(root->uiLocale().name()), qPrintable(language));
-    return false;
   }
   const QString path = folder.filePath(view.name + QStringLiteral(".png"));
   if (!window.grab().save(path)) {
@@ -195,8 +201,9 @@ QString aShellFile(const QString& name, const QByteArray& contents) {
 }
 
 void chooseOnTheFirstRun(QuilletApp& root, bool start) {
-  auto* screen = root.findChild<FirstRunScreen*>();
-  if (screen == nullptr) qFatal("no first run shown");
+  FirstRunScreen* screen = nullptr;
+  const auto shown = [&] { return (screen = root.findChild<FirstRunScreen*>()) != nullptr; };
+  if (!QTest::qWaitFor(shown, testing::coreWaitMs)) qFatal("no first run shown");
   screen->choose(QLocale::languageToCode(root.uiLocale().language()));
   if (start) screen->start();
 }
@@ -227,150 +234,6 @@ QByteArray aLongLetter() {
   return letter;
 }
 
-// --- The workspace -----------------------------------------------------------
-
-// The workspace screen where the shell will show it, filling the window.
-WorkspaceScreen* aWorkspace(QuilletApp& root, Workbench* workbench) {
-  QWidget* screens = root.screens();
-  auto* column = static_cast<QBoxLayout*>(screens->layout());
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* screen = new WorkspaceScreen(sentences::current(), root.ground(), workbench, {}, standInParts(), screens);
-  column->insertWidget(0, screen, 1);
-  // The room below the start-up strip is the screen's now.
-  column->setStretch(column->count() - 1, 0);
-  return screen;
-}
-
-// A letter of two pages with names that wait, an IBAN and an address the
-// core protects at once, read as the shell reads a new document.
-Workbench* aTwoPageLetter(QuilletApp& root) {
-  const QString letter = QStringLiteral(
-      "Sehr geehrte Frau Anna Schneider,\n\n"
-      "Ihre Zahlung ist bei der Bank eingegangen. Bitte bestätigen Sie die Angaben bis Freitag.\n"
-      "IBAN DE89 3704 0044 0532 0130 00 von Peter Braun\n"
-      "Rückfragen an anna.schneider@example.com\n"
-      "\f"
-      "Seite zwei: Anlage zur Zahlung\n\n"
-      "Die Summe wurde von Peter Braun am Montag überwiesen.\n"
-      "Mit freundlichen Grüßen\n");
-  const QString pack = QStringLiteral("de");
-  const quint32 session = answered(api::openSession(std::nullopt, pack));
-  answered(api::importDocument(session, QStringLiteral("letter.txt"), letter.toUtf8(), DocumentKind::txt));
-  auto* workbench = new Workbench(pack, std::nullopt, session, &root);
-  finished(workbench->readTheScanThatArrivedWithIt());
-  return workbench;
-}
-
-void untilThereIsABubble(const WorkspaceScreen& screen) {
-  if (!QTest::qWaitFor([&] { return screen.bubble() != nullptr; }, testing::coreWaitMs)) qFatal("no bubble opened");
-}
-
-// The first waiting word tapped, its bubble open beside it.
-void aTappedWord(QuilletApp& root) {
-  WorkspaceScreen* screen = aWorkspace(root, aTwoPageLetter(root));
-  QCoreApplication::processEvents();
-  const QList<Finding> waiting = screen->workbench()->suggested();
-  if (waiting.isEmpty()) qFatal("no word waits in the letter");
-  OriginalText* text = screen->columns()->originalText();
-  const std::vector<QRectF> boxes = text->boxesOf(waiting.front().span().start(), waiting.front().span().end());
-  if (boxes.empty()) qFatal("the waiting word is not laid out");
-  QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, boxes.front().center().toPoint());
-  untilThereIsABubble(*screen);
-}
-
-// The review walk at its first word, the review panel beside the columns.
-void theWalk(QuilletApp& root) {
-  WorkspaceScreen* screen = aWorkspace(root, aTwoPageLetter(root));
-  QCoreApplication::processEvents();
-  screen->walk();
-  untilThereIsABubble(*screen);
-}
-
-// The workspace's bands, acts bar and question box -----------------------
-
-// A letter whose IBAN and address are protected at once and two of whose
-// names wait, open in a Workbench that the root owns, its IBAN selected.
-Workbench* aLetterOpenIn(QuilletApp& root) {
-  const QString letter = QStringLiteral(
-      "Dear Peter Braun,\nIBAN DE89 3704 0044 0532 0130 00\nanna.schneider@example.com\n");
-  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("de")));
-  answered(api::importDocument(session, QStringLiteral("letter.txt"), letter.toUtf8(), DocumentKind::txt));
-  auto* workbench = new Workbench(QStringLiteral("de"), std::nullopt, session, &root);
-  finished(workbench->readTheScanThatArrivedWithIt());
-  finished(workbench->setQuestion(QStringLiteral("Who pays to anna.schneider@example.com?")));
-  const QString iban = QStringLiteral("DE89 3704 0044 0532 0130 00");
-  const auto start = static_cast<quint32>(letter.indexOf(iban));
-  finished(workbench->select(Span(start, start + static_cast<quint32>(iban.size()))));
-  return workbench;
-}
-
-// `widget` over the whole page of the root's screens.
-void coverTheScreens(QuilletApp& root, QWidget* widget) {
-  auto* column = static_cast<QBoxLayout*>(root.screens()->layout());
-  for (int i = 0; i < column->count(); ++i) column->setStretch(i, 0);
-  column->insertWidget(0, widget, 1);
-}
-
-void theBandsAndTheActsBar(QuilletApp& root) {
-  Workbench* workbench = aLetterOpenIn(root);
-  const quillet::AppLocalizations& l = sentences::current();
-  auto* page = new QWidget();
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  column->setSpacing(0);
-  column->addWidget(new TheWayIn(l, {}, workbench));
-  column->addWidget(new Band(l, *workbench, {}));
-  column->addWidget(new CameBack(l, *workbench));
-  column->addStretch(1);
-  column->addWidget(new Said(l.tookBackTokens(QStringLiteral("__Q_7F3A_PERSON_1__"))));
-  column->addWidget(new ActsBar(l, *workbench, {}, {}));
-  column->addWidget(new TheQuestion(l, workbench, {}));
-  column->addWidget(new SafeFooter(l, *workbench, root.ground(), {}));
-  coverTheScreens(root, page);
-}
-
-void theThreePartsEmpty(QuilletApp& root) {
-  coverTheScreens(root, new TheThreePartsEmpty(sentences::current(), [](const QString&) {}));
-}
-
-// A three-page document read in a profile of the unlocked vault, whose top
-// bar stands over the page; the profile switcher opens over it when asked.
-TopBar* aTopBarOverThreePages(QuilletApp& root) {
-  const QString pages = QStringLiteral(
-      "First page, for Peter Braun.\n\fSecond page, IBAN DE89 3704 0044 0532 0130 00.\n\fThird page.\n");
-  // Made once for the whole tour, which keeps one vault.
-  static const QString profile = [] {
-    const QString made = answered(api::createProfile(QStringLiteral("Müller GmbH"), std::nullopt));
-    answered(api::createProfile(QStringLiteral("Berg AG"), std::nullopt));
-    return made;
-  }();
-  const quint32 session = answered(api::openSession(profile, QStringLiteral("de")));
-  answered(api::importDocument(session, QStringLiteral("Lease of the garden house.txt"), pages.toUtf8(),
-                               DocumentKind::txt));
-  auto* workbench = new Workbench(QStringLiteral("de"), profile, session, &root);
-  finished(workbench->readTheScanThatArrivedWithIt());
-  finished(root.ground().refresh());
-  TopBarActions actions;
-  actions.toTheSettings = [] {};
-  auto* page = new QWidget();
-  auto* column = new QVBoxLayout(page);
-  column->setContentsMargins(0, 0, 0, 0);
-  auto* bar = new TopBar(sentences::current(), workbench, root.ground(), std::move(actions));
-  column->addWidget(bar);
-  column->addStretch(1);
-  coverTheScreens(root, page);
-  return bar;
-}
-
-void theTopBar(QuilletApp& root) { aTopBarOverThreePages(root); }
-
-void theProfileSwitcher(QuilletApp& root) {
-  TopBar* bar = aTopBarOverThreePages(root);
-  QCoreApplication::processEvents();
-  bar->findChild<QWidget*>(QStringLiteral("profile-door"))->setFocus();
-  QTest::keyClick(bar->findChild<QWidget*>(QStringLiteral("profile-door")), Qt::Key_Space);
-}
-
 // --- The chat and the conversation view ----------------------------------
 
 // A bill in a conversation of its own with one exchange: a question that
@@ -399,20 +262,97 @@ AChat aChatAboutABill() {
   return {session, begun};
 }
 
-// The chat beside the start screen, its one exchange unfolded.
-void theChatBeside(QuilletApp& root, Workbench& workbench) {
-  auto* chat = new TheChat(sentences::current(), workbench, root.ground(), [] {});
-  chat->setFixedWidth(440);
-  chat->setMinimumHeight(700);
-  auto* row = new QHBoxLayout();
-  row->addStretch(1);
-  row->addWidget(chat);
-  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
-  if (auto* show = chat->findChild<QAbstractButton*>(TheChat::showTheText(0))) show->click();
+// --- The workspace through the shell (20-…, 30-…, 41, 50-…, 60-…) ---------------
+//
+// Every view of the workspace is the shell's own: the first run left, a text
+// chosen through the file question and read as the way in reads it, and the
+// shell's WorkspaceScreen with its real parts around it.
+
+// The screen the shell shows for its open document (or for none).
+WorkspaceScreen* theShellsWorkspace(QuilletApp& root) {
+  WorkspaceScreen* shown = nullptr;
+  const auto there = [&] {
+    for (WorkspaceScreen* screen : root.findChildren<WorkspaceScreen*>()) {
+      if (screen->isVisible() && screen->workbench() == root.shell().workbench()) shown = screen;
+    }
+    return shown != nullptr;
+  };
+  if (!QTest::qWaitFor(there, testing::coreWaitMs)) qFatal("the shell shows no workspace");
+  return shown;
 }
 
+void theFirstRunLeft(QuilletApp& root) {
+  finished(root.shell().finishFirstRun(QLocale::languageToCode(root.uiLocale().language()), false));
+}
 
-// ---- The review (views 50-…) --------------------------------------------------
+// `text` chosen as the file `name` through the way in, its language `pack`
+// when the shell asks; the workspace that shows it.
+WorkspaceScreen* openedInTheShell(QuilletApp& root, const QString& name, const QString& text, const QString& pack) {
+  theFirstRunLeft(root);
+  ShellState& shell = root.shell();
+  const QString path = aShellFile(name, text.toUtf8());
+  shell.setFileSelector(FileSelector([path](QWidget*, const FileQuestion&) { return Pending<FileChoice>::done(FileChoice(path)); }));
+  Task<> begun = shell.begin();
+  QWidget* language = nullptr;
+  const auto askedOrDone = [&] {
+    language = root.window()->findChild<QWidget*>(QStringLiteral("new-session-language-") + pack);
+    return language != nullptr || begun.isDone();
+  };
+  if (!QTest::qWaitFor(askedOrDone, testing::coreWaitMs)) qFatal("the document was not begun");
+  if (language != nullptr) QTest::mouseClick(language, Qt::LeftButton);
+  finished(std::move(begun));
+  if (!shell.workbench()) qFatal("the shell opened no document: %s", qPrintable(shell.trouble().value_or(QString())));
+  // An open conversation gives its own language, which may not be the text's.
+  if (shell.workbench()->pack() != pack) finished(shell.workbench()->switchPack(pack));
+  WorkspaceScreen* screen = theShellsWorkspace(root);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  return screen;
+}
+
+void untilThereIsABubble(const WorkspaceScreen& screen) {
+  if (!QTest::qWaitFor([&] { return screen.bubble() != nullptr; }, testing::coreWaitMs)) qFatal("no bubble opened");
+}
+
+// A letter of two pages with names that wait, an IBAN and an address the
+// core protects at once.
+const QString kTwoPageLetter = QStringLiteral(
+    "Sehr geehrte Frau Anna Schneider,\n\n"
+    "Ihre Zahlung ist bei der Bank eingegangen. Bitte bestätigen Sie die Angaben bis Freitag.\n"
+    "IBAN DE89 3704 0044 0532 0130 00 von Peter Braun\n"
+    "Rückfragen an anna.schneider@example.com\n"
+    "\f"
+    "Seite zwei: Anlage zur Zahlung\n\n"
+    "Die Summe wurde von Peter Braun am Montag überwiesen.\n"
+    "Mit freundlichen Grüßen\n");
+
+// The letter beside what would leave of it, its chips shown, and the first
+// waiting word tapped.
+void aTappedWord(QuilletApp& root) {
+  WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("letter.txt"), kTwoPageLetter, QStringLiteral("de"));
+  screen->workbench()->showChips(true);
+  // The columns share the width anew once the Safe one shows.
+  for (int round = 0; round < 3; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+  const QList<Finding> waiting = screen->workbench()->suggested();
+  if (waiting.isEmpty()) qFatal("no word waits in the letter");
+  OriginalText* text = screen->columns()->originalText();
+  const std::vector<QRectF> boxes = text->boxesOf(waiting.front().span().start(), waiting.front().span().end());
+  if (boxes.empty()) qFatal("the waiting word is not laid out");
+  QTest::mouseClick(text->viewport(), Qt::LeftButton, {}, boxes.front().center().toPoint());
+  untilThereIsABubble(*screen);
+}
+
+// The review walk at its first word, the review panel beside the columns.
+void theWalkThrough(QuilletApp& root, const QString& name, const QString& text) {
+  WorkspaceScreen* screen = openedInTheShell(root, name, text, QStringLiteral("de"));
+  screen->walk();
+  untilThereIsABubble(*screen);
+}
+
+void theWalk(QuilletApp& root) { theWalkThrough(root, QStringLiteral("letter.txt"), kTwoPageLetter); }
 
 const QString kLeaseUnderReview = QStringLiteral(
     "Mietvertrag\n\n"
@@ -420,46 +360,12 @@ const QString kLeaseUnderReview = QStringLiteral(
     "Die Miete geht auf das Konto IBAN DE89 3704 0044 0532 0130 00 bei der Sparkasse.\n"
     "Rückfragen an Maria Becker oder an anna.schneider@example.com.\n");
 
-// The screens' own content put aside for a row of the view's own.
-QHBoxLayout* aRowInPlaceOfTheScreens(QuilletApp& root) {
-  for (QWidget* child : root.screens()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) child->hide();
-  auto* row = new QHBoxLayout();
-  row->setSpacing(0);
-  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
-  return row;
-}
-
-// The lease opened as the shell opens a document, read with "de", the walk
-// begun at its first waiting word; the Original column beside the review
-// panel, and the walk's bubble by the word.
-void theReviewWithItsWalk(QuilletApp& root) {
-  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("de")));
-  answered(api::importDocument(session, QStringLiteral("lease.txt"), kLeaseUnderReview.toUtf8(), DocumentKind::txt));
-  auto* workbench = new Workbench(QStringLiteral("de"), std::nullopt, session, &root);
-  finished(workbench->readTheScanThatArrivedWithIt());
-  workbench->openReview();
-  const std::optional<Finding> focused = workbench->focusedFinding();
-  if (!focused) qFatal("nothing waits in the lease");
-
-  QHBoxLayout* row = aRowInPlaceOfTheScreens(root);
-  auto* original = new OriginalText(sentences::current());
-  original->setText(workbench->snapshot()->document().text());
-  original->setMarks(textMarksOf(workbench->snapshot()->document().marks()));
-  original->setFocusSpan(TextRange{focused->span().start(), focused->span().end()});
-  row->addWidget(original, 1);
-  row->addWidget(new ReviewPanel(sentences::current(), *workbench, 360));
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-
-  auto* bubble = new ChoiceBubble(sentences::current(), kindName(focused->kind()), focused->placeCount(),
-                                  focused->reason(), &root);
-  bubble->placeBy(original->anchor()->mapTo(&root, QPoint(0, 0)));
-  bubble->show();
-}
+void theReviewWithItsWalk(QuilletApp& root) { theWalkThrough(root, QStringLiteral("lease.txt"), kLeaseUnderReview); }
 
 // The why sheet of a value the vault learned for this profile, as the core
-// explains one, its other spelling unfolded.
+// explains one, its other spelling unfolded, over the letter.
 void theWhySheetOfATaughtValue(QuilletApp& root) {
+  openedInTheShell(root, QStringLiteral("letter.txt"), kTwoPageLetter, QStringLiteral("de"));
   const Explanation taught(QStringLiteral("You taught Quillet this value"),
                            {QStringLiteral("your vault knows this value"),
                             QStringLiteral("Kept in your vault since 15 Dec 2026")},
@@ -474,96 +380,149 @@ void theWhySheetOfATaughtValue(QuilletApp& root) {
   }
 }
 
+// A letter with a question, its IBAN selected, a sentence in the said band.
+void theBandsAndTheActsBar(QuilletApp& root) {
+  const QString letter = QStringLiteral(
+      "Dear Peter Braun,\nIBAN DE89 3704 0044 0532 0130 00\nanna.schneider@example.com\n");
+  WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("letter.txt"), letter, QStringLiteral("de"));
+  Workbench& workbench = *screen->workbench();
+  finished(workbench.setQuestion(QStringLiteral("Who pays to anna.schneider@example.com?")));
+  const QString iban = QStringLiteral("DE89 3704 0044 0532 0130 00");
+  const auto start = static_cast<quint32>(letter.indexOf(iban));
+  finished(workbench.select(Span(start, start + static_cast<quint32>(iban.size()))));
+  screen->say(sentences::current().tookBackTokens(QStringLiteral("__Q_7F3A_PERSON_1__")));
+}
+
+void theEmptyWorkspace(QuilletApp& root) {
+  theFirstRunLeft(root);
+  theShellsWorkspace(root);
+}
+
+// The empty workspace with a question begun in its box.
+void theThreePartsEmpty(QuilletApp& root) {
+  theEmptyWorkspace(root);
+  auto* field = root.findChild<QTextEdit*>();
+  if (field == nullptr) qFatal("the empty workspace has no question box");
+  field->setPlainText(QStringLiteral("Which of my rights as a tenant"));
+}
+
+// A three-page document read in a profile of the unlocked vault.
+void aDocumentOfThreePages(QuilletApp& root) {
+  // Made once for the whole tour, which keeps one vault.
+  static const QString profile = [] {
+    const QString made = answered(api::createProfile(QStringLiteral("Müller GmbH"), std::nullopt));
+    answered(api::createProfile(QStringLiteral("Berg AG"), std::nullopt));
+    return made;
+  }();
+  const QString pages = QStringLiteral(
+      "First page, for Peter Braun.\n\fSecond page, IBAN DE89 3704 0044 0532 0130 00.\n\fThird page.\n");
+  WorkspaceScreen* screen =
+      openedInTheShell(root, QStringLiteral("Lease of the garden house.txt"), pages, QStringLiteral("de"));
+  finished(screen->workbench()->switchProfile(profile));
+  finished(root.ground().refresh());
+}
+
+void theTopBar(QuilletApp& root) { aDocumentOfThreePages(root); }
+
+void theProfileSwitcher(QuilletApp& root) {
+  aDocumentOfThreePages(root);
+  QCoreApplication::processEvents();
+  auto* door = root.findChild<QWidget*>(QStringLiteral("profile-door"));
+  door->setFocus();
+  QTest::keyClick(door, Qt::Key_Space);
+}
+
+// A question asked with no document, its one exchange answered and
+// unfolded in the chat beside it.
+void theChat(QuilletApp& root) {
+  theFirstRunLeft(root);
+  ShellState& shell = root.shell();
+  const QString email = QStringLiteral("faktura@example.se");
+  Task<> asked = shell.askWithNoDocument(QStringLiteral("Whom do I write to, ") + email + QStringLiteral("?"));
+  QWidget* language = nullptr;
+  const auto askedOrDone = [&] {
+    language = root.window()->findChild<QWidget*>(QStringLiteral("new-session-language-sv"));
+    return language != nullptr || asked.isDone();
+  };
+  if (!QTest::qWaitFor(askedOrDone, testing::coreWaitMs)) qFatal("the question was not asked");
+  if (language != nullptr) QTest::mouseClick(language, Qt::LeftButton);
+  finished(std::move(asked));
+  Workbench* workbench = shell.workbench();
+  if (workbench == nullptr) qFatal("no conversation for the question");
+  const PayloadHandle handle = answered(api::buildTheQuestionAlone(workbench->session()));
+  const WorkspaceSnapshot read = answered(api::workspaceSnapshot(workbench->session()));
+  QString token;
+  for (const TokenRow& row : read.tokens()) {
+    if (row.kind() == Kind::email) token = row.token();
+  }
+  answered(api::ingestAnswer(handle, QStringLiteral("Write to ") + token + QStringLiteral(" by Friday.")));
+  finished(workbench->readTheChat());
+  workbench->openTheChat();
+  QCoreApplication::processEvents();
+  WorkspaceScreen* screen = theShellsWorkspace(root);
+  if (auto* show = screen->findChild<QAbstractButton*>(TheChat::showTheText(0))) show->click();
+}
+
 // The find box and the tokens panel ------------------------------------------
 
 const QString kFindNote = QStringLiteral(
     "Die Firma Berg GmbH in Berlin.\nBerg ist ein H\u00FCgel. Am Berg wohnt niemand.\n"
     "IBAN DE89 3704 0044 0532 0130 00, Frau Anna Schneider.");
 
-// The note opened as the shell opens a document, its second "Berg"
-// protected for that place alone; the Workbench lives as long as the root.
-Workbench* theFindNote(QuilletApp& root) {
-  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("de")));
-  answered(api::importDocument(session, QStringLiteral("note.txt"), kFindNote.toUtf8(), DocumentKind::txt));
+// The note opened through the shell, its second "Berg" protected for that
+// place alone.
+WorkspaceScreen* theFindNote(QuilletApp& root) {
+  WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("note.txt"), kFindNote, QStringLiteral("de"));
+  Workbench& workbench = *screen->workbench();
   const auto second = quint32(kFindNote.indexOf(QStringLiteral("Berg"), 20));
-  answered(api::protect(session, Span(second, second + 4), Scope::once, Kind::person));
-  auto* workbench = new Workbench(QStringLiteral("de"), std::nullopt, session, &root);
-  finished(workbench->readTheScanThatArrivedWithIt());
-  return workbench;
+  answered(api::protect(workbench.session(), Span(second, second + 4), Scope::once, Kind::person));
+  finished(workbench.refresh());
+  return screen;
 }
 
-Task<> shownIn(OriginalText* view, Span span) {
-  view->showOffset(span.start());
-  co_return;
-}
-
-// The Original column as the workspace will hold it: the find box above the
-// text, with "Berg" searched and the first place gone to.
-QWidget* anOriginalColumn(Workbench& workbench) {
-  auto* column = new QWidget();
-  auto* lines = new QVBoxLayout(column);
-  lines->setContentsMargins(24, 16, 24, 16);
-  auto* text = new OriginalText(sentences::current());
-  text->setText(workbench.snapshot()->document().text());
-  text->setMarks(textMarksOf(workbench.snapshot()->document().marks()));
-  auto* find = new FindInDocument(
-      sentences::current(), workbench, [text](Span span) { return shownIn(text, span); }, [](const QString&) {});
-  lines->addWidget(find);
-  lines->addWidget(text, 1);
-  QLineEdit* field = find->findChild<QLineEdit*>(QStringLiteral("find-field"));
-  field->setText(QStringLiteral("Berg"));
+// "Berg" searched and the first place gone to.
+void theFindBox(QuilletApp& root) {
+  WorkspaceScreen* screen = theFindNote(root);
+  auto* find = screen->findChild<FindInDocument*>();
+  if (find == nullptr) qFatal("the workspace has no find box");
+  find->findChild<QLineEdit*>(QStringLiteral("find-field"))->setText(QStringLiteral("Berg"));
   finished(find->search());
   QTest::mouseClick(find->findChild<QWidget*>(QStringLiteral("find-go")), Qt::LeftButton);
-  return column;
 }
 
-void theFindBox(QuilletApp& root) {
-  Workbench* workbench = theFindNote(root);
-  static_cast<QBoxLayout*>(root.screens()->layout())->insertWidget(0, anOriginalColumn(*workbench), 1);
-}
-
+// The tokens panel with the IBAN's value revealed.
 void theTokensPanel(QuilletApp& root) {
-  Workbench* workbench = theFindNote(root);
-  auto* row = new QHBoxLayout();
-  row->addWidget(anOriginalColumn(*workbench), 1);
-  auto* panel = new TokensPanel(sentences::current(), *workbench, 360);
-  row->addWidget(panel);
-  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
-  for (const TokenRow& token : workbench->snapshot()->tokens()) {
-    if (token.token().contains(QStringLiteral("IBAN"))) finished(workbench->reveal(token.token()));
+  Workbench& workbench = *theFindNote(root)->workbench();
+  workbench.openTokens(true);
+  for (const TokenRow& token : workbench.snapshot()->tokens()) {
+    if (token.token().contains(QStringLiteral("IBAN"))) finished(workbench.reveal(token.token()));
   }
 }
 
+// The data directory the names panel's view left, to go back to once the
+// window is gone; empty when it is not away.
+QString dataDirBeforeTheNames;
+const QString kTourPassphrase = QStringLiteral("a passphrase of some length");
+
 // The names panel wants an unlocked vault with a list in it: it is made in a
 // data directory of the view's own, so that the views after it meet the
-// core as they would have; when the window goes, the core goes back.
+// core as they would have; main goes back once the window is gone.
 void theNamesPanel(QuilletApp& root) {
   const QString language = QLocale::languageToCode(root.uiLocale().language());
-  const QString before = answered(api::defaultDataDir());
+  dataDirBeforeTheNames = answered(api::defaultDataDir());
   const QString own = QDir::homePath() + QStringLiteral("/names-tour-") + language;
   QDir().mkpath(own);
   answered(api::setDataDir(own));
-  const QString passphrase = QStringLiteral("a passphrase of some length");
+  const QString passphrase = kTourPassphrase;
   answered(api::vaultCreateWithPassphrase(passphrase));
   speak(language);
   answered(api::addUserName(QStringLiteral("Lindqvist"), UserNameKind::family, false, QStringLiteral("en")));
   answered(api::addUserName(QStringLiteral("Nordstern"), UserNameKind::company, true, QStringLiteral("en")));
-  const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("en")));
+  finished(root.ground().refresh());
   const QString note = QStringLiteral("Meeting with Anna Brakvelt on Monday.\nBrakvelt pays the invoice.");
-  answered(api::importDocument(session, QStringLiteral("meeting.txt"), note.toUtf8(), DocumentKind::txt));
-  auto* workbench = new Workbench(QStringLiteral("en"), std::nullopt, session, &root);
-  finished(workbench->readTheScanThatArrivedWithIt());
-  finished(workbench->refreshUserNames());
-  auto* panel = new NameReviewPanel(sentences::current(), *workbench, root.ground(), 380, [] {});
-  panel->setMinimumHeight(690);
-  auto* row = new QHBoxLayout();
-  row->addStretch(1);
-  row->addWidget(panel);
-  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row, 1);
-  QObject::connect(panel, &QObject::destroyed, [before] {
-    api::vaultLock();
-    api::setDataDir(before);
-  });
+  WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("meeting.txt"), note, QStringLiteral("en"));
+  finished(screen->workbench()->refreshUserNames());
+  screen->workbench()->openNameReview();
 }
 
 }  // namespace
@@ -592,8 +551,6 @@ int main(int argc, char** argv) {
   const QString typed = QStringLiteral("correct horse");
   shellFiles = home.path();
   const AChat chat = aChatAboutABill();
-  Workbench chatBench(QStringLiteral("sv"), std::nullopt, chat.session);
-  finished(chatBench.readTheChat());
   const std::vector<View> views{
       {QStringLiteral("01-start"), aRoot},
       {QStringLiteral("02-start-up-trouble"), [&] { return new QuilletApp(startUpSentence); }},
@@ -618,7 +575,7 @@ int main(int argc, char** argv) {
        [](QuilletApp& root) { aDocumentBegun(root, aShellFile(QStringLiteral("long.txt"), aLongLetter())).detach(); }},
       {QStringLiteral("14-refusal-strip"), aRoot,
        [](QuilletApp& root) { finished(aDocumentBegun(root, aShellFile(QStringLiteral("scan.pdf"), testing::anImageOnlyPdf()))); }},
-      {QStringLiteral("20-workspace-empty"), aRoot, [](QuilletApp& root) { aWorkspace(root, nullptr); }},
+      {QStringLiteral("20-workspace-empty"), aRoot, theEmptyWorkspace},
       {QStringLiteral("21-workspace-tapped-word"), aRoot, aTappedWord},
       {QStringLiteral("22-workspace-walk"), aRoot, theWalk},
       {QStringLiteral("30-bands-and-acts-bar"), aRoot, theBandsAndTheActsBar},
@@ -632,7 +589,7 @@ int main(int argc, char** argv) {
          if (!QTest::qWaitFor([&] { return root.window()->findChild<ConversationView*>() != nullptr; }, testing::coreWaitMs))
            qFatal("the conversation was not shown");
        }},
-      {QStringLiteral("41-the-chat"), aRoot, [&](QuilletApp& root) { theChatBeside(root, chatBench); }},
+      {QStringLiteral("41-the-chat"), aRoot, theChat},
       {QStringLiteral("50-review-walk"), aRoot, theReviewWithItsWalk},
       {QStringLiteral("51-why-taught-value"), aRoot, theWhySheetOfATaughtValue},
       {QStringLiteral("60-find-in-document"), aRoot, theFindBox},
@@ -644,7 +601,13 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + language);
     if (!folder.mkpath(QStringLiteral("."))) return 2;
     speak(language);
-    for (const View& view : views) written = shoot(view, language, folder) && written;
+    for (const View& view : views) {
+      written = shoot(view, language, folder) && written;
+      if (dataDirBeforeTheNames.isEmpty()) continue;
+      answered(api::vaultLock());
+      answered(api::setDataDir(std::exchange(dataDirBeforeTheNames, QString())));
+      answered(api::vaultUnlockWithPassphrase(kTourPassphrase));
+    }
   }
   if (warnings > 0) std::fprintf(stderr, "Qt warned %d time(s) on the tour\n", warnings);
   return written && warnings == 0 ? 0 : 1;

@@ -367,21 +367,28 @@ Pending<std::optional<bool>> showWhy(QWidget* over, const AppLocalizations& sent
       fit);
 }
 
-Task<> askWhy(QWidget* over, AppLocalizations sentences, Workbench* workbench, Span span, QString words) {
-  QPointer<Workbench> bench(workbench);
-  const std::optional<Explanation> explanation = co_await workbench->why(span);
-  if (!explanation || !bench) co_return;
+Pending<std::optional<bool>> showWhyOn(QWidget* over, const AppLocalizations& sentences, Workbench& workbench,
+                                       const Explanation& explanation, const QString& words, const Span& span,
+                                       const std::optional<ColumnOffer>& columnOffer) {
+  QPointer<Workbench> bench(&workbench);
   WhyActions actions;
   actions.unprotectHere = [bench](Span at) { return unprotectOn(bench, at); };
   actions.unprotectEveryPlace = [bench](Span at) { return unprotectEveryPlaceOn(bench, at); };
   actions.rescan = [bench] { return rescanOn(bench); };
+  return showWhy(over, sentences, explanation, words, span, actions, columnOffer);
+}
+
+Task<> askWhy(QWidget* over, AppLocalizations sentences, Workbench* workbench, Span span, QString words) {
+  QPointer<Workbench> bench(workbench);
+  const std::optional<Explanation> explanation = co_await workbench->why(span);
+  if (!explanation || !bench) co_return;
   std::optional<ColumnOffer> offer;
   if (const auto& held = bench->heldLines()) {
     const quint32 lines = held->second >= held->first ? held->second - held->first + 1 : 1;
     const auto offset = static_cast<qsizetype>(span.start());
     offer = ColumnOffer{lines, [bench, offset] { return protectColumnOn(bench, offset); }};
   }
-  const std::optional<bool> closed = co_await showWhy(over, sentences, *explanation, words, span, actions, offer);
+  const std::optional<bool> closed = co_await showWhyOn(over, sentences, *bench, *explanation, words, span, offer);
   Q_UNUSED(closed);
 }
 

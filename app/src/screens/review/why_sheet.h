@@ -95,6 +95,12 @@ Pending<std::optional<bool>> showWhy(QWidget* over, const AppLocalizations& sent
                                      const QString& words, const Span& span, const WhyActions& actions,
                                      const std::optional<ColumnOffer>& columnOffer);
 
+// The sheet for an explanation read already, with the Workbench's own
+// actions and the column offer when there is one.
+Pending<std::optional<bool>> showWhyOn(QWidget* over, const AppLocalizations& sentences, Workbench& workbench,
+                                       const Explanation& explanation, const QString& words, const Span& span,
+                                       const std::optional<ColumnOffer>& columnOffer);
+
 // What the workspace calls for a marked word: asks the Workbench why the
 // span is protected, then shows the sheet with the Workbench's own actions
 // (and the column offer while lines are held). Nothing opens when the core

@@ -4,8 +4,9 @@
 #include "core/session_state/workbench.h"
 #include "screens/first_run/first_run_screen.h"
 #include "screens/settings/settings_screen.h"
-#include "screens/shell/stand_ins.h"
+#include "screens/shell/real_workspace_parts.h"
 #include "screens/vault/vault_screen.h"
+#include "screens/workspace/workspace_screen.h"
 #include "widgets/bits/height_at_width.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/conversation_view/conversation_view.h"
@@ -107,8 +108,20 @@ QWidget* QShell::buildScreen(ShellScreen screen) {
       }, this);
     case ShellScreen::vault:
       return new VaultScreen(sentences_, state_.ground(), actions.leaveTheVault, {}, this);
-    case ShellScreen::workspace:
-      return workspaceStandIn(sentences_, state_, actions, this);
+    case ShellScreen::workspace: {
+      WorkspaceActions toTheShell;
+      toTheShell.onBegin = actions.begin;
+      toTheShell.onAskAlone = actions.askWithNoDocument;
+      toTheShell.onOpenVault = actions.openTheVault;
+      toTheShell.onReadBack = actions.readBack;
+      toTheShell.onSettings = [settings = actions.settings] { settings(std::nullopt); };
+      toTheShell.onSettingsAtTheKeys = [settings = actions.settings] { settings(SettingsRoom::ai); };
+      toTheShell.onFromZero = actions.fromZero;
+      toTheShell.onRemoveDocument = actions.removeTheDocument;
+      toTheShell.settingsOpen = state_.settingsOpen();
+      return new WorkspaceScreen(sentences_, state_.ground(), state_.workbench(), std::move(toTheShell),
+                                 realWorkspaceParts(sentences_, state_), this);
+    }
   }
   return nullptr;
 }

@@ -91,6 +91,7 @@ class ShellState : public QObject {
 
   // Where the question for a file goes: the system's dialog unless told.
   void setFileSelector(FileSelector files) { files_ = std::move(files); }
+  const FileSelector& files() const { return files_; }
 
   // Every action, bound to this state, for the screens.
   ShellActions actions();

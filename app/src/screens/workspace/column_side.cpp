@@ -3,30 +3,19 @@
 #include "core/palette.h"
 #include "core/text_style.h"
 #include "widgets/bits/eyebrow.h"
+#include "widgets/bits/fitting_scroll.h"
 #include "widgets/bits/plain_label.h"
 
 #include <QFrame>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace quillet::app {
 
 namespace {
 
-// A scroll area as tall as what it holds, as long as the column has room.
-class FittingScroll : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-
-  QSize sizeHint() const override {
-    const QWidget* inside = widget();
-    if (!inside) return QScrollArea::sizeHint();
-    const int width = viewport()->width() > 0 ? viewport()->width() : inside->sizeHint().width();
-    const int height = inside->hasHeightForWidth() ? inside->heightForWidth(width) : inside->sizeHint().height();
-    return {inside->sizeHint().width(), height};
-  }
-  QSize minimumSizeHint() const override { return {0, 0}; }
-};
+// The footers never take more than this share of the column's height: the
+// text keeps the rest, and the footers scroll.
+constexpr qreal mostForTheFooters = 0.5;
 
 // The least width the caption and its line keep beside the head's control.
 constexpr int roomForTheWords = 230;
@@ -71,15 +60,10 @@ ColumnSide::ColumnSide(const QString& key, const QString& title, const QString& 
   footer_ = new QVBoxLayout(footer);
   footer_->setContentsMargins(0, 0, 0, 0);
   footer_->setSpacing(0);
-  auto* scroll = new FittingScroll(this);
+  auto* scroll = new FittingScroll(footer, this);
   scroll->setObjectName(key + QStringLiteral("-footer"));
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFocusPolicy(Qt::NoFocus);
-  scroll->setWidget(footer);
-  scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
   column_->addWidget(scroll);
+  footerScroll_ = scroll;
 }
 
 void ColumnSide::setTrailing(QWidget* trailing) {
@@ -104,20 +88,27 @@ void ColumnSide::arrangeTheHead() {
 void ColumnSide::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   arrangeTheHead();
+  footerScroll_->setMaximumHeight(qRound(height() * mostForTheFooters));
 }
 
 void ColumnSide::setFindBox(QWidget* find) {
   if (find == find_) return;
   delete find_;
   find_ = find;
-  if (find) column_->insertWidget(2, find);
+  if (!find) return;
+  // In line with the head's words and its control.
+  find->setContentsMargins(16, 8, 12, 8);
+  column_->insertWidget(2, find);
 }
 
 void ColumnSide::setBody(QWidget* body) {
   if (body == body_) return;
   delete body_;
   body_ = body;
-  if (body) column_->insertWidget(find_ ? 3 : 2, body, 1);
+  if (!body) return;
+  // The text takes what the footers leave, however tall it would be.
+  body->setSizePolicy(body->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
+  column_->insertWidget(find_ ? 3 : 2, body, 1);
 }
 
 }  // namespace quillet::app

@@ -39,6 +39,7 @@ class ColumnSide : public QWidget {
   QWidget* trailing_ = nullptr;
   QWidget* find_ = nullptr;
   QWidget* body_ = nullptr;
+  QWidget* footerScroll_ = nullptr;
 };
 
 }  // namespace quillet::app

@@ -70,6 +70,9 @@ void WorkspaceBody::place() {
   arrow_->setVisible(open);
   if (open) put(arrow_, middle, workspace::panelArrowWidth);
   if (panel_) {
+    // A panel made at the width of its day keeps it; the body decides.
+    panel_->setFixedWidth(qRound(middle + workspace::panelArrowWidth + panelWide) -
+                          qRound(middle + workspace::panelArrowWidth));
     put(panel_, middle + workspace::panelArrowWidth, panelWide);
     panel_->show();
   }

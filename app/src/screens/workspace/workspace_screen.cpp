@@ -109,6 +109,11 @@ WorkspaceScreen::WorkspaceScreen(AppLocalizations sentences, Ground& ground, Wor
 
 WorkspaceScreen::~WorkspaceScreen() {
   if (watchingTaps_) qApp->removeEventFilter(this);
+  // The parts go after this: what they still tell the state objects on their
+  // way out (the tokens panel hides every value) must not rebuild a screen
+  // that is half gone.
+  if (workbench_) disconnect(workbench_, nullptr, this, nullptr);
+  disconnect(&ground_, nullptr, this, nullptr);
 }
 
 Columns* WorkspaceScreen::columns() const { return body_ ? body_->columns() : nullptr; }

@@ -65,8 +65,10 @@ class WorkspaceScreen : public QWidget {
 
   // One step of the review walk (the acts bar's).
   void walk();
-  // To a span of the Original text, without a bubble (the find box's).
+  // To a span of the Original text, without a bubble (the find box's);
+  // the Task ends once the text has scrolled there.
   void goToSpan(Span span);
+  Task<> goToSpanAndScroll(Span span);
   // To the first marked place on the page (the top bar's page menu).
   void goToPage(quint32 page);
   // Replaces the sentence of the said band.
@@ -115,7 +117,6 @@ class WorkspaceScreen : public QWidget {
   Task<> walkOn();
   Task<> answer(Finding finding, FindingAnswer answer);
   Task<> goTo(Finding finding);
-  Task<> goToSpanAndScroll(Span span);
 
   AppLocalizations sentences_;
   Ground& ground_;

@@ -7,6 +7,7 @@
 #include "widgets/bits/q_button.h"
 
 #include <QHBoxLayout>
+#include <QProgressBar>
 
 #include <utility>
 
@@ -31,10 +32,38 @@ TheWayIn::TheWayIn(AppLocalizations sentences, std::function<void()> onBegin, Wo
   line->setFont(fontOfSize(13));
   setTextColour(*line, QColor::fromRgba(Qc::caption));
   row->addWidget(line, 1);
+  line_ = line;
+
+  progress_ = new QWidget(this);
+  progress_->setObjectName(QStringLiteral("the-way-in-scanning"));
+  auto* busyRow = new QHBoxLayout(progress_);
+  busyRow->setContentsMargins(0, 0, 0, 0);
+  busyRow->setSpacing(10);
+  auto* spinner = new QProgressBar(progress_);
+  spinner->setRange(0, 0);
+  spinner->setTextVisible(false);
+  spinner->setFixedSize(96, 6);
+  spinner->setAccessibleName(sentences.scanning());
+  busyRow->addWidget(spinner);
+  busyRow->addWidget(plainLabel(sentences.scanning(), fontOfSize(13), QColor::fromRgba(Qc::body), progress_), 1);
+  progress_->hide();
+  row->addWidget(progress_, 1);
   if (workbench_) connect(workbench_, &Workbench::changed, this, &TheWayIn::reread);
   reread();
 }
 
-void TheWayIn::reread() { add_->setEnabled(!(workbench_ && workbench_->busy())); }
+void TheWayIn::setOpening(bool opening) {
+  opening_ = opening;
+  reread();
+}
+
+// A run of answers over the waiting words is work under way too: a new
+// document would cut it short.
+void TheWayIn::reread() {
+  const bool working = workbench_ && (workbench_->busy() || workbench_->answeringEach());
+  add_->setEnabled(!opening_ && !working);
+  line_->setVisible(!opening_);
+  progress_->setVisible(opening_);
+}
 
 }  // namespace quillet::app

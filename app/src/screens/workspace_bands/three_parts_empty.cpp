@@ -4,13 +4,12 @@
 #include "core/text_style.h"
 #include "screens/workspace_bands/the_question.h"
 #include "widgets/bits/eyebrow.h"
+#include "widgets/bits/fitting_scroll.h"
 #include "widgets/bits/plain_label.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 #include <utility>
@@ -28,30 +27,6 @@ QFrame* aRule(QWidget* parent) {
   rule->setPalette(hairline);
   return rule;
 }
-
-// A scroll area as high as what it holds needs at its width, so that the
-// footer scrolls only when the part is shorter than that.
-class AsHighAsItNeeds : public QScrollArea {
- public:
-  using QScrollArea::QScrollArea;
-
-  QSize sizeHint() const override {
-    QSize hint = QScrollArea::sizeHint();
-    const QWidget* inner = widget();
-    if (!inner) return hint;
-    // At the whole width: a height that fits there needs no scroll bar.
-    const int width = contentsRect().width();
-    const int high = inner->hasHeightForWidth() && width > 0 ? inner->heightForWidth(width) : inner->sizeHint().height();
-    hint.setHeight(high + 2 * frameWidth());
-    return hint;
-  }
-
- protected:
-  void resizeEvent(QResizeEvent* event) override {
-    QScrollArea::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width()) updateGeometry();
-  }
-};
 
 }  // namespace
 
@@ -98,15 +73,8 @@ QWidget* TheThreePartsEmpty::part(const QString& caption, const QString& subtitl
   head->addWidget(told);
   column->addLayout(head);
   if (footer) {
-    auto* scroll = new AsHighAsItNeeds(part);
-    scroll->setFrameShape(QFrame::NoFrame);
-    // The controls inside take the focus; the area itself is no stop.
-    scroll->setFocusPolicy(Qt::NoFocus);
-    scroll->setWidgetResizable(true);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidget(footer);
     // As high as the footer needs, up to what the part has.
-    scroll->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    auto* scroll = new FittingScroll(footer, part);
     column->addWidget(scroll);
   }
   column->addStretch(1);

@@ -1,0 +1,40 @@
+#include "widgets/bits/fitting_scroll.h"
+
+#include <QEvent>
+#include <QResizeEvent>
+#include <QScrollBar>
+
+namespace quillet::app {
+
+FittingScroll::FittingScroll(QWidget* inside, QWidget* parent) : QScrollArea(parent) {
+  setFrameShape(QFrame::NoFrame);
+  setFocusPolicy(Qt::NoFocus);
+  setWidgetResizable(true);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  setWidget(inside);
+  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+}
+
+QSize FittingScroll::sizeHint() const {
+  QSize hint = QScrollArea::sizeHint();
+  const QWidget* inside = widget();
+  if (!inside) return hint;
+  // At the width left beside a scroll bar: what fits there fits without one,
+  // so the bar never brings itself by wrapping the text anew.
+  const int width = contentsRect().width() - verticalScrollBar()->sizeHint().width();
+  const int high = inside->hasHeightForWidth() && width > 0 ? inside->heightForWidth(width) : inside->sizeHint().height();
+  hint.setHeight(high + 2 * frameWidth());
+  return hint;
+}
+
+bool FittingScroll::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  return QScrollArea::eventFilter(watched, event);
+}
+
+void FittingScroll::resizeEvent(QResizeEvent* event) {
+  QScrollArea::resizeEvent(event);
+  if (event->size().width() != event->oldSize().width()) updateGeometry();
+}
+
+}  // namespace quillet::app

@@ -1,0 +1,26 @@
+// A scroll area as tall as what it holds needs at its width, for a footer
+// that scrolls only when its column is shorter than that. It asks its
+// layout again whenever its width changes or a part inside comes or goes.
+#pragma once
+
+#include <QScrollArea>
+
+namespace quillet::app {
+
+class FittingScroll : public QScrollArea {
+  Q_OBJECT
+
+ public:
+  // Frameless, resizing `inside` to its width, never scrolling sideways and
+  // no focus stop of its own.
+  FittingScroll(QWidget* inside, QWidget* parent);
+
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override { return {0, 0}; }
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+};
+
+}  // namespace quillet::app
