@@ -421,6 +421,8 @@ void SendSheet::reread() {
                           : sentences_.sendToNamed(local ? sentences_.localAi() : sentences_.directApi()));
     send->setEnabled(view.has_value() && !asking && !busy_);
   }
+  // What the body shows changes its height; the overlay re-fits the sheet.
+  updateGeometry();
 }
 
 void SendSheet::stepAsideOrReport(const std::optional<QString>& refused, const std::optional<QString>& said, bool lit) {

@@ -40,32 +40,37 @@ Pending<std::optional<QString>> askForTheNameOfTheDocument(QWidget* over, const 
         QLineEdit* field = boxedField(QStringLiteral("the-name-for-the-file"), sentences.whatIsThisDocumentCalled(),
                                       sentences.nameThisDocument(), card);
         card->body()->addWidget(field);
-        card->body()->addWidget(wrapped(sentences.theFileNameIsNotProtected(), Qc::body,
-                                        QStringLiteral("the-name-for-the-file-note"), card));
+        // The lines under the field stand beside the body rather than in
+        // it: the card then grows with them as they come and go.
+        card->addBelowBody(wrapped(sentences.theFileNameIsNotProtected(), Qc::body,
+                                   QStringLiteral("the-name-for-the-file-note"), card));
         QLabel* fileName = wrapped(QString(), Qc::secondary, QStringLiteral("the-name-for-the-file-shown"), card);
         fileName->hide();
-        card->body()->addWidget(fileName);
+        card->addBelowBody(fileName);
         QLabel* warning = wrapped(sentences.aNameIsNeededForThisDocument(), Qc::warning,
                                   QStringLiteral("the-name-for-the-file-warning"), card);
         warning->hide();
-        card->body()->addWidget(warning);
+        card->addBelowBody(warning);
 
         auto* notNow = card->addAction(new QButton(QStringLiteral("the-name-for-the-file-cancel"), sentences.notNow()));
         auto* save = card->addAction(new QButton(QStringLiteral("the-name-for-the-file-save"), sentences.saveIt()));
         save->setFilled(true);
 
         QObject::connect(field, &QLineEdit::textChanged, card,
-                         [sentences, fileNameOf = std::move(fileNameOf), fileName, warning](const QString& text) {
+                         [sentences, fileNameOf = std::move(fileNameOf), card, fileName, warning](const QString& text) {
                            if (!text.trimmed().isEmpty()) warning->hide();
                            const QString name = fileNameOf ? fileNameOf(text) : QString();
                            fileName->setText(name.isEmpty() ? QString()
                                                             : sentences.theFileWillBeCalled(messages::theirOwnWord(name)));
                            fileName->setVisible(!name.isEmpty());
+                           // The body does not tell the overlay it grew.
+                           card->updateGeometry();
                          });
-        const auto saveIt = [answering, field, warning] {
+        const auto saveIt = [answering, card, field, warning] {
           const QString name = field->text().trimmed();
           if (name.isEmpty()) {
             warning->show();
+            card->updateGeometry();
             return;
           }
           answering.give(name);
