@@ -327,7 +327,8 @@ private slots:
     QVERIFY(back.from().first().answerPage());
   }
 
-  // Without a token for the answer page nothing is written.
+  // Without a token for the answer page, or with a name that makes no file
+  // name, nothing is written and the sheet says why.
   void aPdfWithoutItsAnswerPage() {
     class NoAnswerPage : public ForwardingBridgeApi {
     public:
@@ -344,23 +345,62 @@ private slots:
         return answer;
       }
     };
+    struct Case {
+      const char* name;
+      QString typed;
+      bool withoutAnswerPage;
+      QString trouble;
+    };
+    const QList<Case> cases{
+        {"no answer page", u"Contract"_s, true, sentences::current().couldNotBuildThePdf()},
+        {"a name that cleans to nothing", u"*** --"_s, false, sentences::current().aNameIsNeededForThisDocument()},
+    };
+    for (const Case& c : cases) {
+      theCase(c.name);
+      const auto bench = aBench(kBill);
+      QVERIFY(bench);
+      if (c.withoutAnswerPage) core_.putInFront<NoAnswerPage>();
+      QVERIFY(bench->open());
+      bench->button(u"send-sheet-save"_s)->click();
+      QLineEdit* field = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((field = bench->window.findChild<QLineEdit*>(u"the-name-for-the-file"_s)),
+                               testing::coreWaitMs);
+      QTest::keyClicks(field, c.typed);
+      QTest::mouseClick(bench->window.findChild<QButton*>(u"the-name-for-the-file-save"_s), Qt::LeftButton);
+      QTRY_VERIFY_WITH_TIMEOUT(bench->sheet()->trouble() || bench->sheet()->savedPath(), testing::coreWaitMs);
+      QCOMPARE(bench->sheet()->trouble(), std::optional(c.trouble));
+      QCOMPARE(bench->the<Trouble>(u"send-sheet-trouble"_s)->text(), c.trouble);
+      QVERIFY(!bench->sheet()->savedPath());
+      QVERIFY(!bench->sheet()->saving());
+      QVERIFY(bench->button(u"send-sheet-save"_s)->isEnabled());
+      QDirIterator written(core_.folder(), {u"*.pdf"_s}, QDir::Files, QDirIterator::Subdirectories);
+      QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
+    }
+  }
+
+  // A provider that cannot be reached: its sentence stays in the sheet with
+  // the line that the clipboard is empty, and the sheet stays open.
+  void aRefusedAskStaysInTheSheet() {
+    testing::FakeProvider gone;
+    QVERIFY2(gone.port() != 0, "the fake provider did not start");
     const auto bench = aBench(kBill);
     QVERIFY(bench);
-    core_.putInFront<NoAnswerPage>();
+    QVERIFY(connectTheFake(*bench, gone));
+    gone.stop();
     QVERIFY(bench->open());
-    bench->button(u"send-sheet-save"_s)->click();
-    QLineEdit* field = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((field = bench->window.findChild<QLineEdit*>(u"the-name-for-the-file"_s)),
-                             testing::coreWaitMs);
-    QTest::keyClicks(field, u"Contract"_s);
-    QTest::mouseClick(bench->window.findChild<QButton*>(u"the-name-for-the-file-save"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(bench->sheet()->trouble(), testing::coreWaitMs);
-    QCOMPARE(*bench->sheet()->trouble(), sentences::current().couldNotBuildThePdf());
-    QCOMPARE(bench->the<Trouble>(u"send-sheet-trouble"_s)->text(), sentences::current().couldNotBuildThePdf());
-    QVERIFY(!bench->sheet()->savedPath());
-    QVERIFY(!bench->sheet()->saving());
-    QDirIterator written(core_.folder(), {u"*.pdf"_s}, QDir::Files, QDirIterator::Subdirectories);
-    QVERIFY2(!written.hasNext(), qPrintable(written.hasNext() ? written.next() : QString()));
+    bench->sendButtons().first()->click();
+    QTRY_VERIFY_WITH_TIMEOUT(bench->isClosed() || (bench->sheet() && bench->sheet()->trouble()), testing::coreWaitMs);
+    QVERIFY(!bench->isClosed());
+    const QString trouble = *bench->sheet()->trouble();
+    const QString emptied = u"\n"_s + sentences::current().andTheClipboardIsEmptySentence();
+    QVERIFY2(trouble.endsWith(emptied) && trouble.size() > emptied.size(), qPrintable(trouble));
+    QCOMPARE(bench->the<Trouble>(u"send-sheet-trouble"_s)->text(), trouble);
+    QVERIFY(bench->the<Trouble>(u"send-sheet-trouble"_s)->isVisibleTo(bench->sheet()));
+    QCOMPARE(clipboardText(), QString());
+    QVERIFY(bench->sendButtons().first()->isEnabled());
+    QCOMPARE(bench->sendButtons().first()->label(), u"Send to Local AI"_s);
   }
 
   // One button and one line per connected provider, its label by where the
