@@ -27,6 +27,8 @@
 #include "screens/review/review_panel.h"
 #include "screens/review/why_sheet.h"
 #include "screens/root/quillet_app.h"
+#include "screens/send/send_sheet.h"
+#include "screens/send/the_name_for_the_file.h"
 #include "screens/shell/shell_state.h"
 #include "screens/tokens/tokens_panel.h"
 #include "screens/top_bar/profile_switcher.h"
@@ -527,6 +529,27 @@ void theNamesPanel(QuilletApp& root) {
 
 }  // namespace
 
+// ---- The send sheet (views 90-…) ---------------------------------------------
+
+// The send sheet over the start screen, for a letter two of whose names
+// still wait.
+void theSendSheet(QuilletApp& root) {
+  Workbench* workbench = aLetterOpenIn(root);
+  send_sheet::openTheSendSheet(&root, sentences::current(), root.ground(), *workbench, [] {});
+  if (!QTest::qWaitFor([&] { return root.window()->findChild<SendSheet*>() != nullptr; }, testing::coreWaitMs))
+    qFatal("the send sheet did not open");
+}
+
+// The name of a protected PDF asked for, a name typed in.
+void theNameForTheFile(QuilletApp& root) {
+  askForTheNameOfTheDocument(&root, sentences::current(), [](const QString& typed) {
+    return send_sheet::protectedFileName(QString(), typed, QStringLiteral("Session 3"));
+  });
+  auto* field = root.window()->findChild<QLineEdit*>(QStringLiteral("the-name-for-the-file"));
+  if (field == nullptr) qFatal("the name was not asked for");
+  QTest::keyClicks(field, QStringLiteral("Lease 2026"));
+}
+
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: app_screenshot_tour OUT_DIR\n", stderr);
@@ -595,6 +618,8 @@ int main(int argc, char** argv) {
       {QStringLiteral("60-find-in-document"), aRoot, theFindBox},
       {QStringLiteral("61-tokens-panel"), aRoot, theTokensPanel},
       {QStringLiteral("62-names-panel"), aRoot, theNamesPanel},
+      {QStringLiteral("90-send-sheet"), aRoot, theSendSheet},
+      {QStringLiteral("91-name-for-the-file"), aRoot, theNameForTheFile},
   };
   bool written = true;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {

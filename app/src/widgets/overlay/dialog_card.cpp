@@ -88,6 +88,8 @@ void DialogCard::addBelowBody(QWidget* widget) {
   column_->insertWidget(column_->indexOf(trouble_), widget);
 }
 
+void DialogCard::setBodyKey(const QString& key) { scroll_->setObjectName(key); }
+
 void DialogCard::setEnterPresses(QAbstractButton* button) { enterPresses_ = button; }
 
 void DialogCard::setTrouble(const std::optional<QString>& sentence) {

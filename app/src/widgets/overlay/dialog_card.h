@@ -35,6 +35,8 @@ class DialogCard : public QWidget {
   // title, or just above the trouble strip.
   void addAboveBody(QWidget* widget);
   void addBelowBody(QWidget* widget);
+  // The key of the scrolling body, for a dialog found from outside by it.
+  void setBodyKey(const QString& key);
   // Adds a button to the actions, after those already there.
   QButton* addAction(QButton* button);
   // Enter, anywhere in the dialog where the control in focus does not take
