@@ -222,6 +222,12 @@ class ShellTest : public QObject {
     QTRY_VERIFY(safe.isVisible() && !safe.text().isEmpty());
     QVERIFY(!safe.text().contains(u"Anna Schneider"_s));
     QVERIFY(!safe.text().contains(u"DE89 3704"_s));
+    // The Safe footer's choice opens the send sheet over the window.
+    QTest::mouseClick(shell.waitFor(u"safe-footer-choose"_s), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(shell.find<QWidget>(u"send-sheet"_s) && shell.find<QWidget>(u"send-sheet"_s)->isVisible(),
+                             testing::coreWaitMs);
+    QTest::keyClick(shell.find<QWidget>(u"send-sheet"_s), Qt::Key_Escape);
+    QTRY_VERIFY(!shell.find<QWidget>(u"send-sheet"_s) || !shell.find<QWidget>(u"send-sheet"_s)->isVisible());
 
     // The vault fact's menu locks the vault in the core.
     auto* bar = shell.find<TopBar>(u"top-bar"_s);

@@ -7,6 +7,7 @@
 #include "screens/names/name_review_panel.h"
 #include "screens/review/review_panel.h"
 #include "screens/review/why_sheet.h"
+#include "screens/send/send_sheet.h"
 #include "screens/shell/shell_state.h"
 #include "screens/tokens/tokens_panel.h"
 #include "screens/top_bar/top_bar.h"
@@ -53,6 +54,16 @@ int panelWidthIn(const QWidget* body, const Ground& ground) {
   return qRound(workspace::panelWidth(body->width(), home && home->settings().reviewPanelWide()));
 }
 
+// The send sheet over the screen; its way to the settings opens them where
+// providers are connected.
+std::function<void()> theSendSheetOver(WorkspaceScreen& screen) {
+  return [&screen] {
+    send_sheet::theWayToTheDoors(&screen, screen.sentences(), &screen.ground(), screen.workbench(),
+                                 screen.actions().onSettingsAtTheKeys)
+        .detach();
+  };
+}
+
 TopBar* aTopBar(WorkspaceScreen& screen, QWidget* parent) {
   const WorkspaceActions& shell = screen.actions();
   TopBarActions actions;
@@ -61,7 +72,7 @@ TopBar* aTopBar(WorkspaceScreen& screen, QWidget* parent) {
   actions.lockTheVault = [&screen] { screen.lockTheVault(); };
   actions.toTheSettings = screen.toTheSettings();
   actions.onReadBack = shell.onReadBack;
-  actions.chooseTheAi = openTheSendSheet;
+  actions.chooseTheAi = theSendSheetOver(screen);
   actions.profileForms = [sentences = screen.sentences(), ground = &screen.ground()](
                              QWidget* over, std::optional<ProfileRow> row, std::optional<quint32> session) {
     return openTheProfileForm(over, sentences, ground, std::move(row), session);
@@ -111,8 +122,6 @@ Pending<std::optional<QPoint>> glideToTheWord(WorkspaceScreen& screen, std::opti
 
 }  // namespace
 
-void openTheSendSheet() {}
-
 WorkspaceParts realWorkspaceParts(const AppLocalizations& sentences, ShellState& shell) {
   WorkspaceParts parts;
   parts.topBar = [](WorkspaceScreen& screen, QWidget* parent) -> QWidget* { return aTopBar(screen, parent); };
@@ -141,7 +150,7 @@ WorkspaceParts realWorkspaceParts(const AppLocalizations& sentences, ShellState&
     return new TheQuestion(screen.sentences(), screen.workbench(), {}, parent);
   };
   parts.safeFooter = [](WorkspaceScreen& screen, QWidget* parent) -> QWidget* {
-    return new SafeFooter(screen.sentences(), *screen.workbench(), screen.ground(), openTheSendSheet, parent);
+    return new SafeFooter(screen.sentences(), *screen.workbench(), screen.ground(), theSendSheetOver(screen), parent);
   };
   parts.saidBand = [](WorkspaceScreen&, const QString& said, QWidget* parent) -> QWidget* {
     return new Said(said, parent);

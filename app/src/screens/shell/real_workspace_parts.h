@@ -10,10 +10,6 @@ namespace quillet::app {
 
 class ShellState;
 
-// Opens the sheet that chooses who answers and what travels. It does
-// nothing yet: the sheet is still to come.
-void openTheSendSheet();
-
 // The parts for a workspace in `shell`: the way in follows the shell's
 // opening, the names panel asks for files as the shell does, and the why
 // sheet speaks in `sentences`.
