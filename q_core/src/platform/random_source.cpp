@@ -4,6 +4,8 @@
 
 #include <sodium.h>
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -16,6 +18,20 @@ public:
 };
 
 }  // namespace
+
+void PooledRandom::fill(std::span<std::byte> out) {
+  if (out.size() > pool_.size()) return source_.fill(out);
+  while (!out.empty()) {
+    if (drawn_ == pool_.size()) {
+      source_.fill(pool_);
+      drawn_ = 0;
+    }
+    const std::size_t n = std::min(out.size(), pool_.size() - drawn_);
+    std::copy_n(pool_.begin() + static_cast<std::ptrdiff_t>(drawn_), n, out.begin());
+    drawn_ += n;
+    out = out.subspan(n);
+  }
+}
 
 RandomSource& system_random() {
   static SystemRandom source;

@@ -42,13 +42,16 @@ std::optional<std::string> IndexedTokens::token_for_value(std::string_view value
 
 const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
   reindex_if_stale();
-  if (const auto it = table_.find(token); it != table_.end()) {
+  // One walk down the table finds the token or where it goes: with a hundred
+  // thousand tokens, each step of a walk is a miss of the cache.
+  auto it = table_.lower_bound(token);
+  if (it != table_.end() && it->first == token) {
     unindex_entry(it->first, it->second);
     it->second = std::move(entry);
     index_entry(it->first, it->second);
     return it->first;
   }
-  const auto it = table_.emplace(std::move(token), std::move(entry)).first;
+  it = table_.emplace_hint(it, std::move(token), std::move(entry));
   texts_.insert(it->first);
   index_entry(it->first, it->second);
   return it->first;

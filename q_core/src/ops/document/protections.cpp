@@ -37,10 +37,10 @@ const std::string& enter_token(Bench& bench, const std::string& token, std::stri
   return insert_token(bench.tokens, token, std::move(entry));
 }
 
-std::string mint_for(Bench& bench, std::string_view value, const ProtectAs& as) {
+std::string mint_for(Bench& bench, std::string_view value, const ProtectAs& as, RandomSource& random) {
   // The table's hash of token texts answers for it, not a walk of the ordered table.
   std::string token = mint_token(bench.naming, as.kind, value, bench.tokens,
-                                 [&](std::string_view text) { return bench.tokens.contains(text); });
+                                 [&](std::string_view text) { return bench.tokens.contains(text); }, random);
   enter_token(bench, token, value, as);
   return token;
 }
@@ -83,9 +83,10 @@ bool overlaps_sorted(It first, It last, std::size_t start, std::size_t end) {
 
 }  // namespace
 
-std::string token_for_protecting(Bench& bench, std::string_view value, const ProtectAs& as) {
+std::string token_for_protecting(Bench& bench, std::string_view value, const ProtectAs& as,
+                                 RandomSource& random) {
   if (auto known = bench.tokens.token_for_value(value)) return std::move(*known);
-  return mint_for(bench, value, as);
+  return mint_for(bench, value, as, random);
 }
 
 bool overlaps_protection(const std::vector<Protection>& sorted, std::size_t start, std::size_t end) {
@@ -137,7 +138,7 @@ std::optional<std::string> ProtectionBatch::protect_span(std::size_t start, std:
                                                          const ProtectAs& as) {
   if (!stands_in(bench_.text, start, end) || overlaps(start, end)) return std::nullopt;
   const std::string_view value = std::string_view(bench_.text).substr(start, end - start);
-  std::string token = token_for_protecting(bench_, value, as);
+  std::string token = token_for_protecting(bench_, value, as, random_);
   bench_.protections.push_back(protection_of(token, start, end, as));
   added_.add(start, end);
   return token;

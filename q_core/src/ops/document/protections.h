@@ -6,6 +6,7 @@
 #pragma once
 
 #include "types/kinds.h"
+#include "platform/random_source.h"
 #include "text/disjoint_spans.h"
 #include "text/word_search.h"
 #include "ops/bench.h"
@@ -33,7 +34,9 @@ Protection protection_of(std::string token, std::size_t start, std::size_t end, 
 
 // The token of the table's first entry that knows the value (that entry stays
 // as it is), else a new token entered with the value as it stands and `as`.
-std::string token_for_protecting(Bench& bench, std::string_view value, const ProtectAs& as);
+// New tags are drawn from `random`.
+std::string token_for_protecting(Bench& bench, std::string_view value, const ProtectAs& as,
+                                 RandomSource& random = system_random());
 
 // Whether a place of [start, end) of a list sorted by start whose places never
 // overlap touches one of them; places that merely meet do not overlap.
@@ -69,6 +72,7 @@ public:
 
 private:
   Bench& bench_;
+  PooledRandom random_{system_random()};  // a batch mints by the thousand
   std::size_t sorted_;   // the protections that were there, sorted, before the batch
   DisjointSpans added_;  // the places the batch added after them
 };
