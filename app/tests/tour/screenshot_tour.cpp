@@ -531,11 +531,15 @@ void theNamesPanel(QuilletApp& root) {
 
 // ---- The send sheet (views 90-…) ---------------------------------------------
 
-// The send sheet over the start screen, for a letter two of whose names
-// still wait.
+// The send sheet over the workspace, for a letter two of whose names still
+// wait.
 void theSendSheet(QuilletApp& root) {
-  Workbench* workbench = aLetterOpenIn(root);
-  send_sheet::openTheSendSheet(&root, sentences::current(), root.ground(), *workbench, [] {});
+  const QString letter = QStringLiteral(
+      "Dear Peter Braun,\nIBAN DE89 3704 0044 0532 0130 00\nanna.schneider@example.com\n");
+  WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("letter.txt"), letter, QStringLiteral("de"));
+  Workbench* workbench = screen->workbench();
+  finished(workbench->setQuestion(QStringLiteral("Who pays to anna.schneider@example.com?")));
+  send_sheet::openTheSendSheet(screen, sentences::current(), root.ground(), *workbench, [] {});
   if (!QTest::qWaitFor([&] { return root.window()->findChild<SendSheet*>() != nullptr; }, testing::coreWaitMs))
     qFatal("the send sheet did not open");
 }
