@@ -9,6 +9,7 @@
 #include "controls_support.h"
 #include "core/reveal_hold.h"
 #include "core/session_state/ground.h"
+#include "screens/shell/vault_forget_sheets.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "vault_support.h"
@@ -77,13 +78,13 @@ struct Shown {
   QPointer<PrivacyRulesPanel> panel;
   QList<quint32> opened;
 
-  bool show() {
+  bool show(std::optional<ForgetAsking> asking = std::nullopt) {
     auto refreshed = ground.refresh();
     if (!QTest::qWaitFor([&] { return refreshed.isDone(); }, testing::coreWaitMs)) return false;
     auto read = ground.readVault();
     if (!QTest::qWaitFor([&] { return read.isDone(); }, testing::coreWaitMs)) return false;
     panel = new PrivacyRulesPanel(english(), ground, [this](quint32 entity) { opened << entity; },
-                                  plainForgetAsking(english()));
+                                  asking ? *asking : plainForgetAsking(english()));
     auto* column = new QVBoxLayout(&window);
     column->addWidget(panel);
     column->addStretch(1);
@@ -200,6 +201,33 @@ class PrivacyRulesPanelTest : public testing::RealCoreTestCase {
       notes.calls.clear();
     }
     QVERIFY(shown.find(u"no-taught-values"_s)->isVisibleTo(&shown.window));
+  }
+
+  // With the why sheet's confirmations, as the shell gives them: the full
+  // sheet, whose Cancel forgets nothing and whose confirmation does.
+  void theFullSheetAsksAsWell() {
+    const auto anna = testing::anIdentity(u"Anna"_s);
+    QVERIFY(anna);
+    const auto value = testing::aValue(*anna, u"Anna Berg"_s);
+    QVERIFY(value);
+    auto& notes = core_.putInFront<testing::NotesVaultCalls>();
+    Shown shown;
+    QVERIFY(shown.show(theForgetSheets(english())));
+    auto* forget = shown.find<QButton>(u"taught-forget-%1"_s.arg(*value));
+    QVERIFY(forget);
+    forget->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.window.dialog() && shown.window.dialog()->findChild<QButton*>(u"forget-confirm"_s),
+                             testing::coreWaitMs);
+    shown.window.dialog()->findChild<QButton*>(u"cancel"_s)->click();
+    QTRY_VERIFY(!shown.window.dialog());
+    QCoreApplication::processEvents();
+    QVERIFY(notes.of(u"forgetValue"_s).isEmpty());
+    forget->click();
+    QTRY_VERIFY_WITH_TIMEOUT(shown.window.dialog() && shown.window.dialog()->findChild<QButton*>(u"forget-confirm"_s),
+                             testing::coreWaitMs);
+    shown.window.dialog()->findChild<QButton*>(u"forget-confirm"_s)->click();
+    QTRY_COMPARE_WITH_TIMEOUT(shown.count(u"count-values"_s), u"0"_s, testing::coreWaitMs);
+    QCOMPARE(notes.of(u"forgetValue"_s).size(), 1);
   }
 
   // A rule taught through the sheet is counted and shown; forgotten, it

@@ -3,6 +3,7 @@
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
 #include "screens/first_run/first_run_screen.h"
+#include "screens/shell/vault_forget_sheets.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/shell/real_workspace_parts.h"
 #include "screens/vault/vault_screen.h"
@@ -107,7 +108,7 @@ QWidget* QShell::buildScreen(ShellScreen screen) {
         finish(language, true);
       }, this);
     case ShellScreen::vault:
-      return new VaultScreen(sentences_, state_.ground(), actions.leaveTheVault, {}, this);
+      return new VaultScreen(sentences_, state_.ground(), actions.leaveTheVault, theForgetSheets(sentences_), this);
     case ShellScreen::workspace: {
       WorkspaceActions toTheShell;
       toTheShell.onBegin = actions.begin;
