@@ -198,10 +198,10 @@ QWidget* SessionsRoom::sessionRow(const ConversationRow& row, bool open) {
     connect(enterIt, &QAbstractButton::clicked, this, [this, id] { enter(id); });
     line->addWidget(enterIt, 0, Qt::AlignTop);
   }
-  auto* rename = new IconButton(QStringLiteral("session-rename"), SettingsIcon::pencil, sentences_.renameThisSession());
+  auto* rename = new IconButton(QStringLiteral("session-rename"), Glyph::pencil, sentences_.renameThisSession());
   connect(rename, &QAbstractButton::clicked, this, [this, row] { renameSession(row).detach(); });
   line->addWidget(rename, 0, Qt::AlignTop);
-  auto* forget = new IconButton(QStringLiteral("session-delete"), SettingsIcon::bin, sentences_.deleteThisSession());
+  auto* forget = new IconButton(QStringLiteral("session-delete"), Glyph::bin, sentences_.deleteThisSession());
   connect(forget, &QAbstractButton::clicked, this, [this, row] { forgetSession(row).detach(); });
   line->addWidget(forget, 0, Qt::AlignTop);
   return panel;
@@ -223,7 +223,7 @@ QWidget* SessionsRoom::keptEntry(quint32 conversation, const KeptRow& kept) {
   });
   row->addWidget(link, 1);
   auto* rename = new IconButton(QStringLiteral("kept-rename-%1-%2").arg(conversation).arg(kept.label()),
-                                SettingsIcon::pencil, sentences_.renameThisDocument());
+                                Glyph::pencil, sentences_.renameThisDocument());
   connect(rename, &QAbstractButton::clicked, this, [this, conversation, kept] { renameKept(conversation, kept).detach(); });
   row->addWidget(rename);
   column->addLayout(row);

@@ -3,8 +3,9 @@
 #include "core/palette.h"
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
-#include "screens/settings/settings_icons.h"
+#include "widgets/bits/glyph.h"
 #include "widgets/bits/eliding_label.h"
+#include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 
@@ -53,16 +54,16 @@ class Panelled : public QWidget {
 // A small icon that stands before a line of text.
 class IconMark : public QWidget {
  public:
-  IconMark(SettingsIcon icon, int size, QRgb colour) : icon_(icon), colour_(colour) { setFixedSize(size, size); }
+  IconMark(Glyph icon, int size, QRgb colour) : icon_(icon), colour_(colour) { setFixedSize(size, size); }
 
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
-    paintSettingsIcon(painter, icon_, rect(), QColor::fromRgba(colour_));
+    paintGlyph(painter, icon_, rect(), QColor::fromRgba(colour_));
   }
 
  private:
-  SettingsIcon icon_;
+  Glyph icon_;
   QRgb colour_;
 };
 
@@ -111,7 +112,7 @@ class Toggle : public QAbstractButton {
 }  // namespace
 
 bool pressedByEnter(QAbstractButton& button, const QKeyEvent& event) {
-  const bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+  const bool enter = isPlainEnter(event);
   if (enter) button.click();
   return enter;
 }
@@ -157,7 +158,7 @@ QWidget* fixedNote(const QString& title, const QString& explanation) {
   padAsACard(*column);
   auto* head = new QHBoxLayout();
   head->setSpacing(6);
-  head->addWidget(new IconMark(SettingsIcon::lock, 13, Qc::caption), 0, Qt::AlignTop);
+  head->addWidget(new IconMark(Glyph::lock, 13, Qc::caption), 0, Qt::AlignTop);
   head->addWidget(wrappedLabel(title, fontOfSize(13.5, QFont::DemiBold), Qc::secondary), 1);
   column->addLayout(head);
   column->addWidget(helpText(explanation));
@@ -282,7 +283,7 @@ NumberCard::NumberCard(const QString& key, const Shape& shape, QWidget* parent) 
 
 void NumberCard::paintEvent(QPaintEvent*) { paintCard(*this); }
 
-IconButton::IconButton(const QString& key, SettingsIcon icon, const QString& name, QWidget* parent)
+IconButton::IconButton(const QString& key, Glyph icon, const QString& name, QWidget* parent)
     : QAbstractButton(parent), icon_(icon) {
   setObjectName(key);
   setToolTip(name);
@@ -301,7 +302,7 @@ void IconButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 6, 6);
   }
   const QRectF box(width() / 2.0 - 8, height() / 2.0 - 8, 16, 16);
-  paintSettingsIcon(painter, icon_, box, QColor::fromRgba(isEnabled() ? Qc::accent : Qc::caption));
+  paintGlyph(painter, icon_, box, QColor::fromRgba(isEnabled() ? Qc::accent : Qc::caption));
 }
 
 void IconButton::keyPressEvent(QKeyEvent* event) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "bridge/settings_copies.h"
-#include "screens/settings/settings_icons.h"
+#include "widgets/bits/glyph.h"
 
 #include <QAbstractButton>
 #include <QString>
@@ -157,7 +157,7 @@ class IconButton : public QAbstractButton {
   Q_OBJECT
 
  public:
-  IconButton(const QString& key, SettingsIcon icon, const QString& name, QWidget* parent = nullptr);
+  IconButton(const QString& key, Glyph icon, const QString& name, QWidget* parent = nullptr);
 
   QSize sizeHint() const override { return {28, 28}; }
 
@@ -166,7 +166,7 @@ class IconButton : public QAbstractButton {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
-  SettingsIcon icon_;
+  Glyph icon_;
 };
 
 // A text to tap, underlined in its colour, on one line cut with an ellipsis.

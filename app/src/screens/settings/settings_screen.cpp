@@ -13,7 +13,7 @@
 #include "screens/settings/privacy_room.h"
 #include "screens/settings/sessions_room.h"
 #include "screens/settings/settings_blocks.h"
-#include "screens/settings/settings_icons.h"
+#include "widgets/bits/glyph.h"
 #include "screens/settings/vault_room.h"
 #include "widgets/bits/arrow_walk.h"
 #include "widgets/bits/brand_mark.h"
@@ -40,15 +40,15 @@ constexpr int panelWidth = 480;
 struct RoomTab {
   SettingsRoom room;
   const char* key;
-  SettingsIcon icon;
+  Glyph icon;
 };
 
 constexpr RoomTab roomTabs[] = {
-    {SettingsRoom::ai, "settings-room-ai", SettingsIcon::hub},
-    {SettingsRoom::privacy, "settings-room-privacy", SettingsIcon::shield},
-    {SettingsRoom::language, "settings-room-language", SettingsIcon::translate},
-    {SettingsRoom::vault, "settings-room-vault", SettingsIcon::lock},
-    {SettingsRoom::sessions, "settings-room-sessions", SettingsIcon::layers},
+    {SettingsRoom::ai, "settings-room-ai", Glyph::hub},
+    {SettingsRoom::privacy, "settings-room-privacy", Glyph::shield},
+    {SettingsRoom::language, "settings-room-language", Glyph::translate},
+    {SettingsRoom::vault, "settings-room-vault", Glyph::lock},
+    {SettingsRoom::sessions, "settings-room-sessions", Glyph::layers},
 };
 
 QString titleOf(const AppLocalizations& sentences, SettingsRoom room) {
@@ -105,14 +105,14 @@ class Tab : public QAbstractButton {
     const QColor iconInk = QColor::fromRgba(isChecked() ? Qc::restored : Qc::caption);
     const bool rtl = layoutDirection() == Qt::RightToLeft;
     const qreal iconX = rtl ? width() - 10 - 16 : 10;
-    paintSettingsIcon(painter, icon_, QRectF(iconX, (height() - 16) / 2.0, 16, 16), iconInk);
+    paintGlyph(painter, icon_, QRectF(iconX, (height() - 16) / 2.0, 16, 16), iconInk);
     painter.setPen(ink);
     const QRect words = rtl ? rect().adjusted(10, 0, -(10 + 16 + 6), 0) : rect().adjusted(10 + 16 + 6, 0, -10, 0);
     painter.drawText(words, Qt::AlignVCenter | Qt::AlignLeading, text());
   }
 
  private:
-  SettingsIcon icon_;
+  Glyph icon_;
 };
 
 // A band of its own fill with a hairline under it.

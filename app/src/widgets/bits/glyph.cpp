@@ -247,6 +247,70 @@ void drawCloudStruck(QPainter& painter) {
 
 void drawDash(QPainter& painter) { painter.drawLine(QPointF(4, 8), QPointF(12, 8)); }
 
+void drawHub(QPainter& painter) {
+  const QPointF centre(8, 8.6);
+  const QPointF ends[] = {{8, 2.4}, {2.6, 12.8}, {13.4, 12.8}};
+  for (const QPointF& end : ends) {
+    painter.drawLine(centre, centre + (end - centre) * 0.62);
+    painter.drawEllipse(end, 1.6, 1.6);
+  }
+  painter.drawEllipse(centre, 2.1, 2.1);
+}
+
+void drawTranslate(QPainter& painter) {
+  // A script sign on the left, a Latin A on the right.
+  painter.drawLine(QPointF(1.8, 3.4), QPointF(8.2, 3.4));
+  painter.drawLine(QPointF(5, 1.8), QPointF(5, 3.4));
+  QPainterPath stroke;
+  stroke.moveTo(7, 3.4);
+  stroke.cubicTo(6.4, 6.6, 4.4, 8.8, 2, 10);
+  painter.drawPath(stroke);
+  painter.drawLine(QPointF(4, 5.6), QPointF(7.8, 9.4));
+  painter.drawPolyline(QPolygonF{{8.4, 14.4}, {11.2, 7}, {14, 14.4}});
+  painter.drawLine(QPointF(9.4, 11.8), QPointF(13, 11.8));
+}
+
+void drawLayers(QPainter& painter) {
+  painter.drawPolygon(QPolygonF{{8, 1.8}, {14.4, 5.2}, {8, 8.6}, {1.6, 5.2}});
+  painter.drawPolyline(QPolygonF{{1.6, 8.2}, {8, 11.6}, {14.4, 8.2}});
+  painter.drawPolyline(QPolygonF{{1.6, 11.2}, {8, 14.6}, {14.4, 11.2}});
+}
+
+void drawOpenInNew(QPainter& painter) {
+  QPainterPath box;
+  box.moveTo(7, 2.8);
+  box.lineTo(3.8, 2.8);
+  box.quadTo(2.6, 2.8, 2.6, 4);
+  box.lineTo(2.6, 12.2);
+  box.quadTo(2.6, 13.4, 3.8, 13.4);
+  box.lineTo(12, 13.4);
+  box.quadTo(13.2, 13.4, 13.2, 12.2);
+  box.lineTo(13.2, 9);
+  painter.drawPath(box);
+  painter.drawPolyline(QPolygonF{{9.6, 2.4}, {13.6, 2.4}, {13.6, 6.4}});
+  painter.drawLine(QPointF(13.4, 2.6), QPointF(7.6, 8.4));
+}
+
+void drawPencil(QPainter& painter) {
+  painter.drawPolygon(QPolygonF{{2.6, 13.4}, {3.2, 10.4}, {10.8, 2.8}, {13.2, 5.2}, {5.6, 12.8}});
+  painter.drawLine(QPointF(9.2, 4.4), QPointF(11.6, 6.8));
+}
+
+void drawBin(QPainter& painter) {
+  painter.drawLine(QPointF(2.4, 4), QPointF(13.6, 4));
+  painter.drawPolyline(QPolygonF{{6, 4}, {6, 2.2}, {10, 2.2}, {10, 4}});
+  QPainterPath body;
+  body.moveTo(3.8, 4);
+  body.lineTo(4.6, 13.2);
+  body.quadTo(4.7, 14.2, 5.7, 14.2);
+  body.lineTo(10.3, 14.2);
+  body.quadTo(11.3, 14.2, 11.4, 13.2);
+  body.lineTo(12.2, 4);
+  painter.drawPath(body);
+  painter.drawLine(QPointF(6.7, 6.6), QPointF(6.9, 11.6));
+  painter.drawLine(QPointF(9.3, 6.6), QPointF(9.1, 11.6));
+}
+
 // The glyphs whose shape points along the line of text.
 bool pointsAlongTheLine(Glyph glyph) {
   return glyph == Glyph::undo || glyph == Glyph::arrowToEnd || glyph == Glyph::chevronToStart ||
@@ -301,6 +365,12 @@ void paintGlyph(QPainter& painter, Glyph glyph, const QRectF& box, const QColor&
     case Glyph::chevronDown: drawChevronDown(painter); break;
     case Glyph::cloudStruck: drawCloudStruck(painter); break;
     case Glyph::dash: drawDash(painter); break;
+    case Glyph::hub: drawHub(painter); break;
+    case Glyph::translate: drawTranslate(painter); break;
+    case Glyph::layers: drawLayers(painter); break;
+    case Glyph::openInNew: drawOpenInNew(painter); break;
+    case Glyph::pencil: drawPencil(painter); break;
+    case Glyph::bin: drawBin(painter); break;
   }
   painter.restore();
 }

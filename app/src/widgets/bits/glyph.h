@@ -41,6 +41,12 @@ enum class Glyph {
   chevronDown,   // opens a menu
   cloudStruck,   // a cloud struck through: no model to answer
   dash,          // a short bar: what stays
+  hub,           // a centre with three linked points: the AI services
+  translate,     // two letters side by side: languages
+  layers,        // sheets one above the other: sessions
+  openInNew,     // a box with an arrow out: opens outside the app
+  pencil,        // rename
+  bin,           // delete
 };
 
 // Draws the glyph into the square centred in `box`. Glyphs that point
