@@ -173,20 +173,17 @@ Task<> ShellState::begin() {
   if (!file || opening_) co_return;
   const std::optional<QString> pack = co_await theLanguageOfTheTextToCome();
   if (!pack || !isShown() || opening_) co_return;
-  setOpening(true);
-  const CallResult<quint32> session = co_await api::openSession(std::nullopt, *pack);
-  if (!session) {
-    co_await failedToOpen(session.error(), file, 0);
-    co_return;
-  }
-  OwnedWorkbench fresh(new Workbench(*pack, std::nullopt, *session));
+  const std::optional<QString> anyProfile;
+  OwnedWorkbench fresh = co_await aFreshWorkbench(anyProfile, *pack);
+  if (!fresh) co_return;
+  const quint32 session = fresh->session();
   const std::optional<QByteArray> bytes = bytesOf(file->path);
   if (!bytes) {
     setOpening(false);
     if (isShown()) sayTrouble(sentences::current().unnamedTrouble());
     co_return;
   }
-  const CallResult<DocumentView> imported = co_await api::importDocument(*session, file->name, *bytes, file->kind);
+  const CallResult<DocumentView> imported = co_await api::importDocument(session, file->name, *bytes, file->kind);
   if (!imported) {
     co_await failedToOpen(imported.error(), file, bytes->size());
     co_return;
@@ -205,13 +202,9 @@ Task<> ShellState::askWithNoDocument(QString question) {
   }
   const std::optional<QString> pack = co_await theLanguageOfTheTextToCome();
   if (!pack || !isShown() || opening_) co_return;
-  setOpening(true);
-  const CallResult<quint32> session = co_await api::openSession(std::nullopt, *pack);
-  if (!session) {
-    co_await failedToOpen(session.error(), std::nullopt, 0);
-    co_return;
-  }
-  OwnedWorkbench fresh(new Workbench(*pack, std::nullopt, *session));
+  const std::optional<QString> anyProfile;
+  OwnedWorkbench fresh = co_await aFreshWorkbench(anyProfile, *pack);
+  if (!fresh) co_return;
   const std::optional<QString> said = co_await fresh->setQuestion(question);
   setOpening(false);
   if (isShown()) adopt(std::move(fresh), said);
@@ -223,13 +216,8 @@ Task<> ShellState::removeTheDocument() {
   const QString question = old->question();
   const std::optional<QString> profile = old->profile();
   const QString pack = old->pack();
-  setOpening(true);
-  const CallResult<quint32> session = co_await api::openSession(profile, pack);
-  if (!session) {
-    co_await failedToOpen(session.error(), std::nullopt, 0);
-    co_return;
-  }
-  OwnedWorkbench fresh(new Workbench(pack, profile, *session));
+  OwnedWorkbench fresh = co_await aFreshWorkbench(profile, pack);
+  if (!fresh) co_return;
   if (!question.trimmed().isEmpty()) {
     const std::optional<QString> said = co_await fresh->setQuestion(question);
     Q_UNUSED(said);
@@ -252,14 +240,11 @@ Task<> ShellState::openKept(quint32 conversation, quint32 entry, bool isChat) {
   }
   const std::optional<QString> pack = co_await theLanguageOfTheTextToCome();
   if (!pack || !isShown() || opening_) co_return;
-  setOpening(true);
-  const CallResult<quint32> session = co_await api::openSession(std::nullopt, *pack);
-  if (!session) {
-    co_await failedToOpen(session.error(), std::nullopt, 0);
-    co_return;
-  }
-  OwnedWorkbench fresh(new Workbench(*pack, std::nullopt, *session));
-  const CallResult<void> opened = co_await api::openKeptDocument(conversation, entry, isChat, *session);
+  const std::optional<QString> anyProfile;
+  OwnedWorkbench fresh = co_await aFreshWorkbench(anyProfile, *pack);
+  if (!fresh) co_return;
+  const quint32 session = fresh->session();
+  const CallResult<void> opened = co_await api::openKeptDocument(conversation, entry, isChat, session);
   if (!opened) {
     co_await failedToOpen(opened.error(), std::nullopt, 0);
     co_return;
@@ -336,6 +321,16 @@ Task<std::optional<QString>> ShellState::theLanguageOfTheTextToCome() {
   if (set) co_return chosen;
   if (isShown()) sayTrouble(ground_.trouble().value_or(sentences::current().unnamedTrouble()));
   co_return std::nullopt;
+}
+
+Task<OwnedWorkbench> ShellState::aFreshWorkbench(std::optional<QString> profile, QString pack) {
+  setOpening(true);
+  const CallResult<quint32> session = co_await api::openSession(profile, pack);
+  if (!session) {
+    co_await failedToOpen(session.error(), std::nullopt, 0);
+    co_return OwnedWorkbench();
+  }
+  co_return OwnedWorkbench(new Workbench(pack, profile, *session));
 }
 
 Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes) {

@@ -134,6 +134,9 @@ class ShellState : public QObject {
  private:
   Task<std::optional<FileToRead>> aFileToRead();
   Task<std::optional<QString>> theLanguageOfTheTextToCome();
+  // Marks the shell as opening and opens the session a new Workbench stands
+  // on; a refusal is said, the opening ends and no Workbench comes back.
+  Task<OwnedWorkbench> aFreshWorkbench(std::optional<QString> profile, QString pack);
   // An opening that failed: its sentence, with the import report of a
   // refused file, on the strip; the open Workbench stays.
   Task<> failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes);
