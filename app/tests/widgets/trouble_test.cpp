@@ -130,6 +130,9 @@ class TroubleTest : public QObject {
     QTest::keyClick(trouble, Qt::Key_Return);
     QTest::keyClick(trouble, Qt::Key_Space);
     QCOMPARE(dismissed.count(), 3);
+    // Ctrl+Enter is left to whatever around the strip sends with it.
+    QTest::keyClick(trouble, Qt::Key_Return, Qt::ControlModifier);
+    QCOMPARE(dismissed.count(), 3);
   }
 };
 

@@ -13,6 +13,7 @@
 #include "screens/review/reading_start.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/flow_layout.h"
+#include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 
@@ -98,7 +99,7 @@ class FoldLine : public QWidget {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tapped_();
   }
   void keyPressEvent(QKeyEvent* event) override {
-    if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+    if (event->key() == Qt::Key_Space || isPlainEnter(*event)) {
       tapped_();
       return;
     }

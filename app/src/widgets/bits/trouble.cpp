@@ -4,6 +4,7 @@
 #include "core/text_style.h"
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 
 #include <QFontMetrics>
@@ -93,7 +94,7 @@ void Trouble::changeEvent(QEvent* event) {
 
 void Trouble::keyPressEvent(QKeyEvent* event) {
   const int key = event->key();
-  if (dismissible_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)) {
+  if (dismissible_ && (key == Qt::Key_Space || isPlainEnter(*event))) {
     emit dismissed();
     return;
   }

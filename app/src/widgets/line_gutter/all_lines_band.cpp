@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/plain_enter.h"
 
 #include <QFontMetricsF>
 #include <QKeyEvent>
@@ -72,7 +73,7 @@ bool AllLinesBand::hitButton(const QPoint& pos) const { return band().contains(p
 
 void AllLinesBand::keyPressEvent(QKeyEvent* event) {
   // Enter presses it as Space does, as on every other control that acts.
-  if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+  if (isPlainEnter(*event)) {
     animateClick();
     return;
   }
