@@ -129,12 +129,6 @@ void openTheSendSheet(QWidget* over, const AppLocalizations& sentences, Ground& 
 
 namespace {
 
-QLabel* wrappedLabel(const QString& text, qreal size, int weight, QRgb colour, QWidget* parent) {
-  QLabel* label = plainLabel(text, fontOfSize(size, weight), QColor::fromRgba(colour), parent);
-  label->setWordWrap(true);
-  return label;
-}
-
 // Written off the UI thread; a written file counts as taken out, like a copy,
 // also when the sheet was closed meanwhile. It belongs to the workbench.
 Task<protected_pdf::PdfSaved> saveAndRemember(Workbench* workbench, AppLocalizations sentences, QString name,
@@ -196,11 +190,10 @@ void SendSheet::buildHead() {
   row->setSpacing(12);
   auto* words = new QVBoxLayout;
   words->setSpacing(4);
-  QLabel* title = wrappedLabel(sentences_.whoAnswers(), 18, QFont::DemiBold, Qc::ink, head);
-  title->setObjectName(QStringLiteral("send-sheet-title"));
+  QLabel* title = wrappedLabel(sentences_.whoAnswers(), fontOfSize(18, QFont::DemiBold), Qc::ink,
+      QStringLiteral("send-sheet-title"));
   words->addWidget(title);
-  headLine_ = wrappedLabel(QString(), 13, QFont::Normal, Qc::body, head);
-  headLine_->setObjectName(QStringLiteral("send-sheet-head-line"));
+  headLine_ = wrappedLabel(QString(), fontOfSize(13, QFont::Normal), Qc::body, QStringLiteral("send-sheet-head-line"));
   words->addWidget(headLine_);
   row->addLayout(words, 1);
   auto* close = new QButton(QStringLiteral("send-sheet-close"), QString(), head);
@@ -227,9 +220,8 @@ SendSheet::Door SendSheet::addDoor(const QString& key, const QString& title, con
   auto* column = new QVBoxLayout(box);
   column->setContentsMargins(16, 14, 16, 14);
   column->setSpacing(8);
-  column->addWidget(wrappedLabel(title, 14.5, QFont::Bold, Qc::ink, box));
-  QLabel* explanation = wrappedLabel(what, 13, QFont::Normal, Qc::body, box);
-  explanation->setObjectName(key + u"-what"_s);
+  column->addWidget(wrappedLabel(title, fontOfSize(14.5, QFont::Bold), Qc::ink));
+  QLabel* explanation = wrappedLabel(what, fontOfSize(13, QFont::Normal), Qc::body, key + u"-what"_s);
   column->addWidget(explanation);
   body()->addWidget(box);
   return Door{box, column};
@@ -240,8 +232,7 @@ QWidget* SendSheet::toTheSettings(const QString& key, const QString& sentence, Q
   auto* column = new QVBoxLayout(block);
   column->setContentsMargins(0, 0, 0, 0);
   column->setSpacing(6);
-  QLabel* said = wrappedLabel(sentence, 13, QFont::Normal, Qc::secondary, block);
-  said->setObjectName(key + u"-said"_s);
+  QLabel* said = wrappedLabel(sentence, fontOfSize(13, QFont::Normal), Qc::secondary, key + u"-said"_s);
   column->addWidget(said);
   if (openSettings_) {
     auto* open = new QButton(key, sentences_.openSettings(), block);
@@ -282,11 +273,11 @@ void SendSheet::buildBody() {
   stillOpen_ = new Trouble(sentences_, QString(), this);
   stillOpen_->setObjectName(QStringLiteral("send-sheet-still-open"));
   column->addWidget(stillOpen_);
-  whoseNames_ = wrappedLabel(QString(), 13, QFont::Normal, Qc::caption, this);
-  whoseNames_->setObjectName(QStringLiteral("send-sheet-whose-names"));
+  whoseNames_ = wrappedLabel(QString(), fontOfSize(13, QFont::Normal), Qc::caption,
+      QStringLiteral("send-sheet-whose-names"));
   column->addWidget(whoseNames_);
-  saidLine_ = wrappedLabel(QString(), 13, QFont::DemiBold, Qc::confirmation, this);
-  saidLine_->setObjectName(QStringLiteral("send-sheet-said"));
+  saidLine_ = wrappedLabel(QString(), fontOfSize(13, QFont::DemiBold), Qc::confirmation,
+      QStringLiteral("send-sheet-said"));
   column->addWidget(saidLine_);
   troubleStrip_ = new Trouble(sentences_, QString(), this);
   troubleStrip_->setObjectName(QStringLiteral("send-sheet-trouble"));
@@ -302,8 +293,8 @@ void SendSheet::buildBody() {
   buttonRow->addWidget(copy_);
   buttonRow->addWidget(save_);
   manual.content->addWidget(buttons);
-  savedLine_ = wrappedLabel(QString(), 13, QFont::Normal, Qc::confirmation, manual.box);
-  savedLine_->setObjectName(QStringLiteral("send-sheet-saved"));
+  savedLine_ = wrappedLabel(QString(), fontOfSize(13, QFont::Normal), Qc::confirmation,
+      QStringLiteral("send-sheet-saved"));
   savedLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   manual.content->addWidget(savedLine_);
   connect(copy_, &QAbstractButton::clicked, this, [this] { copyProtected().detach(); });
@@ -379,8 +370,8 @@ void SendSheet::rebuildProviders() {
     connect(send, &QAbstractButton::clicked, this, [this, id = provider.id()] { sendTo(id).detach(); });
     providers_->addWidget(send, 0, Qt::AlignLeading);
     sendButtons_ << send;
-    QLabel* line = wrappedLabel(send_sheet::providerLine(sentences_, provider), 12.5, QFont::Normal, Qc::caption, providersAfter_);
-    line->setObjectName(u"send-sheet-provider-"_s + provider.id());
+    QLabel* line = wrappedLabel(send_sheet::providerLine(sentences_, provider), fontOfSize(12.5, QFont::Normal),
+                                Qc::caption, u"send-sheet-provider-"_s + provider.id());
     after->addWidget(line);
   }
   after->addWidget(toTheSettings(QStringLiteral("send-sheet-settings-address"), sentences_.theAddressTheModelTheKey(), providersAfter_));
