@@ -138,6 +138,29 @@ private:
   Pending<CallResult<QList<KeptRow>>> heldKept_;
 };
 
+// Holds the core's reply to the first home snapshot asked for once armed;
+// every later call goes through.
+class HoldsTheFirstHome : public ForwardingBridgeApi {
+public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+
+  void arm() { armed_ = true; }
+  bool answered() const { return fromCore_ && fromCore_->isDone(); }
+  void letThrough() const { toApp_.complete(fromCore_->value()); }
+
+  Pending<CallResult<HomeSnapshot>> qCoreApiHomeSnapshot() const override {
+    auto fromCore = ForwardingBridgeApi::qCoreApiHomeSnapshot();
+    if (!std::exchange(armed_, false)) return fromCore;
+    fromCore_ = fromCore;
+    return toApp_;
+  }
+
+private:
+  mutable bool armed_ = false;
+  mutable std::optional<Pending<CallResult<HomeSnapshot>>> fromCore_;
+  Pending<CallResult<HomeSnapshot>> toApp_;
+};
+
 }  // namespace
 
 class GroundTest : public testing::RealCoreTestCase {
@@ -510,6 +533,34 @@ private slots:
     AWAIT_TASK(saved);
     QVERIFY2(!saved.result(), qPrintable(saved.result().value_or(QString())));
     QCOMPARE(core_.sent(), QStringList{u"saveSettings"_s} + kHomeAlone);
+    QCOMPARE(ground.home()->settings().columnsInStep(), !settings.columnsInStep());
+  }
+
+  // A reading begun before a change whose answer lands after the change's own
+  // reading must not leave the old picture standing.
+  void aReadingBegunEarlierNeverLandsLast() {
+    Ground ground;
+    auto first = ground.refresh();
+    AWAIT_TASK(first);
+    const Settings settings = ground.home()->settings();
+    const Settings flipped(settings.originalPanePercent(), !settings.columnsInStep(), settings.safeColumnOpen(),
+                           settings.reviewPanelWide(), settings.scanOnImport(), settings.revealSeconds(),
+                           settings.autoLockMinutes(), settings.packId(), settings.language(),
+                           settings.firstRunCompleted(), settings.thisRunOnly(), settings.vaultLocation());
+    auto& holds = core_.putInFront<HoldsTheFirstHome>();
+    holds.arm();
+    auto early = ground.refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(holds.answered(), testing::coreWaitMs);
+
+    auto saved = ground.saveConfig(flipped);
+    const auto keptByTheCore = [&] {
+      const auto now = testing::awaited(api::homeSnapshot());
+      return now && *now && (*now)->settings().columnsInStep() != settings.columnsInStep();
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(keptByTheCore(), testing::coreWaitMs);
+    holds.letThrough();
+    AWAIT_TASK(saved);
+    AWAIT_TASK(early);
     QCOMPARE(ground.home()->settings().columnsInStep(), !settings.columnsInStep());
   }
 

@@ -37,6 +37,22 @@ Task<> Ground::refresh() {
 }
 
 Task<std::optional<CallFailure>> Ground::readThePicture() {
+  // One reading at a time: the core answers on several threads, so a reading
+  // begun before a change could land after one begun after it and leave the
+  // old picture standing, with nothing left to read it again.
+  while (reading_) {
+    const Pending<bool> earlier = *reading_;
+    co_await earlier;
+  }
+  const Pending<bool> mine;
+  reading_ = mine;
+  const std::optional<CallFailure> failure = co_await readThePictureOnce();
+  reading_.reset();
+  mine.complete(true);
+  co_return failure;
+}
+
+Task<std::optional<CallFailure>> Ground::readThePictureOnce() {
   const CallResult<HomeSnapshot> home = co_await api::homeSnapshot();
   if (!home) co_return home.error();
   home_ = *home;

@@ -122,6 +122,7 @@ signals:
 private:
   // The steps of refresh and readVault: the first failure, or none.
   Task<std::optional<CallFailure>> readThePicture();
+  Task<std::optional<CallFailure>> readThePictureOnce();
   Task<std::optional<CallFailure>> readConversations();
   Task<std::optional<CallFailure>> readTheVault();
   // The entities that match the query; none while the vault is locked.
@@ -145,6 +146,8 @@ private:
   std::optional<quint32> openConversation_;
   QList<EntityRow> found_;
   QString query_;
+  // The picture's reading under way, which the next one waits for.
+  std::optional<Pending<bool>> reading_;
 };
 
 template <class T>
