@@ -509,6 +509,38 @@ class ShellTest : public QObject {
     }
   }
 
+  // A document kept in a conversation opens again from the settings' rooms:
+  // the conversation is entered, a fresh state reads the kept text, the old
+  // state's session is closed and the panel is put away.
+  void aKeptDocumentOpensAgain() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    AWAIT_VALUE(first, api::openSession(std::nullopt, u"en"_s));
+    AWAIT_VALUE(row, api::conversationBegin(u"Rent"_s, first));
+    AWAIT_VALUE(imported, api::importDocument(first, u"letter.txt"_s, kLetter.toUtf8(), DocumentKind::txt));
+    Q_UNUSED(imported);
+    AWAIT_VALUE(kept, api::keptDocuments(row.id()));
+    QCOMPARE(kept.size(), 1);
+    QVERIFY(refreshed(shell.ground));
+    QVERIFY(opened(shell, u"other.txt"_s, "Nothing personal here.\n"));
+    const QPointer<Workbench> old = shell.state.workbench();
+    const quint32 oldSession = old->session();
+    shell.state.toggleSettings(SettingsRoom::sessions);
+    QVERIFY(shell.state.settingsOpen());
+
+    auto reopened = shell.state.openKept(row.id(), kept.front().number(), false);
+    if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+    QVERIFY(ended(reopened));
+    Workbench* now = shell.state.workbench();
+    QVERIFY(now && now != old);
+    QVERIFY(old.isNull());
+    QVERIFY(now->snapshot());
+    QCOMPARE(now->snapshot()->document().text(), kLetter);
+    QVERIFY(!shell.state.settingsOpen());
+    QCOMPARE(shell.ground.openConversation(), std::optional<quint32>(row.id()));
+    AWAIT_API_ERROR(gone, api::workspaceSnapshot(oldSession), ApiError_InvalidSession);
+  }
+
   void removingTheDocumentKeepsTheQuestionAndTheChat() {
     AShell shell;
     QVERIFY(anUnlockedVault(shell));
