@@ -5,6 +5,8 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <limits>
 
 namespace quillet {
@@ -81,29 +83,38 @@ std::string spelling_skeleton(std::string_view spelling) {
   return out;
 }
 
-SpellingPlaces::SpellingPlaces(std::string_view text, std::span<const std::string> spellings) : text_(text) {
-  std::vector<std::string> keys;
+SpellingPlaces::SpellingPlaces(std::string_view text, std::span<const std::string> spellings)
+    : text_(text), known_(spellings.size()) {
+  // Reserved whole: the set views the keys, which must stay where they are.
+  keys_.reserve(spellings.size());
   std::size_t longest = 0;
   for (const auto& spelling : spellings) {
     std::string key = spelling_skeleton(spelling);
-    if (!has_key(spelling, key) || starts_.contains(key)) continue;
-    starts_.emplace(key, std::vector<std::size_t>());
+    if (!has_key(spelling, key) || known_.contains(key)) continue;
     longest = std::max(longest, key.size());
-    keys.push_back(std::move(key));
+    keys_.push_back(std::move(key));
+    known_.insert(keys_.back());
   }
-  if (keys.empty()) return;
-  std::vector<std::vector<std::size_t>*> found_for;
-  found_for.reserve(keys.size());
-  for (const auto& key : keys) found_for.push_back(&starts_.at(key));
-  each_skeleton_place(text, KeyAutomaton(keys), longest,
-                      [&](std::size_t key, std::size_t start) { found_for[key]->push_back(start); });
+  first_.assign(keys_.size() + 1, 0);
+  if (keys_.empty()) return;
+  // Found in text order, then put in place by key: each key's places stay ascending.
+  std::vector<std::pair<std::uint32_t, std::size_t>> found;
+  each_skeleton_place(text, KeyAutomaton(keys_), longest, [&](std::size_t key, std::size_t start) {
+    found.emplace_back(static_cast<std::uint32_t>(key), start);
+    ++first_[key + 1];
+  });
+  for (std::size_t k = 1; k < first_.size(); ++k) first_[k] += first_[k - 1];
+  starts_.resize(found.size());
+  std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+  for (const auto& [key, start] : found) starts_[next[key]++] = start;
 }
 
-std::vector<ByteSpan> SpellingPlaces::find(const std::string& spelling) const {
+std::vector<ByteSpan> SpellingPlaces::find(std::string_view spelling) const {
   const std::string key = spelling_skeleton(spelling);
-  const auto it = has_key(spelling, key) ? starts_.find(key) : starts_.end();
-  if (it == starts_.end()) return find_ignoring_case(text_, spelling);
-  return find_ignoring_case_at(text_, spelling, it->second);
+  const std::size_t at = has_key(spelling, key) ? known_.position(key) : ViewSet::npos;
+  if (at == ViewSet::npos) return find_ignoring_case(text_, spelling);
+  return find_ignoring_case_at(text_, spelling,
+                               std::span(starts_).subspan(first_[at], first_[at + 1] - first_[at]));
 }
 
 }  // namespace quillet

@@ -6,13 +6,13 @@
 // city, addresses of one street) cost no more than thousands that do not.
 #pragma once
 
+#include "text/view_set.h"
 #include "text/word_search.h"
 
 #include <cstddef>
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace quillet {
@@ -24,13 +24,19 @@ public:
 
   // Exactly find_ignoring_case(text, spelling); a spelling not given to the
   // constructor is searched on its own.
-  std::vector<ByteSpan> find(const std::string& spelling) const;
+  std::vector<ByteSpan> find(std::string_view spelling) const;
 
 private:
   std::string_view text_;
-  // For each skeleton of a given spelling, the text offsets where it stands
-  // in the text's skeleton, ascending.
-  std::unordered_map<std::string, std::vector<std::size_t>> starts_;
+  // The distinct skeletons of the given spellings, found by position in
+  // `known_`. A document's sure values are a hundred thousand spellings that
+  // stand once each: a list of places per skeleton cost more in allocations
+  // than the pass that fills them, so the places of all of them are one
+  // array, those of skeleton k at [first_[k], first_[k + 1]), ascending.
+  std::vector<std::string> keys_;
+  ViewSet known_;
+  std::vector<std::size_t> first_;
+  std::vector<std::size_t> starts_;
 };
 
 // The lower-cased spelling without white space and hyphens: what a match of

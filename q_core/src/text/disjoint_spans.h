@@ -1,28 +1,71 @@
 // A growing set of byte spans no two of which overlap, asked whether a range
 // overlaps one of them. Overlap is strict: spans that merely meet do not, and
 // an empty range overlaps a span that strictly contains its position.
+//
+// A scan adds a span for every finding and protected place of a long
+// document, a hundred thousand of them; a tree of spans spent more on its
+// nodes than on the questions. The spans are two bitmaps over the offsets
+// instead: the bytes they cover and the bytes they begin at, an eighth of a
+// byte of the text each.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
-#include <iterator>
-#include <map>
+#include <cstdint>
+#include <vector>
 
 namespace quillet {
 
 class DisjointSpans {
 public:
   // The caller adds only spans that are not empty and overlap none held.
-  void add(std::size_t start, std::size_t end) { spans_.emplace(start, end); }
+  void add(std::size_t start, std::size_t end) {
+    if (start >= end) return;
+    const std::size_t words = (end + 63) / 64;
+    if (covered_.size() < words) {
+      covered_.resize(words, 0);
+      begins_.resize(words, 0);
+    }
+    begins_[start / 64] |= bit(start);
+    for (std::size_t at = start; at < end;) {
+      const std::size_t upto = std::min(end, (at / 64 + 1) * 64);
+      covered_[at / 64] |= bits(at, upto);
+      at = upto;
+    }
+  }
 
   bool overlaps(std::size_t start, std::size_t end) const {
-    // Spans that never overlap have their ends in the order of their starts:
-    // only the last one starting before `end` can reach past `start`.
-    const auto after = spans_.lower_bound(end);
-    return after != spans_.begin() && std::prev(after)->second > start;
+    if (start < end) {
+      // A byte of the range that a span covers is a byte both share.
+      for (std::size_t at = start; at < end && at / 64 < covered_.size();) {
+        const std::size_t upto = std::min(end, (at / 64 + 1) * 64);
+        if (covered_[at / 64] & bits(at, upto)) return true;
+        at = upto;
+      }
+      return false;
+    }
+    // An empty range (or one given backwards) lies inside a span that holds
+    // every byte from `end` to `start` and begins before `end`.
+    for (std::size_t at = end; at <= start; ++at) {
+      if (!test(covered_, at) || test(begins_, at)) return false;
+    }
+    return true;
   }
 
 private:
-  std::map<std::size_t, std::size_t> spans_;  // start -> end
+  static std::uint64_t bit(std::size_t at) { return std::uint64_t{1} << (at % 64); }
+  // The bits of [from, upto) within the word of `from`; `upto` is at most its end.
+  static std::uint64_t bits(std::size_t from, std::size_t upto) {
+    const std::size_t count = upto - from;
+    const std::uint64_t run = count == 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    return run << (from % 64);
+  }
+  static bool test(const std::vector<std::uint64_t>& map, std::size_t at) {
+    return at / 64 < map.size() && (map[at / 64] & bit(at)) != 0;
+  }
+
+  std::vector<std::uint64_t> covered_;  // by byte offset
+  std::vector<std::uint64_t> begins_;   // where a span starts
 };
 
 }  // namespace quillet

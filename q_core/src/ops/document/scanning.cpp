@@ -79,7 +79,7 @@ class Occurrences {
 public:
   Occurrences(std::string_view text, const std::vector<ScanHit>& hits)
       : places_(text, sure_spellings(text, hits)) {}
-  std::vector<ByteSpan> of(std::string_view spelling) const { return places_.find(std::string(spelling)); }
+  std::vector<ByteSpan> of(std::string_view spelling) const { return places_.find(spelling); }
 
 private:
   static std::vector<std::string> sure_spellings(std::string_view text, const std::vector<ScanHit>& hits) {
