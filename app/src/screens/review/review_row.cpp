@@ -158,36 +158,72 @@ QList<std::pair<QString, QColor>> ReviewRow::tagsOf(const Finding& finding) cons
   return tags;
 }
 
+namespace {
+
+int digits(quint32 n) { return n < 10 ? 1 : 1 + digits(n / 10); }
+
+// What the tags' widths depend on: which tags a row has and how many digits
+// their numbers take.
+quint64 tagShape(const Finding& finding) {
+  quint64 key = static_cast<quint64>(finding.source());
+  key = key << 1 | (finding.decidedByYou() ? 1 : 0);
+  key = key << 4 | (finding.place() ? static_cast<quint64>(digits(finding.place()->page())) : 0);
+  key = key << 4 | (finding.place() ? static_cast<quint64>(digits(finding.place()->paragraph())) : 0);
+  key = key << 4 | (finding.placeCount() > 1 ? static_cast<quint64>(digits(finding.placeCount())) : 0);
+  const auto claims = static_cast<quint32>(finding.claimedBy().size());
+  return key << 4 | (claims > 1 ? static_cast<quint64>(digits(claims)) : 0);
+}
+
+}  // namespace
+
 int ReviewRow::heightFor(const Finding& finding, int width) const {
   // The column's own arithmetic: its margins, then its lines with the
-  // spacing between them; only the reason and the tags wrap.
+  // spacing between them; only the reason and the tags wrap. A long list
+  // asks for thousands of rows with a few reasons and a few sorts of tags:
+  // each is worked out once for the width.
   const QMargins margins = column_->contentsMargins();
   const int inner = std::max(1, width - margins.left() - margins.right());
   const int spacing = column_->spacing();
-  const int tagHeight = ReviewTag::sizeFor(QString()).height();
-  int height = margins.top() + margins.bottom();
-  height += std::max(QFontMetrics(wordLabel_->font()).lineSpacing(), tagHeight);
+  if (inner != heightsAt_) {
+    heightsAt_ = inner;
+    reasonHeights_.clear();
+    tagHeights_.clear();
+    const int tagHeight = ReviewTag::sizeFor(QString()).height();
+    // The answers are the same in every row; a narrow row wraps their words.
+    const int answers = answers_->hasHeightForWidth() ? answers_->heightForWidth(inner) : answers_->sizeHint().height();
+    fixedHeight_ = margins.top() + margins.bottom() + std::max(QFontMetrics(wordLabel_->font()).lineSpacing(), tagHeight) +
+                   spacing + answers;
+  }
+  int height = fixedHeight_;
   if (!finding.reason().isEmpty()) {
-    const QFontMetrics metrics(reason_->font());
-    height += spacing + metrics.boundingRect(0, 0, inner, 100000, Qt::TextWordWrap, finding.reason()).height();
-  }
-  // The tags flow as the flow layout lays them: a tag goes to the next line
-  // when it would pass the end.
-  int lines = 0;
-  int used = 0;
-  for (const auto& tag : tagsOf(finding)) {
-    const int tagWidth = ReviewTag::sizeFor(tag.first).width();
-    if (lines == 0 || used + tagRow_->gap() + tagWidth > inner) {
-      ++lines;
-      used = tagWidth;
-    } else {
-      used += tagRow_->gap() + tagWidth;
+    auto reason = reasonHeights_.constFind(finding.reason());
+    if (reason == reasonHeights_.cend()) {
+      const QFontMetrics metrics(reason_->font());
+      reason = reasonHeights_.insert(
+          finding.reason(), metrics.boundingRect(0, 0, inner, 100000, Qt::TextWordWrap, finding.reason()).height());
     }
+    height += spacing + *reason;
   }
-  if (lines > 0) height += spacing + lines * tagHeight + (lines - 1) * tagRow_->lineGap();
-  // The answers are the same in every row; a narrow row wraps their words.
-  const int answers = answers_->hasHeightForWidth() ? answers_->heightForWidth(inner) : answers_->sizeHint().height();
-  return height + spacing + answers;
+  const quint64 shape = tagShape(finding);
+  auto tags = tagHeights_.constFind(shape);
+  if (tags == tagHeights_.cend()) {
+    // The tags flow as the flow layout lays them: a tag goes to the next
+    // line when it would pass the end.
+    const int tagHeight = ReviewTag::sizeFor(QString()).height();
+    int lines = 0;
+    int used = 0;
+    for (const auto& tag : tagsOf(finding)) {
+      const int tagWidth = ReviewTag::sizeFor(tag.first).width();
+      if (lines == 0 || used + tagRow_->gap() + tagWidth > inner) {
+        ++lines;
+        used = tagWidth;
+      } else {
+        used += tagRow_->gap() + tagWidth;
+      }
+    }
+    tags = tagHeights_.insert(shape, lines > 0 ? spacing + lines * tagHeight + (lines - 1) * tagRow_->lineGap() : 0);
+  }
+  return height + *tags;
 }
 
 void ReviewRow::setAnswersEnabled(bool enabled) {

@@ -8,6 +8,7 @@
 #include "bridge/bridged_records.h"
 
 #include <QColor>
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
@@ -85,6 +86,11 @@ class ReviewRow : public QWidget {
   bool focused_ = false;
   QVBoxLayout* column_;
   QHBoxLayout* answers_;
+  // What heightFor worked out, for the width it was last asked at.
+  mutable int heightsAt_ = -1;
+  mutable int fixedHeight_ = 0;
+  mutable QHash<QString, int> reasonHeights_;
+  mutable QHash<quint64, int> tagHeights_;
   QHBoxLayout* firstLine_;
   ElidingLabel* wordLabel_;
   ReviewTag* kind_ = nullptr;
