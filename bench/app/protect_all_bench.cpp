@@ -8,7 +8,9 @@
 //
 // Counters: the words waiting before, the snapshots read during the run, the
 // words still waiting after it, the longest stretch the UI thread did not
-// get to a 1 ms timer, and how long building the panel over them took. Goals:
+// get to a 1 ms timer, how long building the panel over them took, and the
+// longest and the whole time the panel spent following the Workbench's
+// notifications during the run. Goals:
 // the dense 1 MiB under 10 s and 4 MiB under 40 s; the 200 words under 1 s;
 // the longest UI wait under 100 ms.
 //
@@ -167,6 +169,13 @@ void protectAll(benchmark::State& state, const QString& text) {
     waitFor(read);
     const auto waitingBefore = static_cast<double>(workbench.suggested().size());
 
+    // Started just before the panel follows a notification, read just after.
+    QElapsedTimer following;
+    bool inRun = false;
+    qint64 followedLongestNs = 0;
+    qint64 followedNs = 0;
+    QObject::connect(&workbench, &Workbench::changed, [&] { following.start(); });
+
     QElapsedTimer building;
     building.start();
     QWidget window;
@@ -177,6 +186,15 @@ void protectAll(benchmark::State& state, const QString& text) {
     window.show();
     QCoreApplication::processEvents();
     const double buildMs = static_cast<double>(building.nsecsElapsed()) / 1e6;
+
+    QObject::connect(&workbench, &Workbench::changed, &window, [&] {
+      if (!inRun) return;
+      const qint64 took = following.nsecsElapsed();
+      followedLongestNs = std::max(followedLongestNs, took);
+      followedNs += took;
+    });
+    QButton* press = panel->findChild<QButton*>(QStringLiteral("review-all-protect"));
+    if (!press || !press->isEnabled()) return state.SkipWithError("no Protect all button to press");
 
     // What the run reads: every snapshot of a new revision that lands.
     std::optional<quint32> revision = workbench.snapshot()->revision();
@@ -201,8 +219,10 @@ void protectAll(benchmark::State& state, const QString& text) {
     running.start();
     sinceTick.start();
     ticks.start();
-    auto run = panel->protectAll();
-    waitFor(run);
+    inRun = true;
+    press->click();
+    while (workbench.answeringEach()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    inRun = false;
     ticks.stop();
     state.SetIterationTime(static_cast<double>(running.nsecsElapsed()) / 1e9);
 
@@ -211,6 +231,8 @@ void protectAll(benchmark::State& state, const QString& text) {
     state.counters["snapshots"] = snapshots;
     state.counters["longestUiWaitMs"] = static_cast<double>(longestNs) / 1e6;
     state.counters["panelBuildMs"] = buildMs;
+    state.counters["panelFollowLongestMs"] = static_cast<double>(followedLongestNs) / 1e6;
+    state.counters["panelFollowTotalMs"] = static_cast<double>(followedNs) / 1e6;
     workbench.dispose();
   }
 }

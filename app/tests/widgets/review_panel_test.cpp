@@ -9,6 +9,8 @@
 #include "controls_support.h"
 #include "core/sentences.h"
 #include "core/session_state/workbench.h"
+#include "screens/review/review_list.h"
+#include "screens/review/review_list_model.h"
 #include "screens/review/review_row.h"
 #include "support/every_finding.h"
 #include "support/real_core.h"
@@ -18,11 +20,13 @@
 #include "bridge/api.h"
 
 #include <QLabel>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -77,6 +81,14 @@ class KeepsAnswers : public ForwardingBridgeApi {
   using ForwardingBridgeApi::ForwardingBridgeApi;
   mutable QList<std::pair<quint32, FindingAnswer>> answers;
   mutable std::optional<quint32> refuse;
+  // The document stays open in the core after its Workbench closed it, so
+  // that a test reads how far it got.
+  mutable bool keepOpen = false;
+
+  Pending<CallResult<void>> qCoreApiCloseSession(quint32 session) const override {
+    if (keepOpen) return Pending<CallResult<void>>::done(CallResult<void>());
+    return ForwardingBridgeApi::qCoreApiCloseSession(session);
+  }
 
   Pending<CallResult<ScanReport>> qCoreApiAnswerFinding(quint32 session, quint32 finding,
                                                         FindingAnswer answer) const override {
@@ -149,6 +161,13 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
       if (f.id() == id) return textAt(workbench.snapshot()->document().text(), f.span());
     }
     return QString();
+  }
+
+  static ReviewRow* rowOf(const ReviewPanel& panel, quint32 id) {
+    for (ReviewRow* row : panel.rows()) {
+      if (row->finding()->id() == id) return row;
+    }
+    return nullptr;
   }
 
   static ReviewRow* rowFor(const ReviewPanel& panel, const QString& word) {
@@ -256,7 +275,7 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     const quint32 schneider = rowFor(*o.panel, u"Schneider"_s)->finding()->id();
     const qsizetype tokensBefore = o.workbench->snapshot()->tokens().size();
     if (byKeyboard) {
-      auto* list = o.panel->findChild<QScrollArea*>(u"review-list"_s);
+      auto* list = o.panel->findChild<QAbstractScrollArea*>(u"review-list"_s);
       list->setFocus();
       QTest::keyClick(list, Qt::Key_Down);
       QTest::keyClick(list, Qt::Key_Down);
@@ -353,26 +372,34 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     for (qsizetype i = 1; i < badges.size(); ++i) QVERIFY2(badges[i] <= badges[i - 1], qPrintable(QString::number(i)));
   }
 
-  // The run reads the document only now and then, yet ends where answering
-  // the same words one by one, reading after each, ends.
+  // The run pressed in the panel over a list longer than the rows in
+  // sight reads the document only now and then, yet ends where answering
+  // the same words one by one, reading after each, ends; the window answers
+  // a timer queued after the press while it runs.
   void protectingThemAllEndsAsAnsweringOneByOne() {
     Opened all = opened(peopleWhoComeBack());
     QVERIFY(all.workbench);
     Opened oneByOne = opened(peopleWhoComeBack());
     QVERIFY(oneByOne.workbench);
     QVERIFY(all.workbench->suggested().size() > 20);
+    QVERIFY(all.panel->rows().size() < all.workbench->suggested().size());
     QCOMPARE(marksOf(*all.workbench->snapshot()), marksOf(*oneByOne.workbench->snapshot()));
 
-    auto run = all.panel->protectAll();
-    AWAIT_TASK(run);
-    QList<quint32> inReadingOrder;
-    for (ReviewRow* row : oneByOne.panel->rows()) inReadingOrder << row->finding()->id();
+    button(*all.panel, u"review-all-protect"_s)->click();
+    bool firedDuringTheRun = false;
+    QTimer::singleShot(0, this, [&] { firedDuringTheRun = all.workbench->answeringEach(); });
+    QVERIFY(all.workbench->answeringEach());
+    const QList<quint32> inReadingOrder = oneByOne.panel->model().ids();
     for (quint32 id : inReadingOrder) {
       auto answered = oneByOne.workbench->answer(id, FindingAnswer::protect);
       AWAIT_TASK(answered);
     }
+    QTRY_VERIFY_WITH_TIMEOUT(!all.workbench->answeringEach(), testing::coreWaitMs);
+    QVERIFY(firedDuringTheRun);
     QCOMPARE(waitingWords(*all.workbench), QStringList());
     QCOMPARE(waitingWords(*oneByOne.workbench), QStringList());
+    QCOMPARE(all.panel->model().rowCount(), 0);
+    QVERIFY(all.panel->rows().isEmpty());
     QCOMPARE(marksOf(*all.workbench->snapshot()), marksOf(*oneByOne.workbench->snapshot()));
     QCOMPARE(all.workbench->snapshot()->tokens().size(), oneByOne.workbench->snapshot()->tokens().size());
   }
@@ -396,6 +423,7 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     Opened o = opened(tenPeople());
     QVERIFY(o.workbench);
     auto& front = core_.putInFront<KeepsAnswers>();
+    front.keepOpen = true;
     const quint32 session = o.workbench->session();
     button(*o.panel, u"review-all-protect"_s)->click();
     QTRY_VERIFY_WITH_TIMEOUT(front.answers.size() >= 3, testing::coreWaitMs);
@@ -405,10 +433,119 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     const qsizetype sent = front.answers.size();
     QVERIFY(sent < 20);
     // One more round trip through the core: nothing was queued behind it.
-    AWAIT_VALUE(models, api::models());
-    Q_UNUSED(models);
+    AWAIT_VALUE(snapshot, api::workspaceSnapshot(session));
     QCOMPARE(front.answers.size(), sent);
-    Q_UNUSED(session);
+    // The document is as far as the run got: what was answered is
+    // protected, the rest still waits.
+    QList<quint32> stillWaiting;
+    for (const Finding& f : snapshot.findings()) {
+      if (f.state() == MarkState::suggested) stillWaiting << f.id();
+    }
+    QCOMPARE(stillWaiting.size(), 20 - sent);
+    for (const auto& [id, answer] : std::as_const(front.answers)) QVERIFY(!stillWaiting.contains(id));
+    front.keepOpen = false;
+    const auto closed = api::closeSession(session);
+    QVERIFY(QTest::qWaitFor([&] { return closed.isDone(); }, testing::coreWaitMs));
+  }
+
+  // Each row is as tall as the list works it out to be from its texts
+  // alone: with and without a reason, one line of tags or several, wide and
+  // narrow.
+  void aRowIsAsTallAsWorkedOut_data() {
+    QTest::addColumn<int>("shape");
+    QTest::addColumn<int>("width");
+    for (int width : {180, 312, 600}) {
+      QTest::addRow("no reason, %d", width) << 0 << width;
+      QTest::addRow("a reason and a place, %d", width) << 1 << width;
+      QTest::addRow("every tag and a long reason, %d", width) << 2 << width;
+    }
+  }
+
+  void aRowIsAsTallAsWorkedOut() {
+    QFETCH(int, shape);
+    QFETCH(int, width);
+    const QString longReason =
+        u"A word that stands where the language pack expects a name, after a greeting and before a comma, "
+        "in more than one line of this document"_s;
+    const Finding shapes[] = {
+        {1, Span(0, 4), Kind::person, Source::languagePack, false, QString(), MarkState::suggested, {}, std::nullopt, 1},
+        {2, Span(0, 4), Kind::person, Source::generalRule, false, u"a name"_s, MarkState::suggested, {}, Place(3, 12), 1},
+        {3, Span(0, 4), Kind::iban, Source::vault, true, longReason, MarkState::suggested,
+         {u"Nordstern"_s, u"Berg and Sons"_s}, Place(12, 140), 17},
+    };
+    const Finding& finding = shapes[shape];
+    Opened o = opened(kLetter);
+    QVERIFY(o.workbench);
+    auto* row = new ReviewRow(sentences::current(), *o.workbench, o.window.get());
+    row->setFinding(finding, u"Anna"_s, false);
+    row->show();
+    QCOMPARE(row->heightFor(finding, width), row->heightForWidth(width));
+  }
+
+  // A long list holds every waiting word but builds rows only for those in
+  // sight, top to bottom in reading order, each where the one before ends;
+  // pointing at the last word scrolls it into sight, Up walks back from it,
+  // and answering a word far above leaves the row at the top where it
+  // stands.
+  void aLongListBuildsOnlyTheRowsInSight() {
+    Opened o = opened(peopleWhoComeBack());
+    QVERIFY(o.workbench);
+    const QList<Finding> waiting = o.workbench->suggested();
+    QList<quint32> ids;
+    for (const Finding& f : waiting) ids << f.id();
+    QCOMPARE(o.panel->model().ids(), ids);
+    auto* list = o.panel->findChild<ReviewList*>(u"review-list"_s);
+    QVERIFY(list);
+    const auto inSight = [&] {
+      QList<quint32> shown;
+      for (ReviewRow* row : o.panel->rows()) shown << row->finding()->id();
+      return shown;
+    };
+    const auto rowsStandInOrder = [&] {
+      int bottom = std::numeric_limits<int>::min();
+      for (ReviewRow* row : o.panel->rows()) {
+        if (!row->isVisible() || row->height() != row->heightForWidth(row->width()) || row->y() < bottom) return false;
+        bottom = row->y() + row->height() + ReviewList::gap;
+      }
+      return true;
+    };
+    const qsizetype shown = o.panel->rows().size();
+    QVERIFY2(shown > 1 && shown < waiting.size() / 2, qPrintable(QString::number(shown)));
+    QCOMPARE(inSight(), ids.mid(0, shown));
+    QVERIFY(rowsStandInOrder());
+
+    const quint32 last = ids.last();
+    o.workbench->focusOn(last);
+    QCOMPARE(inSight().last(), last);
+    ReviewRow* lastRow = o.panel->rows().last();
+    QVERIFY(lastRow->isFocused());
+    QVERIFY(list->viewport()->rect().contains(lastRow->geometry()));
+    QVERIFY(rowsStandInOrder());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Up);
+    QCOMPARE(o.workbench->focused(), std::optional<quint32>(ids[ids.size() - 2]));
+    QVERIFY(rowOf(*o.panel, ids[ids.size() - 2])->isFocused());
+
+    // However far it was scrolled, the list never had more rows than fill it twice.
+    const qsizetype built = list->findChildren<ReviewRow*>().size();
+    QVERIFY2(built <= 2 * shown + 1, qPrintable(QString::number(built)));
+
+    // A word far above whose spelling is nowhere in sight.
+    QStringList seen;
+    for (ReviewRow* row : o.panel->rows()) seen << row->accessibleName();
+    const auto far = std::ranges::find_if(ids, [&](quint32 id) { return !seen.contains(wordOf(*o.workbench, id)); });
+    QVERIFY(far != ids.end());
+    const quint32 top = o.panel->rows().first()->finding()->id();
+    const int topY = o.panel->rows().first()->y();
+    const quint32 focused = *o.workbench->focused();
+    auto answered = o.workbench->answer(*far, FindingAnswer::protect);
+    AWAIT_TASK(answered);
+    QVERIFY(!o.panel->model().rowOf(*far));
+    QCOMPARE(o.panel->rows().first()->finding()->id(), top);
+    QCOMPARE(o.panel->rows().first()->y(), topY);
+    QVERIFY(rowOf(*o.panel, focused));
+    QVERIFY(rowOf(*o.panel, focused)->isFocused());
+    QVERIFY(rowsStandInOrder());
   }
 };
 

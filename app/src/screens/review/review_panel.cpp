@@ -5,6 +5,8 @@
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
 #include "screens/review/reading_start.h"
+#include "screens/review/review_list.h"
+#include "screens/review/review_list_model.h"
 #include "screens/review/review_row.h"
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/glyph.h"
@@ -15,11 +17,8 @@
 #include <QEvent>
 #include <QFrame>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
-#include <QScrollArea>
-#include <QSet>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -38,36 +37,7 @@ QWidget* rule(QWidget* parent) {
   return line;
 }
 
-QString wordOf(const QString& text, const Span& span) {
-  const auto start = static_cast<qsizetype>(std::min<quint32>(span.start(), static_cast<quint32>(text.size())));
-  const auto end = static_cast<qsizetype>(std::min<quint32>(span.end(), static_cast<quint32>(text.size())));
-  return text.mid(start, std::max<qsizetype>(0, end - start));
-}
-
 }  // namespace
-
-// The scrolling list, which takes the keys that walk and answer.
-class ReviewPanel::List : public QScrollArea {
- public:
-  explicit List(ReviewPanel& panel) : QScrollArea(&panel), panel_(panel) {}
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override {
-    const bool plain = (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
-    if (!plain) return QScrollArea::keyPressEvent(event);
-    switch (event->key()) {
-      case Qt::Key_Up: return panel_.step(-1);
-      case Qt::Key_Down: return panel_.step(1);
-      case Qt::Key_Return:
-      case Qt::Key_Enter: return panel_.answerTheFocused(FindingAnswer::protect);
-      case Qt::Key_Delete: return panel_.answerTheFocused(FindingAnswer::notSensitive);
-      default: return QScrollArea::keyPressEvent(event);
-    }
-  }
-
- private:
-  ReviewPanel& panel_;
-};
 
 ReviewPanel::ReviewPanel(AppLocalizations sentences, Workbench& workbench, int width, QWidget* parent)
     : QWidget(parent), sentences_(std::move(sentences)), workbench_(workbench) {
@@ -95,28 +65,19 @@ ReviewPanel::ReviewPanel(AppLocalizations sentences, Workbench& workbench, int w
   column->addWidget(head);
   column->addWidget(rule(this));
 
-  list_ = new List(*this);
+  model_ = new ReviewListModel(this);
+  list_ = new ReviewList(sentences_, workbench_, *model_, this);
   list_->setObjectName(QStringLiteral("review-list"));
   list_->setAccessibleName(sentences_.reviewAct());
-  list_->setFrameShape(QFrame::NoFrame);
-  list_->setWidgetResizable(true);
-  list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  list_->setFocusPolicy(Qt::StrongFocus);
-  rowHolder_ = new QWidget(list_);
-  rowHolder_->setAutoFillBackground(false);
-  auto* holderColumn = new QVBoxLayout(rowHolder_);
-  holderColumn->setContentsMargins(12, 12, 12, 12);
-  holderColumn->setSpacing(8);
-  empty_ = plainLabel(QString(), fontOfSize(13), QColor::fromRgba(Qc::caption), rowHolder_);
-  empty_->setWordWrap(true);
-  holderColumn->addWidget(empty_);
-  rowColumn_ = new QVBoxLayout;
-  rowColumn_->setSpacing(8);
-  holderColumn->addLayout(rowColumn_);
-  holderColumn->addStretch(1);
-  list_->setWidget(rowHolder_);
-  list_->viewport()->setAutoFillBackground(false);
   column->addWidget(list_, 1);
+  emptyBox_ = new QWidget(this);
+  auto* emptyColumn = new QVBoxLayout(emptyBox_);
+  emptyColumn->setContentsMargins(ReviewList::margin, ReviewList::margin, ReviewList::margin, ReviewList::margin);
+  empty_ = plainLabel(QString(), fontOfSize(13), QColor::fromRgba(Qc::caption), emptyBox_);
+  empty_->setWordWrap(true);
+  emptyColumn->addWidget(empty_);
+  emptyColumn->addStretch(1);
+  column->addWidget(emptyBox_, 1);
 
   allRule_ = rule(this);
   column->addWidget(allRule_);
@@ -136,22 +97,37 @@ ReviewPanel::ReviewPanel(AppLocalizations sentences, Workbench& workbench, int w
   connect(close, &QAbstractButton::clicked, this, [this] { workbench_.closeReview(); });
   connect(protectAll_, &QAbstractButton::clicked, this, [this] { protectAll().detach(); });
   connect(skipAll_, &QAbstractButton::clicked, this, [this] { skipAll().detach(); });
+  connect(list_, &ReviewList::stepped, this, &ReviewPanel::step);
+  connect(list_, &ReviewList::answered, this, &ReviewPanel::answerTheFocused);
   connect(&workbench_, &Workbench::changed, this, &ReviewPanel::reread);
   keepLabelsAtTheReadingStart(*head);
-  keepLabelsAtTheReadingStart(*empty_->parentWidget());
+  keepLabelsAtTheReadingStart(*emptyBox_);
   reread();
 }
 
+ReviewPanel::~ReviewPanel() = default;
+
 void ReviewPanel::setPanelWidth(int width) { setFixedWidth(width); }
+
+QList<ReviewRow*> ReviewPanel::rows() const { return list_->rows(); }
 
 void ReviewPanel::reread() {
   const std::optional<WorkspaceSnapshot>& snapshot = workbench_.snapshot();
-  waiting_ = snapshot ? going_to_a_word::theWaitingWordsInReadingOrder(snapshot->findings()) : QList<Finding>();
+  const QList<Finding> findings = snapshot ? snapshot->findings() : QList<Finding>();
+  const QString text = snapshot ? snapshot->document().text() : QString();
+  // The same lists as last time (shared, not copied): nothing to sort again.
+  const bool same = read_ && findings.isSharedWith(readFindings_) && text.isSharedWith(readText_);
+  if (!same) {
+    model_->setWaiting(going_to_a_word::theWaitingWordsInReadingOrder(findings), text);
+    readFindings_ = findings;
+    readText_ = text;
+    read_ = true;
+  }
+  const auto waiting = static_cast<quint32>(model_->rowCount());
   const bool running = workbench_.answeringEach();
   // While answers run the snapshot is read only now and then; their own
   // replies say how many still wait.
-  const quint32 count = running && workbench_.waitingDuringTheRun() ? *workbench_.waitingDuringTheRun()
-                                                                    : static_cast<quint32>(waiting_.size());
+  const quint32 count = running && workbench_.waitingDuringTheRun() ? *workbench_.waitingDuringTheRun() : waiting;
   if (count > 0) {
     status_->setText(sentences_.thingsWaitingForYourWord(count));
     status_->setFont(fontOfSize(13, QFont::DemiBold));
@@ -162,12 +138,14 @@ void ReviewPanel::reread() {
     setTextColour(*status_, QColor::fromRgba(Qc::caption));
   }
 
-  showRows(waiting_);
-  const bool nothingFound = !snapshot || snapshot->findings().isEmpty();
+  const bool nothingFound = findings.isEmpty();
   empty_->setText(nothingFound ? sentences_.theScanFoundNothingHere() : sentences_.nothingIsWaitingWhatIsProtected());
-  empty_->setVisible(waiting_.isEmpty());
+  emptyBox_->setVisible(waiting == 0);
+  list_->setVisible(waiting > 0);
+  list_->setAnswersEnabled(!running);
+  list_->setFocusedFinding(workbench_.focused());
 
-  const bool several = waiting_.size() >= 2;
+  const bool several = waiting >= 2;
   allRule_->setVisible(several);
   allOfThem_->setVisible(several);
   const std::optional<quint64> badge = count > 0 ? std::optional<quint64>(count) : std::nullopt;
@@ -176,83 +154,24 @@ void ReviewPanel::reread() {
     button->setBadge(badge);
     button->setEnabled(free);
   }
-  for (ReviewRow* row : shownRows_) row->setAnswersEnabled(!running);
-}
-
-void ReviewPanel::showRows(const QList<Finding>& waiting) {
-  const QString text = workbench_.snapshot() ? workbench_.snapshot()->document().text() : QString();
-  const std::optional<quint32> focused = workbench_.focused();
-  QList<ReviewRow*> next;
-  next.reserve(waiting.size());
-  QHash<quint32, ReviewRow*> nextById;
-  QSet<ReviewRow*> added;
-  ReviewRow* focusedRow = nullptr;
-  for (const Finding& finding : waiting) {
-    ReviewRow* row = rowsById_.take(finding.id());
-    if (!row) {
-      row = new ReviewRow(sentences_, workbench_, rowHolder_);
-      added.insert(row);
-    }
-    const bool isFocused = focused == finding.id();
-    if (isFocused && !row->isFocused()) focusedRow = row;
-    row->setFinding(finding, wordOf(text, finding.span()), isFocused);
-    next << row;
-    nextById.insert(finding.id(), row);
-  }
-  // What no longer waits goes; a click may still be on its way out of it.
-  for (ReviewRow* gone : std::as_const(rowsById_)) {
-    rowColumn_->removeWidget(gone);
-    gone->hide();
-    gone->deleteLater();
-  }
-  rowsById_ = std::move(nextById);
-
-  QList<ReviewRow*> kept;
-  for (ReviewRow* row : std::as_const(shownRows_)) {
-    if (rowsById_.contains(row->finding()->id()) && rowsById_.value(row->finding()->id()) == row) kept << row;
-  }
-  QList<ReviewRow*> nextKept;
-  for (ReviewRow* row : std::as_const(next)) {
-    if (!added.contains(row)) nextKept << row;
-  }
-  if (kept != nextKept) {
-    for (ReviewRow* row : std::as_const(next)) rowColumn_->removeWidget(row);
-    for (ReviewRow* row : std::as_const(next)) rowColumn_->addWidget(row);
-  } else if (!added.isEmpty()) {
-    for (qsizetype i = 0; i < next.size(); ++i) {
-      if (added.contains(next[i])) rowColumn_->insertWidget(static_cast<int>(i), next[i]);
-    }
-  }
-  shownRows_ = std::move(next);
-  if (focusedRow) list_->ensureWidgetVisible(focusedRow, 0, 12);
 }
 
 void ReviewPanel::step(int by) {
-  if (waiting_.isEmpty()) return;
+  const int rows = model_->rowCount();
+  if (rows == 0) return;
   const std::optional<quint32> focused = workbench_.focused();
-  const auto at = std::ranges::find_if(waiting_, [&](const Finding& f) { return focused == f.id(); });
-  qsizetype index = 0;
-  if (at == waiting_.end()) {
-    index = by > 0 ? 0 : waiting_.size() - 1;
-  } else {
-    index = std::clamp<qsizetype>((at - waiting_.begin()) + by, 0, waiting_.size() - 1);
-  }
-  workbench_.focusOn(waiting_[index].id());
+  const std::optional<int> at = focused ? model_->rowOf(*focused) : std::nullopt;
+  const int index = at ? std::clamp(*at + by, 0, rows - 1) : (by > 0 ? 0 : rows - 1);
+  workbench_.focusOn(model_->row(index).finding.id());
 }
 
 void ReviewPanel::answerTheFocused(FindingAnswer answer) {
   const std::optional<quint32> focused = workbench_.focused();
-  if (!focused || workbench_.answeringEach()) return;
-  if (std::ranges::none_of(waiting_, [&](const Finding& f) { return f.id() == *focused; })) return;
+  if (!focused || workbench_.answeringEach() || !model_->rowOf(*focused)) return;
   workbench_.answer(*focused, answer).detach();
 }
 
-QList<quint32> ReviewPanel::listedIds() const {
-  QList<quint32> ids;
-  ids.reserve(waiting_.size());
-  for (const Finding& finding : waiting_) ids << finding.id();
-  return ids;
-}
+QList<quint32> ReviewPanel::listedIds() const { return model_->ids(); }
 
 Task<> ReviewPanel::protectAll() {
   const QList<quint32> ids = listedIds();

@@ -1,9 +1,10 @@
 // The side panel of the words that wait for the user's word: each in reading
 // order with the two answers, and, with more than one waiting, protecting
 // them all or leaving them all in the clear. It shows what the Workbench
-// holds and keeps nothing of its own but the rows it reuses: an answered
-// word leaves the list when the next snapshot arrives. From the keyboard, Up
-// and Down point at the next word, Enter protects it and Delete leaves it.
+// holds and keeps nothing of its own but the model of its list and the rows
+// in sight: an answered word leaves the list when the next snapshot arrives.
+// From the keyboard, Up and Down point at the next word, Enter protects it
+// and Delete leaves it.
 #pragma once
 
 #include "app_localizations.h"
@@ -11,17 +12,16 @@
 #include "bridge/bridged_records.h"
 #include "bridge/task.h"
 
-#include <QHash>
 #include <QList>
 #include <QWidget>
 
 class QLabel;
-class QScrollArea;
-class QVBoxLayout;
 
 namespace quillet::app {
 
 class QButton;
+class ReviewList;
+class ReviewListModel;
 class ReviewRow;
 class Workbench;
 
@@ -31,10 +31,13 @@ class ReviewPanel : public QWidget {
  public:
   // `width`: the panel's width in logical pixels, as the workspace chooses.
   ReviewPanel(AppLocalizations sentences, Workbench& workbench, int width, QWidget* parent = nullptr);
+  ~ReviewPanel() override;
 
   void setPanelWidth(int width);
-  // The rows in the order shown.
-  QList<ReviewRow*> rows() const { return shownRows_; }
+  // The rows in sight, in the order shown.
+  QList<ReviewRow*> rows() const;
+  // Every waiting word the list holds, in reading order.
+  const ReviewListModel& model() const { return *model_; }
 
   // What the two buttons at the foot do: every word the panel lists now,
   // in reading order, answered one after another; leaving them all asks
@@ -47,10 +50,7 @@ class ReviewPanel : public QWidget {
   void changeEvent(QEvent* event) override;
 
  private:
-  class List;
-
   void reread();
-  void showRows(const QList<Finding>& waiting);
   void step(int by);
   void answerTheFocused(FindingAnswer answer);
   QList<quint32> listedIds() const;
@@ -58,17 +58,19 @@ class ReviewPanel : public QWidget {
   AppLocalizations sentences_;
   Workbench& workbench_;
   QLabel* status_;
-  List* list_;
-  QWidget* rowHolder_;
-  QVBoxLayout* rowColumn_;
+  ReviewListModel* model_;
+  ReviewList* list_;
+  QWidget* emptyBox_;
   QLabel* empty_;
   QWidget* allRule_;
   QWidget* allOfThem_;
   QButton* protectAll_;
   QButton* skipAll_;
-  QHash<quint32, ReviewRow*> rowsById_;
-  QList<ReviewRow*> shownRows_;
-  QList<Finding> waiting_;
+  // The findings and text the list was last made from: while answers run
+  // the Workbench tells of counts far more often than of new snapshots.
+  QList<Finding> readFindings_;
+  QString readText_;
+  bool read_ = false;
 };
 
 }  // namespace quillet::app

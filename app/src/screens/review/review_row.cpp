@@ -6,6 +6,7 @@
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
 #include "screens/review/reading_start.h"
+#include "screens/review/review_list_model.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/plain_label.h"
@@ -16,6 +17,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillet::app {
 
@@ -41,10 +44,12 @@ ReviewTag::ReviewTag(const QString& text, const QColor& colour, QWidget* parent)
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
-QSize ReviewTag::sizeHint() const {
-  const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text_) + 12, metrics.height() + 4};
+QSize ReviewTag::sizeFor(const QString& text) {
+  const QFontMetrics metrics(tagFont());
+  return {metrics.horizontalAdvance(text) + 12, metrics.height() + 4};
 }
+
+QSize ReviewTag::sizeHint() const { return sizeFor(text_); }
 
 void ReviewTag::paintEvent(QPaintEvent*) {
   QPainter painter(this);
@@ -70,6 +75,7 @@ ReviewRow::ReviewRow(AppLocalizations sentences, Workbench& workbench, QWidget* 
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(12, 10, 12, 10);
   column->setSpacing(5);
+  column_ = column;
 
   firstLine_ = new QHBoxLayout;
   firstLine_->setSpacing(8);
@@ -89,6 +95,7 @@ ReviewRow::ReviewRow(AppLocalizations sentences, Workbench& workbench, QWidget* 
   column->addWidget(tagHolder_);
 
   auto* answers = new QHBoxLayout;
+  answers_ = answers;
   answers->setSpacing(8);
   protect_ = new QButton(QStringLiteral("review-protect"), sentences_.protectAct(), this);
   protect_->setFilled(true);
@@ -107,12 +114,14 @@ ReviewRow::ReviewRow(AppLocalizations sentences, Workbench& workbench, QWidget* 
   keepLabelsAtTheReadingStart(*this);
 }
 
+ReviewRow::~ReviewRow() = default;
+
 void ReviewRow::setFinding(const Finding& finding, const QString& word, bool focused) {
   if (focused != focused_) {
     focused_ = focused;
     update();
   }
-  if (finding_ == finding && word_ == word) return;
+  if (finding_ && sameFinding(*finding_, finding) && word_ == word) return;
   finding_ = finding;
   word_ = word;
   setAccessibleName(word);
@@ -129,25 +138,100 @@ void ReviewRow::setFinding(const Finding& finding, const QString& word, bool foc
     delete item->widget();
     delete item;
   }
+  for (const auto& [text, colour] : tagsOf(finding)) tagRow_->addWidget(new ReviewTag(text, colour, tagHolder_));
+}
+
+QList<std::pair<QString, QColor>> ReviewRow::tagsOf(const Finding& finding) const {
   const QColor blue = QColor::fromRgba(Qc::link);
   const QColor copper = QColor::fromRgba(Qc::accent);
   const QColor grey = QColor::fromRgba(kGrey);
-  const auto tag = [&](const QString& text, const QColor& colour) {
-    tagRow_->addWidget(new ReviewTag(text, colour, tagHolder_));
-  };
-  tag(sentences_.foundBySource(messages::sourceName(sentences_, finding.source())),
-      finding.source() == Source::vault ? blue : copper);
-  if (finding.decidedByYou()) tag(sentences_.youDecided(), copper);
-  if (finding.place()) tag(sentences_.pageAndParagraph(finding.place()->page(), finding.place()->paragraph()), grey);
-  if (finding.placeCount() > 1) tag(sentences_.inPlacesCount(finding.placeCount()), copper);
+  QList<std::pair<QString, QColor>> tags;
+  tags.emplace_back(sentences_.foundBySource(messages::sourceName(sentences_, finding.source())),
+                    finding.source() == Source::vault ? blue : copper);
+  if (finding.decidedByYou()) tags.emplace_back(sentences_.youDecided(), copper);
+  if (finding.place()) {
+    tags.emplace_back(sentences_.pageAndParagraph(finding.place()->page(), finding.place()->paragraph()), grey);
+  }
+  if (finding.placeCount() > 1) tags.emplace_back(sentences_.inPlacesCount(finding.placeCount()), copper);
   const auto claims = static_cast<quint32>(finding.claimedBy().size());
-  if (claims > 1) tag(sentences_.identitiesClaimIt(claims), blue);
+  if (claims > 1) tags.emplace_back(sentences_.identitiesClaimIt(claims), blue);
+  return tags;
+}
+
+namespace {
+
+int digits(quint32 n) { return n < 10 ? 1 : 1 + digits(n / 10); }
+
+// What the tags' widths depend on: which tags a row has and how many digits
+// their numbers take.
+quint64 tagShape(const Finding& finding) {
+  quint64 key = static_cast<quint64>(finding.source());
+  key = key << 1 | (finding.decidedByYou() ? 1 : 0);
+  key = key << 4 | (finding.place() ? static_cast<quint64>(digits(finding.place()->page())) : 0);
+  key = key << 4 | (finding.place() ? static_cast<quint64>(digits(finding.place()->paragraph())) : 0);
+  key = key << 4 | (finding.placeCount() > 1 ? static_cast<quint64>(digits(finding.placeCount())) : 0);
+  const auto claims = static_cast<quint32>(finding.claimedBy().size());
+  return key << 4 | (claims > 1 ? static_cast<quint64>(digits(claims)) : 0);
+}
+
+}  // namespace
+
+int ReviewRow::heightFor(const Finding& finding, int width) const {
+  // The column's own arithmetic: its margins, then its lines with the
+  // spacing between them; only the reason and the tags wrap. A long list
+  // asks for thousands of rows with a few reasons and a few sorts of tags:
+  // each is worked out once for the width.
+  const QMargins margins = column_->contentsMargins();
+  const int inner = std::max(1, width - margins.left() - margins.right());
+  const int spacing = column_->spacing();
+  if (inner != heightsAt_) {
+    heightsAt_ = inner;
+    reasonHeights_.clear();
+    tagHeights_.clear();
+    const int tagHeight = ReviewTag::sizeFor(QString()).height();
+    // The answers are the same in every row; a narrow row wraps their words.
+    const int answers = answers_->hasHeightForWidth() ? answers_->heightForWidth(inner) : answers_->sizeHint().height();
+    fixedHeight_ = margins.top() + margins.bottom() + std::max(QFontMetrics(wordLabel_->font()).lineSpacing(), tagHeight) +
+                   spacing + answers;
+  }
+  int height = fixedHeight_;
+  if (!finding.reason().isEmpty()) {
+    auto reason = reasonHeights_.constFind(finding.reason());
+    if (reason == reasonHeights_.cend()) {
+      const QFontMetrics metrics(reason_->font());
+      reason = reasonHeights_.insert(
+          finding.reason(), metrics.boundingRect(0, 0, inner, 100000, Qt::TextWordWrap, finding.reason()).height());
+    }
+    height += spacing + *reason;
+  }
+  const quint64 shape = tagShape(finding);
+  auto tags = tagHeights_.constFind(shape);
+  if (tags == tagHeights_.cend()) {
+    // The tags flow as the flow layout lays them: a tag goes to the next
+    // line when it would pass the end.
+    const int tagHeight = ReviewTag::sizeFor(QString()).height();
+    int lines = 0;
+    int used = 0;
+    for (const auto& tag : tagsOf(finding)) {
+      const int tagWidth = ReviewTag::sizeFor(tag.first).width();
+      if (lines == 0 || used + tagRow_->gap() + tagWidth > inner) {
+        ++lines;
+        used = tagWidth;
+      } else {
+        used += tagRow_->gap() + tagWidth;
+      }
+    }
+    tags = tagHeights_.insert(shape, lines > 0 ? spacing + lines * tagHeight + (lines - 1) * tagRow_->lineGap() : 0);
+  }
+  return height + *tags;
 }
 
 void ReviewRow::setAnswersEnabled(bool enabled) {
   protect_->setEnabled(enabled);
   leave_->setEnabled(enabled);
 }
+
+QList<QWidget*> ReviewRow::answers() const { return {protect_, leave_}; }
 
 QStringList ReviewRow::tags() const {
   QStringList texts;

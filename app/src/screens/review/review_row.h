@@ -8,11 +8,14 @@
 #include "bridge/bridged_records.h"
 
 #include <QColor>
+#include <QHash>
 #include <QWidget>
 
 #include <optional>
+#include <utility>
 
 class QHBoxLayout;
+class QVBoxLayout;
 class QLabel;
 
 namespace quillet::app {
@@ -30,6 +33,8 @@ class ReviewTag : public QWidget {
   ReviewTag(const QString& text, const QColor& colour, QWidget* parent = nullptr);
 
   QString text() const { return text_; }
+  // The size a tag of that text takes.
+  static QSize sizeFor(const QString& text);
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -50,6 +55,7 @@ class ReviewRow : public QWidget {
 
  public:
   ReviewRow(AppLocalizations sentences, Workbench& workbench, QWidget* parent = nullptr);
+  ~ReviewRow() override;
 
   // Shows the finding; `word` is its text in the document.
   void setFinding(const Finding& finding, const QString& word, bool focused);
@@ -57,7 +63,13 @@ class ReviewRow : public QWidget {
   bool isFocused() const { return focused_; }
   // The answers start nothing while the panel runs answers of its own.
   void setAnswersEnabled(bool enabled);
+  // The two answers, in the order Tab reaches them.
+  QList<QWidget*> answers() const;
   QStringList tags() const;
+  // The height this row would take at `width` showing `finding`, worked
+  // out from the texts without building anything, so that a long list
+  // knows where each of its rows stands.
+  int heightFor(const Finding& finding, int width) const;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -65,12 +77,20 @@ class ReviewRow : public QWidget {
 
  private:
   void answer(FindingAnswer answer);
+  QList<std::pair<QString, QColor>> tagsOf(const Finding& finding) const;
 
   AppLocalizations sentences_;
   Workbench& workbench_;
   std::optional<Finding> finding_;
   QString word_;
   bool focused_ = false;
+  QVBoxLayout* column_;
+  QHBoxLayout* answers_;
+  // What heightFor worked out, for the width it was last asked at.
+  mutable int heightsAt_ = -1;
+  mutable int fixedHeight_ = 0;
+  mutable QHash<QString, int> reasonHeights_;
+  mutable QHash<quint64, int> tagHeights_;
   QHBoxLayout* firstLine_;
   ElidingLabel* wordLabel_;
   ReviewTag* kind_ = nullptr;

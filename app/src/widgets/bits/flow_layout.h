@@ -19,6 +19,9 @@ class FlowLayout : public QLayout {
 
   void setGather(Gather gather);
   Gather gather() const { return gather_; }
+  // Between two items on a line, and between two lines.
+  int gap() const { return gap_; }
+  int lineGap() const { return lineGap_; }
 
   void addItem(QLayoutItem* item) override;
   int count() const override { return static_cast<int>(items_.size()); }
