@@ -4,10 +4,12 @@
 #include "core/sentences.h"
 #include "support/core_replies.h"
 
-#include <QAccessible>
 #include <QSet>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
