@@ -3,6 +3,7 @@
 // the UI up inside the one window.
 #include "application_dress.h"
 #include "display_check.h"
+#include "focus_trace.h"
 #include "host_window.h"
 #include "program_arguments.h"
 #include "start_up.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
   QGuiApplication::setHighDpiScaleFactorRoundingPolicy(Qt::HighDpiScaleFactorRoundingPolicy::PassThrough);
   QApplication application(argc, argv);
   runner::dressTheApplication(application);
+  runner::traceTheFocus(application);
 
   runner::HostWindow window;
   QObject::connect(&window, &runner::HostWindow::startFailureSeen, &application, [&application] {

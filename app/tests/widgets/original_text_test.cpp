@@ -201,6 +201,47 @@ class OriginalTextTest : public QObject {
     }
   }
 
+  // Enter with the caret in a mark, or just after it, answers as a tap on
+  // it; elsewhere, or with a modifier, it does nothing of the kind.
+  void enterOnAMarkIsATapOnIt() {
+    using Look = TextMark::Look;
+    const QString text = u"Anna Berg lives at Main Street 5\nand then on a second line"_s;
+    const std::vector<TextMark> marks{{0, 9, Look::suggested}, {19, 32, Look::protectedOtherwise}};
+    enum class Heard { nothing, waiting, protectedMark };
+    struct Case {
+      const char* name;
+      qsizetype caret;
+      Qt::KeyboardModifiers modifiers;
+      Heard heard;
+      int mark;
+    };
+    const std::vector<Case> cases = {
+        {"the caret at a suggested mark's start", 0, Qt::NoModifier, Heard::waiting, 0},
+        {"the caret inside a protected mark", 25, Qt::NoModifier, Heard::protectedMark, 1},
+        {"the caret just after a protected mark", 32, Qt::NoModifier, Heard::protectedMark, 1},
+        {"the caret between the marks", 12, Qt::NoModifier, Heard::nothing, 0},
+        {"the caret on the second line", 40, Qt::NoModifier, Heard::nothing, 0},
+        {"Shift+Enter in a mark", 25, Qt::ShiftModifier, Heard::nothing, 0},
+    };
+    for (const Case& c : cases) {
+      Shown shown(text, marks);
+      QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+      shown.view.setSelection(c.caret, c.caret);
+      QSignalSpy waiting(&shown.view, &OriginalText::waitingMarkTapped);
+      QSignalSpy protectedMark(&shown.view, &OriginalText::protectedMarkTapped);
+      QTest::keyClick(&shown.view, Qt::Key_Return, c.modifiers);
+      QVERIFY2(waiting.size() == (c.heard == Heard::waiting ? 1 : 0), c.name);
+      QVERIFY2(protectedMark.size() == (c.heard == Heard::protectedMark ? 1 : 0), c.name);
+      if (c.heard == Heard::waiting) {
+        QVERIFY2(waiting.front().at(0).toInt() == c.mark, c.name);
+        // Under the caret, where a bubble may stand by the word.
+        const QRectF caret = shown.view.caretRect(c.caret);
+        QVERIFY2(waiting.front().at(1).toPointF() == shown.view.viewport()->mapToGlobal(caret.bottomLeft()), c.name);
+      }
+      if (c.heard == Heard::protectedMark) QVERIFY2(protectedMark.front().at(0).toInt() == c.mark, c.name);
+    }
+  }
+
   void theGutterAndTheBandAskToHoldLines() {
     Shown shown(u"one\ntwo\nthree"_s);
     QVERIFY(QTest::qWaitForWindowExposed(&shown.view));

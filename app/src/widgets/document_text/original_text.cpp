@@ -6,6 +6,7 @@
 #include "widgets/line_gutter/line_gutter.h"
 
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTimer>
 
@@ -191,6 +192,25 @@ void OriginalText::mouseMoveEvent(QMouseEvent* event) {
 void OriginalText::mouseReleaseEvent(QMouseEvent* event) {
   DocumentTextView::mouseReleaseEvent(event);
   if (event->button() == Qt::LeftButton) pressEnded(event->position(), event->globalPosition());
+}
+
+// Enter on a mark does what a tap on it does, so that the marks answer to
+// the keyboard too: the caret stands in the mark or just after it.
+void OriginalText::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    return DocumentTextView::keyPressEvent(event);
+  }
+  const qsizetype at = cursorPosition();
+  const auto mark = std::ranges::find_if(kept_, [at](const KeptMark& k) { return k.start <= at && at <= k.end; });
+  if (mark == kept_.end()) return DocumentTextView::keyPressEvent(event);
+  const int index = static_cast<int>(mark->index);
+  if (marks_[mark->index].look == TextMark::Look::suggested) {
+    const QRectF caret = caretRect(at);
+    emit waitingMarkTapped(index, viewport()->mapToGlobal(caret.bottomLeft()));
+  } else {
+    emit protectedMarkTapped(index);
+  }
 }
 
 // The press ended: a drag only selected; a tap acts by the tap rule, and a

@@ -50,9 +50,11 @@ class OriginalText : public DocumentTextView {
   AllLinesBand* band() const { return band_; }
 
  signals:
-  // A tap on a protected mark; the index is into marks().
+  // A tap on a protected mark, or Enter with the caret in it; the index is
+  // into marks().
   void protectedMarkTapped(int index);
-  // A tap on a suggested mark, with the global position where the press ended.
+  // A tap on a suggested mark, or Enter with the caret in it, with the global
+  // position where the press ended (under the caret for a key).
   void waitingMarkTapped(int index, QPointF globalPosition);
   // Hold the lines from `from` to `to` (the gutter or the band asked).
   void holdLinesAsked(int from, int to);
@@ -67,6 +69,7 @@ class OriginalText : public DocumentTextView {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void changeEvent(QEvent* event) override;
 
  private:
