@@ -8,12 +8,14 @@
 //
 // Counters: the words waiting before, the snapshots read during the run, the
 // words still waiting after it, the longest stretch the UI thread did not
-// get to a 1 ms timer, and how long building the panel over them took. Goals:
+// get to a 1 ms timer, the UI thread's CPU time over the run, and how long
+// building the panel over them took. Goals:
 // the dense 1 MiB under 10 s and 4 MiB under 40 s; the 200 words under 1 s;
 // the longest UI wait under 100 ms.
 //
 // Run with BRIDGE_LIBRARY_DIR set to the folder of the built libq_bridge.so.
 #include "offscreen_main.h"
+#include "thread_cpu.h"
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
@@ -201,8 +203,10 @@ void protectAll(benchmark::State& state, const QString& text) {
     running.start();
     sinceTick.start();
     ticks.start();
+    const double cpuFrom = threadCpuMs();
     auto run = panel->protectAll();
     waitFor(run);
+    const double uiCpuMs = threadCpuMs() - cpuFrom;
     ticks.stop();
     state.SetIterationTime(static_cast<double>(running.nsecsElapsed()) / 1e9);
 
@@ -210,6 +214,7 @@ void protectAll(benchmark::State& state, const QString& text) {
     state.counters["left"] = static_cast<double>(workbench.suggested().size());
     state.counters["snapshots"] = snapshots;
     state.counters["longestUiWaitMs"] = static_cast<double>(longestNs) / 1e6;
+    state.counters["uiCpuMs"] = uiCpuMs;
     state.counters["panelBuildMs"] = buildMs;
     workbench.dispose();
   }
