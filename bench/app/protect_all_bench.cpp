@@ -8,14 +8,15 @@
 //
 // Counters: the words waiting before, the snapshots read during the run, the
 // words still waiting after it, the longest stretch the UI thread did not
-// get to a 1 ms timer, how long building the panel over them took, and the
-// longest and the whole time the panel spent following the Workbench's
-// notifications during the run. Goals:
+// get to a 1 ms timer, the UI thread's CPU time over the run, how long
+// building the panel over them took, and the longest and the whole time the
+// panel spent following the Workbench's notifications during the run. Goals:
 // the dense 1 MiB under 10 s and 4 MiB under 40 s; the 200 words under 1 s;
 // the longest UI wait under 100 ms.
 //
 // Run with BRIDGE_LIBRARY_DIR set to the folder of the built libq_bridge.so.
 #include "offscreen_main.h"
+#include "thread_cpu.h"
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
@@ -219,10 +220,12 @@ void protectAll(benchmark::State& state, const QString& text) {
     running.start();
     sinceTick.start();
     ticks.start();
+    const double cpuFrom = threadCpuMs();
     inRun = true;
     press->click();
     while (workbench.answeringEach()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     inRun = false;
+    const double uiCpuMs = threadCpuMs() - cpuFrom;
     ticks.stop();
     state.SetIterationTime(static_cast<double>(running.nsecsElapsed()) / 1e9);
 
@@ -230,6 +233,7 @@ void protectAll(benchmark::State& state, const QString& text) {
     state.counters["left"] = static_cast<double>(workbench.suggested().size());
     state.counters["snapshots"] = snapshots;
     state.counters["longestUiWaitMs"] = static_cast<double>(longestNs) / 1e6;
+    state.counters["uiCpuMs"] = uiCpuMs;
     state.counters["panelBuildMs"] = buildMs;
     state.counters["panelFollowLongestMs"] = static_cast<double>(followedLongestNs) / 1e6;
     state.counters["panelFollowTotalMs"] = static_cast<double>(followedNs) / 1e6;

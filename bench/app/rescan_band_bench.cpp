@@ -5,9 +5,10 @@
 // from the press until the band shows its progress, and the longest wait
 // between two turns of the UI thread's event loop (a 0 ms timer that re-arms
 // itself) until the bar is idle again and the document read once more; the
-// whole rescan is timed beside them. Goal: under 100 ms each for the first
-// two.
+// whole rescan is timed beside them, with the UI thread's CPU time over it.
+// Goal: under 100 ms each for the first two.
 #include "offscreen_main.h"
+#include "thread_cpu.h"
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
@@ -125,6 +126,7 @@ void BM_RescanALongDocument(benchmark::State& state) {
   double longestMs = 0;
   double toProgressMs = 0;
   double rescanMs = 0;
+  double uiCpuMs = 0;
   for (auto _ : state) {
     said = false;
     Clock::time_point last = Clock::now();
@@ -139,11 +141,13 @@ void BM_RescanALongDocument(benchmark::State& state) {
     const Clock::time_point pressed = Clock::now();
     turn.start();
     last = pressed;
+    const double cpuFrom = threadCpuMs();
     rescan->click();
     waitFor([&] { return progress->isVisible(); });
     const double toProgress = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
     waitFor([&] { return said; });
     const double took = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+    const double uiCpu = threadCpuMs() - cpuFrom;
     turn.stop();
     if (workbench.trouble()) {
       state.SkipWithError(qPrintable(*workbench.trouble()));
@@ -153,10 +157,12 @@ void BM_RescanALongDocument(benchmark::State& state) {
     longestMs = std::max(longestMs, longest);
     toProgressMs = std::max(toProgressMs, toProgress);
     rescanMs = std::max(rescanMs, took);
+    uiCpuMs = std::max(uiCpuMs, uiCpu);
   }
   state.counters["longest_ui_wait_ms"] = longestMs;
   state.counters["slowest_to_progress_ms"] = toProgressMs;
   state.counters["slowest_rescan_ms"] = rescanMs;
+  state.counters["ui_cpu_ms"] = uiCpuMs;
 }
 BENCHMARK(BM_RescanALongDocument)
     ->Name("rescan_band")

@@ -4,9 +4,11 @@
 // the file was chosen: when the progress line stands (goal: within 100 ms),
 // the longest wait of a 10 ms timer on the UI thread during the import and
 // the first paint of the document (goal: under 100 ms), and when the
-// document shows. The vault is made once; each round opens the document
-// again in the conversation, replacing the one before.
+// document shows, with the UI thread's CPU time over the same stretch. The
+// vault is made once; each round opens the document again in the
+// conversation, replacing the one before.
 #include "offscreen_main.h"
+#include "thread_cpu.h"
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
@@ -99,6 +101,7 @@ void BM_OpenALongPdf(benchmark::State& state) {
   double slowestLine = 0;
   double longestWait = 0;
   double slowestShown = 0;
+  double mostUiCpu = 0;
   for (auto _ : state) {
     const Workbench* before = shell.workbench();
     std::optional<double> line;
@@ -114,11 +117,13 @@ void BM_OpenALongPdf(benchmark::State& state) {
       last = Clock::now();
     });
     turn.start();
+    const double cpuFrom = threadCpuMs();
     auto begun = shell.begin();
     waitFor([&] { return begun.isDone(); });
     // The first paint of the document.
     window.repaint();
     const double shown = msSince(chosen);
+    const double uiCpu = threadCpuMs() - cpuFrom;
     turn.stop();
     QObject::disconnect(seen);
     if (shell.workbench() == before || !shell.documentIsPresent()) {
@@ -129,10 +134,12 @@ void BM_OpenALongPdf(benchmark::State& state) {
     slowestLine = std::max(slowestLine, line.value_or(shown));
     longestWait = std::max(longestWait, longest);
     slowestShown = std::max(slowestShown, shown);
+    mostUiCpu = std::max(mostUiCpu, uiCpu);
   }
   state.counters["progress_line_ms"] = slowestLine;
   state.counters["longest_ui_wait_ms"] = longestWait;
   state.counters["document_shown_ms"] = slowestShown;
+  state.counters["ui_cpu_ms"] = mostUiCpu;
 }
 BENCHMARK(BM_OpenALongPdf)->Name("shell_open_2000_pages")->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);

@@ -3,25 +3,18 @@
 namespace quillet::app {
 namespace {
 
-// The test-only switches; read and written on the UI thread.
+// The test-only switches; read and written on the UI thread alone. A reply,
+// read on the library's thread, gets what it needs of them when its call is
+// sent (ReplyReading).
 struct TestSwitches {
   bool recordIds = false;
   std::vector<CallRunner::SentForTests> sent;
   bool checkWholeReplies = false;
-  // The failure decoder that readFailureWhole runs: a reply is read at once,
-  // on one thread, so one slot serves every call.
-  FailureDecoder<CallFailure> failure = nullptr;
 };
 
 TestSwitches& switches() {
   static TestSwitches s;
   return s;
-}
-
-CallFailure readFailureWhole(WireDeserializer& in) {
-  CallFailure reported = switches().failure(in);
-  (void)in.end();
-  return reported;
 }
 
 CallExports exportsOf(const BridgeLibrary& library) {
@@ -88,11 +81,5 @@ std::vector<CallRunner::SentForTests> CallRunner::sentCallsForTests() { return s
 void CallRunner::checkWholeRepliesForTests(bool on) { switches().checkWholeReplies = on; }
 
 bool CallRunner::checksWholeReplies() { return switches().checkWholeReplies; }
-
-FailureDecoder<CallFailure> CallRunner::readingWhole(FailureDecoder<CallFailure> failure) {
-  if (failure == nullptr) return nullptr;
-  switches().failure = failure;
-  return readFailureWhole;
-}
 
 }  // namespace quillet::app

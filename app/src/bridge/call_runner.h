@@ -12,10 +12,11 @@
 //   }
 //
 // An asynchronous call opens its reply port, writes its arguments into a
-// buffer from the library and hands it over; the pending result completes
-// once, on the UI thread, when the reply has been read. The arguments are
-// written before the call returns, so the writer may refer to its caller's
-// values.
+// buffer from the library and hands it over. The reply is read on the
+// library's thread that posts it, with nothing but the call's decoders and
+// what was fixed when it was sent; only the value read reaches the UI
+// thread, where the pending result completes once. The arguments are written
+// before the call returns, so the writer may refer to its caller's values.
 #pragma once
 
 #include "bridge/call_buffer.h"
@@ -32,6 +33,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <expected>
+#include <memory>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -59,6 +61,16 @@ struct CallTask {
   FailureDecoder<CallFailure> failure = nullptr;
 };
 
+// How a call's reply is read: fixed when the call is sent, so that a reply
+// read on any thread reads nothing that the UI thread may change meanwhile.
+template <class T>
+struct ReplyReading {
+  SuccessDecoder<T> success = nullptr;
+  FailureDecoder<CallFailure> failure = nullptr;
+  // A reply with bytes after its value or error fails the call (tests only).
+  bool whole = false;
+};
+
 // A pending result that is already there, for a call refused before it was
 // sent.
 template <class T>
@@ -78,10 +90,9 @@ public:
   template <class T>
   CallResult<T> runSync(const BridgeLibrary& library, const CallTask<T>& task) const;
 
-  // How a reply ends its call.
+  // How a reply ends its call; any thread.
   template <class T>
-  static CallResult<T> read(std::span<const std::byte> reply, SuccessDecoder<T> success,
-                            FailureDecoder<CallFailure> failure);
+  static CallResult<T> read(std::span<const std::byte> reply, const ReplyReading<T>& reading);
 
   // For tests: keeps every call sent from now on, or stops and forgets
   // them. A call is kept with its id and its arguments, which its writer
@@ -99,6 +110,13 @@ public:
   static void checkWholeRepliesForTests(bool on);
 
 private:
+  // A call's result read off the UI thread, on its way to its pending result.
+  template <class T>
+  struct ReadResult final : ReplyPorts::Decoded {
+    explicit ReadResult(CallResult<T> result) : result(std::move(result)) {}
+    CallResult<T> result;
+  };
+
   // The library's reply to a synchronous call, given back to it once.
   class SyncReply {
   public:
@@ -122,17 +140,20 @@ private:
   static std::expected<SyncReply, CallFailure> sendSync(const BridgeLibrary& library,
                                                         std::int32_t id,
                                                         const ArgumentsWriter& write);
+  // The switch of the tests, read on the UI thread when a call is sent.
   static bool checksWholeReplies();
-  // The failure decoder, followed by the whole-reply check.
-  static FailureDecoder<CallFailure> readingWhole(FailureDecoder<CallFailure> failure);
 };
 
 template <class T>
 Pending<CallResult<T>> CallRunner::run(const BridgeLibrary& library, CallTask<T> task) const {
+  const ReplyReading<T> reading{task.success, task.failure, checksWholeReplies()};
   Pending<CallResult<T>> pending;
   const q_bridge_port port = ReplyPorts::open(
-      [pending, success = task.success, failure = task.failure](std::span<const std::byte> reply) {
-        pending.complete(read<T>(reply, success, failure));
+      [reading](std::span<const std::byte> reply) -> std::unique_ptr<ReplyPorts::Decoded> {
+        return std::make_unique<ReadResult<T>>(read<T>(reply, reading));
+      },
+      [pending](std::unique_ptr<ReplyPorts::Decoded> value) {
+        pending.complete(std::move(static_cast<ReadResult<T>&>(*value).result));
       });
   if (auto sent = send(library, task.id, port, task.arguments); !sent) {
     ReplyPorts::close(port);
@@ -147,15 +168,14 @@ CallResult<T> CallRunner::runSync(const BridgeLibrary& library, const CallTask<T
   if (!reply) return std::unexpected(std::move(reply.error()));
   const auto bytes = reply->bytes();
   if (!bytes) return std::unexpected(bytes.error());
-  return read<T>(*bytes, task.success, task.failure);
+  return read<T>(*bytes, ReplyReading<T>{task.success, task.failure, checksWholeReplies()});
 }
 
 template <class T>
-CallResult<T> CallRunner::read(std::span<const std::byte> reply, SuccessDecoder<T> success,
-                               FailureDecoder<CallFailure> failure) {
-  if (!checksWholeReplies()) return readReply(reply, success, failure);
+CallResult<T> CallRunner::read(std::span<const std::byte> reply, const ReplyReading<T>& reading) {
+  if (!reading.whole) return readReply(reply, reading.success, reading.failure);
   // end() keeps its failure in the reader, where the reading finds it.
-  const auto whole = [success](WireDeserializer& in) -> T {
+  const auto whole = [success = reading.success](WireDeserializer& in) -> T {
     if constexpr (std::is_void_v<T>) {
       success(in);
       (void)in.end();
@@ -165,7 +185,12 @@ CallResult<T> CallRunner::read(std::span<const std::byte> reply, SuccessDecoder<
       return value;
     }
   };
-  return readReply(reply, whole, readingWhole(failure));
+  const auto failureWhole = [failure = reading.failure](WireDeserializer& in) {
+    CallFailure reported = failure(in);
+    (void)in.end();
+    return reported;
+  };
+  return readReplyWith<CallFailure>(reply, whole, failureWhole, reading.failure != nullptr);
 }
 
 }  // namespace quillet::app

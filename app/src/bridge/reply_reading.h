@@ -43,18 +43,16 @@ std::expected<ReplyAction, CallFailure> readReplyAction(WireDeserializer& in,
 // The reader's first failure, if any.
 std::optional<CallFailure> readingFailure(const WireDeserializer& in);
 
-// The value that `success` reads from a success reply, or what the call
-// fails with: the value of `failure` for an error reply, or a CallFailure.
-// A call fails with `Failure`, which must take a CallFailure; the core's
-// error types join it there, so the reading stays as it is.
-template <class Failure = CallFailure, class Success>
-auto readReply(std::span<const std::byte> reply, Success&& success,
-               FailureDecoder<Failure> failure = nullptr)
+// As readReply below, with any reader of the error's value; when `readsFailures`
+// is false the call expects no error reply and `failure` never runs.
+template <class Failure, class Success, class ReadFailure>
+auto readReplyWith(std::span<const std::byte> reply, Success&& success, ReadFailure&& failure,
+                   bool readsFailures)
     -> std::expected<std::invoke_result_t<Success&, WireDeserializer&>, Failure> {
   static_assert(std::is_constructible_v<Failure, CallFailure>);
   using Value = std::invoke_result_t<Success&, WireDeserializer&>;
   WireDeserializer in = clientReader(reply);
-  const auto action = readReplyAction(in, reply, failure != nullptr);
+  const auto action = readReplyAction(in, reply, readsFailures);
   if (!action) return std::unexpected(Failure(action.error()));
   if (*action == ReplyAction::failure) {
     Failure reported = failure(in);
@@ -70,6 +68,17 @@ auto readReply(std::span<const std::byte> reply, Success&& success,
     if (auto broken = readingFailure(in)) return std::unexpected(Failure(std::move(*broken)));
     return value;
   }
+}
+
+// The value that `success` reads from a success reply, or what the call
+// fails with: the value of `failure` for an error reply, or a CallFailure.
+// A call fails with `Failure`, which must take a CallFailure; the core's
+// error types join it there, so the reading stays as it is.
+template <class Failure = CallFailure, class Success>
+auto readReply(std::span<const std::byte> reply, Success&& success,
+               FailureDecoder<Failure> failure = nullptr)
+    -> std::expected<std::invoke_result_t<Success&, WireDeserializer&>, Failure> {
+  return readReplyWith<Failure>(reply, success, failure, failure != nullptr);
 }
 
 }  // namespace quillet::app

@@ -1,9 +1,12 @@
 #include "bridge_test_support.h"
 
+#include "bridge/reply_ports.h"
+
 #include "wire_test_support.h"
 
 #include <QtEndian>
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 
@@ -33,7 +36,33 @@ void callAsync(std::int32_t id, q_bridge_port port, std::uint8_t* buffer, std::i
   std::free(buffer);
 }
 
+std::atomic<int> repliesGivenBack{0};
+
+struct LibraryBytes {
+  QByteArray bytes;
+};
+
+void giveBack(void* peer) {
+  delete static_cast<LibraryBytes*>(peer);
+  repliesGivenBack.fetch_add(1);
+}
+
 }  // namespace
+
+bool PostedReplies::post(q_bridge_port port, const char* hex) {
+  auto* reply = new LibraryBytes{fromHex(hex)};
+  q_bridge_message message{Q_BRIDGE_MESSAGE_EXTERNAL_TYPED_DATA,
+                           Q_BRIDGE_ELEMENT_UNSIGNED_BYTE,
+                           reply->bytes.size(),
+                           reinterpret_cast<std::uint8_t*>(reply->bytes.data()),
+                           reply,
+                           giveBack};
+  return app::ReplyPorts::post(port, &message);
+}
+
+int PostedReplies::givenBack() { return repliesGivenBack.load(); }
+
+void PostedReplies::resetCount() { repliesGivenBack = 0; }
 
 StandInLibrary::StandInLibrary() { current = this; }
 

@@ -8,6 +8,8 @@
 #include "bridge/call_buffer.h"
 #include "support/core_replies.h"
 
+#include "q_bridge.h"
+
 #include "wire_deserializer.h"
 #include "wire_serializer.h"
 
@@ -47,6 +49,16 @@ public:
   std::vector<std::int32_t> asked;  // lengths asked of bridge_buffer_new
   std::vector<SentCall> sent;       // calls of bridge_call_async
   std::vector<QByteArray> freed;    // buffers given back, as they were then
+};
+
+// Replies as the library posts them (q_bridge_message): bytes it owns,
+// freed by the reply's finaliser, which counts how many were given back.
+class PostedReplies {
+public:
+  // Posts `hex` to `port` through the app's post function; any thread.
+  static bool post(q_bridge_port port, const char* hex);
+  static int givenBack();
+  static void resetCount();
 };
 
 // "rangeError: " and the message, to compare in one string.

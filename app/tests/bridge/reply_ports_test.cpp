@@ -1,6 +1,7 @@
-// Replies reach their call on the UI thread, once, from whatever thread the
-// library posts them on, and their bytes go back to the library exactly once
-// — read or not (the sanitizer build sees a leak or a second free).
+// Replies are decoded on whatever thread the library posts them on and reach
+// their call on the UI thread, once; their bytes go back to the library
+// exactly once, as soon as they are decoded or at once when nobody will read
+// them (the sanitizer build sees a leak or a second free).
 #include "bridge_test_support.h"
 
 #include "bridge/reply_ports.h"
@@ -18,46 +19,50 @@
 namespace quillet::app {
 namespace {
 
-std::atomic<int> finalised{0};
+using testing::PostedReplies;
 
-// A reply as the library posts it: bytes it owns, freed by the finaliser.
-struct LibraryBytes {
-  QByteArray bytes;
+// A reply's bytes as hex, with the thread that decoded them.
+struct HexReply final : ReplyPorts::Decoded {
+  QString hex;
+  std::thread::id decodedOn;
 };
 
-void finalise(void* peer) {
-  delete static_cast<LibraryBytes*>(peer);
-  finalised.fetch_add(1);
-}
+bool onUiThread() { return QThread::currentThread() == QCoreApplication::instance()->thread(); }
 
-bool postHex(q_bridge_port port, const char* hex) {
-  auto* reply = new LibraryBytes{testing::fromHex(hex)};
-  q_bridge_message message{Q_BRIDGE_MESSAGE_EXTERNAL_TYPED_DATA,
-                           Q_BRIDGE_ELEMENT_UNSIGNED_BYTE,
-                           reply->bytes.size(),
-                           reinterpret_cast<std::uint8_t*>(reply->bytes.data()),
-                           reply,
-                           finalise};
-  return ReplyPorts::post(port, &message);
-}
-
-// What the readers of the ports saw.
+// What the ports' two halves saw.
 struct Reads {
-  std::map<q_bridge_port, std::shared_ptr<std::vector<QString>>> byPort;
+  // Per port: the replies its finisher took, and the thread that decoded them.
+  struct Port {
+    std::vector<QString> hexes;
+    std::thread::id decodedOn;
+  };
+  std::map<q_bridge_port, std::shared_ptr<Port>> byPort;
+  std::atomic<int> decoded{0};
   int total = 0;
   bool allOnUiThread = true;
 
   q_bridge_port open() {
-    auto seen = std::make_shared<std::vector<QString>>();
-    const q_bridge_port port = ReplyPorts::open([this, seen](std::span<const std::byte> reply) {
-      allOnUiThread = allOnUiThread && QThread::currentThread() == QCoreApplication::instance()->thread();
-      seen->push_back(testing::hexOf(reply));
-      ++total;
-    });
+    auto seen = std::make_shared<Port>();
+    const q_bridge_port port = ReplyPorts::open(
+        [this](std::span<const std::byte> reply) -> std::unique_ptr<ReplyPorts::Decoded> {
+          decoded.fetch_add(1);
+          auto read = std::make_unique<HexReply>();
+          read->hex = testing::hexOf(reply);
+          read->decodedOn = std::this_thread::get_id();
+          return read;
+        },
+        [this, seen](std::unique_ptr<ReplyPorts::Decoded> value) {
+          auto& read = static_cast<HexReply&>(*value);
+          allOnUiThread = allOnUiThread && onUiThread();
+          seen->hexes.push_back(read.hex);
+          seen->decodedOn = read.decodedOn;
+          ++total;
+        });
     byPort[port] = seen;
     return port;
   }
-  const std::vector<QString>& of(q_bridge_port port) { return *byPort.at(port); }
+  const std::vector<QString>& of(q_bridge_port port) { return byPort.at(port)->hexes; }
+  std::thread::id decoderOf(q_bridge_port port) { return byPort.at(port)->decodedOn; }
 };
 
 }  // namespace
@@ -67,28 +72,34 @@ class ReplyPortsTest : public QObject {
 
 private slots:
   void initTestCase() { ReplyPorts::startDelivery(); }
-  void init() { finalised = 0; }
+  void init() { PostedReplies::resetCount(); }
 
-  void aReplyIsReadOnTheUiThreadAfterThePost() {
+  // The library's thread decodes, and gives the bytes back, before the UI
+  // thread sees anything of the reply.
+  void aReplyIsDecodedWhereItIsPostedAndFinishedOnTheUiThread() {
     Reads reads;
     const q_bridge_port port = reads.open();
-    std::thread library([port] { QVERIFY(postHex(port, "00 05 00 00 00")); });
+    std::thread library([port] { QVERIFY(PostedReplies::post(port, "00 05 00 00 00")); });
+    const std::thread::id libraryThread = library.get_id();
     library.join();
-    // Only queued so far: nothing is read from inside the library's post.
+    QCOMPARE(reads.decoded.load(), 1);
+    QCOMPARE(PostedReplies::givenBack(), 1);
     QCOMPARE(reads.total, 0);
     QTRY_COMPARE(reads.of(port), (std::vector<QString>{"00 05 00 00 00"}));
+    QVERIFY(reads.decoderOf(port) == libraryThread);
     QVERIFY(reads.allOnUiThread);
-    QTRY_COMPARE(finalised.load(), 1);
   }
 
-  // The library may post while bridge_call_async runs, on the UI thread.
+  // The library may post while bridge_call_async runs, on the UI thread: the
+  // reply is decoded there and then, and finished from the event loop.
   void aReplyPostedDuringTheCallWaitsForTheEventLoop() {
     Reads reads;
     const q_bridge_port port = reads.open();
-    QVERIFY(postHex(port, "03 00 00 00 00"));
+    QVERIFY(PostedReplies::post(port, "03 00 00 00 00"));
+    QCOMPARE(reads.decoded.load(), 1);
+    QCOMPARE(PostedReplies::givenBack(), 1);
     QCOMPARE(reads.total, 0);
     QTRY_COMPARE(reads.total, 1);
-    QTRY_COMPARE(finalised.load(), 1);
   }
 
   void aPortReadsOneReplyAndEveryReplyIsFreed_data() {
@@ -107,14 +118,32 @@ private slots:
     Reads seen;
     const q_bridge_port port = seen.open();
     if (closedFirst) ReplyPorts::close(port);
-    for (int i = 0; i < posts; ++i) QVERIFY(postHex(port, "00"));
-    QTRY_COMPARE(finalised.load(), posts);
+    for (int i = 0; i < posts; ++i) QVERIFY(PostedReplies::post(port, "00"));
+    // Every reply is given back within its post, read or not.
+    QCOMPARE(PostedReplies::givenBack(), posts);
+    QCOMPARE(seen.decoded.load(), reads);
+    QTRY_COMPARE(seen.total, reads);
+    QCoreApplication::processEvents();
     QCOMPARE(seen.total, reads);
   }
 
+  // A port closed after its reply was decoded, before the UI thread took
+  // it: the value is dropped and nothing is finished.
+  void aPortClosedWhileItsValueIsQueuedFinishesNothing() {
+    Reads reads;
+    const q_bridge_port port = reads.open();
+    std::thread library([port] { PostedReplies::post(port, "00 01"); });
+    library.join();
+    QCOMPARE(reads.decoded.load(), 1);
+    ReplyPorts::close(port);
+    QCoreApplication::processEvents();
+    QCOMPARE(reads.total, 0);
+    QCOMPARE(PostedReplies::givenBack(), 1);
+  }
+
   void aReplyToNoPortIsFreed() {
-    QVERIFY(postHex(987654321, "00"));
-    QTRY_COMPARE(finalised.load(), 1);
+    QVERIFY(PostedReplies::post(987654321, "00"));
+    QCOMPARE(PostedReplies::givenBack(), 1);
   }
 
   void repliesFromManyThreadsEachReachTheirPort() {
@@ -125,22 +154,25 @@ private slots:
     for (int t = 0; t < 8; ++t)
       threads.emplace_back([&ports, t] {
         for (std::size_t i = static_cast<std::size_t>(t); i < ports.size(); i += 8)
-          postHex(ports[i], "00 01");
+          PostedReplies::post(ports[i], "00 01");
       });
     for (auto& thread : threads) thread.join();
-    QTRY_COMPARE(finalised.load(), 200);
-    for (const q_bridge_port port : ports) QCOMPARE(reads.of(port).size(), std::size_t{1});
+    QCOMPARE(PostedReplies::givenBack(), 200);
+    QTRY_COMPARE(reads.total, 200);
+    for (const q_bridge_port port : ports) QCOMPARE(reads.of(port), std::vector<QString>{"00 01"});
     QVERIFY(reads.allOnUiThread);
   }
 
-  // Last: once the application object is going, no reply is read again.
+  // Last: once the application object is going, no reply is decoded or
+  // finished again.
   void onceDeliveryStopsRepliesAreFreedAtOnce() {
     Reads reads;
     const q_bridge_port port = reads.open();
     ReplyPorts::stopDelivery();
-    QVERIFY(postHex(port, "00"));
-    QCOMPARE(finalised.load(), 1);
+    QVERIFY(PostedReplies::post(port, "00"));
+    QCOMPARE(PostedReplies::givenBack(), 1);
     QCoreApplication::processEvents();
+    QCOMPARE(reads.decoded.load(), 0);
     QCOMPARE(reads.total, 0);
   }
 };
