@@ -613,9 +613,10 @@ ThreeIdentities threeIdentities() {
   return made;
 }
 
-// The vault screen over the list of the three identities.
-std::pair<VaultScreen*, ThreeIdentities> theVaultOfThreeIdentities(QuilletApp& root) {
-  aDataDirectoryOfItsOwn(root, QStringLiteral("vault"), true);
+// The vault screen over the list of the three identities, in a data
+// directory called `name`.
+std::pair<VaultScreen*, ThreeIdentities> theVaultOfThreeIdentities(QuilletApp& root, const QString& name) {
+  aDataDirectoryOfItsOwn(root, name, true);
   const ThreeIdentities made = threeIdentities();
   theFirstRunLeft(root);
   finished(root.ground().refresh());
@@ -626,11 +627,11 @@ std::pair<VaultScreen*, ThreeIdentities> theVaultOfThreeIdentities(QuilletApp& r
   return {screen, made};
 }
 
-void theVaultScreenUnlocked(QuilletApp& root) { theVaultOfThreeIdentities(root); }
+void theVaultScreenUnlocked(QuilletApp& root) { theVaultOfThreeIdentities(root, QStringLiteral("vault")); }
 
 // Anna Schneider's identity open, her name revealed with its other spelling.
 void anIdentityWithARevealedValue(QuilletApp& root) {
-  const auto [screen, made] = theVaultOfThreeIdentities(root);
+  const auto [screen, made] = theVaultOfThreeIdentities(root, QStringLiteral("vault-identity"));
   finished(screen->openEntity(made.anna));
   if (screen->detail() == nullptr) qFatal("the identity was not opened");
   finished(screen->detail()->hold().reveal(made.anna, made.annasName));
