@@ -18,6 +18,8 @@
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
 #include "screens/top_bar/top_bar.h"
+#include "screens/vault/vault_screen.h"
+#include "screens/workspace_bands/scan_band.h"
 #include "screens/workspace/columns.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/document_text/original_text.h"
@@ -107,6 +109,16 @@ QString aFile(const QString& folder, const QString& name, const QByteArray& cont
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(contents) != contents.size()) return {};
   return path;
+}
+
+// The shown control of that key inside `inside`: a screen just left may
+// still hold a hidden one of the same key until it goes.
+QWidget* shownIn(const QWidget* inside, const QString& key) {
+  if (inside == nullptr) return nullptr;
+  for (QWidget* found : inside->findChildren<QWidget*>(key)) {
+    if (found->isVisible()) return found;
+  }
+  return nullptr;
 }
 
 // The clicks and keys of the dialog asking for the language of the text.
@@ -260,6 +272,112 @@ class ShellTest : public QObject {
     QCOMPARE(shell.view->shownScreen(), ShellScreen::workspace);
     QVERIFY2(quillet::testing::controlsBreakingTheRule(shell.window).isEmpty(),
              qPrintable(quillet::testing::controlsBreakingTheRule(shell.window).join(u"\n"_s)));
+  }
+
+  // Back from the vault rescans the open document only when the vault
+  // changed state on the way, unlocked there by its own form; the scan band
+  // then says so.
+  void backFromTheVaultRescansWhenItsStateChanged() {
+    struct Case {
+      const char* name;
+      bool lockedFirst;
+      bool rescanned;
+    };
+    const std::vector<Case> cases{
+        {"unlocked in the vault screen", true, true},
+        {"nothing changed", false, false},
+    };
+    for (const Case& c : cases) {
+      QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      QVERIFY2(opened(shell, u"letter.txt"_s, kLetter.toUtf8()), c.name);
+      QVERIFY2(!shell.state.workbench()->suggested().isEmpty(), c.name);
+      if (c.lockedFirst) {
+        AWAIT_DONE(api::vaultLock());
+        QVERIFY2(refreshed(shell.ground) && !shell.ground.vaultUnlocked(), c.name);
+      }
+      shell.state.openTheVault();
+      QCOMPARE(shell.view->shownScreen(), ShellScreen::vault);
+      if (c.lockedFirst) {
+        QTRY_VERIFY2(shownIn(shell.view->screen(), u"passphrase-first"_s), c.name);
+        auto* field = qobject_cast<QLineEdit*>(shownIn(shell.view->screen(), u"passphrase-first"_s));
+        QTest::keyClicks(field, kPassphrase);
+        QTest::keyClick(field, Qt::Key_Return);
+        QTRY_VERIFY2_WITH_TIMEOUT(shownIn(shell.view->screen(), u"vault-search"_s), c.name, testing::coreWaitMs);
+      }
+      core_.forgetSent();
+      const QString note = sentences::current().lastScanNote(sentences::current().afterTheVaultOpened());
+      const auto headline = [&shell] {
+        return qobject_cast<QLabel*>(shownIn(shell.view->screen(), u"scan-band-headline"_s));
+      };
+      if (c.rescanned) {
+        QTest::mouseClick(shownIn(shell.view->screen(), u"vault-back"_s), Qt::LeftButton);
+        QTRY_COMPARE(shell.view->shownScreen(), ShellScreen::workspace);
+        QTRY_VERIFY2(headline(), c.name);
+        QTRY_COMPARE_WITH_TIMEOUT(headline()->text(), note, testing::coreWaitMs);
+        QVERIFY2(core_.sent().contains(u"scan"_s), c.name);
+      } else {
+        // What the Back link runs, awaited to its end.
+        auto back = shell.state.leaveTheVault();
+        QVERIFY2(ended(back), c.name);
+        QCOMPARE(shell.view->shownScreen(), ShellScreen::workspace);
+        QVERIFY2(!core_.sent().contains(u"scan"_s), qPrintable(core_.sent().join(u", "_s)));
+        QVERIFY2(!shell.state.workbench()->vaultNote(), c.name);
+        QVERIFY2(headline() && headline()->text() != note, c.name);
+      }
+    }
+  }
+
+  // While a document is open the vault screen's door opens its profile
+  // switcher: a profile switched to, another made through its form and
+  // taken by the session, then listed among the filter's chips once the
+  // switcher closed. Without a document there is no door.
+  void theVaultScreenOpensTheSessionsProfile() {
+    struct Case {
+      const char* name;
+      bool document;
+    };
+    const std::vector<Case> cases{{"a document open", true}, {"no document", false}};
+    for (const Case& c : cases) {
+      QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      AWAIT_VALUE(profile, api::createProfile(u"Nordstern"_s, std::nullopt));
+      QVERIFY2(refreshed(shell.ground), c.name);
+      if (c.document) QVERIFY2(opened(shell, u"letter.txt"_s, kLetter.toUtf8()), c.name);
+      shell.state.openTheVault();
+      QVERIFY2(qobject_cast<VaultScreen*>(shell.view->screen()), c.name);
+      QTRY_VERIFY2_WITH_TIMEOUT(shownIn(shell.view->screen(), u"filter-"_s + profile), c.name, testing::coreWaitMs);
+      QWidget* door = shownIn(shell.view->screen(), u"profile-door"_s);
+      if (!c.document) {
+        QVERIFY2(!door, c.name);
+        QVERIFY2(shownIn(shell.view->screen(), u"new-profile"_s), c.name);
+        continue;
+      }
+      QVERIFY2(door, c.name);
+      Workbench& open = *shell.state.workbench();
+      QVERIFY2(!open.profile(), c.name);
+      QTest::mouseClick(door, Qt::LeftButton);
+      QVERIFY2(shell.waitFor(u"profile-switcher"_s), c.name);
+      QTest::mouseClick(shell.waitFor(u"profile-row-"_s + profile + u"-switch"_s), Qt::LeftButton);
+      QTRY_VERIFY2_WITH_TIMEOUT(open.profile() == profile, c.name, testing::coreWaitMs);
+
+      QTest::mouseClick(shell.waitFor(u"profile-create"_s), Qt::LeftButton);
+      auto* name = qobject_cast<QLineEdit*>(shell.waitFor(u"profile-name"_s));
+      QVERIFY2(name, c.name);
+      QTest::keyClicks(name, u"Berg and Sons"_s);
+      QTest::mouseClick(shell.waitFor(u"create-it"_s), Qt::LeftButton);
+      QTRY_VERIFY2_WITH_TIMEOUT(open.profile() && *open.profile() != profile, c.name, testing::coreWaitMs);
+      const QString made = *open.profile();
+      AWAIT_VALUE(read, api::workspaceSnapshot(open.session()));
+      QVERIFY2(read.profile() == made, c.name);
+
+      QTest::mouseClick(shell.waitFor(u"profile-done"_s), Qt::LeftButton);
+      QTRY_VERIFY2(!shownIn(&shell.window, u"profile-switcher"_s), c.name);
+      QTRY_VERIFY2_WITH_TIMEOUT(shownIn(shell.view->screen(), u"filter-"_s + made), c.name, testing::coreWaitMs);
+      QCOMPARE(shell.view->shownScreen(), ShellScreen::vault);
+    }
   }
 
   void aFileOfAnotherKindIsNotRead() {

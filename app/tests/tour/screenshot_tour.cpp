@@ -3,6 +3,9 @@
 //
 //   app_screenshot_tour OUT_DIR   writes OUT_DIR/{en,ar}/NN-name.png
 //
+// and, for each language, contact-sheet.png: every view scaled down in a
+// grid with its name under it.
+//
 // It starts the real core library in a temporary home of its own, dresses
 // the application and builds the window as the program does, and ends with
 // 1 when Qt warned of anything on the way. scripts/screenshots runs it on a
@@ -18,6 +21,7 @@
 #include "core/going_to_a_word.h"
 #include "core/kind_labels.h"
 #include "core/marked_places.h"
+#include "core/reveal_hold.h"
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
 #include "screens/chat/the_chat.h"
@@ -32,7 +36,11 @@
 #include "screens/shell/shell_state.h"
 #include "screens/tokens/tokens_panel.h"
 #include "screens/top_bar/profile_switcher.h"
+#include "screens/settings/settings_room.h"
+#include "screens/settings/settings_screen.h"
 #include "screens/top_bar/top_bar.h"
+#include "screens/vault/entity_detail.h"
+#include "screens/vault/vault_screen.h"
 #include "screens/workspace/columns.h"
 #include "screens/workspace/workspace_screen.h"
 #include "screens/workspace_bands/acts_bar.h"
@@ -61,14 +69,18 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -501,23 +513,36 @@ void theTokensPanel(QuilletApp& root) {
   }
 }
 
-// The data directory the names panel's view left, to go back to once the
+// The data directory a view left for one of its own, to go back to once the
 // window is gone; empty when it is not away.
-QString dataDirBeforeTheNames;
+QString dataDirBeforeTheView;
 const QString kTourPassphrase = QStringLiteral("a passphrase of some length");
 
-// The names panel wants an unlocked vault with a list in it: it is made in a
-// data directory of the view's own, so that the views after it meet the
-// core as they would have; main goes back once the window is gone.
-void theNamesPanel(QuilletApp& root) {
+// A view that wants a vault of its own, or none, lives in a data directory
+// of its own, so that the views after it meet the core as they would have;
+// main goes back once the window is gone. The settings there speak the
+// window's language.
+void aDataDirectoryOfItsOwn(QuilletApp& root, const QString& name, bool withAVault) {
   const QString language = QLocale::languageToCode(root.uiLocale().language());
-  dataDirBeforeTheNames = answered(api::defaultDataDir());
-  const QString own = QDir::homePath() + QStringLiteral("/names-tour-") + language;
+  dataDirBeforeTheView = answered(api::defaultDataDir());
+  const QString own = QDir::homePath() + QLatin1Char('/') + name + QStringLiteral("-tour-") + language;
   QDir().mkpath(own);
   answered(api::setDataDir(own));
-  const QString passphrase = kTourPassphrase;
-  answered(api::vaultCreateWithPassphrase(passphrase));
+  if (withAVault) answered(api::vaultCreateWithPassphrase(kTourPassphrase));
   speak(language);
+}
+
+// Back in the tour's own data directory, its vault unlocked again.
+void backFromADataDirectoryOfItsOwn() {
+  if (dataDirBeforeTheView.isEmpty()) return;
+  if (answered(api::homeSnapshot()).vaultState() == VaultState::unlocked) answered(api::vaultLock());
+  answered(api::setDataDir(std::exchange(dataDirBeforeTheView, QString())));
+  answered(api::vaultUnlockWithPassphrase(kTourPassphrase));
+}
+
+// The names panel wants an unlocked vault with a list in it.
+void theNamesPanel(QuilletApp& root) {
+  aDataDirectoryOfItsOwn(root, QStringLiteral("names"), true);
   answered(api::addUserName(QStringLiteral("Lindqvist"), UserNameKind::family, false, QStringLiteral("en")));
   answered(api::addUserName(QStringLiteral("Nordstern"), UserNameKind::company, true, QStringLiteral("en")));
   finished(root.ground().refresh());
@@ -525,6 +550,104 @@ void theNamesPanel(QuilletApp& root) {
   WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("meeting.txt"), note, QStringLiteral("en"));
   finished(screen->workbench()->refreshUserNames());
   screen->workbench()->openNameReview();
+}
+
+// --- The vault screen (70-…) ----------------------------------------------------
+//
+// Each in a data directory of its own: no vault, a locked one, and one with
+// three identities, two profiles, their values and two label rules.
+
+// The vault screen the shell shows.
+VaultScreen* theShellsVaultScreen(QuilletApp& root) {
+  VaultScreen* shown = nullptr;
+  const auto there = [&] {
+    for (VaultScreen* screen : root.findChildren<VaultScreen*>()) {
+      if (screen->isVisible()) shown = screen;
+    }
+    return shown != nullptr;
+  };
+  if (!QTest::qWaitFor(there, testing::coreWaitMs)) qFatal("the shell shows no vault screen");
+  return shown;
+}
+
+void theVaultScreenWithNoVault(QuilletApp& root) {
+  aDataDirectoryOfItsOwn(root, QStringLiteral("no-vault"), false);
+  theFirstRunLeft(root);
+  finished(root.ground().refresh());
+  theShellsVaultScreen(root);
+}
+
+void theVaultScreenLocked(QuilletApp& root) {
+  aDataDirectoryOfItsOwn(root, QStringLiteral("locked-vault"), true);
+  answered(api::vaultLock());
+  theFirstRunLeft(root);
+  finished(root.ground().refresh());
+  theShellsVaultScreen(root);
+}
+
+// What the vault of three identities holds that a view opens.
+struct ThreeIdentities {
+  quint32 anna = 0;
+  quint32 annasName = 0;
+};
+
+ThreeIdentities threeIdentities() {
+  const QString nordstern = answered(api::createProfile(QStringLiteral("Nordstern GmbH"), std::nullopt));
+  answered(api::createProfile(QStringLiteral("Berg AG"), std::nullopt));
+  ThreeIdentities made;
+  made.anna = answered(api::createEntity(EntityKind::person, QStringLiteral("Anna Schneider"), std::nullopt));
+  made.annasName = answered(
+      api::setValue(made.anna, std::nullopt, Kind::person, QStringLiteral("Anna Schneider"), Policy::always));
+  answered(api::addValueAlias(made.anna, made.annasName, QStringLiteral("A. Schneider")));
+  answered(api::setValue(made.anna, std::nullopt, Kind::email, QStringLiteral("anna.schneider@example.com"),
+                         Policy::always));
+  answered(api::setValue(made.anna, std::nullopt, Kind::iban, QStringLiteral("DE89 3704 0044 0532 0130 00"),
+                         Policy::suggest));
+  const quint32 company = answered(api::createEntity(EntityKind::company, QStringLiteral("Nordstern GmbH"), nordstern));
+  answered(api::setValue(company, std::nullopt, Kind::company, QStringLiteral("Nordstern GmbH"), Policy::always));
+  answered(api::setValue(company, std::nullopt, Kind::customerNo, QStringLiteral("KD-20417"), Policy::always));
+  const quint32 client = answered(api::createEntity(EntityKind::client, QStringLiteral("Peter Braun"), std::nullopt));
+  answered(api::setValue(client, std::nullopt, Kind::person, QStringLiteral("Peter Braun"), Policy::suggest));
+  answered(api::teachLabelRule(QStringLiteral("Kundennummer"), Kind::customerNo, std::nullopt));
+  answered(api::teachLabelRule(QStringLiteral("Aktenzeichen"), Kind::contract, nordstern));
+  return made;
+}
+
+// The vault screen over the list of the three identities, in a data
+// directory called `name`.
+std::pair<VaultScreen*, ThreeIdentities> theVaultOfThreeIdentities(QuilletApp& root, const QString& name) {
+  aDataDirectoryOfItsOwn(root, name, true);
+  const ThreeIdentities made = threeIdentities();
+  theFirstRunLeft(root);
+  finished(root.ground().refresh());
+  root.shell().openTheVault();
+  VaultScreen* screen = theShellsVaultScreen(root);
+  if (!QTest::qWaitFor([&] { return root.ground().found().size() == 3; }, testing::coreWaitMs))
+    qFatal("the vault screen lists no three identities");
+  return {screen, made};
+}
+
+void theVaultScreenUnlocked(QuilletApp& root) { theVaultOfThreeIdentities(root, QStringLiteral("vault")); }
+
+// Anna Schneider's identity open, her name revealed with its other spelling.
+void anIdentityWithARevealedValue(QuilletApp& root) {
+  const auto [screen, made] = theVaultOfThreeIdentities(root, QStringLiteral("vault-identity"));
+  finished(screen->openEntity(made.anna));
+  if (screen->detail() == nullptr) qFatal("the identity was not opened");
+  finished(screen->detail()->hold().reveal(made.anna, made.annasName));
+}
+
+// --- The settings panel (80-…) ----------------------------------------------------
+
+// The settings panel at `room` over the empty workspace.
+void theSettingsAt(QuilletApp& root, SettingsRoom room) {
+  theEmptyWorkspace(root);
+  root.shell().toggleSettings(room);
+  const auto open = [&] {
+    auto* panel = root.findChild<SettingsScreen*>();
+    return panel != nullptr && panel->isVisible() && panel->room() == room;
+  };
+  if (!QTest::qWaitFor(open, testing::coreWaitMs)) qFatal("the settings panel did not open");
 }
 
 }  // namespace
@@ -552,6 +675,51 @@ void theNameForTheFile(QuilletApp& root) {
   auto* field = root.window()->findChild<QLineEdit*>(QStringLiteral("the-name-for-the-file"));
   if (field == nullptr) qFatal("the name was not asked for");
   QTest::keyClicks(field, QStringLiteral("Lease 2026"));
+}
+
+// Every view of the folder scaled down in a grid, each with its name under
+// it, as contact-sheet.png beside them.
+bool aContactSheet(const QDir& folder, const QStringList& names) {
+  constexpr int columns = 5;
+  constexpr int thumbWidth = 360;
+  constexpr int caption = 26;
+  constexpr int gap = 18;
+  QList<QImage> thumbs;
+  int thumbHeight = 0;
+  for (const QString& name : names) {
+    const QImage shot(folder.filePath(name + QStringLiteral(".png")));
+    if (shot.isNull()) {
+      std::fprintf(stderr, "%s could not be read for the contact sheet\n", qPrintable(name));
+      return false;
+    }
+    thumbs << shot.scaledToWidth(thumbWidth, Qt::SmoothTransformation);
+    thumbHeight = std::max(thumbHeight, int(thumbs.back().height()));
+  }
+  const int rows = (int(thumbs.size()) + columns - 1) / columns;
+  QImage sheet(gap + columns * (thumbWidth + gap), gap + rows * (thumbHeight + caption + gap), QImage::Format_RGB32);
+  sheet.fill(QColor(0xE9, 0xE6, 0xE1));
+  QPainter painter(&sheet);
+  QFont font = QApplication::font();
+  font.setPixelSize(14);
+  painter.setFont(font);
+  for (int i = 0; i < int(thumbs.size()); ++i) {
+    const int x = gap + (i % columns) * (thumbWidth + gap);
+    const int y = gap + (i / columns) * (thumbHeight + caption + gap);
+    painter.drawImage(x, y, thumbs[i]);
+    painter.setPen(QColor(0xB8, 0xB3, 0xAB));
+    painter.drawRect(QRect(x - 1, y - 1, thumbs[i].width() + 1, thumbs[i].height() + 1));
+    painter.setPen(QColor(0x33, 0x33, 0x33));
+    painter.drawText(QRect(x, y + thumbs[i].height() + 4, thumbWidth, caption - 4), Qt::AlignHCenter | Qt::AlignTop,
+                     names[i]);
+  }
+  painter.end();
+  const QString path = folder.filePath(QStringLiteral("contact-sheet.png"));
+  if (!sheet.save(path)) {
+    std::fprintf(stderr, "%s could not be written\n", qPrintable(path));
+    return false;
+  }
+  std::printf("%s\n", qPrintable(path));
+  return true;
 }
 
 int main(int argc, char** argv) {
@@ -622,6 +790,18 @@ int main(int argc, char** argv) {
       {QStringLiteral("60-find-in-document"), aRoot, theFindBox},
       {QStringLiteral("61-tokens-panel"), aRoot, theTokensPanel},
       {QStringLiteral("62-names-panel"), aRoot, theNamesPanel},
+      {QStringLiteral("70-vault-none"), aRoot, theVaultScreenWithNoVault},
+      {QStringLiteral("71-vault-locked"), aRoot, theVaultScreenLocked},
+      {QStringLiteral("72-vault-unlocked"), aRoot, theVaultScreenUnlocked},
+      {QStringLiteral("73-vault-identity-revealed"), aRoot, anIdentityWithARevealedValue},
+      {QStringLiteral("80-settings-ai"), aRoot, [](QuilletApp& root) { theSettingsAt(root, SettingsRoom::ai); }},
+      {QStringLiteral("81-settings-privacy"), aRoot,
+       [](QuilletApp& root) { theSettingsAt(root, SettingsRoom::privacy); }},
+      {QStringLiteral("82-settings-vault"), aRoot, [](QuilletApp& root) { theSettingsAt(root, SettingsRoom::vault); }},
+      {QStringLiteral("83-settings-language"), aRoot,
+       [](QuilletApp& root) { theSettingsAt(root, SettingsRoom::language); }},
+      {QStringLiteral("84-settings-sessions"), aRoot,
+       [](QuilletApp& root) { theSettingsAt(root, SettingsRoom::sessions); }},
       {QStringLiteral("90-send-sheet"), aRoot, theSendSheet},
       {QStringLiteral("91-name-for-the-file"), aRoot, theNameForTheFile},
   };
@@ -630,13 +810,16 @@ int main(int argc, char** argv) {
     const QDir folder(QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + language);
     if (!folder.mkpath(QStringLiteral("."))) return 2;
     speak(language);
+    QStringList shot;
     for (const View& view : views) {
-      written = shoot(view, language, folder) && written;
-      if (dataDirBeforeTheNames.isEmpty()) continue;
-      answered(api::vaultLock());
-      answered(api::setDataDir(std::exchange(dataDirBeforeTheNames, QString())));
-      answered(api::vaultUnlockWithPassphrase(kTourPassphrase));
+      if (shoot(view, language, folder)) {
+        shot << view.name;
+      } else {
+        written = false;
+      }
+      backFromADataDirectoryOfItsOwn();
     }
+    written = aContactSheet(folder, shot) && written;
   }
   if (warnings > 0) std::fprintf(stderr, "Qt warned %d time(s) on the tour\n", warnings);
   return written && warnings == 0 ? 0 : 1;

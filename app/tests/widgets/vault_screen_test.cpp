@@ -1,8 +1,8 @@
 // The vault screen on the real core: no vault, a locked one and an unlocked
-// one; the search that waits for the last key; the profile filter; new
-// identities and profiles; the identity opened, reloaded, failing to read
-// and closed by locking; the passphrase changed in a dialog that closes
-// itself; Back and Escape.
+// one; the protected words counted in the bar; the search that waits for
+// the last key; the profile filter; new identities and profiles; the
+// identity opened, reloaded, failing to read and closed by locking; the
+// passphrase changed in a dialog that closes itself; Back and Escape.
 #include "screens/vault/vault_screen.h"
 
 #include "controls_support.h"
@@ -192,6 +192,36 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QTRY_VERIFY_WITH_TIMEOUT(shown.screen->profileFilter() && *shown.screen->profileFilter() != *profile,
                              testing::coreWaitMs);
     QTRY_VERIFY(shown.visible(u"identities-empty"_s));
+  }
+
+  // The bar counts the words the vault remembers as protected only once
+  // there are some: a letter read while the vault is open leaves its IBAN
+  // and address there.
+  void theProtectedWordsAreCountedOnlyAboveNought() {
+    QVERIFY(testing::anUnlockedVault());
+    struct Case {
+      const char* name;
+      QString letter;
+      bool counted;
+    };
+    const Case cases[] = {
+        {"nothing read yet", QString(), false},
+        {"a letter read", u"Pay to IBAN DE89 3704 0044 0532 0130 00\nWrite to anna.schneider@example.com\n"_s, true},
+    };
+    for (const Case& c : cases) {
+      if (!c.letter.isEmpty()) {
+        AWAIT_VALUE(session, api::openSession(std::nullopt, u"en"_s));
+        AWAIT_VALUE(read, api::importDocument(session, u"letter.txt"_s, c.letter.toUtf8(), DocumentKind::txt));
+        QVERIFY2(!read.marks().isEmpty(), c.name);
+      }
+      AWAIT_VALUE(vault, api::vaultSnapshot());
+      QVERIFY2((vault.protectedWords() > 0) == c.counted, c.name);
+      QStringList said{english().identitiesCount(vault.identities()), english().valuesCount(vault.values())};
+      if (c.counted) said << english().protectedWordsCount(vault.protectedWords());
+      Shown shown;
+      QVERIFY2(shown.up(), c.name);
+      QTRY_COMPARE_WITH_TIMEOUT(shown.status(), said.join(u" · "_s), testing::coreWaitMs);
+    }
   }
 
   // A new identity opens at once; a cancelled form only reloads; Back from

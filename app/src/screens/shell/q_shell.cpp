@@ -6,12 +6,14 @@
 #include "screens/shell/vault_forget_sheets.h"
 #include "screens/settings/settings_screen.h"
 #include "screens/shell/real_workspace_parts.h"
+#include "screens/top_bar/profile_switcher.h"
 #include "screens/vault/vault_screen.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/bits/height_at_width.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/conversation_view/conversation_view.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
@@ -56,6 +58,20 @@ void takeAway(QPointer<QWidget>& layer) {
   layer = nullptr;
 }
 
+// The vault screen's door to the open document's profile: the switcher the
+// top bar opens, answering once it has closed, however it closed.
+std::function<Pending<bool>(QWidget*)> theSessionProfileDoor(const AppLocalizations& sentences, Ground& ground,
+                                                             Workbench& open) {
+  return [sentences, ground = QPointer<Ground>(&ground), workbench = QPointer<Workbench>(&open)](QWidget* over) {
+    if (!ground || !workbench) return Pending<bool>::done(false);
+    Pending<bool> closed;
+    showTheProfileSwitcher(over, sentences, *workbench, *ground, theProfileForms(sentences, *ground))
+        .then(QCoreApplication::instance(),
+              [closed](const std::optional<bool>& answer) { closed.complete(answer.value_or(false)); });
+    return closed;
+  };
+}
+
 }  // namespace
 
 QShell::QShell(AppLocalizations sentences, ShellState& state, sentences::CatalogueLookup catalogues, QWidget* parent)
@@ -86,7 +102,7 @@ void QShell::chooseTheScreen() {
   const std::optional<VaultState> vault = home ? std::optional(home->vaultState()) : std::nullopt;
   const bool same = screen_ && due == shown_ &&
                     (due != ShellScreen::workspace || (open == builtFor_ && withDocument == builtWithDocument_)) &&
-                    (due != ShellScreen::vault || vault == builtVault_);
+                    (due != ShellScreen::vault || (vault == builtVault_ && open == builtFor_));
   if (same) return;
   QPointer<QWidget> old = screen_;
   takeAway(old);
@@ -107,8 +123,14 @@ QWidget* QShell::buildScreen(ShellScreen screen) {
       return new FirstRunScreen(catalogues_, [finish = actions.finishFirstRun](const QString& language) {
         finish(language, true);
       }, this);
-    case ShellScreen::vault:
-      return new VaultScreen(sentences_, state_.ground(), actions.leaveTheVault, theForgetSheets(sentences_), this);
+    case ShellScreen::vault: {
+      auto* vault =
+          new VaultScreen(sentences_, state_.ground(), actions.leaveTheVault, theForgetSheets(sentences_), this);
+      if (Workbench* open = state_.workbench()) {
+        vault->setSessionProfileDoor(theSessionProfileDoor(sentences_, state_.ground(), *open));
+      }
+      return vault;
+    }
     case ShellScreen::workspace: {
       WorkspaceActions toTheShell;
       toTheShell.onBegin = actions.begin;

@@ -33,7 +33,7 @@ namespace quillet::app {
 
 namespace {
 
-// A profile made or renamed from the top bar's profile switcher.
+// A profile made or renamed from the profile switcher.
 Task<std::optional<ProfileRow>> openTheProfileForm(QWidget* over, AppLocalizations sentences, const Ground* ground,
                                                    std::optional<ProfileRow> row, std::optional<quint32> session) {
   const std::optional<ProfileRow> saved = co_await ProfileForm::open(over, sentences, row, *ground, session);
@@ -73,10 +73,7 @@ TopBar* aTopBar(WorkspaceScreen& screen, QWidget* parent) {
   actions.toTheSettings = screen.toTheSettings();
   actions.onReadBack = shell.onReadBack;
   actions.chooseTheAi = theSendSheetOver(screen);
-  actions.profileForms = [sentences = screen.sentences(), ground = &screen.ground()](
-                             QWidget* over, std::optional<ProfileRow> row, std::optional<quint32> session) {
-    return openTheProfileForm(over, sentences, ground, std::move(row), session);
-  };
+  actions.profileForms = theProfileForms(screen.sentences(), screen.ground());
   actions.settingsOpen = shell.settingsOpen;
   return new TopBar(screen.sentences(), screen.workbench(), screen.ground(), std::move(actions), parent);
 }
@@ -121,6 +118,12 @@ Pending<std::optional<QPoint>> glideToTheWord(WorkspaceScreen& screen, std::opti
 }
 
 }  // namespace
+
+ProfileForms theProfileForms(const AppLocalizations& sentences, const Ground& ground) {
+  return [sentences, ground = &ground](QWidget* over, std::optional<ProfileRow> row, std::optional<quint32> session) {
+    return openTheProfileForm(over, sentences, ground, std::move(row), session);
+  };
+}
 
 WorkspaceParts realWorkspaceParts(const AppLocalizations& sentences, ShellState& shell) {
   WorkspaceParts parts;

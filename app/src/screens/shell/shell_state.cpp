@@ -111,7 +111,11 @@ Task<> ShellState::finishFirstRun(QString language, bool wantsVault) {
   // The settings the screen was built with, before anything changes them.
   const std::optional<HomeSnapshot> home = ground_.home();
   firstRunLeft_ = true;
-  vaultAsked_ = wantsVault;
+  if (wantsVault) {
+    askForTheVault();
+  } else {
+    vaultAsked_ = false;
+  }
   emit changed();
   if (!home) co_return;
   const QString pack = language == u"de" ? u"de"_s : u"en"_s;
@@ -122,23 +126,32 @@ Task<> ShellState::finishFirstRun(QString language, bool wantsVault) {
 }
 
 Task<> ShellState::leaveTheVault() {
-  const auto& home = ground_.home();
-  const std::optional<VaultState> before = home ? std::optional(home->vaultState()) : std::nullopt;
+  // The passphrase form has read the home anew by the time Back is pressed:
+  // what changed is measured from when the user came to the vault.
+  const std::optional<VaultState> before = vaultAsked_ ? vaultWhenAsked_ : vaultStateNow();
   vaultAsked_ = false;
   emit changed();
   co_await ground_.refresh();
   Workbench* open = workbench_.get();
   if (open == nullptr) co_return;
-  const auto& now = ground_.home();
-  const std::optional<VaultState> after = now ? std::optional(now->vaultState()) : std::nullopt;
-  if (after != before) {
+  if (vaultStateNow() != before) {
     co_await open->rescanAfterVault();
   }
 }
 
 void ShellState::openTheVault() {
-  vaultAsked_ = true;
+  askForTheVault();
   emit changed();
+}
+
+void ShellState::askForTheVault() {
+  if (!vaultAsked_) vaultWhenAsked_ = vaultStateNow();
+  vaultAsked_ = true;
+}
+
+std::optional<VaultState> ShellState::vaultStateNow() const {
+  const auto& home = ground_.home();
+  return home ? std::optional(home->vaultState()) : std::nullopt;
 }
 
 void ShellState::toggleSettings(std::optional<SettingsRoom> room) {

@@ -149,6 +149,10 @@ class ShellState : public QObject {
   static QString sentenceOf(const char* during, const CallFailure& failure);
   Task<> afterAWindowEvent(Pending<CallResult<void>> call);
   void setOpening(bool opening);
+  // Asks for the vault screen, noting the vault's state the first time.
+  void askForTheVault();
+  // The vault's state in the home snapshot held now; none before one is read.
+  std::optional<VaultState> vaultStateNow() const;
 
   Ground& ground_;
   FileSelector files_;
@@ -158,6 +162,8 @@ class ShellState : public QObject {
   std::optional<QString> startTrouble_;
   std::optional<QString> report_;
   bool vaultAsked_ = false;
+  // The vault's state when the vault screen was asked for.
+  std::optional<VaultState> vaultWhenAsked_;
   bool settingsOpen_ = false;
   std::optional<SettingsRoom> room_;
   bool firstRunLeft_ = false;
