@@ -13,6 +13,7 @@
 #include "support/sentences.h"
 
 #include "bridge/api.h"
+#include "bridge/settings_copies.h"
 
 #include <QPointer>
 #include <QRegularExpression>
@@ -543,10 +544,7 @@ private slots:
     auto first = ground.refresh();
     AWAIT_TASK(first);
     const Settings settings = ground.home()->settings();
-    const Settings flipped(settings.originalPanePercent(), !settings.columnsInStep(), settings.safeColumnOpen(),
-                           settings.reviewPanelWide(), settings.scanOnImport(), settings.revealSeconds(),
-                           settings.autoLockMinutes(), settings.packId(), settings.language(),
-                           settings.firstRunCompleted(), settings.thisRunOnly(), settings.vaultLocation());
+    const Settings flipped = withLayout(settings, {.columnsInStep = !settings.columnsInStep()});
     auto& holds = core_.putInFront<HoldsTheFirstHome>();
     holds.arm();
     auto early = ground.refresh();
