@@ -27,6 +27,14 @@ Finding finding(quint32 id, const QString& reason = u"a name"_s) {
                  MarkState::suggested, {}, std::nullopt, 1);
 }
 
+// 1 … 2 × runs, and the even ones of them: `runs` runs of one row leave.
+QList<quint32> oneToTwice(int runs, bool evenOnly) {
+  QList<quint32> ids;
+  for (quint32 id = 1; id <= 2u * static_cast<quint32>(runs); ++id)
+    if (!evenOnly || id % 2 == 0) ids << id;
+  return ids;
+}
+
 QList<Finding> findings(const QList<quint32>& ids) {
   QList<Finding> listed;
   for (quint32 id : ids) listed << finding(id);
@@ -79,6 +87,13 @@ class ReviewListModelTest : public QObject {
                                       << false;
     QTest::newRow("answered and new") << QList<quint32>{2, 5, 9} << QList<quint32>{3, 5, 8, 10} << 2 << 2 << false;
     QTest::newRow("order changed") << QList<quint32>{2, 5, 9} << QList<quint32>{5, 2, 9} << 0 << 0 << true;
+    // Each run taken out alone moves the rows after it: past a bound, the
+    // rows start over.
+    const int most = ReviewListModel::mostRemovalRuns;
+    QTest::newRow("scattered, up to the bound") << oneToTwice(most, false) << oneToTwice(most, true) << most << 0
+                                                << false;
+    QTest::newRow("scattered past the bound") << oneToTwice(most + 1, false) << oneToTwice(most + 1, true) << 0 << 0
+                                              << true;
   }
 
   void aSnapshotChangesOnlyWhatItChanged() {

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QAbstractScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -546,6 +547,52 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     QVERIFY(rowOf(*o.panel, focused));
     QVERIFY(rowOf(*o.panel, focused)->isFocused());
     QVERIFY(rowsStandInOrder());
+  }
+
+  // Words answered all over a long list at once start its rows over; the
+  // row at the top stays where it stood, and when it went too, the next
+  // one that stayed takes its place.
+  void manyAnsweredFarApartKeepTheTopRow() {
+    Opened o = opened(kLetter);
+    QVERIFY(o.workbench);
+    QString text;
+    QList<Finding> all;
+    for (quint32 id = 1; id <= 6 * ReviewListModel::mostRemovalRuns; ++id) {
+      all << Finding(id, Span(text.size(), text.size() + 4), Kind::person, Source::languagePack, false, u"a name"_s,
+                     MarkState::suggested, {}, std::nullopt, 1);
+      text += u"Anna "_s;
+    }
+    ReviewListModel model;
+    ReviewList list(sentences::current(), *o.workbench, model, o.window.get());
+    list.setGeometry(0, 0, 320, 400);
+    list.show();
+    model.setWaiting(all, text);
+    list.layOut();
+    list.verticalScrollBar()->setValue(list.verticalScrollBar()->maximum() / 2);
+    const auto topRow = [&] { return list.rows().first(); };
+    const quint32 top = topRow()->finding()->id();
+    const int topY = topRow()->y();
+    QVERIFY(top > 1);
+
+    const auto keeping = [&](const auto& stays) {
+      QList<Finding> kept;
+      for (const Finding& f : all)
+        if (stays(f.id())) kept << f;
+      return kept;
+    };
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    model.setWaiting(keeping([&](quint32 id) { return id % 2 == 0 || id == top; }), text);
+    QCOMPARE(resets.size(), 1);
+    list.layOut();
+    QCOMPARE(topRow()->finding()->id(), top);
+    QCOMPARE(topRow()->y(), topY);
+
+    const quint32 next = (top / 4 + 1) * 4;
+    model.setWaiting(keeping([&](quint32 id) { return id % 4 == 0 && id != top; }), text);
+    QCOMPARE(resets.size(), 2);
+    list.layOut();
+    QCOMPARE(topRow()->finding()->id(), next);
+    QVERIFY(topRow()->y() >= 0);
   }
 };
 

@@ -50,7 +50,26 @@ ReviewList::ReviewList(AppLocalizations sentences, Workbench& workbench, ReviewL
     anchorPast_ = -margin;
     layOutLater();
   };
-  connect(&model_, &QAbstractItemModel::modelReset, this, startOver);
+  // Rows start over when many leave at once: the top stays on the row it
+  // was on, or on the first after it that stayed.
+  connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    fromTheTop_.clear();
+    for (int row = anchorRow_; row < model_.rowCount(); ++row) fromTheTop_.push_back(model_.row(row).finding.id());
+  });
+  connect(&model_, &QAbstractItemModel::modelReset, this, [this, startOver] {
+    const int past = anchorPast_;
+    const std::vector<quint32> from = std::exchange(fromTheTop_, {});
+    startOver();
+    // None stayed: the list shows its end.
+    if (!from.empty()) anchorRow_ = model_.rowCount();
+    for (std::size_t i = 0; i < from.size(); ++i) {
+      const std::optional<int> row = model_.rowOf(from[i]);
+      if (!row) continue;
+      anchorRow_ = *row;
+      anchorPast_ = i == 0 ? past : std::min(past, 0);
+      break;
+    }
+  });
   connect(&model_, &QAbstractItemModel::layoutChanged, this, startOver);
   startOver();
 }

@@ -83,6 +83,8 @@ class ReviewList : public QAbstractScrollArea {
   // The row at the top of the view and how far it is scrolled past.
   int anchorRow_ = 0;
   int anchorPast_ = 0;
+  // While the model starts over: the findings from the top row on.
+  std::vector<quint32> fromTheTop_;
   bool placing_ = false;
   bool laterAsked_ = false;
 };

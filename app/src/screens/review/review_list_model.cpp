@@ -33,10 +33,13 @@ void ReviewListModel::setWaiting(const QList<Finding>& waiting, const QString& t
     next.push_back({finding, wordOf(text, finding.span())});
   }
   // Reading order does not change between snapshots of one text; should it,
-  // the rows start over.
+  // the rows start over. So they do when the rows that left are scattered
+  // all over the list (a word protected everywhere it stands): each run
+  // taken out on its own moves every row after it.
   const bool unique = nextById.size() == static_cast<qsizetype>(next.size());
-  if (unique) removeWhatLeft(nextById);
-  if (!unique || !sameOrder(next)) {
+  const bool startOver = !unique || removalRuns(nextById) > mostRemovalRuns;
+  if (!startOver) removeWhatLeft(nextById);
+  if (startOver || !sameOrder(next)) {
     beginResetModel();
     rows_ = std::move(next);
     reindex();
@@ -45,6 +48,17 @@ void ReviewListModel::setWaiting(const QList<Finding>& waiting, const QString& t
   }
   insertWhatCame(next);
   reindex();
+}
+
+int ReviewListModel::removalRuns(const QHash<quint32, int>& next) const {
+  int runs = 0;
+  bool inRun = false;
+  for (const Row& row : rows_) {
+    const bool leaves = !next.contains(row.finding.id());
+    if (leaves && !inRun) ++runs;
+    inRun = leaves;
+  }
+  return runs;
 }
 
 void ReviewListModel::removeWhatLeft(const QHash<quint32, int>& next) {

@@ -43,6 +43,10 @@ class ReviewListModel : public QAbstractListModel {
   // document's text their spans point into.
   void setWaiting(const QList<Finding>& waiting, const QString& text);
 
+  // Past this many separate runs of rows leaving at once, the rows start
+  // over instead (a reset, which the list survives by finding).
+  static constexpr int mostRemovalRuns = 32;
+
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
@@ -52,6 +56,7 @@ class ReviewListModel : public QAbstractListModel {
   QList<quint32> ids() const;
 
  private:
+  int removalRuns(const QHash<quint32, int>& next) const;
   void removeWhatLeft(const QHash<quint32, int>& next);
   bool sameOrder(const std::vector<Row>& next) const;
   void insertWhatCame(std::vector<Row>& next);
