@@ -53,6 +53,7 @@ const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
   }
   it = table_.emplace_hint(it, std::move(token), std::move(entry));
   texts_.insert(it->first);
+  short_tags_.add(it->first);
   index_entry(it->first, it->second);
   return it->first;
 }
@@ -63,6 +64,7 @@ void IndexedTokens::remove(std::string_view token) {
   if (it == table_.end()) return;
   unindex_entry(it->first, it->second);
   texts_.erase(it->first);
+  short_tags_.remove(it->first);
   table_.erase(it);
 }
 
@@ -80,13 +82,15 @@ void IndexedTokens::clear() {
   stale_ = false;
   by_spelling_.clear();
   texts_.clear();
+  short_tags_.clear();
   table_.clear();
 }
 
 bool IndexedTokens::operator==(const IndexedTokens& other) const {
   reindex_if_stale();
   other.reindex_if_stale();
-  return table_ == other.table_ && by_spelling_ == other.by_spelling_ && texts_ == other.texts_;
+  return table_ == other.table_ && by_spelling_ == other.by_spelling_ && texts_ == other.texts_ &&
+         short_tags_ == other.short_tags_;
 }
 
 void IndexedTokens::index_entry(std::string_view token, const TokenEntry& entry) const {
@@ -133,7 +137,11 @@ void IndexedTokens::release(const std::string& spelling, std::string_view token)
 void IndexedTokens::reindex() {
   texts_.clear();
   texts_.reserve(table_.size());
-  for (const auto& [token, entry] : table_) texts_.insert(token);
+  short_tags_.clear();
+  for (const auto& [token, entry] : table_) {
+    texts_.insert(token);
+    short_tags_.add(token);
+  }
   stale_ = true;
   reindex_if_stale();
 }

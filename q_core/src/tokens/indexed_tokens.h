@@ -1,15 +1,17 @@
 // An open document's token table together with an index from every spelling
-// it holds (in NFC) to the tokens whose entries hold it, and a hash of its
-// token texts. A long document has a hundred thousand places over tens of
-// thousands of tokens; finding a value's token by walking the table, and
-// normalising every entry on the way, made each protected place cost what
-// the whole table holds. Every change goes through here, so the index can
-// never fall behind the table.
+// it holds (in NFC) to the tokens whose entries hold it, a hash of its token
+// texts and the four-digit tags it holds. A long document has a hundred
+// thousand places over tens of thousands of tokens; finding a value's token
+// by walking the table, and normalising every entry on the way, made each
+// protected place cost what the whole table holds. Every change goes through
+// here, so the index can never fall behind the table.
 #pragma once
 
+#include "tokens/short_tags.h"
 #include "tokens/token_table.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,6 +43,11 @@ public:
   // of spellings is built again before it is next used.
   TokenEntry& at(std::string_view token);
   bool contains(std::string_view token) const { return texts_.contains(token); }
+  // contains(token_text(name_space, kind code, tag)) for a tag of four
+  // upper-case hexadecimal digits, read as a number.
+  bool holds_short_tag(std::string_view name_space, std::string_view kind_code, std::uint16_t tag) const {
+    return short_tags_.holds(name_space, kind_code, tag);
+  }
   std::size_t size() const { return table_.size(); }
   bool empty() const { return table_.empty(); }
 
@@ -91,6 +98,7 @@ private:
   mutable std::unordered_map<std::string, Holders, Hash, std::equal_to<>> by_spelling_;
   mutable bool stale_ = false;
   std::unordered_set<std::string_view, Hash> texts_;
+  ShortTags short_tags_;
 };
 
 // The plain table's operations, on the document's table.
