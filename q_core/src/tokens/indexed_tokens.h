@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -82,20 +83,27 @@ private:
   struct Holders {
     std::string_view first;
     std::vector<std::string_view> more;
-    bool operator==(const Holders&) const = default;
+    // The spelling, when the key may not view an entry's own: an alias (a
+    // list that grows moves it), a value not in NFC, or one whose entry went.
+    std::unique_ptr<std::string> own;
+    bool operator==(const Holders& other) const { return first == other.first && more == other.more; }
   };
 
   void index_entry(std::string_view token, const TokenEntry& entry) const;
   void unindex_entry(std::string_view token, const TokenEntry& entry) const;
-  void hold(std::string spelling, std::string_view token) const;
-  void release(const std::string& spelling, std::string_view token) const;
+  // `spelling` is in NFC; `stays` when it is an entry's value, which stays
+  // where it is as long as its entry does.
+  void hold(std::string_view spelling, bool stays, std::string_view token) const;
+  void release(std::string_view spelling, std::string_view token) const;
   void reindex();
   void reindex_if_stale() const;
 
   TokenTable table_;
-  // NFC spelling -> holders; views of table_'s keys, which its nodes keep in place.
+  // NFC spelling -> holders; views of table_'s keys, which its nodes keep in
+  // place. A hundred thousand values mostly in NFC: a key views the value of
+  // an entry, or else the holders' own copy, never a copy per value.
   // Built again before its next use once an entry was handed out to change.
-  mutable std::unordered_map<std::string, Holders, Hash, std::equal_to<>> by_spelling_;
+  mutable std::unordered_map<std::string_view, Holders, Hash, std::equal_to<>> by_spelling_;
   mutable bool stale_ = false;
   std::unordered_set<std::string_view, Hash> texts_;
   ShortTags short_tags_;
