@@ -26,6 +26,27 @@ std::optional<std::uint16_t> tag_number(std::string_view tag) {
   return static_cast<std::uint16_t>(n);
 }
 
+// The namespace, kind code and tag of "__Q_" + namespace + "_" + kind code +
+// "_" + tag + "__" with a namespace of four characters and a tag of four
+// upper-case hexadecimal digits: the text is made of them alone, so no
+// other text gives the same three. Nothing more is checked; a text that
+// would not parse has parts that no minted text asks for.
+struct ShortParts {
+  std::string_view name_space;
+  std::string_view kind_code;
+  std::uint16_t tag = 0;
+};
+
+std::optional<ShortParts> short_parts(std::string_view token) {
+  constexpr std::size_t kFixed = 16;  // all but the kind code
+  if (token.size() < kFixed || !token.starts_with(kTokenOpen) || !token.ends_with(kTokenClose) ||
+      token[8] != '_' || token[token.size() - 7] != '_')
+    return std::nullopt;
+  const auto tag = tag_number(token.substr(token.size() - 6, 4));
+  if (!tag) return std::nullopt;
+  return ShortParts{token.substr(4, 4), token.substr(9, token.size() - kFixed), *tag};
+}
+
 bool is_empty(const std::array<std::uint64_t, 1024>& bits) {
   return std::all_of(bits.begin(), bits.end(), [](std::uint64_t w) { return w == 0; });
 }
@@ -47,18 +68,16 @@ void ShortTags::add(std::string_view token) { set(token, true); }
 void ShortTags::remove(std::string_view token) { set(token, false); }
 
 void ShortTags::set(std::string_view token, bool taken) {
-  const auto parts = parse_token(token);
+  const auto parts = short_parts(token);
   if (!parts) return;
-  const auto tag = tag_number(parts->tag);
-  if (!tag) return;
   Space* s = space(parts->name_space, parts->kind_code);
   if (!s) {
     if (!taken) return;
     spaces_.push_back(Space{std::string(parts->name_space), std::string(parts->kind_code), std::make_unique<Bits>()});
     s = &spaces_.back();
   }
-  std::uint64_t& word = (*s->bits)[*tag / 64];
-  const std::uint64_t bit = std::uint64_t{1} << (*tag % 64);
+  std::uint64_t& word = (*s->bits)[parts->tag / 64];
+  const std::uint64_t bit = std::uint64_t{1} << (parts->tag % 64);
   word = taken ? word | bit : word & ~bit;
 }
 
