@@ -32,6 +32,22 @@ TokenEntry& IndexedTokens::at(std::string_view token) {
   return it->second;
 }
 
+namespace {
+
+// Calls use(nfc, is_the_text_itself) with the NFC form of a text, made only
+// when the text is not in NFC already.
+template <class Use>
+void with_nfc(std::string_view text, Use&& use) {
+  if (is_nfc_text(text)) {
+    use(text, true);
+    return;
+  }
+  const std::string nfc = nfc_text(text);
+  use(std::string_view(nfc), false);
+}
+
+}  // namespace
+
 std::optional<std::string> IndexedTokens::token_for_value(std::string_view value) const {
   reindex_if_stale();
   // Most values are in NFC already: looked up as they stand, with no copy made.
@@ -53,6 +69,7 @@ const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
   }
   it = table_.emplace_hint(it, std::move(token), std::move(entry));
   texts_.insert(it->first);
+  short_tags_.add(it->first);
   index_entry(it->first, it->second);
   return it->first;
 }
@@ -63,6 +80,7 @@ void IndexedTokens::remove(std::string_view token) {
   if (it == table_.end()) return;
   unindex_entry(it->first, it->second);
   texts_.erase(it->first);
+  short_tags_.remove(it->first);
   table_.erase(it);
 }
 
@@ -71,7 +89,7 @@ bool IndexedTokens::add_alias(std::string_view token, std::string spelling) {
   if (it == table_.end()) return false;
   if (entry_matches_value(it->second, spelling)) return true;
   reindex_if_stale();
-  hold(nfc_text(spelling), it->first);
+  with_nfc(spelling, [&](std::string_view nfc, bool) { hold(nfc, false, it->first); });
   it->second.aliases.push_back(std::move(spelling));
   return true;
 }
@@ -80,30 +98,42 @@ void IndexedTokens::clear() {
   stale_ = false;
   by_spelling_.clear();
   texts_.clear();
+  short_tags_.clear();
   table_.clear();
 }
 
 bool IndexedTokens::operator==(const IndexedTokens& other) const {
   reindex_if_stale();
   other.reindex_if_stale();
-  return table_ == other.table_ && by_spelling_ == other.by_spelling_ && texts_ == other.texts_;
+  return table_ == other.table_ && by_spelling_ == other.by_spelling_ && texts_ == other.texts_ &&
+         short_tags_ == other.short_tags_;
 }
 
 void IndexedTokens::index_entry(std::string_view token, const TokenEntry& entry) const {
-  hold(nfc_text(entry.value), token);
-  for (const auto& alias : entry.aliases) hold(nfc_text(alias), token);
+  with_nfc(entry.value, [&](std::string_view nfc, bool itself) { hold(nfc, itself, token); });
+  for (const auto& alias : entry.aliases)
+    with_nfc(alias, [&](std::string_view nfc, bool) { hold(nfc, false, token); });
 }
 
 void IndexedTokens::unindex_entry(std::string_view token, const TokenEntry& entry) const {
-  release(nfc_text(entry.value), token);
-  for (const auto& alias : entry.aliases) release(nfc_text(alias), token);
+  with_nfc(entry.value, [&](std::string_view nfc, bool) { release(nfc, token); });
+  for (const auto& alias : entry.aliases)
+    with_nfc(alias, [&](std::string_view nfc, bool) { release(nfc, token); });
 }
 
 // An entry may hold one spelling twice (a value and an alias alike); it is
 // listed once.
-void IndexedTokens::hold(std::string spelling, std::string_view token) const {
-  auto [it, fresh] = by_spelling_.try_emplace(std::move(spelling), Holders{token, {}});
-  if (fresh) return;
+void IndexedTokens::hold(std::string_view spelling, bool stays, std::string_view token) const {
+  const auto it = by_spelling_.find(spelling);
+  if (it == by_spelling_.end()) {
+    Holders h{token, {}, nullptr};
+    if (!stays) {
+      h.own = std::make_unique<std::string>(spelling);
+      spelling = *h.own;
+    }
+    by_spelling_.emplace(spelling, std::move(h));
+    return;
+  }
   Holders& h = it->second;
   if (h.first == token || std::find(h.more.begin(), h.more.end(), token) != h.more.end()) return;
   if (token < h.first) {
@@ -114,26 +144,39 @@ void IndexedTokens::hold(std::string spelling, std::string_view token) const {
   h.more.insert(std::upper_bound(h.more.begin(), h.more.end(), token), token);
 }
 
-void IndexedTokens::release(const std::string& spelling, std::string_view token) const {
-  const auto it = by_spelling_.find(spelling);
+void IndexedTokens::release(std::string_view spelling, std::string_view token) const {
+  auto it = by_spelling_.find(spelling);
   if (it == by_spelling_.end()) return;
   Holders& h = it->second;
-  if (h.first == token) {
-    if (h.more.empty()) {
-      by_spelling_.erase(it);
-      return;
-    }
-    h.first = h.more.front();
-    h.more.erase(h.more.begin());
+  if (h.first == token && h.more.empty()) {
+    by_spelling_.erase(it);
     return;
   }
-  std::erase(h.more, token);
+  if (h.first != token && std::find(h.more.begin(), h.more.end(), token) == h.more.end()) return;
+  // The key may view the spelling of the entry that lets go: it takes its own copy.
+  if (!h.own) {
+    auto node = by_spelling_.extract(it);
+    node.mapped().own = std::make_unique<std::string>(node.key());
+    node.key() = *node.mapped().own;
+    it = by_spelling_.insert(std::move(node)).position;
+  }
+  Holders& held = it->second;
+  if (held.first == token) {
+    held.first = held.more.front();
+    held.more.erase(held.more.begin());
+    return;
+  }
+  std::erase(held.more, token);
 }
 
 void IndexedTokens::reindex() {
   texts_.clear();
   texts_.reserve(table_.size());
-  for (const auto& [token, entry] : table_) texts_.insert(token);
+  short_tags_.clear();
+  for (const auto& [token, entry] : table_) {
+    texts_.insert(token);
+    short_tags_.add(token);
+  }
   stale_ = true;
   reindex_if_stale();
 }

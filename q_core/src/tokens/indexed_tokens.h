@@ -1,16 +1,19 @@
 // An open document's token table together with an index from every spelling
-// it holds (in NFC) to the tokens whose entries hold it, and a hash of its
-// token texts. A long document has a hundred thousand places over tens of
-// thousands of tokens; finding a value's token by walking the table, and
-// normalising every entry on the way, made each protected place cost what
-// the whole table holds. Every change goes through here, so the index can
-// never fall behind the table.
+// it holds (in NFC) to the tokens whose entries hold it, a hash of its token
+// texts and the four-digit tags it holds. A long document has a hundred
+// thousand places over tens of thousands of tokens; finding a value's token
+// by walking the table, and normalising every entry on the way, made each
+// protected place cost what the whole table holds. Every change goes through
+// here, so the index can never fall behind the table.
 #pragma once
 
+#include "tokens/short_tags.h"
 #include "tokens/token_table.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +44,11 @@ public:
   // of spellings is built again before it is next used.
   TokenEntry& at(std::string_view token);
   bool contains(std::string_view token) const { return texts_.contains(token); }
+  // contains(token_text(name_space, kind code, tag)) for a tag of four
+  // upper-case hexadecimal digits, read as a number.
+  bool holds_short_tag(std::string_view name_space, std::string_view kind_code, std::uint16_t tag) const {
+    return short_tags_.holds(name_space, kind_code, tag);
+  }
   std::size_t size() const { return table_.size(); }
   bool empty() const { return table_.empty(); }
 
@@ -75,22 +83,30 @@ private:
   struct Holders {
     std::string_view first;
     std::vector<std::string_view> more;
-    bool operator==(const Holders&) const = default;
+    // The spelling, when the key may not view an entry's own: an alias (a
+    // list that grows moves it), a value not in NFC, or one whose entry went.
+    std::unique_ptr<std::string> own;
+    bool operator==(const Holders& other) const { return first == other.first && more == other.more; }
   };
 
   void index_entry(std::string_view token, const TokenEntry& entry) const;
   void unindex_entry(std::string_view token, const TokenEntry& entry) const;
-  void hold(std::string spelling, std::string_view token) const;
-  void release(const std::string& spelling, std::string_view token) const;
+  // `spelling` is in NFC; `stays` when it is an entry's value, which stays
+  // where it is as long as its entry does.
+  void hold(std::string_view spelling, bool stays, std::string_view token) const;
+  void release(std::string_view spelling, std::string_view token) const;
   void reindex();
   void reindex_if_stale() const;
 
   TokenTable table_;
-  // NFC spelling -> holders; views of table_'s keys, which its nodes keep in place.
+  // NFC spelling -> holders; views of table_'s keys, which its nodes keep in
+  // place. A hundred thousand values mostly in NFC: a key views the value of
+  // an entry, or else the holders' own copy, never a copy per value.
   // Built again before its next use once an entry was handed out to change.
-  mutable std::unordered_map<std::string, Holders, Hash, std::equal_to<>> by_spelling_;
+  mutable std::unordered_map<std::string_view, Holders, Hash, std::equal_to<>> by_spelling_;
   mutable bool stale_ = false;
   std::unordered_set<std::string_view, Hash> texts_;
+  ShortTags short_tags_;
 };
 
 // The plain table's operations, on the document's table.

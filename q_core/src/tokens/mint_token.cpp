@@ -33,21 +33,24 @@ std::string eight_digit_tag(std::uint32_t n) {
   return hex_prefix(d, 8);
 }
 
-}  // namespace
-
-std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
-                       const TokenTable& table, RandomSource& random) {
-  return mint_token(naming, kind, value, table, [&](std::string_view text) { return table.contains(text); },
-                    random);
+std::uint16_t tag_number(std::span<const std::byte> two) {
+  return static_cast<std::uint16_t>(std::to_integer<unsigned>(two[0]) << 8 | std::to_integer<unsigned>(two[1]));
 }
 
-std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
-                       const TokenTable& table, const std::function<bool(std::string_view)>& holds,
-                       RandomSource& random) {
+// `holds(text)` answers whether the table holds a token text, and
+// `holds_short(tag)` the same for the text of a drawn two-byte tag under the
+// naming's namespace and the kind.
+template <class Holds, class HoldsShort>
+std::string mint(const TokenNaming& naming, Kind kind, std::string_view value, std::size_t table_size,
+                 const Holds& holds, const HoldsShort& holds_short, RandomSource& random) {
   auto free_text = [&](std::string_view tag) -> std::optional<std::string> {
     std::string text = token_text(naming.name_space, kind, tag);
     if (holds(text)) return std::nullopt;
     return text;
+  };
+  auto free_short = [&](std::span<const std::byte> two) -> std::optional<std::string> {
+    if (holds_short(tag_number(two))) return std::nullopt;
+    return token_text(naming.name_space, kind, tag_of(two));
   };
   if (naming.value_key) {
     if (auto text = free_text(value_digest(*naming.value_key, value))) return *text;
@@ -55,11 +58,13 @@ std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view va
   // The first draw alone, as a table with room takes it; once it is taken,
   // the other short draws come in one call, since a table of tens of
   // thousands of one kind would otherwise ask the system at every draw.
-  if (auto text = free_text(random_tag(random, 2))) return *text;
+  std::array<std::byte, 2> first;
+  random.fill(first);
+  if (auto text = free_short(first)) return *text;
   std::array<std::byte, 2 * (kShortDraws - 1)> more;
   random.fill(more);
   for (std::size_t at = 0; at < more.size(); at += 2) {
-    if (auto text = free_text(tag_of(std::span(more).subspan(at, 2)))) return *text;
+    if (auto text = free_short(std::span(more).subspan(at, 2))) return *text;
   }
   // A table this crowded, or a random source that keeps repeating itself:
   // wider tags, and last a count-up. Never a tag that would not parse, never
@@ -67,13 +72,33 @@ std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view va
   for (int i = 0; i < kWideDraws; ++i) {
     if (auto text = free_text(random_tag(random, 4))) return *text;
   }
-  // Of the table.size() + 1 texts counted up from here at most table.size()
-  // are taken, so the count ends on a free one.
-  auto n = static_cast<std::uint32_t>(table.size());
+  // Of the table_size + 1 texts counted up from here at most table_size are
+  // taken, so the count ends on a free one.
+  auto n = static_cast<std::uint32_t>(table_size);
   while (true) {
     if (auto text = free_text(eight_digit_tag(n))) return *text;
     ++n;
   }
+}
+
+}  // namespace
+
+std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
+                       const TokenTable& table, RandomSource& random) {
+  const auto holds = [&](std::string_view text) { return table.contains(text); };
+  const auto holds_short = [&](std::uint16_t tag) {
+    const std::array<std::byte, 2> two{static_cast<std::byte>(tag >> 8), static_cast<std::byte>(tag & 0xFF)};
+    return holds(token_text(naming.name_space, kind, tag_of(two)));
+  };
+  return mint(naming, kind, value, table.size(), holds, holds_short, random);
+}
+
+std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
+                       const IndexedTokens& tokens, RandomSource& random) {
+  const std::string_view code = kind_token_code(kind);
+  const auto holds = [&](std::string_view text) { return tokens.contains(text); };
+  const auto holds_short = [&](std::uint16_t tag) { return tokens.holds_short_tag(naming.name_space, code, tag); };
+  return mint(naming, kind, value, tokens.size(), holds, holds_short, random);
 }
 
 }  // namespace quillet

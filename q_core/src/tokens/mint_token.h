@@ -4,10 +4,10 @@
 
 #include "types/kinds.h"
 #include "platform/random_source.h"
+#include "tokens/indexed_tokens.h"
 #include "tokens/token_naming.h"
 #include "tokens/token_table.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -19,10 +19,9 @@ namespace quillet {
 std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
                        const TokenTable& table, RandomSource& random = system_random());
 
-// The same, where `holds` answers exactly whether the table holds a token text
-// (from a faster index the caller keeps beside it).
+// The same, the same draws giving the same token, on a document's table: its
+// indexes answer each draw.
 std::string mint_token(const TokenNaming& naming, Kind kind, std::string_view value,
-                       const TokenTable& table, const std::function<bool(std::string_view)>& holds,
-                       RandomSource& random = system_random());
+                       const IndexedTokens& tokens, RandomSource& random = system_random());
 
 }  // namespace quillet

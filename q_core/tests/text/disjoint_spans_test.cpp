@@ -51,22 +51,29 @@ TEST(DisjointSpans, OverlapIsStrictAndAnEmptyRangeOverlapsOnlyAroundIt) {
   }
 }
 
+// A few spans are held as a list, more as maps of the offsets; both must
+// agree with the definition, and so must the step from one to the other.
 TEST(DisjointSpans, AgreesWithTheDefinitionOnRandomSpans) {
+  struct Shape {
+    std::size_t tries, within, longest;
+  };
   std::mt19937 random(86);
-  for (int round = 0; round < 50; ++round) {
-    DisjointSpans spans;
-    Spans held;
-    for (int i = 0; i < 40; ++i) {
-      const std::size_t start = random() % 400, end = start + 1 + random() % 90;
-      if (overlaps_by_definition(held, start, end)) continue;
-      spans.add(start, end);
-      held.emplace_back(start, end);
-    }
-    for (std::size_t start = 0; start < 520; start += 3) {
-      for (const std::size_t length : {0u, 1u, 7u, 64u}) {
-        // For an empty range the definition is strict containment of its position.
-        const bool expected = overlaps_by_definition(held, start, start + length);
-        ASSERT_EQ(spans.overlaps(start, start + length), expected) << start << "+" << length;
+  for (const Shape shape : {Shape{40, 400, 90}, Shape{120, 400, 6}}) {
+    for (int round = 0; round < 50; ++round) {
+      DisjointSpans spans;
+      Spans held;
+      for (std::size_t i = 0; i < shape.tries; ++i) {
+        const std::size_t start = random() % shape.within, end = start + 1 + random() % shape.longest;
+        if (overlaps_by_definition(held, start, end)) continue;
+        spans.add(start, end);
+        held.emplace_back(start, end);
+      }
+      for (std::size_t start = 0; start < 520; start += 3) {
+        for (const std::size_t length : {0u, 1u, 7u, 64u}) {
+          // For an empty range the definition is strict containment of its position.
+          const bool expected = overlaps_by_definition(held, start, start + length);
+          ASSERT_EQ(spans.overlaps(start, start + length), expected) << start << "+" << length;
+        }
       }
     }
   }

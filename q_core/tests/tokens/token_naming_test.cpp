@@ -1,3 +1,4 @@
+#include "tokens/indexed_tokens.h"
 #include "tokens/mint_token.h"
 #include "tokens/token_naming.h"
 #include "tokens/token_text.h"
@@ -46,7 +47,7 @@ TEST(TokenNaming, SetTakesOverNamespaceAndKey) {
   TokenNaming naming = random_token_naming(random);
   set_token_naming(naming, token_naming_from_key(session_key()));
   EXPECT_EQ(naming.name_space, "94ED");
-  EXPECT_EQ(mint_token(naming, Kind::Person, "Anna Schmidt", {}), "__Q_94ED_PERSON_035BF11A__");
+  EXPECT_EQ(mint_token(naming, Kind::Person, "Anna Schmidt", TokenTable{}), "__Q_94ED_PERSON_035BF11A__");
 }
 
 TEST(MintToken, MintsTheExactFormat) {
@@ -80,6 +81,8 @@ TEST(MintToken, MintsTheExactFormat) {
     const std::string token = mint_token(*c.naming, c.kind, c.value, *c.table, tags);
     EXPECT_EQ(token, c.expected);
     EXPECT_TRUE(parse_token(token).has_value());
+    ScriptedRandom same_tags(bytes({0xC0, 0xDE}));
+    EXPECT_EQ(mint_token(*c.naming, c.kind, c.value, IndexedTokens(*c.table), same_tags), c.expected);
   }
 }
 
@@ -124,6 +127,54 @@ TEST(MintToken, StillMintsAParseableNewTokenWhenEveryDrawCollides) {
     EXPECT_EQ(token, c.expected);
     EXPECT_TRUE(parse_token(token).has_value());
     EXPECT_FALSE(c.table.contains(token));
+    ScriptedRandom still_zero(bytes({0x00}));
+    EXPECT_EQ(mint_token(session, Kind::Person, "Anna Schmidt", IndexedTokens(c.table), still_zero), c.expected);
+  }
+}
+
+// A document's table answers a draw of four digits without writing its text:
+// the same draws must give the same token as the plain table's, whichever
+// texts it holds and held.
+TEST(MintToken, TheDocumentTableDrawsAsThePlainTable) {
+  ScriptedRandom beef(bytes({0xBE, 0xEF}));
+  const TokenNaming naming = random_token_naming(beef);
+  struct Case {
+    const char* name;
+    std::vector<std::string> held;
+    std::vector<std::string> removed;  // inserted, then taken out again
+    std::vector<int> draws;            // repeated as long as minting draws
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"an empty table takes the first draw", {}, {}, {0x00, 0x2A}, "__Q_BEEF_PERSON_002A__"},
+      {"taken draws are passed over in order",
+       {"__Q_BEEF_PERSON_002A__", "__Q_BEEF_PERSON_1234__"}, {}, {0x00, 0x2A, 0x12, 0x34, 0xAB, 0xCD},
+       "__Q_BEEF_PERSON_ABCD__"},
+      {"another kind's or namespace's tag is free",
+       {"__Q_BEEF_EMAIL_002A__", "__Q_BEE0_PERSON_002A__", "__Q_BEEF_PERSON_002A0000__"}, {}, {0x00, 0x2A},
+       "__Q_BEEF_PERSON_002A__"},
+      {"a lower-case tag is another text", {"__Q_BEEF_PERSON_00ab__"}, {}, {0x00, 0xAB},
+       "__Q_BEEF_PERSON_00AB__"},
+      {"a tag taken out again is free", {}, {"__Q_BEEF_PERSON_002A__"}, {0x00, 0x2A}, "__Q_BEEF_PERSON_002A__"},
+      {"every short draw taken: a wide one", {"__Q_BEEF_PERSON_0101__"}, {}, {0x01},
+       "__Q_BEEF_PERSON_01010101__"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TokenTable plain;
+    IndexedTokens indexed;
+    for (const auto& token : c.removed) indexed.insert(token, TokenEntry{.value = token});
+    for (const auto& token : c.removed) indexed.remove(token);
+    for (const auto& token : c.held) {
+      insert_token(plain, token, TokenEntry{.value = token});
+      indexed.insert(token, TokenEntry{.value = token});
+    }
+    std::vector<std::byte> pattern;
+    for (int b : c.draws) pattern.push_back(static_cast<std::byte>(b));
+    ScriptedRandom for_plain(pattern), for_indexed(pattern);
+    EXPECT_EQ(mint_token(naming, Kind::Person, "Anna", plain, for_plain), c.expected);
+    EXPECT_EQ(mint_token(naming, Kind::Person, "Anna", indexed, for_indexed), c.expected);
+    EXPECT_EQ(for_indexed.draws(), for_plain.draws());
   }
 }
 

@@ -38,9 +38,7 @@ const std::string& enter_token(Bench& bench, const std::string& token, std::stri
 }
 
 std::string mint_for(Bench& bench, std::string_view value, const ProtectAs& as, RandomSource& random) {
-  // The table's hash of token texts answers for it, not a walk of the ordered table.
-  std::string token = mint_token(bench.naming, as.kind, value, bench.tokens,
-                                 [&](std::string_view text) { return bench.tokens.contains(text); }, random);
+  std::string token = mint_token(bench.naming, as.kind, value, bench.tokens, random);
   enter_token(bench, token, value, as);
   return token;
 }
