@@ -160,20 +160,25 @@ Result<ScanReport> answer_in_bench(Bench& bench, std::uint32_t finding, FindingA
 
 Result<ScanReport> answer_finding(StoreSlot& slot, std::uint32_t session, std::uint32_t finding,
                                   FindingAnswer answer) {
-  const VaultState vault_state = quillet::vault_state(slot);
+  // Keeping in the vault reads the vault's state before it teaches the text.
+  std::optional<VaultState> vault_before;
   if (answer == FindingAnswer::ProtectAndKeep) {
+    vault_before = quillet::vault_state(slot);
     if (auto kept = keep_in_vault(slot, session, finding); !kept) return fail(kept.error());
   }
+  // The state, the answer and the persisting in one locked step: a run of
+  // answers takes the store's locks twice per answer, not four times.
   bool found = false;
   auto result = slot.run([&](Store& store) -> Result<ScanReport> {
+    const VaultState vault_state = vault_before ? *vault_before : store.vault.vault_state_of();
     Bench* bench = find_bench(store, session);
     if (!bench) return fail(invalid_session());
     found = true;
-    return answer_in_bench(*bench, finding, answer, vault_state);
+    auto answered = answer_in_bench(*bench, finding, answer, vault_state);
+    persist_bench(store, session);
+    return answered;
   });
-  if (!found) return result;
-  persist_bench_locked(slot, session);
-  bump_revision(slot);
+  if (found) bump_revision(slot);
   return result;
 }
 
