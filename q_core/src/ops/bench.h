@@ -55,6 +55,7 @@
 #include "ops/payload_check_memo.h"
 #include "ops/kept_place.h"
 
+#include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -125,6 +126,20 @@ struct BenchAnswer {
 
 inline constexpr std::size_t kKeptPayloads = 16;
 
+// What a report of the document counts, kept between answers: a run of
+// answers reads a report after each one, and counting afresh each time walks
+// the whole document per answer. The counts hold only while the document
+// stands at the revision and the list sizes they were counted at
+// (ops/document/report_counts.h).
+struct ReportCounts {
+  std::uint32_t revision = 0;  // 0 when never counted: a document starts at 1
+  std::size_t findings = 0;    // the sizes of the two lists then
+  std::size_t protections = 0;
+  std::size_t waiting = 0;
+  std::size_t protected_findings = 0;
+  std::array<std::size_t, 4> by_source{};  // the protections, by Source
+};
+
 struct Bench {
   std::uint32_t number = 0;
   std::string pack;                    // the language pack it is read with
@@ -137,7 +152,7 @@ struct Bench {
   std::uint32_t file_size = 0;  // 4294967295 when larger
   std::uint32_t readable_percent = 100;
   std::vector<Protection> protections;  // of the text
-  std::vector<BenchFinding> findings;
+  std::vector<BenchFinding> findings;  // in the order of their numbers, which only grow
   std::vector<std::string> not_sensitive_texts;
   TokenNaming naming;
   IndexedTokens tokens;  // with an index by value: one lookup per place
@@ -158,6 +173,7 @@ struct Bench {
   std::uint32_t next_answer = 1;
   std::uint32_t next_act = 1;
   ScanOrigin scan_origin = ScanOrigin::NotScanned;
+  ReportCounts report_counts;
 };
 
 inline constexpr std::string_view kRequestSeparator = "\n\n--- Request ---\n";

@@ -3,6 +3,7 @@
 #include "platform/checked_math.h"
 #include "ops/document/protections.h"
 #include "ops/document/remember_for_scope.h"
+#include "ops/document/report_counts.h"
 #include "ops/document/keeping.h"
 #include "ops/store.h"
 
@@ -13,11 +14,18 @@
 namespace quillet {
 namespace {
 
-template <class B>
-auto* finding_numbered(B& bench, std::uint32_t number) {
-  const auto it = std::find_if(bench.findings.begin(), bench.findings.end(),
+// The first finding of the number. The list stands in the order of the
+// numbers (they are handed out rising and findings leave it in order), so a
+// halving search finds it; a number it misses is looked for once more along
+// the list, which costs only an answer that is refused anyway.
+const BenchFinding* finding_numbered(const Bench& bench, std::uint32_t number) {
+  const auto& findings = bench.findings;
+  const auto at = std::lower_bound(findings.begin(), findings.end(), number,
+                                   [](const BenchFinding& f, std::uint32_t n) { return f.number < n; });
+  if (at != findings.end() && at->number == number) return &*at;
+  const auto it = std::find_if(findings.begin(), findings.end(),
                                [&](const BenchFinding& f) { return f.number == number; });
-  return it == bench.findings.end() ? nullptr : &*it;
+  return it == findings.end() ? nullptr : &*it;
 }
 
 std::string_view text_at(const Bench& bench, const BenchFinding& f) {
@@ -42,8 +50,10 @@ std::vector<std::size_t> group_places(const Bench& bench, const BenchFinding& fi
   return group;
 }
 
+// Each place protected moves the counts by one: a waiting finding protected
+// and a protection of its source added.
 Result<ScanReport> protect_group(Bench& bench, const BenchFinding& answered, FindingAnswer answer,
-                                 VaultState vault_state) {
+                                 ReportCounts counts, VaultState vault_state) {
   const std::uint32_t act = take_number(bench.next_act);
   const std::string_view note = answer == FindingAnswer::Protect ? kConfirmedByYou : kConfirmedAndKept;
   std::uint32_t protected_places = 0;
@@ -57,14 +67,20 @@ Result<ScanReport> protect_group(Bench& bench, const BenchFinding& answered, Fin
       f.state = MarkState::Protected;
       f.decided_by_you = true;
       f.explanation += note;
+      --counts.waiting;
+      ++counts.protected_findings;
+      count_added_protection(counts, f.source);
     }
   }
   if (protected_places == 0) return fail(bad_span(std::string(kAlreadyCovered)));
   raise_revision(bench);
-  return scan_report(bench, vault_state);
+  keep_report_counts(bench, counts);
+  return report_of(bench, counts, vault_state);
 }
 
-ScanReport dismiss_group(Bench& bench, const BenchFinding& answered, VaultState vault_state) {
+// The group leaves the list, all of it waiting.
+ScanReport dismiss_group(Bench& bench, const BenchFinding& answered, ReportCounts counts,
+                         VaultState vault_state) {
   if (stands_in(bench.text, answered.start, answered.end))
     bench.not_sensitive_texts.emplace_back(text_at(bench, answered));
   // One pass over the list, whatever the group's size.
@@ -79,8 +95,10 @@ ScanReport dismiss_group(Bench& bench, const BenchFinding& answered, VaultState 
     ++kept;
   }
   bench.findings.resize(kept);
+  counts.waiting -= group.size();
   raise_revision(bench);
-  return scan_report(bench, vault_state);
+  keep_report_counts(bench, counts);
+  return report_of(bench, counts, vault_state);
 }
 
 // The waiting finding's text and kind, when it is a real place of the text.
@@ -124,34 +142,43 @@ Result<ScanReport> answer_in_bench(Bench& bench, std::uint32_t finding, FindingA
                                    VaultState vault_state) {
   const BenchFinding* found = finding_numbered(bench, finding);
   if (!found) return fail(api_error::UnknownToken{});
-  if (!is_waiting(*found)) return scan_report(bench, vault_state);
-  // The group is walked while findings change: work from a copy.
-  const BenchFinding answered = *found;
-  switch (answer) {
-    case FindingAnswer::Protect:
-    case FindingAnswer::ProtectAndKeep: return protect_group(bench, answered, answer, vault_state);
-    case FindingAnswer::NotSensitive: return dismiss_group(bench, answered, vault_state);
-    case FindingAnswer::KeepWaiting: break;
+  const ReportCounts counts = kept_report_counts(bench);
+  if (is_waiting(*found)) {
+    // The group is walked while findings change: work from a copy.
+    const BenchFinding answered = *found;
+    switch (answer) {
+      case FindingAnswer::Protect:
+      case FindingAnswer::ProtectAndKeep: return protect_group(bench, answered, answer, counts, vault_state);
+      case FindingAnswer::NotSensitive: return dismiss_group(bench, answered, counts, vault_state);
+      case FindingAnswer::KeepWaiting: break;
+    }
   }
-  return scan_report(bench, vault_state);
+  // Nothing changed: the counts are kept for the next answer.
+  keep_report_counts(bench, counts);
+  return report_of(bench, counts, vault_state);
 }
 
 Result<ScanReport> answer_finding(StoreSlot& slot, std::uint32_t session, std::uint32_t finding,
                                   FindingAnswer answer) {
-  const VaultState vault_state = quillet::vault_state(slot);
+  // Keeping in the vault reads the vault's state before it teaches the text.
+  std::optional<VaultState> vault_before;
   if (answer == FindingAnswer::ProtectAndKeep) {
+    vault_before = quillet::vault_state(slot);
     if (auto kept = keep_in_vault(slot, session, finding); !kept) return fail(kept.error());
   }
+  // The state, the answer and the persisting in one locked step: a run of
+  // answers takes the store's locks twice per answer, not four times.
   bool found = false;
   auto result = slot.run([&](Store& store) -> Result<ScanReport> {
+    const VaultState vault_state = vault_before ? *vault_before : store.vault.vault_state_of();
     Bench* bench = find_bench(store, session);
     if (!bench) return fail(invalid_session());
     found = true;
-    return answer_in_bench(*bench, finding, answer, vault_state);
+    auto answered = answer_in_bench(*bench, finding, answer, vault_state);
+    persist_bench(store, session);
+    return answered;
   });
-  if (!found) return result;
-  persist_bench_locked(slot, session);
-  bump_revision(slot);
+  if (found) bump_revision(slot);
   return result;
 }
 

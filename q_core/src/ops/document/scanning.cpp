@@ -9,11 +9,11 @@
 #include "scanner/spelling_places.h"
 #include "ops/document/open_documents.h"
 #include "ops/document/protections.h"
+#include "ops/document/report_counts.h"
 #include "ops/scan_inputs.h"
 #include "ops/document/keeping.h"
 
 #include <algorithm>
-#include <array>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -258,28 +258,7 @@ std::uint32_t merge_scan(Bench& bench, std::vector<ScanHit>&& hits) {
 }
 
 ScanReport scan_report(const Bench& bench, VaultState vault_state) {
-  ScanReport report;
-  for (const auto& f : bench.findings) {
-    auto& count = is_waiting(f) ? report.waiting_findings : report.protected_findings;
-    count = saturating_add<std::uint32_t>(count, 1);
-  }
-  report.normal_words = bench.normal_words;
-  // One walk of the protections for all sources: a report follows every answer.
-  constexpr std::array kSources = {Source::GeneralRule, Source::LanguagePack, Source::Vault, Source::ByHand};
-  std::array<std::size_t, kSources.size()> counts{};
-  for (const auto& p : bench.protections) {
-    const auto at = std::find(kSources.begin(), kSources.end(), p.source);
-    if (at != kSources.end()) ++counts[static_cast<std::size_t>(at - kSources.begin())];
-  }
-  for (std::size_t i = 0; i < kSources.size(); ++i) {
-    const Source source = kSources[i];
-    const std::size_t count = counts[i];
-    if (count == 0) continue;
-    const std::string pack = source == Source::LanguagePack ? bench.pack : std::string();
-    report.layers.push_back({source, pack, saturated_count(static_cast<std::size_t>(count))});
-  }
-  report.vault_state = vault_state;
-  return report;
+  return report_of(bench, count_report(bench), vault_state);
 }
 
 bool span_is_dismissed(const Bench& bench, std::size_t start, std::size_t end) {

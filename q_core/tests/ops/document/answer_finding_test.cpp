@@ -2,12 +2,16 @@
 
 #include "ops/store.h"
 #include "ops/document/protections.h"
+#include "ops/document/taking_back.h"
 #include "ops/taught/entities.h"
+#include "support/bench_builder.h"
 #include "support/open_text.h"
 #include "support/test_store.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -199,6 +203,88 @@ TEST(AnswerFinding, ProtectAndKeepTeachesTheTextForEveryProfileAndSaysSo) {
     return false;
   });
   EXPECT_TRUE(taught);
+}
+
+// Answers of every kind, new scans and undos in a random order (with a fixed
+// seed): each answer's report is the one a full count of the document gives.
+TEST(AnswerFinding, ReportsAfterAnyRunOfChangesAreWhatAFullCountGives) {
+  struct Word {
+    std::string_view text;
+    Kind kind;
+    Source source;
+  };
+  const Word words[] = {{"Anna", Kind::Person, Source::LanguagePack}, {"ANNA", Kind::Person, Source::LanguagePack},
+                        {"Bonn", Kind::Address, Source::GeneralRule}, {"Lund", Kind::Person, Source::Vault},
+                        {"Berg", Kind::Company, Source::GeneralRule}, {"Kiel", Kind::Address, Source::ByHand}};
+  std::mt19937 random(20261216);
+  std::string text;
+  std::vector<ScanHit> places;
+  for (int i = 0; i < 80; ++i) {
+    const Word& w = words[random() % std::size(words)];
+    places.push_back(detector_hit("rule", "why", text.size(), text.size() + w.text.size(), MarkState::Suggested,
+                                  w.source, w.kind));
+    text.append(w.text).append(" ");
+  }
+  Bench bench = testing::bench_with_text(text);
+
+  // What the run went through, so that it is seen to cover every case.
+  int protected_groups = 0, dismissed = 0, kept_waiting = 0, answered_again = 0, refused = 0, scans = 0,
+      undos = 0;
+  for (int step = 0; step < 600; ++step) {
+    SCOPED_TRACE(step);
+    const unsigned roll = random() % 12;
+    if (roll == 0) {
+      std::vector<ScanHit> hits;
+      for (ScanHit h : places) {
+        if (random() % 10 < 3) continue;
+        if (random() % 8 == 0) h.state = MarkState::Protected;
+        hits.push_back(std::move(h));
+      }
+      merge_scan(bench, std::move(hits));
+      ++scans;
+      continue;
+    }
+    if (roll == 1) {
+      undo_last_in_bench(bench);
+      ++undos;
+      continue;
+    }
+    const std::uint32_t number = static_cast<std::uint32_t>(random() % (bench.next_finding + 2));
+    const auto answer = static_cast<FindingAnswer>(random() % 4);
+    const BenchFinding* before = nullptr;
+    for (const auto& f : bench.findings)
+      if (f.number == number) before = &f;
+    const bool waiting = before && is_waiting(*before);
+    const auto report = answer_in_bench(bench, number, answer, VaultState::Locked);
+    if (!report) {
+      ++refused;
+      continue;
+    }
+    EXPECT_EQ(*report, scan_report(bench, VaultState::Locked));
+    if (!waiting) ++answered_again;
+    else if (answer == FindingAnswer::NotSensitive) ++dismissed;
+    else if (answer == FindingAnswer::KeepWaiting) ++kept_waiting;
+    else ++protected_groups;
+  }
+  for (const int seen : {protected_groups, dismissed, kept_waiting, answered_again, refused, scans, undos})
+    EXPECT_GT(seen, 0);
+}
+
+TEST(AnswerFinding, ReportsAtTheLargestRevisionAreCountedAfresh) {
+  Bench bench = testing::bench_with_text(std::string(kText));
+  for (const ByteSpan at : {ByteSpan{0, 4}, ByteSpan{26, 30}})
+    bench.findings.push_back(BenchFinding{.start = at.start, .end = at.end, .number = take_number(bench.next_finding)});
+  bench.revision = std::numeric_limits<std::uint32_t>::max() - 1;
+  const auto first = answer_in_bench(bench, 1, FindingAnswer::Protect, VaultState::Locked);
+  ASSERT_TRUE(first.has_value());
+  EXPECT_EQ(first->waiting_findings, 1u);
+  // A change that leaves the revision, now at its largest, and the lists' sizes as they were.
+  bench.findings[1].state = MarkState::Protected;
+  raise_revision(bench);
+  const auto second = answer_in_bench(bench, 1, FindingAnswer::KeepWaiting, VaultState::Locked);
+  ASSERT_TRUE(second.has_value());
+  EXPECT_EQ(*second, scan_report(bench, VaultState::Locked));
+  EXPECT_EQ(second->waiting_findings, 0u);
 }
 
 }  // namespace
