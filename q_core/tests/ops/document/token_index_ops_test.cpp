@@ -88,7 +88,11 @@ TEST(TokenIndexOps, EqualsARebuildAfterEveryOperation) {
           if (is_waiting(f)) waiting.push_back(f.number);
         if (waiting.empty()) break;
         const auto answer = rng() % 4 ? FindingAnswer::Protect : FindingAnswer::NotSensitive;
-        changed = answer_finding(t.slot, n, waiting[pick(waiting.size())], answer).has_value();
+        const auto report = answer_finding(t.slot, n, waiting[pick(waiting.size())], answer);
+        changed = report.has_value();
+        // The answer counts what it changed; the report must be the one counted afresh.
+        if (report)
+          t.slot.run([&](Store& s) { EXPECT_EQ(*report, scan_report(s.open_documents.at(n), report->vault_state)); });
         break;
       }
       case Unprotect:
