@@ -11,6 +11,12 @@ FittingScroll::FittingScroll(QWidget* inside, QWidget* parent) : QScrollArea(par
   setFocusPolicy(Qt::NoFocus);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Its height is what it needs at its width: the least height of each part
+  // at its own least width (a wrapped hint at its narrowest, say) would
+  // bring the bar while there is room.
+  QSizePolicy policy = inside->sizePolicy();
+  policy.setVerticalPolicy(QSizePolicy::Ignored);
+  inside->setSizePolicy(policy);
   setWidget(inside);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
