@@ -1,6 +1,6 @@
 // The footer's scroll: as tall as what it holds needs at its width, with no
 // bar while there is room, even when a part inside could be narrower and
-// taller.
+// taller; never more than its share of a holder, scrolling within it.
 #include "widgets/bits/fitting_scroll.h"
 
 #include "widgets/bits/q_button.h"
@@ -67,6 +67,31 @@ class FittingScrollTest : public QObject {
              "the fixture no longer shows a least height above the height at the width");
     QVERIFY(!footer.scroll->verticalScrollBar()->isVisible());
     QVERIFY(footer.inside->heightForWidth(width) <= footer.scroll->viewport()->height());
+  }
+
+  // Kept within half its holder: a short footer takes what it needs, a
+  // tall one its share, and scrolls.
+  void aShareOfItsHolderAtMost() {
+    struct Case {
+      const char* name;
+      int lines;
+      int holderHeight;
+      bool scrolls;
+    };
+    const Case cases[] = {
+        {"short, tall holder", 1, 800, false},
+        {"tall, short holder", 12, 400, true},
+        {"tall, tall holder", 12, 1600, false},
+    };
+    for (const Case& c : cases) {
+      Footer footer(c.lines);
+      footer.scroll->keepWithin(&footer.window, 0.5);
+      QVERIFY2(footer.shown({420, c.holderHeight}), c.name);
+      const int share = c.holderHeight / 2;
+      QTRY_VERIFY2(footer.scroll->height() <= share, c.name);
+      QTRY_COMPARE(footer.scroll->verticalScrollBar()->isVisible(), c.scrolls);
+      QTRY_VERIFY2(footer.scroll->height() == (c.scrolls ? share : footer.scroll->sizeHint().height()), c.name);
+    }
   }
 };
 

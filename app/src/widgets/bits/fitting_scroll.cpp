@@ -33,8 +33,19 @@ QSize FittingScroll::sizeHint() const {
   return hint;
 }
 
+void FittingScroll::keepWithin(QWidget* holder, qreal share) {
+  if (holder_) holder_->removeEventFilter(this);
+  holder_ = holder;
+  share_ = share;
+  holder->installEventFilter(this);
+  setMaximumHeight(qRound(holder->height() * share));
+}
+
 bool FittingScroll::eventFilter(QObject* watched, QEvent* event) {
   if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  if (watched == holder_ && event->type() == QEvent::Resize) {
+    setMaximumHeight(qRound(static_cast<QResizeEvent*>(event)->size().height() * share_));
+  }
   return QScrollArea::eventFilter(watched, event);
 }
 
