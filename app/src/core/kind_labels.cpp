@@ -35,6 +35,18 @@ QString kindName(Kind kind) {
   return name ? *name : QStringLiteral("\u2026");
 }
 
+QString kindNameIn(const AppLocalizations& sentences, Kind kind) {
+  if (!remembered().names[static_cast<std::size_t>(indexOf(kind))]) return kindName(kind);
+  switch (kind) {
+    case Kind::person: return sentences.kindPerson();
+    case Kind::company: return sentences.kindCompany();
+    case Kind::client: return sentences.kindClient();
+    case Kind::project: return sentences.kindProject();
+    case Kind::custom: return sentences.kindSomethingElse();
+    default: return kindName(kind);
+  }
+}
+
 const QList<KindRow>& kindRows() { return remembered().rows; }
 
 }  // namespace quillet::app

@@ -4,6 +4,7 @@
 // them; nothing else changes them.
 #pragma once
 
+#include "app_localizations.h"
 #include "bridge/bridged_enums.h"
 #include "bridge/bridged_records.h"
 
@@ -18,6 +19,11 @@ void rememberKinds(const QList<KindRow>& rows);
 
 // The name remembered for the kind, or "…" when no row named it.
 QString kindName(Kind kind);
+
+// The same in the catalogue's language where the catalogue has a word for
+// the kind (a person, a company, a client, a project, something else); the
+// core names the other kinds in English only. "…" stays "…".
+QString kindNameIn(const AppLocalizations& sentences, Kind kind);
 
 // The rows last remembered, in their order: the kinds a value may be given.
 const QList<KindRow>& kindRows();

@@ -108,6 +108,18 @@ struct Bench {
     closed.emplace(send_sheet::theWayToTheDoors(&window, sentences::current(), &ground, workbench.get(), settings));
     return QTest::qWaitFor([&] { return sheet() != nullptr; }, testing::coreWaitMs);
   }
+
+  // Opens the sheet and asks for a protected PDF: the field of the name
+  // dialog that comes, or null when none came.
+  QLineEdit* askForAPdf() {
+    if (!open()) return nullptr;
+    button(u"send-sheet-save"_s)->click();
+    QLineEdit* field = nullptr;
+    const bool asked = QTest::qWaitFor(
+        [&] { return (field = window.findChild<QLineEdit*>(u"the-name-for-the-file"_s)) != nullptr; },
+        testing::coreWaitMs);
+    return asked ? field : nullptr;
+  }
 };
 
 }  // namespace
@@ -295,11 +307,8 @@ private slots:
   void savingAProtectedPdf() {
     const auto bench = aBench(kBill, true, true);
     QVERIFY(bench);
-    QVERIFY(bench->open());
-    bench->button(u"send-sheet-save"_s)->click();
-    QLineEdit* field = nullptr;
-    QTRY_VERIFY_WITH_TIMEOUT((field = bench->window.findChild<QLineEdit*>(u"the-name-for-the-file"_s)),
-                             testing::coreWaitMs);
+    QLineEdit* field = bench->askForAPdf();
+    QVERIFY(field);
     const std::optional<PayloadView> payload = payloadNow(bench->workbench->session());
     QVERIFY(payload && payload->session());
     const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
@@ -360,11 +369,8 @@ private slots:
       const auto bench = aBench(kBill);
       QVERIFY(bench);
       if (c.withoutAnswerPage) core_.putInFront<NoAnswerPage>();
-      QVERIFY(bench->open());
-      bench->button(u"send-sheet-save"_s)->click();
-      QLineEdit* field = nullptr;
-      QTRY_VERIFY_WITH_TIMEOUT((field = bench->window.findChild<QLineEdit*>(u"the-name-for-the-file"_s)),
-                               testing::coreWaitMs);
+      QLineEdit* field = bench->askForAPdf();
+      QVERIFY(field);
       QTest::keyClicks(field, c.typed);
       QTest::mouseClick(bench->window.findChild<QButton*>(u"the-name-for-the-file-save"_s), Qt::LeftButton);
       QTRY_VERIFY_WITH_TIMEOUT(bench->sheet()->trouble() || bench->sheet()->savedPath(), testing::coreWaitMs);

@@ -11,6 +11,11 @@ namespace quillet::app::testing {
 
 AppLocalizations catalogueOf(const QString& language) { return *lookupAppLocalizations(QLocale(language)); }
 
+const AppLocalizations& english() {
+  static const AppLocalizations catalogue = catalogueOf(QStringLiteral("en"));
+  return catalogue;
+}
+
 AppLocalizations catalogueFrom(const QString& language, const QByteArray& file) {
   const std::span bytes(reinterpret_cast<const std::byte*>(file.constData()), static_cast<std::size_t>(file.size()));
   return AppLocalizations::withTexts(

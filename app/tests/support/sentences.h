@@ -13,6 +13,10 @@ namespace quillet::app::testing {
 // The built-in catalogue of that language code ("en", "ar", ...).
 AppLocalizations catalogueOf(const QString& language);
 
+// The built-in English catalogue, made once: widgets that keep the
+// catalogue they were given may hold on to it for the whole test.
+const AppLocalizations& english();
+
 // A catalogue of `language` whose texts are those of `file`, written as the
 // language files are; the keys it leaves out read as the built-in English.
 AppLocalizations catalogueFrom(const QString& language, const QByteArray& file);

@@ -72,6 +72,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QLineEdit>
+#include <QListView>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
@@ -622,8 +623,13 @@ std::pair<VaultScreen*, ThreeIdentities> theVaultOfThreeIdentities(QuilletApp& r
   finished(root.ground().refresh());
   root.shell().openTheVault();
   VaultScreen* screen = theShellsVaultScreen(root);
-  if (!QTest::qWaitFor([&] { return root.ground().found().size() == 3; }, testing::coreWaitMs))
-    qFatal("the vault screen lists no three identities");
+  // Listed on the screen, not only found: Ground tells the screen once the
+  // rules read after the search are in too.
+  const auto listed = [&] {
+    const auto* list = screen->findChild<QListView*>(QStringLiteral("identity-list"));
+    return list != nullptr && list->isVisible() && list->model()->rowCount() == 3;
+  };
+  if (!QTest::qWaitFor(listed, testing::coreWaitMs)) qFatal("the vault screen lists no three identities");
   return {screen, made};
 }
 

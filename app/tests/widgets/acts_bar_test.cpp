@@ -7,7 +7,6 @@
 
 #include "controls_support.h"
 #include "open_workbench_support.h"
-#include "core/sentences.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "widgets/bits/q_button.h"
@@ -38,7 +37,7 @@ Span from(const QString& text, const QString& first, const QString& last) {
   return Span(spanOf(text, first).start(), spanOf(text, last).end());
 }
 
-const AppLocalizations& english() { return sentences::current(); }
+using testing::english;
 
 struct Bar {
   std::optional<QString> said;

@@ -4,7 +4,7 @@
 // rest without moving what the user looks at.
 #include "widgets/document_text/original_text.h"
 
-#include "lookup_app_localizations.h"
+#include "support/sentences.h"
 #include "widgets/line_gutter/all_lines_band.h"
 
 #include <QAccessible>
@@ -24,7 +24,7 @@ namespace quillet::app {
 
 namespace {
 
-AppLocalizations english() { return *lookupAppLocalizations(QLocale(u"en"_s)); }
+using testing::english;
 
 struct Key {
   Qt::Key key;

@@ -33,10 +33,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quillet::app {
 namespace {
 
-const AppLocalizations& english() {
-  static const AppLocalizations catalogue = testing::catalogueOf(u"en"_s);
-  return catalogue;
-}
+using testing::english;
 
 // Refuses every reveal as the core refuses one of a value it does not hold.
 class RefusesReveals : public ForwardingBridgeApi {

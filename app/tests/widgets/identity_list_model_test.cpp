@@ -7,6 +7,7 @@
 #include "controls_support.h"
 #include "core/messages.h"
 #include "screens/vault/vault_bits.h"
+#include "support/sentences.h"
 
 #include <QAbstractItemModelTester>
 #include <QTest>
@@ -16,10 +17,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quillet::app {
 namespace {
 
-const AppLocalizations& english() {
-  static const AppLocalizations catalogue = testing::catalogueOf(u"en"_s);
-  return catalogue;
-}
+using testing::english;
 
 QString lineOf(quint32 values, const QString& detail, const QString& place) {
   return english().valuesCount(values) + u" · "_s + detail + u" · "_s + messages::theirOwnWord(place);

@@ -6,7 +6,7 @@
 #include "widgets/line_gutter/all_lines_band.h"
 
 #include "document_fixture.h"
-#include "lookup_app_localizations.h"
+#include "support/sentences.h"
 
 #include <QAccessible>
 #include <QMouseEvent>
@@ -19,7 +19,7 @@ namespace quillet::app {
 
 namespace {
 
-AppLocalizations english() { return *lookupAppLocalizations(QLocale(u"en"_s)); }
+using testing::english;
 
 // Runs out only when the test says so.
 class ManualForgetTimer : public ForgetTimer {
@@ -256,7 +256,7 @@ class OriginalTextTest : public QObject {
   // The hand-made fixture; the same text read through the core is checked in
   // original_text_from_the_core_test.
   void everyMarkStandsOnItsValueAndAnswersATapThere() {
-    const testing::MarkedDocument document = testing::handMadeDocument();
+    const quillet::testing::MarkedDocument document = quillet::testing::handMadeDocument();
     Shown shown(document.text, document.marks);
     QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
     QCOMPARE(shown.view.text().size(), document.text.size());

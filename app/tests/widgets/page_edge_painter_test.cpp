@@ -5,8 +5,8 @@
 
 #include "core/page_edge_heights.h"
 #include "core/palette.h"
-#include "lookup_app_localizations.h"
 #include "recorded_painting.h"
+#include "support/sentences.h"
 
 #include <QImage>
 #include <QPainter>
@@ -22,14 +22,14 @@ namespace {
 
 constexpr qreal none = std::numeric_limits<qreal>::quiet_NaN();
 
-AppLocalizations english() { return *lookupAppLocalizations(QLocale(u"en"_s)); }
+using testing::english;
 
 const std::vector<PageStart> edges{{10, 2}, {20, 3}, {30, 4}};
 const std::vector<qreal> heights{50, none, 300};
 
 QStringList labelsPainted(const std::vector<PageStart>& pageEdges, const std::vector<qreal>& at,
                           const QRectF& damaged) {
-  testing::RecordedPainting device(QSize(400, 400));
+  quillet::testing::RecordedPainting device(QSize(400, 400));
   QPainter painter(&device);
   PageEdgePainter(english()).paint(painter, pageEdges, at, 400, damaged);
   painter.end();

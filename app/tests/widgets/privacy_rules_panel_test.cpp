@@ -29,10 +29,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quillet::app {
 namespace {
 
-const AppLocalizations& english() {
-  static const AppLocalizations catalogue = testing::catalogueOf(u"en"_s);
-  return catalogue;
-}
+using testing::english;
 
 // Names no kind of a person, and says every taught value was taught at an
 // unknown time.
@@ -78,13 +75,13 @@ struct Shown {
   QPointer<PrivacyRulesPanel> panel;
   QList<quint32> opened;
 
-  bool show(std::optional<ForgetAsking> asking = std::nullopt) {
+  bool show(std::optional<ForgetAsking> asking = std::nullopt, const AppLocalizations& sentences = english()) {
     auto refreshed = ground.refresh();
     if (!QTest::qWaitFor([&] { return refreshed.isDone(); }, testing::coreWaitMs)) return false;
     auto read = ground.readVault();
     if (!QTest::qWaitFor([&] { return read.isDone(); }, testing::coreWaitMs)) return false;
-    panel = new PrivacyRulesPanel(english(), ground, [this](quint32 entity) { opened << entity; },
-                                  asking ? *asking : plainForgetAsking(english()));
+    panel = new PrivacyRulesPanel(sentences, ground, [this](quint32 entity) { opened << entity; },
+                                  asking ? *asking : plainForgetAsking(sentences));
     auto* column = new QVBoxLayout(&window);
     column->addWidget(panel);
     column->addStretch(1);
@@ -153,6 +150,47 @@ class PrivacyRulesPanelTest : public testing::RealCoreTestCase {
     bool found = false;
     for (QLabel* label : tile->findChildren<QLabel*>()) found = found || label->text() == first;
     QVERIFY2(found, qPrintable(first));
+  }
+
+  // A kind is named in the window's language where the catalogue has a word
+  // for it; the others only in the core's English.
+  void kindNamesInTheWindowsLanguage() {
+    const auto identity = testing::anIdentity(u"Client Nordstern"_s);
+    QVERIFY(identity);
+    struct Value {
+      Kind kind;
+      QString text;
+      std::optional<quint32> number;
+    };
+    QList<Value> values{{Kind::person, u"Anna Berg"_s, {}},
+                        {Kind::company, u"Nordstern GmbH"_s, {}},
+                        {Kind::email, u"anna@nordstern.example"_s, {}}};
+    for (Value& v : values) {
+      v.number = testing::aValue(*identity, v.text, v.kind);
+      QVERIFY(v.number);
+    }
+    const AppLocalizations arabic = testing::catalogueOf(u"ar"_s);
+    struct Case {
+      const char* name;
+      const AppLocalizations& sentences;
+      QStringList kinds;  // in the order of the values
+    };
+    const Case cases[] = {
+        {"English", english(), {u"Person"_s, u"Company"_s, u"E-mail"_s}},
+        {"Arabic", arabic, {arabic.kindPerson(), arabic.kindCompany(), u"E-mail"_s}},
+    };
+    for (const Case& c : cases) {
+      Shown shown;
+      QVERIFY2(shown.show(std::nullopt, c.sentences), c.name);
+      for (qsizetype i = 0; i < values.size(); ++i) {
+        auto* tile = shown.find(u"taught-value-%1"_s.arg(*values[i].number));
+        QVERIFY2(tile, c.name);
+        const QString head = c.kinds[i] + u" · "_s + c.sentences.everywhere() + u" · "_s;
+        bool found = false;
+        for (QLabel* label : tile->findChildren<QLabel*>()) found = found || label->text().startsWith(head);
+        QVERIFY2(found, qPrintable(head));
+      }
+    }
   }
 
   // A value for every profile is forgotten everywhere, one in a profile

@@ -4,7 +4,7 @@
 // tokens, never the chips.
 #include "widgets/document_text/safe_text.h"
 
-#include "lookup_app_localizations.h"
+#include "support/sentences.h"
 
 #include <QAccessible>
 #include <QClipboard>
@@ -19,7 +19,7 @@ namespace quillet::app {
 
 namespace {
 
-AppLocalizations english() { return *lookupAppLocalizations(QLocale(u"en"_s)); }
+using testing::english;
 
 const QString tagOfEight = u"__Q_AB12_PERSON_TAG12345__"_s;
 const QString tagOfFour = u"__Q_AB12_IBAN_7Y3K__"_s;

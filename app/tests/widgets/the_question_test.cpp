@@ -6,8 +6,8 @@
 
 #include "controls_support.h"
 #include "open_workbench_support.h"
-#include "core/sentences.h"
 #include "support/real_core.h"
+#include "support/sentences.h"
 #include "widgets/bits/q_button.h"
 
 #include <QLabel>
@@ -25,7 +25,7 @@ const QString kLetter = u"The garden invoice is due on Friday.\n"_s;
 // The core protects the address and the account number in it.
 const QString kTwoValues = u"Write to anna.schneider@example.com about IBAN DE89 3704 0044 0532 0130 00"_s;
 
-const AppLocalizations& english() { return sentences::current(); }
+using testing::english;
 
 QButton* button(const QWidget& root, const QString& key) { return root.findChild<QButton*>(key); }
 QLabel* label(const QWidget& root, const QString& key) { return root.findChild<QLabel*>(key); }

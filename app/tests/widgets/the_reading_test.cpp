@@ -95,10 +95,7 @@ struct Shown {
   }
 };
 
-const AppLocalizations& english() {
-  static const AppLocalizations catalogue = testing::catalogueOf(u"en"_s);
-  return catalogue;
-}
+using testing::english;
 
 ReturnedDocument plainWords(const QString& text) {
   return ReturnedDocument({Segment(text, Piece::words)}, 0, VaultState::unlocked, 0, 0, {}, {}, {});

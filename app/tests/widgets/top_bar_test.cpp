@@ -12,8 +12,8 @@
 #include "controls_support.h"
 #include "open_workbench_support.h"
 #include "core/session_state/ground.h"
-#include "core/sentences.h"
 #include "support/real_core.h"
+#include "support/sentences.h"
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/settings_door.h"
@@ -39,7 +39,7 @@ const QString kLetter = u"Dear Peter Braun,\nIBAN DE89 3704 0044 0532 0130 00\n"
 const QString kThreePages = u"First page, Peter Braun.\n\fSecond page, Anna Schneider.\n\fThird page.\n"_s;
 const QString kPassphrase = u"a passphrase of some length"_s;
 
-const AppLocalizations& english() { return sentences::current(); }
+using testing::english;
 
 template <class T>
 bool finished(Task<T>& task) {

@@ -129,10 +129,7 @@ struct Shown {
   }
 };
 
-const AppLocalizations& english() {
-  static const AppLocalizations catalogue = testing::catalogueOf(u"en"_s);
-  return catalogue;
-}
+using testing::english;
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include <QListView>
 #include <QPointer>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QSignalSpy>
 #include <QTest>
@@ -35,10 +36,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quillet::app {
 namespace {
 
-const AppLocalizations& english() {
-  static const AppLocalizations catalogue = testing::catalogueOf(u"en"_s);
-  return catalogue;
-}
+using testing::english;
 
 struct Shown {
   Ground ground;
@@ -46,7 +44,9 @@ struct Shown {
   VaultScreen* screen;
   int backs = 0;
 
-  Shown() : screen(new VaultScreen(english(), ground, [this] { ++backs; })) {
+  explicit Shown(const AppLocalizations& sentences = english(), QSize size = {1000, 760})
+      : window(size), screen(new VaultScreen(sentences, ground, [this] { ++backs; })) {
+    window.setLayoutDirection(sentences.textDirection());
     auto* column = new QVBoxLayout(&window);
     column->setContentsMargins(0, 0, 0, 0);
     column->addWidget(screen);
@@ -331,6 +331,31 @@ class VaultScreenTest : public testing::RealCoreTestCase {
       QTest::keyClick(list, c.key);
       QVERIFY2(list->currentIndex().row() == c.row, c.what);
       QVERIFY2(inSight(), c.what);
+    }
+  }
+
+  // However much was taught, the rules take at most their share of the
+  // screen and scroll within it: the identities stay in sight at 1280×720,
+  // in Arabic as in English.
+  void theIdentitiesStayInSightUnderTheRules() {
+    QVERIFY(testing::anUnlockedVault());
+    const auto identity = testing::anIdentity(u"Client Nordstern"_s);
+    QVERIFY(identity);
+    for (int i = 0; i < 7; ++i) QVERIFY(testing::aValue(*identity, u"Person Number %1"_s.arg(i)));
+    for (const QString& language : {u"en"_s, u"ar"_s}) {
+      Shown shown(testing::catalogueOf(language), {1280, 720});
+      QVERIFY(shown.up());
+      QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 1, testing::coreWaitMs);
+      auto* rules = shown.find<QScrollArea>(u"privacy-rules-scroll"_s);
+      // They need more than their share.
+      QTRY_VERIFY2(rules->widget()->height() > rules->viewport()->height(), qPrintable(language));
+      QVERIFY2(rules->verticalScrollBar()->isVisible(), qPrintable(language));
+      auto* scroll = shown.find<QScrollArea>(u"vault-list-scroll"_s);
+      const QRect inSight(scroll->viewport()->mapTo(&shown.window, QPoint(0, 0)), scroll->viewport()->size());
+      const QRect tile = shown.list()->visualRect(shown.list()->model()->index(0, 0));
+      const QRect tileOnScreen(shown.list()->viewport()->mapTo(&shown.window, tile.topLeft()), tile.size());
+      QVERIFY2(inSight.contains(tileOnScreen), qPrintable(language));
+      QVERIFY2(shown.window.rect().contains(tileOnScreen), qPrintable(language));
     }
   }
 

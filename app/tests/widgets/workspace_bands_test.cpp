@@ -20,9 +20,9 @@
 #include "core/messages.h"
 #include "core/what_came_back.h"
 #include "core/session_state/ground.h"
-#include "core/sentences.h"
 #include "support/held_reply.h"
 #include "support/real_core.h"
+#include "support/sentences.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/q_button.h"
 
@@ -53,7 +53,7 @@ const QString kFiveValues =
 
 const QString kPassphrase = u"a passphrase of some length"_s;
 
-const AppLocalizations& english() { return sentences::current(); }
+using testing::english;
 
 // Holds back the core's answer to the scan until the test lets it through.
 class HoldsTheScan : public ForwardingBridgeApi {

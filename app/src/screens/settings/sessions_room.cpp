@@ -59,12 +59,12 @@ QString placesOf(const AppLocalizations& sentences, quint32 places) {
 }
 
 // The text of a kept entry: its label, the user's name for it when given,
-// and its places.
-QString keptText(const AppLocalizations& sentences, const KeptRow& kept) {
+// and its places. Only the name is ever cut.
+LinkText::AroundAName keptText(const AppLocalizations& sentences, const KeptRow& kept) {
   const QString dot = QStringLiteral(" \u00b7 ");
-  QString text = kept.label() + dot;
-  if (!kept.name().isEmpty()) text += messages::theirOwnWord(kept.name()) + dot;
-  return text + placesOf(sentences, kept.protectedPlaces());
+  const QString places = placesOf(sentences, kept.protectedPlaces());
+  if (kept.name().isEmpty()) return {kept.label() + dot + places, QString(), QString()};
+  return {kept.label() + dot, kept.name(), dot + places};
 }
 
 QLineEdit* dialogField(const QString& key, const QString& hint) {

@@ -1,5 +1,6 @@
 #include "screens/settings/settings_blocks.h"
 
+#include "core/messages.h"
 #include "core/palette.h"
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
@@ -22,6 +23,8 @@ namespace quillet::app {
 namespace {
 
 constexpr qreal cardRadius = 10;
+// Between a link's text and its focus ring.
+constexpr int ring = 2;
 
 QLabel* helpText(const QString& text) { return wrappedLabel(text, fontOfSize(12.5), Qc::body); }
 
@@ -323,19 +326,59 @@ LinkText::LinkText(const QString& key, const QString& text, QRgb colour, QWidget
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-QSize LinkText::sizeHint() const {
-  const QFontMetrics metrics(font());
-  return {metrics.horizontalAdvance(text()) + 4, metrics.height() + 4};
+LinkText::LinkText(const QString& key, const AroundAName& text, QRgb colour, QWidget* parent)
+    : LinkText(key, text.before + (text.name.isEmpty() ? QString() : messages::theirOwnWord(text.name)) + text.after,
+               colour, parent) {
+  around_ = text;
+  QSizePolicy wrapping(QSizePolicy::Preferred, QSizePolicy::Preferred);
+  wrapping.setHeightForWidth(true);
+  setSizePolicy(wrapping);
 }
 
-QSize LinkText::minimumSizeHint() const { return {QFontMetrics(font()).horizontalAdvance(QStringLiteral("M\u2026")), sizeHint().height()}; }
+LinkText::Shape LinkText::shapeAt(int width) const {
+  const QFontMetrics metrics(font());
+  const int room = width - 2 * ring;
+  if (!around_) return {metrics.elidedText(text(), Qt::ElideRight, room), false};
+  if (metrics.horizontalAdvance(text()) <= room) return {text(), false};
+  const AroundAName& a = *around_;
+  if (a.name.isEmpty()) return {text(), true};
+  const int forTheName = room - metrics.horizontalAdvance(a.before + messages::theirOwnWord(QString()) + a.after);
+  // A name cut to a letter or two says nothing: then the words wrap, and
+  // the name is cut only to the width of a line.
+  const bool oneLine = forTheName >= metrics.horizontalAdvance(QStringLiteral("MMM\u2026"));
+  const QString name = metrics.elidedText(a.name, Qt::ElideRight, oneLine ? forTheName : room);
+  return {a.before + messages::theirOwnWord(name) + a.after, !oneLine};
+}
+
+QString LinkText::shownAt(int width) const { return shapeAt(width).text; }
+
+bool LinkText::wrapsAt(int width) const { return shapeAt(width).wraps; }
+
+QSize LinkText::sizeHint() const {
+  const QFontMetrics metrics(font());
+  return {metrics.horizontalAdvance(text()) + 2 * ring, metrics.height() + 2 * ring};
+}
+
+QSize LinkText::minimumSizeHint() const {
+  return {QFontMetrics(font()).horizontalAdvance(QStringLiteral("M\u2026")), sizeHint().height()};
+}
+
+bool LinkText::hasHeightForWidth() const { return around_.has_value(); }
+
+int LinkText::heightForWidth(int width) const {
+  const Shape shape = shapeAt(width);
+  if (!shape.wraps) return sizeHint().height();
+  const QRect wrapped = QFontMetrics(font()).boundingRect(QRect(0, 0, width - 2 * ring, QWIDGETSIZE_MAX),
+                                                          Qt::TextWordWrap, shape.text);
+  return std::max(wrapped.height() + 2 * ring, sizeHint().height());
+}
 
 void LinkText::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  const QRect box = rect().adjusted(2, 2, -2, -2);
+  const QRect box = rect().adjusted(ring, ring, -ring, -ring);
   painter.setPen(QColor::fromRgba(colour_));
-  const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, box.width());
-  painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeading, shown);
+  const Shape shape = shapeAt(width());
+  painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeading | (shape.wraps ? Qt::TextWordWrap : 0), shape.text);
   if (hasFocus()) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(QColor::fromRgba(Qc::link), 1.2));

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QWidget>
 
+#include <optional>
+
 class QKeyEvent;
 class QLabel;
 class QVBoxLayout;
@@ -170,21 +172,45 @@ class IconButton : public QAbstractButton {
 };
 
 // A text to tap, underlined in its colour, on one line cut with an ellipsis.
+// A text made of words around a name the user gave cuts only that name, so
+// the words around it stay whole; where even they do not fit on one line,
+// it wraps.
 class LinkText : public QAbstractButton {
   Q_OBJECT
 
  public:
+  // The name stands isolated between the two, as every value of the user's.
+  struct AroundAName {
+    QString before;
+    QString name;
+    QString after;
+  };
+
   LinkText(const QString& key, const QString& text, QRgb colour, QWidget* parent = nullptr);
+  LinkText(const QString& key, const AroundAName& text, QRgb colour, QWidget* parent = nullptr);
+
+  // The text as it is drawn at that width, and whether it wraps there.
+  QString shownAt(int width) const;
+  bool wrapsAt(int width) const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
+  bool hasHeightForWidth() const override;
+  int heightForWidth(int width) const override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  struct Shape {
+    QString text;
+    bool wraps = false;
+  };
+  Shape shapeAt(int width) const;
+
   QRgb colour_;
+  std::optional<AroundAName> around_;
 };
 
 }  // namespace quillet::app

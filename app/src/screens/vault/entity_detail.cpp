@@ -99,7 +99,7 @@ class EntityDetail::ValueTile : public WhitePanel {
 
     auto* facts = new QHBoxLayout();
     facts->setSpacing(8);
-    facts->addWidget(kindChip(kindName(row.kind()), this));
+    facts->addWidget(kindChip(kindNameIn(l, row.kind()), this));
     facts->addWidget(plainLabel(policyLabel(l, row.policy()), fontOfSize(13), QColor::fromRgba(Qc::caption), this));
     facts->addStretch(1);
     facts->addWidget(plainLabel(l.spellingsCount(row.spellings()), fontOfSize(13), QColor::fromRgba(Qc::caption), this));

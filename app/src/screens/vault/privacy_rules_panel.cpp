@@ -2,6 +2,7 @@
 
 #include "bridge/api.h"
 #include "core/a_date_in_words.h"
+#include "core/kind_labels.h"
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/reveal_hold.h"
@@ -158,7 +159,7 @@ class PrivacyRulesPanel::TaughtValueTile : public WhiteTile {
   void setRow(const TaughtValueRow& row) {
     row_ = row;
     const AppLocalizations& l = panel_.sentences_;
-    first_->setText(l.kindScopeTaughtOn(panel_.ground_.nameOfKind(row.kind()), panel_.scope(row.profileName()),
+    first_->setText(l.kindScopeTaughtOn(kindNameIn(l, row.kind()), panel_.scope(row.profileName()),
                                         a_date_in_words::theDayItWas(l, row.taughtOn())));
     second_->setText(row.detail());
     second_->setVisible(!row.detail().isEmpty());
@@ -335,7 +336,7 @@ QWidget* PrivacyRulesPanel::ruleTile(const LabelRuleRow& row) {
   auto* column = new QVBoxLayout(tile);
   column->setContentsMargins(14, 10, 14, 12);
   column->setSpacing(4);
-  const QString said = l.afterLabelProtectAs(messages::theirOwnWord(row.label()), ground_.nameOfKind(row.kind()));
+  const QString said = l.afterLabelProtectAs(messages::theirOwnWord(row.label()), kindNameIn(l, row.kind()));
   QLabel* sentence = plainLabel(said, fontOfSize(14, QFont::DemiBold), QColor::fromRgba(Qc::ink), tile);
   sentence->setWordWrap(true);
   column->addWidget(sentence);
@@ -360,7 +361,7 @@ QWidget* PrivacyRulesPanel::exceptionTile(const TaughtExceptionRow& row) {
   title->setFont(fontOfSize(14, QFont::Bold));
   title->setText(row.text());
   column->addWidget(title);
-  column->addWidget(smallGrey(l.doNotProtectAsKindScopeTaughtOn(ground_.nameOfKind(row.kind()), scope(row.profileName()),
+  column->addWidget(smallGrey(l.doNotProtectAsKindScopeTaughtOn(kindNameIn(l, row.kind()), scope(row.profileName()),
                                                                 a_date_in_words::theDayItWas(l, row.taughtOn())),
                               tile));
   if (!row.detail().isEmpty()) column->addWidget(smallGrey(row.detail(), tile));
@@ -375,7 +376,7 @@ QWidget* PrivacyRulesPanel::exceptionTile(const TaughtExceptionRow& row) {
 
 Task<> PrivacyRulesPanel::forgetRule(LabelRuleRow row) {
   const AppLocalizations& l = sentences_;
-  const QString said = l.afterLabelProtectAs(messages::theirOwnWord(row.label()), ground_.nameOfKind(row.kind()));
+  const QString said = l.afterLabelProtectAs(messages::theirOwnWord(row.label()), kindNameIn(l, row.kind()));
   const bool sure = co_await asking_.plainly(this, forgetLabelFor(row.profile()), l.theRuleGoes(), said);
   if (!sure) co_return;
   ground_.vaultEdit(api::forgetLabelRule(row.id())).detach();

@@ -1,6 +1,7 @@
 #include "screens/vault/teach_rule_sheet.h"
 
 #include "bridge/api.h"
+#include "core/kind_labels.h"
 #include "core/palette.h"
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
@@ -61,7 +62,8 @@ TeachRuleSheet::TeachRuleSheet(AppLocalizations sentences, const Ground& ground,
   FlowLayout* flow = chipRow();
   if (ground.home()) {
     for (const KindRow& row : ground.home()->kinds()) {
-      auto* pick = new Pick(QStringLiteral("rule-kind-%1").arg(static_cast<int>(row.kind())), row.name());
+      const QString key = QStringLiteral("rule-kind-%1").arg(static_cast<int>(row.kind()));
+      auto* pick = new Pick(key, kindNameIn(l, row.kind()));
       flow->addWidget(pick);
       kinds_.append({row.kind(), pick});
       connect(pick, &QAbstractButton::clicked, this, [this, kind = row.kind()] {

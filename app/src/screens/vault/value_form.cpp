@@ -55,7 +55,8 @@ ValueForm::ValueForm(AppLocalizations sentences, quint32 identity, std::optional
   auto* kindsFlow = new FlowLayout(kindsBox, 7, 7);
   kindsFlow->setContentsMargins(0, 0, 0, 0);
   for (const KindRow& row : kindRows()) {
-    auto* pick = new Pick(QStringLiteral("value-kind-%1").arg(static_cast<int>(row.kind())), row.name(), kindsBox);
+    const QString key = QStringLiteral("value-kind-%1").arg(static_cast<int>(row.kind()));
+    auto* pick = new Pick(key, kindNameIn(l, row.kind()), kindsBox);
     kindsFlow->addWidget(pick);
     kinds_.append({row.kind(), pick});
     connect(pick, &QAbstractButton::clicked, this, [this, kind = row.kind()] {

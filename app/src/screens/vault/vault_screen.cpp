@@ -13,6 +13,7 @@
 #include "screens/vault/profile_form.h"
 #include "screens/vault/vault_bits.h"
 #include "widgets/bits/eyebrow.h"
+#include "widgets/bits/fitting_scroll.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/plain_label.h"
@@ -39,6 +40,8 @@ namespace quillet::app {
 namespace {
 
 constexpr int closedWidth = 480;
+// The share of the list view's height the privacy rules may take.
+constexpr qreal mostForTheRules = 0.4;
 
 // The bar across the top: white with a line under it.
 class Bar : public QWidget {
@@ -127,11 +130,9 @@ VaultScreen::VaultScreen(AppLocalizations sentences, Ground& ground, std::functi
   closedColumn_->addStretch(1);
   views_->addWidget(closed_);
 
-  list_ = makeList();
+  list_ = makeList(new PrivacyRulesPanel(sentences_, ground_, [this](quint32 entity) { openEntity(entity).detach(); },
+                                         std::move(forgetAsking)));
   views_->addWidget(list_);
-  auto* panel = new PrivacyRulesPanel(sentences_, ground_, [this](quint32 entity) { openEntity(entity).detach(); },
-                                      std::move(forgetAsking));
-  static_cast<QVBoxLayout*>(tiles_->parentWidget()->layout())->insertWidget(0, panel);
 
   entity_ = new QWidget(views_);
   entityColumn_ = new QVBoxLayout(entity_);
@@ -187,7 +188,7 @@ QWidget* VaultScreen::makeBar() {
   return bar;
 }
 
-QWidget* VaultScreen::makeList() {
+QWidget* VaultScreen::makeList(PrivacyRulesPanel* rules) {
   const AppLocalizations& l = sentences_;
   auto* list = new QWidget(views_);
   auto* column = new QVBoxLayout(list);
@@ -221,6 +222,13 @@ QWidget* VaultScreen::makeList() {
   filterChips_->setContentsMargins(0, 0, 0, 0);
   filterColumn->addWidget(chips, 1);
   column->addWidget(filterRow_);
+
+  // However much the user taught, the identities keep the larger part of
+  // the screen in sight: the rules scroll within their share.
+  auto* rulesScroll = new FittingScroll(rules, list);
+  rulesScroll->setObjectName(QStringLiteral("privacy-rules-scroll"));
+  rulesScroll->keepWithin(list, mostForTheRules);
+  column->addWidget(rulesScroll);
 
   auto* scroll = new QScrollArea(list);
   scroll->setObjectName(QStringLiteral("vault-list-scroll"));

@@ -68,7 +68,7 @@ class VaultScreen : public QWidget {
 
  private:
   QWidget* makeBar();
-  QWidget* makeList();
+  QWidget* makeList(PrivacyRulesPanel* rules);
   void reread();
   void rereadBar();
   void rereadClosed();

@@ -62,8 +62,8 @@ ColumnSide::ColumnSide(const QString& key, const QString& title, const QString& 
   footer_->setSpacing(0);
   auto* scroll = new FittingScroll(footer, this);
   scroll->setObjectName(key + QStringLiteral("-footer"));
+  scroll->keepWithin(this, mostForTheFooters);
   column_->addWidget(scroll);
-  footerScroll_ = scroll;
 }
 
 void ColumnSide::setTrailing(QWidget* trailing) {
@@ -88,7 +88,6 @@ void ColumnSide::arrangeTheHead() {
 void ColumnSide::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   arrangeTheHead();
-  footerScroll_->setMaximumHeight(qRound(height() * mostForTheFooters));
 }
 
 void ColumnSide::setFindBox(QWidget* find) {

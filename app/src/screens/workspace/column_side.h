@@ -39,7 +39,6 @@ class ColumnSide : public QWidget {
   QWidget* trailing_ = nullptr;
   QWidget* find_ = nullptr;
   QWidget* body_ = nullptr;
-  QWidget* footerScroll_ = nullptr;
 };
 
 }  // namespace quillet::app

@@ -11,6 +11,12 @@ FittingScroll::FittingScroll(QWidget* inside, QWidget* parent) : QScrollArea(par
   setFocusPolicy(Qt::NoFocus);
   setWidgetResizable(true);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Its height is what it needs at its width: the least height of each part
+  // at its own least width (a wrapped hint at its narrowest, say) would
+  // bring the bar while there is room.
+  QSizePolicy policy = inside->sizePolicy();
+  policy.setVerticalPolicy(QSizePolicy::Ignored);
+  inside->setSizePolicy(policy);
   setWidget(inside);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
 }
@@ -27,8 +33,19 @@ QSize FittingScroll::sizeHint() const {
   return hint;
 }
 
+void FittingScroll::keepWithin(QWidget* holder, qreal share) {
+  if (holder_) holder_->removeEventFilter(this);
+  holder_ = holder;
+  share_ = share;
+  holder->installEventFilter(this);
+  setMaximumHeight(qRound(holder->height() * share));
+}
+
 bool FittingScroll::eventFilter(QObject* watched, QEvent* event) {
   if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
+  if (watched == holder_ && event->type() == QEvent::Resize) {
+    setMaximumHeight(qRound(static_cast<QResizeEvent*>(event)->size().height() * share_));
+  }
   return QScrollArea::eventFilter(watched, event);
 }
 

@@ -3,6 +3,7 @@
 // layout again whenever its width changes or a part inside comes or goes.
 #pragma once
 
+#include <QPointer>
 #include <QScrollArea>
 
 namespace quillet::app {
@@ -15,12 +16,20 @@ class FittingScroll : public QScrollArea {
   // no focus stop of its own.
   FittingScroll(QWidget* inside, QWidget* parent);
 
+  // Never taller than `share` of `holder`'s height, whatever it holds: what
+  // shares the holder keeps the rest.
+  void keepWithin(QWidget* holder, qreal share);
+
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {0, 0}; }
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  QPointer<QWidget> holder_;
+  qreal share_ = 1;
 };
 
 }  // namespace quillet::app

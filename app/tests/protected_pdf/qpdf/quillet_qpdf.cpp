@@ -14,10 +14,10 @@
 #include "support/core_replies.h"
 #include "support/every_finding.h"
 #include "support/real_core.h"
+#include "support/sentences.h"
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
-#include "lookup_app_localizations.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -35,10 +35,7 @@ using namespace Qt::Literals::StringLiterals;
 namespace quillet::app {
 namespace {
 
-const AppLocalizations& english() {
-  static const AppLocalizations sentences = *lookupAppLocalizations(QLocale(QLocale::English));
-  return sentences;
-}
+using testing::english;
 
 int fail(const QString& what, int code = 1) {
   std::fprintf(stderr, "quillet-qpdf: %s\n", qPrintable(what));
