@@ -16,7 +16,10 @@
 #include "bridge/settings_copies.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -118,6 +121,30 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
     ShownPanel again;
     QVERIFY(again.open(SettingsRoom::privacy));
     QVERIFY(again.panel->room() == SettingsRoom::privacy);
+  }
+
+  // Open over other controls, the panel takes the keys at its chosen tab,
+  // and Tab and Shift+Tab go round its own controls, never beneath it.
+  void theKeysStayInThePanel() {
+    for (const bool forwards : {true, false}) {
+      ShownPanel shown;
+      auto* beneath = new QPushButton(u"beneath"_s, &shown.window);
+      beneath->show();
+      beneath->setFocus();
+      QVERIFY(shown.open(SettingsRoom::privacy));
+      QVERIFY(QTest::qWaitForWindowActive(&shown.window));
+      auto* chosen = shown.find<QAbstractButton>(u"settings-room-privacy"_s);
+      QTRY_COMPARE(QApplication::focusWidget(), chosen);
+      QSet<QWidget*> reached;
+      for (int presses = 0; presses < 60; ++presses) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, forwards ? Qt::NoModifier : Qt::ShiftModifier);
+        QWidget* now = QApplication::focusWidget();
+        QVERIFY2(now && shown.panel->isAncestorOf(now), qPrintable(now ? now->objectName() : u"nothing"_s));
+        reached.insert(now);
+      }
+      QVERIFY(reached.contains(chosen));
+      QVERIFY(reached.contains(shown.find(u"settings-room-ai"_s)));
+    }
   }
 
   void escapeAndTheDoorClose() {

@@ -1,17 +1,25 @@
 // The small shared pieces: the caption, the brand mark, the label that cuts
-// what does not fit, and the row that wraps.
+// what does not fit, the row that wraps, and the small buttons' keys.
 #include "widgets/bits/brand_mark.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/flow_layout.h"
+#include "widgets/bits/head_chip.h"
+#include "widgets/bits/settings_door.h"
 
 #include "core/palette.h"
+#include "core/sentences.h"
 #include "recorded_painting.h"
 
 #include <QAccessible>
 #include <QImage>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+
+#include <functional>
+#include <memory>
+#include <vector>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -166,6 +174,38 @@ class SmallBitsTest : public QObject {
     row.boxes[0]->hide();
     row.flow->setGeometry(QRect(0, 0, 400, 30));
     QCOMPARE(row.boxes[1]->x(), 0);
+  }
+
+  // The settings door and a head chip are pressed by Enter as by Space, with
+  // either Enter key; Enter with a modifier is left to what holds them.
+  void theSmallButtonsArePressedByEnter() {
+    struct Button {
+      const char* name;
+      std::function<QAbstractButton*()> make;
+    };
+    const std::vector<Button> buttons{
+        {"the settings door", [] { return new SettingsDoor(sentences::current(), false, {}); }},
+        {"a head chip", [] { return new HeadChip(u"a-chip"_s); }},
+    };
+    struct Press {
+      Qt::Key key;
+      Qt::KeyboardModifiers modifiers;
+      int clicks;
+    };
+    const std::vector<Press> presses{
+        {Qt::Key_Return, Qt::NoModifier, 1},     {Qt::Key_Enter, Qt::KeypadModifier, 1},
+        {Qt::Key_Space, Qt::NoModifier, 1},      {Qt::Key_Return, Qt::ShiftModifier, 0},
+        {Qt::Key_Return, Qt::ControlModifier, 0},
+    };
+    for (const Button& button : buttons) {
+      for (const Press& press : presses) {
+        const std::unique_ptr<QAbstractButton> pressed(button.make());
+        QSignalSpy clicked(pressed.get(), &QAbstractButton::clicked);
+        QTest::keyClick(pressed.get(), press.key, press.modifiers);
+        QVERIFY2(clicked.size() == press.clicks,
+                 qPrintable(QString::fromLatin1(button.name) + u" key "_s + QString::number(press.key, 16)));
+      }
+    }
   }
 };
 

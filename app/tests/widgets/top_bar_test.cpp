@@ -167,6 +167,10 @@ class TopBarTest : public testing::RealCoreTestCase {
     QCOMPARE(vault->accessibleName(), english().sourceVault() + u": "_s + english().vaultIsUnlocked());
     QTest::keyClick(vault, Qt::Key_Space);
     QTRY_VERIFY(shown.bar->vaultMenu()->isVisible());
+    // Enter opens it as Space does.
+    shown.bar->vaultMenu()->hide();
+    QTest::keyClick(vault, Qt::Key_Return);
+    QTRY_VERIFY(shown.bar->vaultMenu()->isVisible());
     QCOMPARE(shown.bar->vaultMenu()->actions().size(), 2);
     QCOMPARE(shown.bar->vaultMenu()->actions().at(1)->data().toString(), u"lock"_s);
     shown.bar->vaultMenu()->actions().at(1)->trigger();

@@ -273,6 +273,29 @@ void SettingsScreen::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
+void SettingsScreen::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (isAncestorOf(QApplication::focusWidget())) return;
+  for (QAbstractButton* tab : tabs_) {
+    if (tab->isChecked()) tab->setFocus(Qt::OtherFocusReason);
+  }
+}
+
+bool SettingsScreen::focusNextPrevChild(bool next) {
+  // The window's own chain keeps the order within the panel.
+  QList<QWidget*> stops;
+  for (QWidget* w = nextInFocusChain(); w && w != this; w = w->nextInFocusChain()) {
+    if (!isAncestorOf(w)) continue;
+    if (w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) stops << w;
+  }
+  if (stops.isEmpty()) return QWidget::focusNextPrevChild(next);
+  const qsizetype at = stops.indexOf(QApplication::focusWidget());
+  qsizetype to = next ? 0 : stops.size() - 1;
+  if (at >= 0) to = (at + (next ? 1 : stops.size() - 1)) % stops.size();
+  stops[to]->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+  return true;
+}
+
 void SettingsScreen::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.fillRect(rect(), QColor::fromRgba(Qc::page));

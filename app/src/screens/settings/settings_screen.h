@@ -42,6 +42,10 @@ class SettingsScreen : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
+  // The panel lies over the window: the keys come into it when it opens,
+  // and Tab goes round its own controls only.
+  void showEvent(QShowEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   QWidget* buildHead();

@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "core/text_style.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/plain_enter.h"
 
 #include <QKeyEvent>
 #include <QMenu>
@@ -96,6 +97,11 @@ void Fact::paintEvent(QPaintEvent*) {
 void Fact::keyPressEvent(QKeyEvent* event) {
   if (menu() && event->key() == Qt::Key_Down && (event->modifiers() & Qt::AltModifier)) {
     showMenu();
+    return;
+  }
+  // Enter presses it as Space does.
+  if (isPlainEnter(*event)) {
+    click();
     return;
   }
   QToolButton::keyPressEvent(event);

@@ -2,8 +2,10 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/plain_enter.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
@@ -85,6 +87,15 @@ void HeadChip::paintEvent(QPaintEvent*) {
   const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textBox.width());
   painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
   if (trailing_) paintGlyph(painter, *trailing_, at(end + gap, iconSide), trailingColour_);
+}
+
+void HeadChip::keyPressEvent(QKeyEvent* event) {
+  // Enter presses it as Space does.
+  if (isPlainEnter(*event)) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace quillet::app

@@ -36,6 +36,7 @@ class HeadChip : public QAbstractButton {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   Glyph glyph_ = Glyph::info;

@@ -2,7 +2,9 @@
 
 #include "core/palette.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/plain_enter.h"
 
+#include <QKeyEvent>
 #include <QPainter>
 
 #include <utility>
@@ -34,6 +36,15 @@ void SettingsDoor::paintEvent(QPaintEvent*) {
   const QColor ink = QColor::fromRgba(active_ ? Qc::restored : Qc::body);
   const qreal side = 17;
   paintGlyph(painter, Glyph::tune, QRectF((width() - side) / 2, (height() - side) / 2, side, side), ink);
+}
+
+void SettingsDoor::keyPressEvent(QKeyEvent* event) {
+  // Enter opens it as Space does.
+  if (isPlainEnter(*event)) {
+    click();
+    return;
+  }
+  QAbstractButton::keyPressEvent(event);
 }
 
 }  // namespace quillet::app
