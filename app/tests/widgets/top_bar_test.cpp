@@ -181,6 +181,30 @@ class TopBarTest : public testing::RealCoreTestCase {
     QCOMPARE(shown.vaultOpened, 1);
   }
 
+  // With a document open, a vault locked since the document was read shows
+  // locked and goes to the vault screen, not to a menu that locks it again.
+  void theVaultFactOverADocument() {
+    AWAIT_VALUE(made, api::vaultCreateWithPassphrase(kPassphrase));
+    Q_UNUSED(made);
+    Shown shown;
+    shown.workbench = testing::aWorkbenchOver(kLetter, u"en"_s, u"letter.txt"_s);
+    QVERIFY(shown.workbench);
+    Ground* ground = &shown.ground;
+    TopBarActions actions;
+    actions.lockTheVault = [ground] { ground->lockVault().detach(); };
+    QVERIFY(shown.show(std::move(actions)));
+    auto* vault = shown.find<Fact>(u"vault-fact"_s);
+    QCOMPARE(vault->value(), english().vaultIsUnlocked());
+    QTest::keyClick(vault, Qt::Key_Return);
+    QTRY_VERIFY(shown.bar->vaultMenu()->isVisible());
+    shown.bar->vaultMenu()->actions().at(1)->trigger();
+    shown.bar->vaultMenu()->hide();
+    QTRY_COMPARE_WITH_TIMEOUT(vault->value(), english().vaultIsLocked(), testing::coreWaitMs);
+    QTest::keyClick(vault, Qt::Key_Return);
+    QCOMPARE(shown.vaultOpened, 1);
+    QVERIFY(!shown.bar->vaultMenu()->isVisible());
+  }
+
   // The pack fact names the document's language; its menu switches the pack
   // in the core, and the fact waits while the document is scanned again.
   void thePackFact() {

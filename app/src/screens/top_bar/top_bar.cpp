@@ -174,8 +174,7 @@ void TopBar::reread() {
   pages_->setVisible(withText && !conversation);
   if (withText) pages_->setText(document->pages() == 1 ? l.onePage() : l.pagesCount(document->pages()));
 
-  // The vault as the document sees it, else as the home does.
-  const VaultState vault = snapshot ? snapshot->vaultState() : g.home() ? g.home()->vaultState() : VaultState::absent;
+  const VaultState vault = vaultAsShown();
   const bool unlocked = vault == VaultState::unlocked;
   vault_->setValue(unlocked ? l.vaultIsUnlocked() : vault == VaultState::locked ? l.vaultIsLocked() : l.vaultIsNone(),
                    unlocked ? std::optional<QColor>(QColor::fromRgba(Qc::link)) : std::nullopt);
@@ -264,12 +263,20 @@ void TopBar::rereadPack() {
   }
 }
 
-void TopBar::vaultPressed() {
+VaultState TopBar::vaultAsShown() const {
+  const std::optional<VaultState> home =
+      ground_ && ground_->home() ? std::optional<VaultState>(ground_->home()->vaultState()) : std::nullopt;
+  // A vault locked since the document was last read is locked all the same:
+  // the document's copy would offer to lock it again.
+  if (home == VaultState::locked) return *home;
+  // Otherwise the vault as the document sees it, else as the home does.
   const std::optional<WorkspaceSnapshot> snapshot = workbench_ ? workbench_->snapshot() : std::nullopt;
-  const VaultState vault = snapshot ? snapshot->vaultState()
-                           : ground_ && ground_->home() ? ground_->home()->vaultState()
-                                                        : VaultState::absent;
-  if (vault != VaultState::unlocked) {
+  if (snapshot) return snapshot->vaultState();
+  return home.value_or(VaultState::absent);
+}
+
+void TopBar::vaultPressed() {
+  if (vaultAsShown() != VaultState::unlocked) {
     if (actions_.onOpenVault) actions_.onOpenVault();
     return;
   }

@@ -61,6 +61,7 @@ class TopBar : public QWidget {
  private:
   void reread();
   void rereadPack();
+  VaultState vaultAsShown() const;
   void vaultPressed();
   void copyTheReport();
 

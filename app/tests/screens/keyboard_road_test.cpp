@@ -1,0 +1,214 @@
+// The main road through the real window by keyboard alone: the first run in
+// English, the vault made, a letter added through the file question, every
+// waiting word answered by the walk, a word found with the find box and
+// protected, a question added, a protected PDF saved from the send sheet,
+// the question sent to the loopback fake, one more question in the chat, the
+// saved PDF read back, and the vault locked from the top bar and unlocked.
+// Only Tab, Shift+Tab, Enter, Space, Escape, the arrows, typed text and the
+// app's own shortcuts reach the window; the file question is the one seam,
+// as the system's dialog is not the app's. What reached the fake carries
+// none of the letter's protected values, while the chat and the reading show
+// them restored.
+#include "keyboard_support.h"
+
+#include "core/session_state/workbench.h"
+#include "screens/chat/the_chat.h"
+#include "support/fake_provider.h"
+#include "support/real_core.h"
+#include "widgets/bits/restored_text.h"
+
+#include "bridge/api.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+namespace {
+
+using testing::enterOn;
+using testing::focusedKey;
+using testing::press;
+using testing::tabTo;
+using testing::type;
+
+const QString kPassphrase = u"a passphrase of some length"_s;
+const QString kPerson = u"Anna Schneider"_s;
+const QString kIban = u"DE89 3704 0044 0532 0130 00"_s;
+// No rule knows it: the find box protects it by hand.
+const QString kProject = u"Bluebird"_s;
+const QString kLetter = u"Dear "_s + kPerson + u",\nplease pay the rent to "_s + kIban +
+                        u" by Friday.\nThe garden of "_s + kProject + u" needs water.\n"_s;
+
+QString textOf(const QWidget* widget) {
+  if (const auto* runs = qobject_cast<const TextOfRuns*>(widget)) return runs->document().toPlainText();
+  if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
+  return {};
+}
+
+// Every text of that key shown now, one after another.
+QString everyTextOf(const QString& key) {
+  QString all;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    if (!top->isVisible()) continue;
+    for (QWidget* found : top->findChildren<QWidget*>(key)) all += textOf(found) + u"\n"_s;
+  }
+  return all;
+}
+
+}  // namespace
+
+class KeyboardRoadTest : public QObject {
+  Q_OBJECT
+
+  testing::RealCore core_;
+
+ private slots:
+  void initTestCase() { QVERIFY(core_.start()); }
+  void init() { QVERIFY(core_.beginTest()); }
+  void cleanup() {
+    (void)testing::awaited(api::disconnectProvider(ProviderId(u"openai"_s)));
+    QVERIFY(core_.endTest());
+  }
+
+  void theMainRoadByKeyboardAlone() {
+    testing::FakeProvider fake;
+    QVERIFY2(fake.port() != 0, "the fake provider did not start");
+    testing::AWindow shell;
+    QVERIFY(QTest::qWaitForWindowActive(&shell.window));
+    QTRY_COMPARE_WITH_TIMEOUT(shell.view->shownScreen(), ShellScreen::firstRun, testing::coreWaitMs);
+
+    // The first run, in English, on to a vault.
+    QVERIFY(enterOn(shell, u"first-run-language-en"_s));
+    QVERIFY(enterOn(shell, u"first-run-start"_s));
+    QVERIFY(enterOn(shell, u"first-run-create-vault"_s));
+    QTRY_COMPARE(shell.view->shownScreen(), ShellScreen::vault);
+    for (const QString& key : {u"passphrase-first"_s, u"passphrase-second"_s}) {
+      QVERIFY(tabTo(shell, key));
+      type(kPassphrase);
+    }
+    QVERIFY(enterOn(shell, u"passphrase-go"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.ground.vaultUnlocked(), testing::coreWaitMs);
+    // The screen is built anew for the open vault once the whole home is
+    // read; a key pressed on the old one would go with it.
+    QTRY_VERIFY_WITH_TIMEOUT(shell.find(u"vault-search"_s), testing::coreWaitMs);
+    // The provider is the fake, kept in the vault.
+    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, fake.url(), std::nullopt));
+    QVERIFY(provider.connected());
+    QVERIFY(enterOn(shell, u"vault-back"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(shell.view->shownScreen(), ShellScreen::workspace, testing::coreWaitMs);
+
+    // The letter, through the file question, read in English.
+    const QString letter = core_.folder() + u"/letter.txt"_s;
+    {
+      QFile file(letter);
+      QVERIFY(file.open(QIODevice::WriteOnly));
+      QVERIFY(file.write(kLetter.toUtf8()) > 0);
+    }
+    shell.answers << letter;
+    QVERIFY(enterOn(shell, u"the-way-in-add"_s));
+    QVERIFY(enterOn(shell, u"new-session-language-en"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.state.documentIsPresent(), testing::coreWaitMs);
+    Workbench& open = *shell.state.workbench();
+    QTRY_VERIFY_WITH_TIMEOUT(!open.suggested().isEmpty(), testing::coreWaitMs);
+
+    // The walk: each waiting word in its bubble, protected by Enter.
+    QVERIFY(enterOn(shell, u"acts-review"_s));
+    for (int answered = 0; !open.suggested().isEmpty(); ++answered) {
+      QVERIFY2(answered < 20, "the walk does not end");
+      const qsizetype waiting = open.suggested().size();
+      QTRY_COMPARE_WITH_TIMEOUT(focusedKey(), u"word-protect"_s, testing::coreWaitMs);
+      QVERIFY(press(Qt::Key_Return));
+      QTRY_VERIFY_WITH_TIMEOUT(open.suggested().size() < waiting, testing::coreWaitMs);
+    }
+
+    // The find box, by its shortcut: the project's name found and protected.
+    const qsizetype tokensBefore = open.snapshot()->tokens().size();
+    QVERIFY(press(Qt::Key_F, Qt::ControlModifier));
+    QTRY_COMPARE(focusedKey(), u"find-field"_s);
+    type(kProject);
+    QVERIFY(press(Qt::Key_Return));
+    QVERIFY(enterOn(shell, u"find-protect"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(open.snapshot()->tokens().size() > tokensBefore, testing::coreWaitMs);
+
+    // The question, added to what will leave.
+    QVERIFY(tabTo(shell, u"workspace-question"_s));
+    type(u"When is the rent due?"_s);
+    QVERIFY(enterOn(shell, u"workspace-question-attach"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(open.question(), u"When is the rent due?"_s, testing::coreWaitMs);
+
+    // The send sheet: a protected PDF saved under a name typed, then the
+    // protected text sent to the fake.
+    QVERIFY(enterOn(shell, u"top-bar-ai"_s));
+    QVERIFY(enterOn(shell, u"send-sheet-save"_s));
+    QVERIFY(tabTo(shell, u"the-name-for-the-file"_s));
+    type(u"Rent"_s);
+    QVERIFY(enterOn(shell, u"the-name-for-the-file-save"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.find(u"send-sheet-saved"_s), testing::coreWaitMs);
+    QString pdf;
+    QDirIterator written(core_.folder() + u"/Documents"_s, {u"*.pdf"_s}, QDir::Files, QDirIterator::Subdirectories);
+    while (written.hasNext()) pdf = written.next();
+    QVERIFY2(!pdf.isEmpty(), "no PDF in the documents folder");
+    QVERIFY(enterOn(shell, u"send-sheet-send-openai"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(open.turns().size() == 1 && !open.asking(), testing::coreWaitMs);
+    // The answer with the values put back shows when asked for.
+    QVERIFY(enterOn(shell, TheChat::showTheText(0)));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.find(u"the-chat-restored"_s), testing::coreWaitMs);
+    // The fake says back what it was sent: the letter, its values restored.
+    const QString answered = everyTextOf(u"the-chat-restored"_s);
+    for (const QString& value : {kPerson, kIban, kProject}) QVERIFY2(answered.contains(value), qPrintable(value));
+
+    // Once more in the chat, sent by its shortcut.
+    QVERIFY(tabTo(shell, u"the-chat-compose"_s));
+    type(u"And what if it is late?"_s);
+    QVERIFY(press(Qt::Key_Return, Qt::ControlModifier));
+    QTRY_VERIFY_WITH_TIMEOUT(open.turns().size() == 2 && !open.asking(), testing::coreWaitMs);
+    QVERIFY(enterOn(shell, TheChat::showTheText(1)));
+    QTRY_VERIFY_WITH_TIMEOUT(everyTextOf(u"the-chat-restored"_s).contains(u"what if it is late"_s), testing::coreWaitMs);
+
+    // Nothing protected reached the provider, raw or inside its JSON.
+    fake.stop();
+    QVERIFY(!fake.requestBodies().isEmpty());
+    QCOMPARE(fake.leaks({kPerson, kIban, kProject}), QStringList());
+
+    // The saved PDF read back from the top bar, every value restored.
+    shell.answers << pdf;
+    QVERIFY(enterOn(shell, u"top-bar-q-pdf"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.find(u"the-reading-text"_s), testing::coreWaitMs);
+    const QString reading = textOf(shell.find(u"the-reading-text"_s));
+    for (const QString& value : {kPerson, kIban, kProject}) QVERIFY2(reading.contains(value), qPrintable(value));
+    QVERIFY(enterOn(shell, u"the-reading-close"_s));
+    QTRY_VERIFY(!shell.find(u"the-reading-text"_s));
+
+    // The vault locked from the top bar's vault fact, by its menu.
+    QVERIFY(enterOn(shell, u"vault-fact"_s));
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QVERIFY(press(Qt::Key_Down));
+    QVERIFY(press(Qt::Key_Down));
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    QVERIFY(menu && menu->activeAction());
+    QCOMPARE(menu->activeAction()->data().toString(), u"lock"_s);
+    QVERIFY(press(Qt::Key_Return));
+    QTRY_VERIFY_WITH_TIMEOUT(!shell.ground.vaultUnlocked(), testing::coreWaitMs);
+
+    // And unlocked again through the vault screen.
+    QVERIFY(enterOn(shell, u"vault-fact"_s));
+    QTRY_COMPARE_WITH_TIMEOUT(shell.view->shownScreen(), ShellScreen::vault, testing::coreWaitMs);
+    QVERIFY(tabTo(shell, u"passphrase-first"_s));
+    type(kPassphrase);
+    QVERIFY(press(Qt::Key_Return));
+    QTRY_VERIFY_WITH_TIMEOUT(shell.ground.vaultUnlocked(), testing::coreWaitMs);
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::KeyboardRoadTest)
+#include "keyboard_road_test.moc"
