@@ -117,9 +117,12 @@ bool enterOn(const AWindow& shell, const QString& key) { return tabTo(shell, key
 QStringList tabWalkFaults(QWidget& root, const QStringList& keys, Qt::LayoutDirection direction) {
   QStringList faults = quillet::testing::controlsBreakingTheRule(root);
   if (root.layoutDirection() != direction) faults << u"laid out in the other direction"_s;
-  // Around the chain once: from the first stop back to it.
+  // Around the chain once, from the control in focus back to it, so that the
+  // one step that runs back (from the chain's end to its start) is never
+  // taken between two stops.
   QList<QPointer<QWidget>> stops;
-  QWidget* first = nullptr;
+  QWidget* first = QApplication::focusWidget();
+  if (first) stops << first;
   for (int presses = 0; presses < kMostTabs; ++presses) {
     QWidget* before = QApplication::focusWidget();
     if (!press(Qt::Key_Tab)) {

@@ -155,7 +155,7 @@ SendSheet::SendSheet(AppLocalizations sentences, Ground& ground, Workbench& work
       workbench_(&workbench),
       openSettings_(std::move(openSettings)),
       answering_(std::move(answering)) {
-  setAccessibleName(sentences_.whoAnswers());
+  setSpokenName(sentences_.whoAnswers());
   setBodyKey(send_sheet::kBodyKey.toString());
   buildHead();
   buildBody();

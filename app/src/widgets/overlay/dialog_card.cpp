@@ -90,6 +90,11 @@ void DialogCard::addBelowBody(QWidget* widget) {
 
 void DialogCard::setBodyKey(const QString& key) { scroll_->setObjectName(key); }
 
+void DialogCard::setSpokenName(const QString& name) {
+  setAccessibleName(name);
+  scroll_->setAccessibleName(name);
+}
+
 void DialogCard::setEnterPresses(QAbstractButton* button) { enterPresses_ = button; }
 
 void DialogCard::setTrouble(const std::optional<QString>& sentence) {

@@ -37,6 +37,9 @@ class DialogCard : public QWidget {
   void addBelowBody(QWidget* widget);
   // The key of the scrolling body, for a dialog found from outside by it.
   void setBodyKey(const QString& key);
+  // The spoken name of the dialog and its body, for one whose head is its
+  // own rather than the title.
+  void setSpokenName(const QString& name);
   // Adds a button to the actions, after those already there.
   QButton* addAction(QButton* button);
   // Enter, anywhere in the dialog where the control in focus does not take
