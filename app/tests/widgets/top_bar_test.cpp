@@ -153,11 +153,24 @@ class TopBarTest : public testing::RealCoreTestCase {
   }
 
   // Locked, the vault fact goes to the vault screen; unlocked, its menu's
-  // lock locks the vault in the core.
+  // lock locks the vault in the core. With a document open, a vault locked
+  // since the document was read shows locked all the same and goes to the
+  // vault screen, not to a menu that locks it again.
+  void theVaultFact_data() {
+    QTest::addColumn<bool>("withADocument");
+    QTest::newRow("nothing open") << false;
+    QTest::newRow("a document open") << true;
+  }
+
   void theVaultFact() {
+    QFETCH(bool, withADocument);
     AWAIT_VALUE(made, api::vaultCreateWithPassphrase(kPassphrase));
     Q_UNUSED(made);
     Shown shown;
+    if (withADocument) {
+      shown.workbench = testing::aWorkbenchOver(kLetter, u"en"_s, u"letter.txt"_s);
+      QVERIFY(shown.workbench);
+    }
     Ground* ground = &shown.ground;
     TopBarActions actions;
     actions.lockTheVault = [ground] { ground->lockVault().detach(); };
@@ -179,29 +192,8 @@ class TopBarTest : public testing::RealCoreTestCase {
     QVERIFY(core_.sent().contains(u"vaultLock"_s));
     QTest::mouseClick(vault, Qt::LeftButton);
     QCOMPARE(shown.vaultOpened, 1);
-  }
-
-  // With a document open, a vault locked since the document was read shows
-  // locked and goes to the vault screen, not to a menu that locks it again.
-  void theVaultFactOverADocument() {
-    AWAIT_VALUE(made, api::vaultCreateWithPassphrase(kPassphrase));
-    Q_UNUSED(made);
-    Shown shown;
-    shown.workbench = testing::aWorkbenchOver(kLetter, u"en"_s, u"letter.txt"_s);
-    QVERIFY(shown.workbench);
-    Ground* ground = &shown.ground;
-    TopBarActions actions;
-    actions.lockTheVault = [ground] { ground->lockVault().detach(); };
-    QVERIFY(shown.show(std::move(actions)));
-    auto* vault = shown.find<Fact>(u"vault-fact"_s);
-    QCOMPARE(vault->value(), english().vaultIsUnlocked());
     QTest::keyClick(vault, Qt::Key_Return);
-    QTRY_VERIFY(shown.bar->vaultMenu()->isVisible());
-    shown.bar->vaultMenu()->actions().at(1)->trigger();
-    shown.bar->vaultMenu()->hide();
-    QTRY_COMPARE_WITH_TIMEOUT(vault->value(), english().vaultIsLocked(), testing::coreWaitMs);
-    QTest::keyClick(vault, Qt::Key_Return);
-    QCOMPARE(shown.vaultOpened, 1);
+    QCOMPARE(shown.vaultOpened, 2);
     QVERIFY(!shown.bar->vaultMenu()->isVisible());
   }
 
