@@ -6,6 +6,7 @@
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
 #include "ops/store.h"
+#include "text/view_set.h"
 #include "types/kinds.h"
 
 #include <nlohmann/json.hpp>
@@ -15,9 +16,11 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <map>
+#include <ostream>
 #include <optional>
 #include <set>
+#include <string_view>
+#include <vector>
 
 namespace quillet::probe {
 namespace {
@@ -82,34 +85,98 @@ std::string_view source_name(Source source) {
   return "hand";
 }
 
-// Every token the payload carries with its value and its places in the text,
-// and every finding still waiting for the user's word.
-nlohmann::ordered_json tokens_and_waiting(const Bench& bench, const Payload& payload) {
-  std::map<std::string_view, nlohmann::ordered_json> places;
-  for (const auto& p : bench.protections) places[p.token].push_back({{"start", p.start}, {"end", p.end}});
-  nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
-  for (const auto& token : payload.tokens) {
-    const auto entry = bench.tokens.find(token);
-    if (entry == bench.tokens.end()) continue;
-    auto& at = places[token];
-    if (at.is_null()) at = nlohmann::ordered_json::array();
-    tokens.push_back({{"token", token},
-                      {"kind", kind_debug_name(entry->second.kind)},
-                      {"value", entry->second.value},
-                      {"source", source_name(entry->second.source)},
-                      {"reason", entry->second.detail},
-                      {"places", at}});
+// One value as the probe prints every JSON value: compact, UTF-8 as it is,
+// a byte that is not UTF-8 replaced.
+void print(std::ostream& out, const nlohmann::ordered_json& value) {
+  out << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+// The table entry and the places of each token a payload carries, in the
+// payload's order, found in one walk of the table and one of the
+// protections: looking each token up by itself cost more than the rest of
+// the reply at 120,000 tokens.
+class TokensOfThePayload {
+public:
+  TokensOfThePayload(const Bench& bench, const Payload& payload) : listed_(payload.tokens.size()) {
+    at_.reserve(payload.tokens.size());
+    for (const auto& token : payload.tokens) at_.push_back(listed_.place(token));
+    entries_.resize(listed_.size());
+    for (const auto& [token, entry] : bench.tokens) {
+      if (const std::size_t at = listed_.position(token); at != ViewSet::npos) entries_[at] = &entry;
+    }
+    // The places grouped by token, each group in the protections' order.
+    first_place_.assign(listed_.size() + 1, 0);
+    std::vector<std::size_t> group(bench.protections.size());
+    for (std::size_t i = 0; i < bench.protections.size(); ++i) {
+      group[i] = listed_.position(bench.protections[i].token);
+      if (group[i] != ViewSet::npos) ++first_place_[group[i] + 1];
+    }
+    for (std::size_t at = 0; at < listed_.size(); ++at) first_place_[at + 1] += first_place_[at];
+    places_.resize(first_place_.back());
+    std::vector<std::size_t> next(first_place_.begin(), first_place_.end() - 1);
+    for (std::size_t i = 0; i < bench.protections.size(); ++i) {
+      if (group[i] != ViewSet::npos) places_[next[group[i]]++] = &bench.protections[i];
+    }
   }
-  nlohmann::ordered_json waiting = nlohmann::ordered_json::array();
+
+  // The entry of the payload's i-th token, or null when the table has none.
+  const TokenEntry* entry(std::size_t i) const { return entries_[at_[i]]; }
+
+  nlohmann::ordered_json places(std::size_t i) const {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (std::size_t k = first_place_[at_[i]]; k < first_place_[at_[i] + 1]; ++k)
+      list.push_back({{"start", places_[k]->start}, {"end", places_[k]->end}});
+    return list;
+  }
+
+private:
+  ViewSet listed_;
+  std::vector<std::size_t> at_;             // of each payload token in listed_
+  std::vector<const TokenEntry*> entries_;  // by position in listed_
+  std::vector<std::size_t> first_place_;    // by position in listed_, then the end
+  std::vector<const Protection*> places_;
+};
+
+// Prints the reply: the payload, every token the payload carries with its
+// value and its places in the text, and every finding still waiting for the
+// user's word, then `answered` when given. Written a token at a time, as the
+// one JSON value it is: made whole first, it took more memory than all the
+// rest of the road at 120,000 values.
+void print_reply(std::ostream& out, const Bench& bench, const Payload& payload,
+                 std::optional<std::uint32_t> answered) {
+  out << "{\"payload\":";
+  print(out, payload.text);
+  out << ",\"tokens\":[";
+  const TokensOfThePayload tokens(bench, payload);
+  bool first = true;
+  for (std::size_t i = 0; i < payload.tokens.size(); ++i) {
+    const std::string& token = payload.tokens[i];
+    const TokenEntry* entry = tokens.entry(i);
+    if (entry == nullptr) continue;
+    if (!first) out << ',';
+    first = false;
+    print(out, {{"token", token},
+                {"kind", kind_debug_name(entry->kind)},
+                {"value", entry->value},
+                {"source", source_name(entry->source)},
+                {"reason", entry->detail},
+                {"places", tokens.places(i)}});
+  }
+  out << "],\"waiting\":[";
+  first = true;
   for (const auto& f : bench.findings) {
     if (!is_waiting(f)) continue;
-    waiting.push_back({{"start", f.start},
-                       {"end", f.end},
-                       {"kind", kind_debug_name(f.kind)},
-                       {"rule", f.rule},
-                       {"text", bench.text.substr(f.start, f.end - f.start)}});
+    if (!first) out << ',';
+    first = false;
+    print(out, {{"start", f.start},
+                {"end", f.end},
+                {"kind", kind_debug_name(f.kind)},
+                {"rule", f.rule},
+                {"text", bench.text.substr(f.start, f.end - f.start)}});
   }
-  return {{"payload", payload.text}, {"tokens", tokens}, {"waiting", waiting}};
+  out << ']';
+  if (answered) out << ",\"answered\":" << *answered;
+  out << "}\n";
 }
 
 std::uint32_t waiting_count(StoreSlot& slot, std::uint32_t n) {
@@ -196,12 +263,10 @@ int protect_command(const Arguments& args) {
   const auto handle = build_payload(slot, n);
   if (!handle) return refuse(handle.error());
 
-  nlohmann::ordered_json out = slot.run([&](Store& s) {
+  slot.run([&](Store& s) {
     const Bench& bench = s.open_documents.at(n);
-    return tokens_and_waiting(bench, bench.payloads.at(handle->payload));
+    print_reply(std::cout, bench, bench.payloads.at(handle->payload), answered);
   });
-  if (answered) out["answered"] = *answered;
-  std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   return 0;
 }
 
