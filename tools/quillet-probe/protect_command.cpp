@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "json_out.h"
 #include "probe_steps.h"
 
 #include "ops/document/answer_finding.h"
@@ -19,6 +20,7 @@
 #include <ostream>
 #include <optional>
 #include <set>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -85,12 +87,6 @@ std::string_view source_name(Source source) {
   return "hand";
 }
 
-// One value as the probe prints every JSON value: compact, UTF-8 as it is,
-// a byte that is not UTF-8 replaced.
-void print(std::ostream& out, const nlohmann::ordered_json& value) {
-  out << value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-}
-
 // The table entry and the places of each token a payload carries, in the
 // payload's order, found in one walk of the table and one of the
 // protections: looking each token up by itself cost more than the rest of
@@ -122,11 +118,9 @@ public:
   // The entry of the payload's i-th token, or null when the table has none.
   const TokenEntry* entry(std::size_t i) const { return entries_[at_[i]]; }
 
-  nlohmann::ordered_json places(std::size_t i) const {
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (std::size_t k = first_place_[at_[i]]; k < first_place_[at_[i] + 1]; ++k)
-      list.push_back({{"start", places_[k]->start}, {"end", places_[k]->end}});
-    return list;
+  // The places of the payload's i-th token, in the protections' order.
+  std::span<const Protection* const> places(std::size_t i) const {
+    return std::span(places_).subspan(first_place_[at_[i]], first_place_[at_[i] + 1] - first_place_[at_[i]]);
   }
 
 private:
@@ -139,44 +133,47 @@ private:
 
 // Prints the reply: the payload, every token the payload carries with its
 // value and its places in the text, and every finding still waiting for the
-// user's word, then `answered` when given. Written a token at a time, as the
+// user's word, then `answered` when given. Written a piece at a time, as the
 // one JSON value it is: made whole first, it took more memory than all the
 // rest of the road at 120,000 values.
-void print_reply(std::ostream& out, const Bench& bench, const Payload& payload,
+void print_reply(std::ostream& stream, const Bench& bench, const Payload& payload,
                  std::optional<std::uint32_t> answered) {
-  out << "{\"payload\":";
-  print(out, payload.text);
-  out << ",\"tokens\":[";
+  JsonOut out(stream);
+  out.raw("{").key("payload").string(payload.text).raw(",").key("tokens").raw("[");
   const TokensOfThePayload tokens(bench, payload);
   bool first = true;
   for (std::size_t i = 0; i < payload.tokens.size(); ++i) {
-    const std::string& token = payload.tokens[i];
     const TokenEntry* entry = tokens.entry(i);
     if (entry == nullptr) continue;
-    if (!first) out << ',';
+    out.raw(first ? "{" : ",{");
     first = false;
-    print(out, {{"token", token},
-                {"kind", kind_debug_name(entry->kind)},
-                {"value", entry->value},
-                {"source", source_name(entry->source)},
-                {"reason", entry->detail},
-                {"places", tokens.places(i)}});
+    out.key("token").string(payload.tokens[i]).raw(",");
+    out.key("kind").string(kind_debug_name(entry->kind)).raw(",");
+    out.key("value").string(entry->value).raw(",");
+    out.key("source").string(source_name(entry->source)).raw(",");
+    out.key("reason").string(entry->detail).raw(",");
+    out.key("places").raw("[");
+    bool first_place = true;
+    for (const Protection* p : tokens.places(i)) {
+      out.raw(first_place ? "{" : ",{").key("start").number(p->start).raw(",").key("end").number(p->end).raw("}");
+      first_place = false;
+    }
+    out.raw("]}");
   }
-  out << "],\"waiting\":[";
+  out.raw("],").key("waiting").raw("[");
   first = true;
   for (const auto& f : bench.findings) {
     if (!is_waiting(f)) continue;
-    if (!first) out << ',';
+    out.raw(first ? "{" : ",{");
     first = false;
-    print(out, {{"start", f.start},
-                {"end", f.end},
-                {"kind", kind_debug_name(f.kind)},
-                {"rule", f.rule},
-                {"text", bench.text.substr(f.start, f.end - f.start)}});
+    out.key("start").number(f.start).raw(",").key("end").number(f.end).raw(",");
+    out.key("kind").string(kind_debug_name(f.kind)).raw(",");
+    out.key("rule").string(f.rule).raw(",");
+    out.key("text").string(std::string_view(bench.text).substr(f.start, f.end - f.start)).raw("}");
   }
-  out << ']';
-  if (answered) out << ",\"answered\":" << *answered;
-  out << "}\n";
+  out.raw("]");
+  if (answered) out.raw(",").key("answered").number(*answered);
+  out.raw("}\n");
 }
 
 std::uint32_t waiting_count(StoreSlot& slot, std::uint32_t n) {
@@ -240,7 +237,11 @@ int protect_command(const Arguments& args) {
     return 66;
   }
 
-  StoreSlot slot;
+  // The document stays until the process ends, right after the reply:
+  // freeing a hundred thousand values one at a time only to exit took a
+  // tenth of the run. Held from a static, so a leak check sees it kept.
+  static StoreSlot* const kept = new StoreSlot;
+  StoreSlot& slot = *kept;
   if (options->data_dir) {
     auto moved = slot.run([&](Store& s) -> Result<void> {
       if (auto m = s.vault.move_vault_to_data_dir(*options->data_dir); !m) return m;
