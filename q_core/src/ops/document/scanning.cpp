@@ -5,6 +5,7 @@
 #include "text/normalize.h"
 #include "text/offsets.h"
 #include "text/utf8.h"
+#include "text/view_set.h"
 #include "scanner/scan_driver.h"
 #include "scanner/spelling_places.h"
 #include "ops/document/open_documents.h"
@@ -14,6 +15,7 @@
 #include "ops/document/keeping.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -93,22 +95,16 @@ private:
   SpellingPlaces places_;
 };
 
-// The spellings swept for each kind. The spellings are views into the
-// document's text, which a merge does not change.
+// The spellings swept for each kind, a flat set per kind: a hundred thousand
+// sure values cost a node each in a set of nodes. The spellings are views
+// into the document's text, which a merge does not change.
 class SweptSpellings {
 public:
-  explicit SweptSpellings(std::size_t expected) { swept_.reserve(expected); }
   // False when the spelling was swept for the kind before.
-  bool add(std::string_view spelling, Kind kind) { return swept_.emplace(spelling, kind).second; }
+  bool add(std::string_view spelling, Kind kind) { return by_kind_[index_of(kind)].insert(spelling); }
 
 private:
-  using Key = std::pair<std::string_view, Kind>;
-  struct Hash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<std::string_view>{}(k.first) ^ (static_cast<std::size_t>(k.second) * 0x9e3779b97f4a7c15u);
-    }
-  };
-  std::unordered_set<Key, Hash> swept_;
+  std::array<ViewSet, kKindCount> by_kind_;
 };
 
 // The hit's texts move into the finding: the merge is their last reader.
@@ -176,7 +172,7 @@ void merge_hits(Bench& bench, std::vector<ScanHit>& hits, std::uint32_t act) {
   const DismissedTexts dismissed(bench);
   const HitKinds kinds(hits);
   const Occurrences occurrences(bench.text, hits);
-  SweptSpellings swept(hits.size());
+  SweptSpellings swept;
   DisjointSpans finding_places;
   for (const auto& f : bench.findings)
     if (f.start < f.end) finding_places.add(f.start, f.end);
