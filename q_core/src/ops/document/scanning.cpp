@@ -111,7 +111,7 @@ private:
 BenchFinding finding_of(ScanHit& hit, std::uint32_t number, MarkState state) {
   BenchFinding f;
   f.rule = std::move(hit.rule);
-  f.explanation = hit.explanation.str();
+  f.explanation = std::move(hit.explanation);
   f.claimants = std::move(hit.claimants);
   f.more = std::move(hit.agreeing_rules);
   f.start = static_cast<std::size_t>(hit.start);
@@ -331,7 +331,7 @@ Result<std::vector<Finding>> list_findings(StoreSlot& slot, std::uint32_t number
       const BenchFinding& f = bench->findings[i];
       auto span = unit_span(index, f.start, f.end);
       if (!span) return fail(span.error());
-      out.push_back(Finding{f.number, *span, f.kind, f.source, f.decided_by_you, f.explanation,
+      out.push_back(Finding{f.number, *span, f.kind, f.source, f.decided_by_you, f.explanation.str(),
                             f.state, f.claimants, place_of(bench->runs, f.start),
                             count_of[i] ? *count_of[i] : 1});
     }
