@@ -126,15 +126,26 @@ BenchFinding finding_of(ScanHit& hit, std::uint32_t number, MarkState state) {
 // A protection that a hit lies exactly on is found again; one that no hit
 // lies on is flagged once, unless the user made it. Returns the newly flagged.
 std::uint32_t reconcile_protections(Bench& bench, const std::vector<ScanHit>& hits) {
-  std::map<std::pair<std::uint64_t, std::uint64_t>, const ScanHit*> first_at;
-  for (const auto& h : hits) first_at.try_emplace({h.start, h.end}, &h);
+  if (bench.protections.empty()) return 0;
+  // The first hit at each place, found by halving a list sorted by place:
+  // a tree of every hit cost a node each, on every scan.
+  std::vector<const ScanHit*> by_place;
+  by_place.reserve(hits.size());
+  for (const auto& h : hits) by_place.push_back(&h);
+  const auto place_of = [](const ScanHit* h) { return std::pair(h->start, h->end); };
+  std::stable_sort(by_place.begin(), by_place.end(),
+                   [&](const ScanHit* a, const ScanHit* b) { return place_of(a) < place_of(b); });
+  const auto first_at = [&](std::uint64_t start, std::uint64_t end) -> const ScanHit* {
+    const auto it = std::lower_bound(by_place.begin(), by_place.end(), std::pair(start, end),
+                                     [&](const ScanHit* h, const auto& at) { return place_of(h) < at; });
+    return it != by_place.end() && place_of(*it) == std::pair(start, end) ? *it : nullptr;
+  };
   std::uint32_t flagged = 0;
   for (auto& p : bench.protections) {
-    const auto it = first_at.find({p.start, p.end});
-    if (it != first_at.end()) {
+    if (const ScanHit* found = first_at(p.start, p.end)) {
       p.missed_by_last_scan = false;
       if (p.source == Source::ByHand) continue;
-      const ScanHit& hit = *it->second;
+      const ScanHit& hit = *found;
       if (p.source != hit.source || p.reason != hit.rule) {
         p.source = hit.source;
         p.reason = hit.rule;
