@@ -56,6 +56,12 @@ std::optional<std::string> IndexedTokens::token_for_value(std::string_view value
   return std::string(it->second.first);
 }
 
+void IndexedTokens::reserve(std::size_t more) {
+  reindex_if_stale();
+  texts_.reserve(texts_.size() + more);
+  by_spelling_.reserve(by_spelling_.size() + more);
+}
+
 const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
   reindex_if_stale();
   // One walk down the table finds the token or where it goes: with a hundred

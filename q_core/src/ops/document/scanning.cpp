@@ -193,6 +193,9 @@ void merge_hits(Bench& bench, std::vector<ScanHit>& hits, std::uint32_t act) {
     bench.findings.push_back(finding_of(hit, take_number(bench.next_finding), state));
   };
 
+  // Each sure hit may bring a value of its own.
+  bench.tokens.reserve(static_cast<std::size_t>(std::count_if(
+      hits.begin(), hits.end(), [](const ScanHit& h) { return h.state == MarkState::Protected; })));
   ProtectionBatch batch(bench);
   for (ScanHit& hit : hits) {
     // The scanner gives no such hit; one would break every span below.
