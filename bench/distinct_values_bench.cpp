@@ -6,6 +6,7 @@
 // and 120,000 values within 4.5x of each other. Peak memory is the process's
 // (ru_maxrss), so run one size per process to read it for that size alone:
 //   distinct_values_bench --benchmark_filter=BM_DistinctValues/120000
+#include "customer_list.h"
 #include "ops/asking/payloads.h"
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
@@ -23,17 +24,6 @@ namespace {
 using namespace quillet;
 using Clock = std::chrono::steady_clock;
 
-// One customer a line: an e-mail address and a phone number of their own.
-std::string customers(std::size_t values) {
-  std::string text;
-  text.reserve(values * 28);
-  for (std::size_t i = 0; i < values / 2; ++i) {
-    text += "Kunde " + std::to_string(i) + ": k" + std::to_string(i) + ".post@web.de, Telefon +49 30 " +
-            std::to_string(2000000 + i * 13) + "\n";
-  }
-  return text;
-}
-
 double peak_megabytes() {
   rusage usage{};
   getrusage(RUSAGE_SELF, &usage);
@@ -41,7 +31,7 @@ double peak_megabytes() {
 }
 
 void BM_DistinctValues(benchmark::State& state) {
-  const std::string text = customers(static_cast<std::size_t>(state.range(0)));
+  const std::string text = bench::customer_list(static_cast<std::size_t>(state.range(0)));
   std::size_t tokens = 0;
   double import_s = 0, payload_s = 0;
   for (auto _ : state) {

@@ -1,4 +1,5 @@
 #include "commands.h"
+#include "json_out.h"
 #include "probe_steps.h"
 
 #include "ops/document/answer_finding.h"
@@ -6,6 +7,7 @@
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
 #include "ops/store.h"
+#include "text/view_set.h"
 #include "types/kinds.h"
 
 #include <nlohmann/json.hpp>
@@ -15,9 +17,12 @@
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
-#include <map>
+#include <ostream>
 #include <optional>
 #include <set>
+#include <span>
+#include <string_view>
+#include <vector>
 
 namespace quillet::probe {
 namespace {
@@ -82,34 +87,93 @@ std::string_view source_name(Source source) {
   return "hand";
 }
 
-// Every token the payload carries with its value and its places in the text,
-// and every finding still waiting for the user's word.
-nlohmann::ordered_json tokens_and_waiting(const Bench& bench, const Payload& payload) {
-  std::map<std::string_view, nlohmann::ordered_json> places;
-  for (const auto& p : bench.protections) places[p.token].push_back({{"start", p.start}, {"end", p.end}});
-  nlohmann::ordered_json tokens = nlohmann::ordered_json::array();
-  for (const auto& token : payload.tokens) {
-    const auto entry = bench.tokens.find(token);
-    if (entry == bench.tokens.end()) continue;
-    auto& at = places[token];
-    if (at.is_null()) at = nlohmann::ordered_json::array();
-    tokens.push_back({{"token", token},
-                      {"kind", kind_debug_name(entry->second.kind)},
-                      {"value", entry->second.value},
-                      {"source", source_name(entry->second.source)},
-                      {"reason", entry->second.detail},
-                      {"places", at}});
+// The table entry and the places of each token a payload carries, in the
+// payload's order, found in one walk of the table and one of the
+// protections: looking each token up by itself cost more than the rest of
+// the reply at 120,000 tokens.
+class TokensOfThePayload {
+public:
+  TokensOfThePayload(const Bench& bench, const Payload& payload) : listed_(payload.tokens.size()) {
+    at_.reserve(payload.tokens.size());
+    for (const auto& token : payload.tokens) at_.push_back(listed_.place(token));
+    entries_.resize(listed_.size());
+    for (const auto& [token, entry] : bench.tokens) {
+      if (const std::size_t at = listed_.position(token); at != ViewSet::npos) entries_[at] = &entry;
+    }
+    // The places grouped by token, each group in the protections' order.
+    first_place_.assign(listed_.size() + 1, 0);
+    std::vector<std::size_t> group(bench.protections.size());
+    for (std::size_t i = 0; i < bench.protections.size(); ++i) {
+      group[i] = listed_.position(bench.protections[i].token);
+      if (group[i] != ViewSet::npos) ++first_place_[group[i] + 1];
+    }
+    for (std::size_t at = 0; at < listed_.size(); ++at) first_place_[at + 1] += first_place_[at];
+    places_.resize(first_place_.back());
+    std::vector<std::size_t> next(first_place_.begin(), first_place_.end() - 1);
+    for (std::size_t i = 0; i < bench.protections.size(); ++i) {
+      if (group[i] != ViewSet::npos) places_[next[group[i]]++] = &bench.protections[i];
+    }
   }
-  nlohmann::ordered_json waiting = nlohmann::ordered_json::array();
+
+  // The entry of the payload's i-th token, or null when the table has none.
+  const TokenEntry* entry(std::size_t i) const { return entries_[at_[i]]; }
+
+  // The places of the payload's i-th token, in the protections' order.
+  std::span<const Protection* const> places(std::size_t i) const {
+    return std::span(places_).subspan(first_place_[at_[i]], first_place_[at_[i] + 1] - first_place_[at_[i]]);
+  }
+
+private:
+  ViewSet listed_;
+  std::vector<std::size_t> at_;             // of each payload token in listed_
+  std::vector<const TokenEntry*> entries_;  // by position in listed_
+  std::vector<std::size_t> first_place_;    // by position in listed_, then the end
+  std::vector<const Protection*> places_;
+};
+
+// Prints the reply: the payload, every token the payload carries with its
+// value and its places in the text, and every finding still waiting for the
+// user's word, then `answered` when given. Written a piece at a time, as the
+// one JSON value it is: made whole first, it took more memory than all the
+// rest of the road at 120,000 values.
+void print_reply(std::ostream& stream, const Bench& bench, const Payload& payload,
+                 std::optional<std::uint32_t> answered) {
+  JsonOut out(stream);
+  out.raw("{").key("payload").string(payload.text).raw(",").key("tokens").raw("[");
+  const TokensOfThePayload tokens(bench, payload);
+  bool first = true;
+  for (std::size_t i = 0; i < payload.tokens.size(); ++i) {
+    const TokenEntry* entry = tokens.entry(i);
+    if (entry == nullptr) continue;
+    out.raw(first ? "{" : ",{");
+    first = false;
+    out.key("token").string(payload.tokens[i]).raw(",");
+    out.key("kind").string(kind_debug_name(entry->kind)).raw(",");
+    out.key("value").string(entry->value).raw(",");
+    out.key("source").string(source_name(entry->source)).raw(",");
+    out.key("reason").string(entry->detail).raw(",");
+    out.key("places").raw("[");
+    bool first_place = true;
+    for (const Protection* p : tokens.places(i)) {
+      out.raw(first_place ? "{" : ",{").key("start").number(p->start).raw(",").key("end").number(p->end).raw("}");
+      first_place = false;
+    }
+    out.raw("]}");
+  }
+  out.raw("],").key("waiting").raw("[");
+  first = true;
   for (const auto& f : bench.findings) {
     if (!is_waiting(f)) continue;
-    waiting.push_back({{"start", f.start},
-                       {"end", f.end},
-                       {"kind", kind_debug_name(f.kind)},
-                       {"rule", f.rule},
-                       {"text", bench.text.substr(f.start, f.end - f.start)}});
+    out.raw(first ? "{" : ",{");
+    first = false;
+    out.key("start").number(f.start).raw(",").key("end").number(f.end).raw(",");
+    out.key("kind").string(kind_debug_name(f.kind)).raw(",");
+    out.key("rule").string(f.rule).raw(",");
+    out.key("text").string(std::string_view(bench.text).substr(f.start, f.end - f.start)).raw("}");
   }
-  return {{"payload", payload.text}, {"tokens", tokens}, {"waiting", waiting}};
+  out.raw("]");
+  if (answered) out.raw(",").key("answered").number(*answered);
+  out.raw("}\n");
 }
 
 std::uint32_t waiting_count(StoreSlot& slot, std::uint32_t n) {
@@ -173,7 +237,11 @@ int protect_command(const Arguments& args) {
     return 66;
   }
 
-  StoreSlot slot;
+  // The document stays until the process ends, right after the reply:
+  // freeing a hundred thousand values one at a time only to exit took a
+  // tenth of the run. Held from a static, so a leak check sees it kept.
+  static StoreSlot* const kept = new StoreSlot;
+  StoreSlot& slot = *kept;
   if (options->data_dir) {
     auto moved = slot.run([&](Store& s) -> Result<void> {
       if (auto m = s.vault.move_vault_to_data_dir(*options->data_dir); !m) return m;
@@ -196,12 +264,10 @@ int protect_command(const Arguments& args) {
   const auto handle = build_payload(slot, n);
   if (!handle) return refuse(handle.error());
 
-  nlohmann::ordered_json out = slot.run([&](Store& s) {
+  slot.run([&](Store& s) {
     const Bench& bench = s.open_documents.at(n);
-    return tokens_and_waiting(bench, bench.payloads.at(handle->payload));
+    print_reply(std::cout, bench, bench.payloads.at(handle->payload), answered);
   });
-  if (answered) out["answered"] = *answered;
-  std::cout << out.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
   return 0;
 }
 

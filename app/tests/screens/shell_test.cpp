@@ -13,6 +13,7 @@
 #include "core/messages.h"
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
+#include "support/file_reads.h"
 #include "support/real_core.h"
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/q_button.h"
@@ -438,6 +439,47 @@ class ShellTest : public QObject {
     QCOMPARE(held, (QStringList{QString(), *shell.state.report()}));
     // Copying is not putting the strip away.
     QVERIFY(shell.state.trouble());
+  }
+
+  // A file over the core's limit is refused from the size the file system
+  // gives: the watch of the kernel's access events for it sees no byte of it
+  // read, and the core is never handed its bytes, yet the strip says what the
+  // core says of such bytes and offers the import report.
+  void aFileOverTheLimitIsRefusedWithoutAByteOfItRead() {
+    struct Case {
+      const char* name;
+      QString file;
+      bool readBack;
+    };
+    const Case cases[] = {
+        {"added as a document", u"export.txt"_s, false},
+        {"read back as a protected PDF", u"export-protected.pdf"_s, true},
+    };
+    for (const Case& c : cases) {
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell) || refreshed(shell.ground), c.name);
+      const QString path = core_.folder() + u"/"_s + c.file;
+      QFile sparse(path);
+      QVERIFY2(sparse.open(QIODevice::WriteOnly) && sparse.resize(50'000'000), c.name);
+      sparse.close();
+      const testing::FileReads reads(path);
+      QVERIFY2(reads.watching(), c.name);
+      core_.forgetSent();
+
+      shell.answers << path;
+      auto action = c.readBack ? shell.state.readBack() : shell.state.begin();
+      if (!c.readBack && shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+      QVERIFY2(ended(action), c.name);
+
+      QCOMPARE(shell.state.trouble(),
+               std::optional(u"This file is about 48 MiB, and Quillet opens documents up to 25 MiB."_s));
+      QVERIFY2(shell.state.report() && !shell.state.report()->isEmpty(), c.name);
+      QVERIFY2(!reads.anyByteWasRead(), c.name);
+      QVERIFY2(!core_.sent().contains(u"importDocument"_s), c.name);
+      QVERIFY2(!core_.sent().contains(u"readADocumentThatCameBack"_s), c.name);
+      QVERIFY2(!shell.state.opening(), c.name);
+      QVERIFY2(!shell.state.workbench(), c.name);
+    }
   }
 
   void withoutALanguageNothingIsRead() {

@@ -11,7 +11,6 @@ namespace quillet {
 
 namespace {
 
-constexpr std::uint64_t kMiB = 1024 * 1024;
 constexpr std::uint32_t kMostDisplayFormsPercent = 32;
 constexpr std::uint64_t kFewestArabicChars = 8;
 
@@ -33,11 +32,8 @@ Result<ReadDocument> read_by_kind(std::span<const std::byte> bytes, DocumentKind
 Result<ReadDocument> read_document(std::span<const std::byte> bytes, DocumentKind kind,
                                    bool allow_display_forms, const Clock& clock) {
   if (bytes.size() > kDocumentLimitBytes) {
-    const auto mib = static_cast<std::uint32_t>((bytes.size() + kMiB - 1) / kMiB);
-    return fail(document_refused(refusal::DocumentTooLarge{mib, kDocumentLimitMib},
-                                 std::to_string(bytes.size()) + " bytes is past the " +
-                                     std::to_string(kDocumentLimitMib) + " MiB limit for one document (" +
-                                     std::to_string(kDocumentLimitBytes) + " bytes)"));
+    return fail(document_refused(refusal::DocumentTooLarge{mib_rounded_up(bytes.size()), kDocumentLimitMib},
+                                 past_the_limit(bytes.size())));
   }
   if (bytes.empty()) return fail(document_refused(refusal::EmptyDocument{}, "the file is empty"));
   ReadBudget budget(clock, bytes.size());

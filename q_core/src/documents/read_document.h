@@ -9,13 +9,11 @@
 
 #include "types/api_error.h"
 #include "types/kinds.h"
+#include "documents/limit/document_limit.h"
 #include "documents/reading_frame.h"
 #include "platform/clock.h"
 
 namespace quillet {
-
-inline constexpr std::uint64_t kDocumentLimitBytes = 25 * 1024 * 1024;
-inline constexpr std::uint32_t kDocumentLimitMib = 25;
 
 // Refuses files over 25 MiB, empty files, more than 2000 pages and, unless
 // allowed, Arabic text stored mostly in presentation forms.

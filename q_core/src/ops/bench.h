@@ -50,6 +50,7 @@
 #include "platform/random_source.h"
 #include "documents/reading_frame.h"
 #include "tokens/token_naming.h"
+#include "text/shared_text.h"
 #include "tokens/indexed_tokens.h"
 #include "ops/payload.h"
 #include "ops/payload_check_memo.h"
@@ -90,7 +91,7 @@ struct Protection {
 // A place a scan found, kept until the next scan unless the user answered it.
 struct BenchFinding {
   std::string rule;
-  std::string explanation;
+  SharedText explanation;              // shared with every finding of the same sentence
   std::vector<std::string> claimants;  // holders of a vault spelling
   std::vector<std::string> more;       // further rules that agree with the hit
   std::size_t start = 0;               // byte offsets in the document's text

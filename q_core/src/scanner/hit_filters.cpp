@@ -3,11 +3,12 @@
 #include "scanner/rules/label_shapes.h"
 #include "text/normalize.h"
 #include "text/utf8.h"
+#include "text/view_set.h"
 
 #include <algorithm>
 #include <set>
-#include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace quillet {
 
@@ -110,16 +111,19 @@ void split_person_hits(std::string_view text, std::vector<ScanHit>& hits, FieldS
 void drop_label_words(std::string_view text, std::span<const LabelKeyword> keywords, std::vector<ScanHit>& hits) {
   if (keywords.empty()) return;
   LabelWordSet labels(keywords);
-  // A long text has the same few spellings in many hits; each is looked up once.
-  std::unordered_map<std::string_view, bool> is_label;
+  // A long text has the same few spellings in many hits; each is looked up
+  // once. A customer list has a hundred thousand spellings that stand once
+  // each, so the answers are kept flat, by position, not a node each.
+  ViewSet spellings;
+  std::vector<bool> is_label;
   std::erase_if(hits, [&](const ScanHit& h) {
     if (h.source != Source::GeneralRule && h.source != Source::LanguagePack) return false;
     if (named_after_salutation_or_title(h)) return false;
     const auto spelled = hit_text(text, h);
     if (!spelled) return false;
-    const auto [known, added] = is_label.try_emplace(*spelled, false);
-    if (added) known->second = labels.contains(*spelled);
-    return known->second;
+    const std::size_t at = spellings.place(*spelled);
+    if (at == is_label.size()) is_label.push_back(labels.contains(*spelled));
+    return static_cast<bool>(is_label[at]);
   });
 }
 

@@ -35,7 +35,10 @@ private:
 
   std::vector<std::string_view> items_;
   std::vector<std::size_t> hashes_;   // of each item
-  std::vector<std::uint32_t> slots_;  // 0 empty, else the item's position + 1
+  // 0 empty, else the item's position + 1 in the low half and the high half
+  // of its hash in the high half: a probe that meets another text mostly
+  // tells so from the slot alone, without a miss of the cache on the item.
+  std::vector<std::uint64_t> slots_;
 };
 
 }  // namespace quillet

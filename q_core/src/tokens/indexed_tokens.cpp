@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <tuple>
 
 namespace quillet {
 
@@ -54,6 +55,12 @@ std::optional<std::string> IndexedTokens::token_for_value(std::string_view value
   const auto it = is_nfc_text(value) ? by_spelling_.find(value) : by_spelling_.find(nfc_text(value));
   if (it == by_spelling_.end()) return std::nullopt;
   return std::string(it->second.first);
+}
+
+void IndexedTokens::reserve(std::size_t more) {
+  reindex_if_stale();
+  texts_.reserve(texts_.size() + more);
+  by_spelling_.reserve(by_spelling_.size() + more);
 }
 
 const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
@@ -124,15 +131,21 @@ void IndexedTokens::unindex_entry(std::string_view token, const TokenEntry& entr
 // An entry may hold one spelling twice (a value and an alias alike); it is
 // listed once.
 void IndexedTokens::hold(std::string_view spelling, bool stays, std::string_view token) const {
-  const auto it = by_spelling_.find(spelling);
-  if (it == by_spelling_.end()) {
-    Holders h{token, {}, nullptr};
-    if (!stays) {
-      h.own = std::make_unique<std::string>(spelling);
-      spelling = *h.own;
+  // A spelling that stays where it is is its own key: one lookup finds it or
+  // puts it in place, where a hundred thousand new values took two each.
+  auto it = by_spelling_.end();
+  if (stays) {
+    bool added = false;
+    std::tie(it, added) = by_spelling_.try_emplace(spelling, Holders{token, {}, nullptr});
+    if (added) return;
+  } else {
+    it = by_spelling_.find(spelling);
+    if (it == by_spelling_.end()) {
+      Holders h{token, {}, std::make_unique<std::string>(spelling)};
+      const std::string_view own = *h.own;
+      by_spelling_.emplace(own, std::move(h));
+      return;
     }
-    by_spelling_.emplace(spelling, std::move(h));
-    return;
   }
   Holders& h = it->second;
   if (h.first == token || std::find(h.more.begin(), h.more.end(), token) != h.more.end()) return;

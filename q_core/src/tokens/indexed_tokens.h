@@ -55,6 +55,10 @@ public:
   // token_for_value(table(), value), by one lookup.
   std::optional<std::string> token_for_value(std::string_view value) const;
 
+  // Room in the indexes for `more` tokens to come: a scan that protects a
+  // hundred thousand values otherwise grows them step by step, each step
+  // walking every token held so far.
+  void reserve(std::size_t more);
   // As insert_token, remove_token and add_token_alias on the table.
   const std::string& insert(std::string token, TokenEntry entry);
   void remove(std::string_view token);

@@ -94,6 +94,18 @@ TEST(DropLabelWords, GeneralRuleAndPackHitsOnLabelsGo) {
   }
 }
 
+TEST(DropLabelWords, ASpellingThatStandsAgainIsAnsweredAlikeAndEachHitByItsSource) {
+  const std::string text = "Telefon: Berg Telefon: Berg";
+  const std::vector<std::string> de = {"de"};
+  const auto german = label_keywords_for(de);
+  std::vector<ScanHit> hits = {hit(0, 8, Kind::Phone),   hit(9, 13, Kind::Person),
+                               hit(14, 22, Kind::Phone, Source::GeneralRule),
+                               hit(14, 22, Kind::Phone, Source::Vault), hit(23, 27, Kind::Person)};
+  drop_label_words(text, german, hits);
+  EXPECT_EQ(spans_of(hits), (std::vector<HitSpan>{{9, 13}, {14, 22}, {23, 27}}));
+  EXPECT_EQ(hits[1].source, Source::Vault);
+}
+
 TEST(DropTaughtExceptions, KindAndExactSpelling) {
   const std::string text = "Berg BERG Berg Mu\u0308ller";
   using testing::exception;

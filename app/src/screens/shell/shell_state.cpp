@@ -13,7 +13,6 @@
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
 
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QWidget>
@@ -42,17 +41,6 @@ std::optional<DocumentKind> kindOfFile(const QString& fileName) {
   if (extension == u"pdf") return DocumentKind::pdf;
   return std::nullopt;
 }
-
-namespace {
-
-// The contents of a chosen file; none when it cannot be read.
-std::optional<QByteArray> bytesOf(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  return file.readAll();
-}
-
-}  // namespace
 
 ShellState::ShellState(Ground& ground, std::optional<QString> startTrouble, FileSelector files, QObject* parent)
     : QObject(parent), ground_(ground), files_(std::move(files)), startTrouble_(std::move(startTrouble)) {}
@@ -190,10 +178,9 @@ Task<> ShellState::begin() {
   OwnedWorkbench fresh = co_await aFreshWorkbench(anyProfile, *pack);
   if (!fresh) co_return;
   const quint32 session = fresh->session();
-  const std::optional<QByteArray> bytes = bytesOf(file->path);
+  const auto bytes = bytesOfAChosenDocument(file->path);
   if (!bytes) {
-    setOpening(false);
-    if (isShown()) sayTrouble(sentences::current().unnamedTrouble());
+    co_await failedToRead(bytes.error(), *file);
     co_return;
   }
   const CallResult<DocumentView> imported = co_await api::importDocument(session, file->name, *bytes, file->kind);
@@ -277,9 +264,9 @@ Task<> ShellState::readBack() {
   }
   const std::optional<FileToRead> file = co_await aFileToRead();
   if (!file || opening_) co_return;
-  const std::optional<QByteArray> bytes = bytesOf(file->path);
+  const auto bytes = bytesOfAChosenDocument(file->path);
   if (!bytes) {
-    sayTrouble(sentences::current().unnamedTrouble());
+    co_await failedToRead(bytes.error(), *file);
     co_return;
   }
   setOpening(true);
@@ -355,6 +342,15 @@ Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> f
   } else {
     emit changed();
   }
+}
+
+Task<> ShellState::failedToRead(ChosenDocumentUnread unread, FileToRead file) {
+  if (unread.refusal) {
+    co_await failedToOpen(CallFailure(std::move(*unread.refusal)), file, unread.size);
+    co_return;
+  }
+  setOpening(false);
+  if (isShown()) sayTrouble(sentences::current().unnamedTrouble());
 }
 
 Task<std::optional<QString>> ShellState::reportOfRefusal(CallFailure failure, std::optional<FileToRead> file,

@@ -20,6 +20,7 @@
 #include "bridge/call_runner.h"
 #include "bridge/pending.h"
 #include "bridge/task.h"
+#include "core/chosen_document.h"
 #include "widgets/file_selector/file_selector.h"
 
 #include <QObject>
@@ -140,6 +141,9 @@ class ShellState : public QObject {
   // An opening that failed: its sentence, with the import report of a
   // refused file, on the strip; the open Workbench stays.
   Task<> failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes);
+  // A chosen file that was not read: the core's refusal of its size as any
+  // refusal is said, else the unnamed trouble.
+  Task<> failedToRead(ChosenDocumentUnread unread, FileToRead file);
   // The import report of a refused file; none for any other failure.
   Task<std::optional<QString>> reportOfRefusal(CallFailure failure, std::optional<FileToRead> file, qint64 bytes);
   // Disposes the old Workbench and adopts the new one, with the trouble.

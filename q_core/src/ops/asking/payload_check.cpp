@@ -89,11 +89,21 @@ std::size_t count_outside_disjoint(std::string_view text, std::string_view searc
 Result<void> check_against(std::string_view payload_text, const Reference& ref,
                            const std::vector<std::string>& spellings) {
   const std::vector<ByteSpan> excluded = merged(ref.excluded);
-  const std::string sent = nfc_text(payload_text);
+  // The NFC forms are copies only where they differ: a payload and tens of
+  // thousands of plain values are nearly always in NFC already, and a copy
+  // of each is held through the whole check.
+  std::string sent_nfc;
+  std::string_view sent = payload_text;
+  if (!is_nfc_text(sent)) sent = sent_nfc = nfc_text(sent);
   const std::vector<ByteSpan> sent_tokens = merged(find_tokens(sent));
-  std::vector<std::string> searched;
-  searched.reserve(spellings.size());
-  for (const std::string& spelling : spellings) searched.push_back(nfc_text(spelling));
+  std::vector<std::string> nfc_forms;
+  const bool all_nfc = std::all_of(spellings.begin(), spellings.end(),
+                                   [](const std::string& spelling) { return is_nfc_text(spelling); });
+  if (!all_nfc) {
+    nfc_forms.reserve(spellings.size());
+    for (const std::string& spelling : spellings) nfc_forms.push_back(nfc_text(spelling));
+  }
+  const std::vector<std::string>& searched = all_nfc ? spellings : nfc_forms;
   // All spellings in one pass over each text: a table of tens of thousands of
   // values would otherwise search a long text as many times, under the lock.
   const PatternCounts counter(searched);

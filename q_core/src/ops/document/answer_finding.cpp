@@ -66,7 +66,7 @@ Result<ScanReport> protect_group(Bench& bench, const BenchFinding& answered, Fin
       protected_places = saturating_add<std::uint32_t>(protected_places, 1);
       f.state = MarkState::Protected;
       f.decided_by_you = true;
-      f.explanation += note;
+      f.explanation = SharedText(f.explanation.str().append(note));
       --counts.waiting;
       ++counts.protected_findings;
       count_added_protection(counts, f.source);

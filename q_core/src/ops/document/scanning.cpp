@@ -5,6 +5,7 @@
 #include "text/normalize.h"
 #include "text/offsets.h"
 #include "text/utf8.h"
+#include "text/view_set.h"
 #include "scanner/scan_driver.h"
 #include "scanner/spelling_places.h"
 #include "ops/document/open_documents.h"
@@ -14,6 +15,7 @@
 #include "ops/document/keeping.h"
 
 #include <algorithm>
+#include <array>
 #include <map>
 #include <tuple>
 #include <unordered_map>
@@ -93,29 +95,23 @@ private:
   SpellingPlaces places_;
 };
 
-// The spellings swept for each kind. The spellings are views into the
-// document's text, which a merge does not change.
+// The spellings swept for each kind, a flat set per kind: a hundred thousand
+// sure values cost a node each in a set of nodes. The spellings are views
+// into the document's text, which a merge does not change.
 class SweptSpellings {
 public:
-  explicit SweptSpellings(std::size_t expected) { swept_.reserve(expected); }
   // False when the spelling was swept for the kind before.
-  bool add(std::string_view spelling, Kind kind) { return swept_.emplace(spelling, kind).second; }
+  bool add(std::string_view spelling, Kind kind) { return by_kind_[index_of(kind)].insert(spelling); }
 
 private:
-  using Key = std::pair<std::string_view, Kind>;
-  struct Hash {
-    std::size_t operator()(const Key& k) const {
-      return std::hash<std::string_view>{}(k.first) ^ (static_cast<std::size_t>(k.second) * 0x9e3779b97f4a7c15u);
-    }
-  };
-  std::unordered_set<Key, Hash> swept_;
+  std::array<ViewSet, kKindCount> by_kind_;
 };
 
 // The hit's texts move into the finding: the merge is their last reader.
 BenchFinding finding_of(ScanHit& hit, std::uint32_t number, MarkState state) {
   BenchFinding f;
   f.rule = std::move(hit.rule);
-  f.explanation = hit.explanation.str();
+  f.explanation = std::move(hit.explanation);
   f.claimants = std::move(hit.claimants);
   f.more = std::move(hit.agreeing_rules);
   f.start = static_cast<std::size_t>(hit.start);
@@ -130,15 +126,26 @@ BenchFinding finding_of(ScanHit& hit, std::uint32_t number, MarkState state) {
 // A protection that a hit lies exactly on is found again; one that no hit
 // lies on is flagged once, unless the user made it. Returns the newly flagged.
 std::uint32_t reconcile_protections(Bench& bench, const std::vector<ScanHit>& hits) {
-  std::map<std::pair<std::uint64_t, std::uint64_t>, const ScanHit*> first_at;
-  for (const auto& h : hits) first_at.try_emplace({h.start, h.end}, &h);
+  if (bench.protections.empty()) return 0;
+  // The first hit at each place, found by halving a list sorted by place:
+  // a tree of every hit cost a node each, on every scan.
+  std::vector<const ScanHit*> by_place;
+  by_place.reserve(hits.size());
+  for (const auto& h : hits) by_place.push_back(&h);
+  const auto place_of = [](const ScanHit* h) { return std::pair(h->start, h->end); };
+  std::stable_sort(by_place.begin(), by_place.end(),
+                   [&](const ScanHit* a, const ScanHit* b) { return place_of(a) < place_of(b); });
+  const auto first_at = [&](std::uint64_t start, std::uint64_t end) -> const ScanHit* {
+    const auto it = std::lower_bound(by_place.begin(), by_place.end(), std::pair(start, end),
+                                     [&](const ScanHit* h, const auto& at) { return place_of(h) < at; });
+    return it != by_place.end() && place_of(*it) == std::pair(start, end) ? *it : nullptr;
+  };
   std::uint32_t flagged = 0;
   for (auto& p : bench.protections) {
-    const auto it = first_at.find({p.start, p.end});
-    if (it != first_at.end()) {
+    if (const ScanHit* found = first_at(p.start, p.end)) {
       p.missed_by_last_scan = false;
       if (p.source == Source::ByHand) continue;
-      const ScanHit& hit = *it->second;
+      const ScanHit& hit = *found;
       if (p.source != hit.source || p.reason != hit.rule) {
         p.source = hit.source;
         p.reason = hit.rule;
@@ -176,7 +183,7 @@ void merge_hits(Bench& bench, std::vector<ScanHit>& hits, std::uint32_t act) {
   const DismissedTexts dismissed(bench);
   const HitKinds kinds(hits);
   const Occurrences occurrences(bench.text, hits);
-  SweptSpellings swept(hits.size());
+  SweptSpellings swept;
   DisjointSpans finding_places;
   for (const auto& f : bench.findings)
     if (f.start < f.end) finding_places.add(f.start, f.end);
@@ -186,6 +193,9 @@ void merge_hits(Bench& bench, std::vector<ScanHit>& hits, std::uint32_t act) {
     bench.findings.push_back(finding_of(hit, take_number(bench.next_finding), state));
   };
 
+  // Each sure hit may bring a value of its own.
+  bench.tokens.reserve(static_cast<std::size_t>(std::count_if(
+      hits.begin(), hits.end(), [](const ScanHit& h) { return h.state == MarkState::Protected; })));
   ProtectionBatch batch(bench);
   for (ScanHit& hit : hits) {
     // The scanner gives no such hit; one would break every span below.
@@ -335,7 +345,7 @@ Result<std::vector<Finding>> list_findings(StoreSlot& slot, std::uint32_t number
       const BenchFinding& f = bench->findings[i];
       auto span = unit_span(index, f.start, f.end);
       if (!span) return fail(span.error());
-      out.push_back(Finding{f.number, *span, f.kind, f.source, f.decided_by_you, f.explanation,
+      out.push_back(Finding{f.number, *span, f.kind, f.source, f.decided_by_you, f.explanation.str(),
                             f.state, f.claimants, place_of(bench->runs, f.start),
                             count_of[i] ? *count_of[i] : 1});
     }

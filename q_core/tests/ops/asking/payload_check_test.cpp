@@ -73,10 +73,24 @@ TEST(CheckPayload, AllowsAProtectedSpellingOnlyAsOftenAsTheDocumentLeavesItOpen)
 }
 
 TEST(CheckPayload, ComparesComposedAndDecomposedSpellingsAlike) {
-  auto bench = bench_with_text("Zo\xC3\xAB");
-  protect_text(bench, "Zo\xC3\xAB");
-  EXPECT_EQ(refusal_of(sending(bench, "Zoe\xCC\x88")),
-            "a protected value still stands 1 time(s) where at most 0 was expected");
+  const std::string composed = "Zo\xC3\xAB", decomposed = "Zoe\xCC\x88";
+  struct Case {
+    const char* name;
+    std::string protected_value;  // the document's text too
+    std::string sent;
+  };
+  const Case cases[] = {
+      {"a composed value sent decomposed", composed, decomposed},
+      {"a decomposed value sent composed", decomposed, composed},
+      {"a decomposed value sent as it is", decomposed, decomposed},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto bench = bench_with_text(c.protected_value);
+    protect_text(bench, c.protected_value);
+    EXPECT_EQ(refusal_of(sending(bench, c.sent)),
+              "a protected value still stands 1 time(s) where at most 0 was expected");
+  }
 }
 
 TEST(CheckPayload, DoesNotCountASpellingInsideATokenText) {

@@ -119,6 +119,8 @@ TEST(MergeScan, ProtectionsNoHitLiesOnAreFlaggedOnce) {
       {"still no hit: not counted again", {hit(0, 3, kProtect)}, 0, true},
       {"found again: cleared", {hit(0, 4, kSuggest, Kind::Person, "de:name")}, 0, false},
       {"lost again: flagged again", {}, 1, true},
+      {"two hits on it: cleared by the first",
+       {hit(0, 4, kSuggest, Kind::Person, "de:first"), hit(0, 4, kSuggest, Kind::Person, "de:second")}, 0, false},
   };
   for (const auto& s : steps) {
     SCOPED_TRACE(s.name);
@@ -126,9 +128,10 @@ TEST(MergeScan, ProtectionsNoHitLiesOnAreFlaggedOnce) {
     EXPECT_EQ(bench.protections[0].missed_by_last_scan, s.first_missed);
     EXPECT_FALSE(bench.protections[1].missed_by_last_scan);
   }
-  // The hit that found it again gave it its own source and rule.
+  // The hit that found it again gave it its own source and rule: the first
+  // of the hits at its place.
   EXPECT_EQ(bench.protections[0].source, Source::LanguagePack);
-  EXPECT_EQ(bench.protections[0].reason, "de:name");
+  EXPECT_EQ(bench.protections[0].reason, "de:first");
   EXPECT_EQ(bench.protections[1].reason, "selected by you");
 }
 
