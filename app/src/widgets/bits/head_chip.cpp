@@ -65,6 +65,16 @@ QSize HeadChip::minimumSizeHint() const {
   return {std::min(natural.width(), padX + iconSide + gap + (trailing_ ? gap + iconSide : 0) + padX + 24), natural.height()};
 }
 
+QRect HeadChip::textBox() const {
+  const int from = padX + iconSide + gap;
+  const int end = width() - padX - (trailing_ ? iconSide + gap : 0);
+  return {from, 0, std::max(0, end - from), height()};
+}
+
+bool HeadChip::isElided() const {
+  return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textBox().width()) != text();
+}
+
 void HeadChip::paintEvent(QPaintEvent*) {
   QPainter painter(this);
   painter.setRenderHint(QPainter::Antialiasing, true);
@@ -78,15 +88,13 @@ void HeadChip::paintEvent(QPaintEvent*) {
   const auto at = [&](int from, int width) {
     return rtl ? QRect(this->width() - from - width, 0, width, height()) : QRect(from, 0, width, height());
   };
-  int x = padX;
-  paintGlyph(painter, glyph_, at(x, iconSide), glyphColour_);
-  x += iconSide + gap;
-  const int end = width() - padX - (trailing_ ? iconSide + gap : 0);
-  const QRect textBox = at(x, std::max(0, end - x));
+  paintGlyph(painter, glyph_, at(padX, iconSide), glyphColour_);
+  const QRect text = textBox();
+  const QRect textAt = at(text.x(), text.width());
   painter.setPen(QColor::fromRgba(isEnabled() ? Qc::ink : Qc::caption));
-  const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textBox.width());
-  painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
-  if (trailing_) paintGlyph(painter, *trailing_, at(end + gap, iconSide), trailingColour_);
+  const QString shown = QFontMetrics(font()).elidedText(this->text(), Qt::ElideRight, textAt.width());
+  painter.drawText(textAt, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+  if (trailing_) paintGlyph(painter, *trailing_, at(text.right() + 1 + gap, iconSide), trailingColour_);
 }
 
 void HeadChip::keyPressEvent(QKeyEvent* event) {
