@@ -5,10 +5,12 @@
 #include "widgets/bits/plain_enter.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillet::app {
 
@@ -55,7 +57,9 @@ void HeadChip::setWidest(int width) {
 
 QSize HeadChip::sizeHint() const {
   const QFontMetrics metrics(font());
-  int width = padX + iconSide + gap + metrics.horizontalAdvance(text()) + padX;
+  // Rounded up: a text a fraction of a pixel wider than its room is cut.
+  const auto textWidth = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
+  int width = padX + iconSide + gap + textWidth + padX;
   if (trailing_) width += gap + iconSide;
   return {std::min(width, widest_), std::max(metrics.height(), iconSide) + 2 * padY};
 }
