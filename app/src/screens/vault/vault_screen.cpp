@@ -44,7 +44,7 @@ constexpr int closedWidth = 480;
 // Of the room the privacy rules and the identities share, the identities
 // keep what their tiles need, up to this share; the rules take the rest and
 // scroll within it, so that they show whole tiles when there is room.
-constexpr qreal mostTheIdentitiesKeep = 0.4;
+constexpr qreal mostTheIdentitiesKeep = 0.3;
 
 // The bar across the top: white with a line under it.
 class Bar : public QWidget {
