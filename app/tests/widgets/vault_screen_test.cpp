@@ -361,23 +361,36 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     }
   }
 
-  // While the identities need little room the rules take the rest: the
-  // first of the values taught stands whole, its buttons too, at 1280×720
-  // in every language, and no text of the list view is cut.
+  // With one identity, or a few and two profiles to filter by, the rules
+  // take what the identities leave: the first of the values taught stands
+  // whole, its buttons too, at 1280×720 in every language, and no text of
+  // the list view is cut.
   void theFirstTaughtValueStandsWhole_data() {
     QTest::addColumn<QString>("language");
-    for (const char* language : {"en", "de", "fr", "ar"}) QTest::newRow(language) << QString::fromLatin1(language);
+    QTest::addColumn<int>("identities");
+    for (const char* language : {"en", "de", "fr", "ar"}) {
+      for (int identities : {1, 3}) {
+        QTest::addRow("%s, %d identities", language, identities) << QString::fromLatin1(language) << identities;
+      }
+    }
   }
 
   void theFirstTaughtValueStandsWhole() {
     QFETCH(QString, language);
+    QFETCH(int, identities);
     QVERIFY(testing::anUnlockedVault());
-    const auto identity = testing::anIdentity(u"Client Nordstern"_s);
-    QVERIFY(identity);
-    for (int i = 0; i < 7; ++i) QVERIFY(testing::aValue(*identity, u"Person Number %1"_s.arg(i)));
+    if (identities > 1) {
+      QVERIFY(testing::aProfile(u"Nordstern GmbH"_s));
+      QVERIFY(testing::aProfile(u"Berg AG"_s));
+    }
+    for (int n = 0; n < identities; ++n) {
+      const auto identity = testing::anIdentity(u"Client %1"_s.arg(n));
+      QVERIFY(identity);
+      for (int i = 0; i < 7 - 2 * n; ++i) QVERIFY(testing::aValue(*identity, u"Person %1 Number %2"_s.arg(n).arg(i)));
+    }
     Shown shown(testing::catalogueOf(language), {1280, 720});
     QVERIFY(shown.up());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 1, testing::coreWaitMs);
+    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), identities, testing::coreWaitMs);
     auto* rules = shown.find<QScrollArea>(u"privacy-rules-scroll"_s);
     QTRY_VERIFY(!rules->widget()->findChildren<QWidget*>(QRegularExpression(u"^taught-value-\\d+$"_s)).isEmpty());
     QWidget* first = rules->widget()->findChildren<QWidget*>(QRegularExpression(u"^taught-value-\\d+$"_s)).first();
@@ -392,7 +405,10 @@ class VaultScreenTest : public testing::RealCoreTestCase {
 
   // An identity opened shows its value cards whole at 1280×720, their
   // buttons too, in every language.
-  void anIdentityShowsWhole_data() { theFirstTaughtValueStandsWhole_data(); }
+  void anIdentityShowsWhole_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"en", "de", "fr", "ar"}) QTest::newRow(language) << QString::fromLatin1(language);
+  }
 
   void anIdentityShowsWhole() {
     QFETCH(QString, language);
