@@ -11,6 +11,8 @@
 #include "core/session_state/workbench.h"
 #include "opened_document_support.h"
 #include "support/real_core.h"
+#include "support/what_is_cut.h"
+#include "widgets/bits/fitting_scroll.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/controls_support.h"
 #include "widgets/document_text/original_text.h"
@@ -33,6 +35,8 @@ namespace {
 const QString kNote = u"Die Firma Berg GmbH in Berlin.\nBerg ist ein H\u00FCgel. Am Berg wohnt niemand."_s;
 
 QString isolated(const QString& word) { return u"\u2068"_s + word + u"\u2069"_s; }
+
+Task<> scrolledNowhere(Span) { co_return; }
 
 Task<> scrolledTo(OriginalText* view, Span span) {
   view->showOffset(span.start());
@@ -149,6 +153,77 @@ class FindInDocumentTest : public testing::RealCoreTestCase {
     QCOMPARE(box.text(u"find-result"_s), line);
     QCOMPARE(box.shows(u"find-go"_s), withButtons);
     QCOMPARE(box.field()->text(), typed);
+  }
+
+  // In a column as the workspace lays one out at 1280×720 — the box over a
+  // text that takes what is left and a footer that takes up to half — the
+  // result stands whole with its buttons in every language. In a narrow
+  // column (a side panel open) or one too short for it, the result scrolls
+  // within its share rather than being cut.
+  void theResultStandsWholeInAColumn_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QSize>("column");
+    QTest::addColumn<bool>("inSight");
+    for (const char* language : {"en", "de", "fr", "ar"}) {
+      QTest::addRow("%s, wide", language) << QString::fromLatin1(language) << QSize(620, 577) << true;
+      QTest::addRow("%s, narrow", language) << QString::fromLatin1(language) << QSize(330, 577) << false;
+      QTest::addRow("%s, short", language) << QString::fromLatin1(language) << QSize(620, 220) << false;
+    }
+  }
+
+  void theResultStandsWholeInAColumn() {
+    QFETCH(QString, language);
+    QFETCH(QSize, column);
+    QFETCH(bool, inSight);
+    const auto workbench = theNote();
+    QVERIFY(workbench);
+    const AppLocalizations sentences = quillet::testing::catalogueOf(language);
+    QWidget window;
+    window.setLayoutDirection(sentences.textDirection());
+    // The column is held at its size, as the workspace holds it, whatever
+    // its parts would want.
+    auto* side = new QWidget(&window);
+    auto* layout = new QVBoxLayout(side);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* head = new QWidget();
+    head->setFixedHeight(60);
+    layout->addWidget(head);
+    auto* find = new FindInDocument(sentences, *workbench, scrolledNowhere, [](const QString&) {});
+    find->setContentsMargins(16, 8, 12, 8);
+    layout->addWidget(find);
+    auto* text = new QWidget();
+    text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+    text->setMinimumHeight(40);
+    layout->addWidget(text, 1);
+    auto* footerInside = new QWidget();
+    footerInside->setMinimumHeight(400);
+    auto* footer = new FittingScroll(footerInside, side);
+    footer->keepWithin(side, 0.5);
+    layout->addWidget(footer);
+    window.resize(column);
+    side->setGeometry(QRect(QPoint(0, 0), column));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    find->findChild<QLineEdit*>(u"find-field"_s)->setText(u"Berg"_s);
+    auto searched = find->search();
+    QVERIFY(QTest::qWaitFor([&] { return searched.isDone(); }, testing::coreWaitMs));
+    QTRY_VERIFY(find->findChild<QWidget*>(u"find-protect"_s)->isVisible());
+    const auto cut = [&] {
+      QCoreApplication::processEvents();
+      return (testing::textsCut(*find) + testing::widgetsCut(*find)).join(u"; "_s);
+    };
+    QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut()));
+    // With room, nothing of the result waits below a fold.
+    if (inSight) {
+      for (const QString& key : {u"find-go"_s, u"find-protect"_s}) {
+        auto* button = find->findChild<QWidget*>(key);
+        const QRect at(button->mapTo(&window, QPoint(0, 0)), button->size());
+        for (QWidget* holder = button->parentWidget(); holder != &window; holder = holder->parentWidget()) {
+          QVERIFY2(QRect(holder->mapTo(&window, QPoint(0, 0)), holder->size()).contains(at), qPrintable(key));
+        }
+      }
+    }
   }
 
   // Blanks ask the core nothing; clearing the field takes the result away.

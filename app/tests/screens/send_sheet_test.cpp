@@ -21,8 +21,10 @@
 #include "support/every_finding.h"
 #include "support/fake_provider.h"
 #include "support/real_core.h"
+#include "support/what_is_cut.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/restored_text.h"
+#include "widgets/bits/the_model_that_answers.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/overlay/overlay.h"
 
@@ -596,6 +598,37 @@ private slots:
       }
       QTRY_VERIFY(asked.isDone());
       QCOMPARE(asked.value(), c.given);
+    }
+  }
+
+  // In English, German, French and Arabic the sheet shows its texts whole
+  // in a 1280×720 window, with and without a provider: the model chip says
+  // which model answers, or that no AI is connected, without an ellipsis.
+  void everyTextShowsWhole() {
+    struct SpeaksEnglishAgain {
+      ~SpeaksEnglishAgain() { sentences::theSentencesAreNow(QLocale(QLocale::English)); }
+    } again;
+    testing::FakeProvider fake;
+    QVERIFY2(fake.port() != 0, "the fake provider did not start");
+    for (const bool connected : {false, true}) {
+      for (const QString& language : {u"en"_s, u"de"_s, u"fr"_s, u"ar"_s}) {
+        const QString where = language + (connected ? u", a provider connected"_s : u", no provider"_s);
+        const AppLocalizations& l = sentences::theSentencesAreNow(QLocale(language));
+        const auto bench = aBench(kBill);
+        QVERIFY(bench);
+        if (connected) QVERIFY(connectTheFake(*bench, fake));
+        bench->window.setLayoutDirection(sentences::theWayALanguageIsRead(language));
+        bench->window.resize(1280, 720);
+        QVERIFY(bench->open(true));
+        auto* chip = bench->the<TheModelThatAnswers>(u"the-model-that-answers"_s);
+        QVERIFY(chip);
+        if (!connected) QCOMPARE(chip->text(), l.noAiConnected());
+        QTRY_VERIFY2(!chip->isElided(), qPrintable(where));
+        const QStringList cut = testing::textsCut(*bench->sheet()) + testing::widgetsCut(*bench->sheet());
+        QVERIFY2(cut.isEmpty(), qPrintable(where + u": "_s + cut.join(u"; "_s)));
+        bench->button(u"cancel"_s)->click();
+        QTRY_VERIFY(bench->isClosed());
+      }
     }
   }
 

@@ -9,6 +9,7 @@
 #include "screens/settings/settings_blocks.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
+#include "support/what_is_cut.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
 
@@ -323,6 +324,28 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
     }
     QTest::mouseClick(shown.find<QAbstractButton>(u"settings-room-privacy"_s), Qt::LeftButton);
     QVERIFY(!shown.find(u"settings-this-run-only"_s));
+  }
+
+  // Every text of every room shows whole in a 1280×720 window, in English,
+  // in the languages whose words run longest, and in Arabic: among them the
+  // core's version in the head, and the auto-lock unit with what 0 means.
+  void everyTextShowsWhole() {
+    for (const QString& language : {u"en"_s, u"de"_s, u"fr"_s, u"ar"_s}) {
+      for (SettingsRoom room : {SettingsRoom::ai, SettingsRoom::privacy, SettingsRoom::language, SettingsRoom::vault,
+                                SettingsRoom::sessions}) {
+        ShownPanel shown;
+        QVERIFY(shown.open(room, std::nullopt, language));
+        shown.window.resize(1280, 720);
+        QTRY_COMPARE(shown.panel->height(), 720);
+        const QStringList cut = testing::textsCut(*shown.panel) + testing::widgetsCut(*shown.panel);
+        QVERIFY2(cut.isEmpty(),
+                 qPrintable(language + u" room "_s + QString::number(int(room)) + u": "_s + cut.join(u"; "_s)));
+        if (room != SettingsRoom::vault) continue;
+        QVERIFY2(shown.find<QLabel>(u"auto-lock-minutes-unit"_s)->text() ==
+                     testing::catalogueOf(language).minutesUnusedZeroIsNever(),
+                 qPrintable(language));
+      }
+    }
   }
 
   // Every control carries a key and a name, in both directions.

@@ -14,6 +14,7 @@
 #include "screens/review/review_row.h"
 #include "support/every_finding.h"
 #include "support/real_core.h"
+#include "support/what_is_cut.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/overlay/overlay.h"
 
@@ -121,7 +122,7 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
 
   // A document of `text` read with "de", and the panel over its Workbench
   // in a shown window; no workbench when a step failed.
-  Opened opened(const QString& text) {
+  Opened opened(const QString& text, const AppLocalizations& sentences = sentences::current(), int width = 360) {
     Opened o;
     const auto session = testing::awaited(api::openSession(std::nullopt, u"de"_s));
     if (!session || !*session) return o;
@@ -134,7 +135,8 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     o.window = std::make_unique<QWidget>();
     auto* fill = new QVBoxLayout(o.window.get());
     fill->setContentsMargins(0, 0, 0, 0);
-    o.panel = new ReviewPanel(sentences::current(), *workbench, 360, o.window.get());
+    o.window->setLayoutDirection(sentences.textDirection());
+    o.panel = new ReviewPanel(sentences, *workbench, width, o.window.get());
     fill->addWidget(o.panel);
     o.window->resize(900, 700);
     o.window->show();
@@ -447,6 +449,64 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     front.keepOpen = false;
     const auto closed = api::closeSession(session);
     QVERIFY(QTest::qWaitFor([&] { return closed.isDone(); }, testing::coreWaitMs));
+  }
+
+  // At 1280×720 the panel stands narrow or wide beside the columns; in
+  // either, in every language, each row shows its word, tags and both
+  // answers whole, and the foot its two buttons.
+  void everyRowShowsWhole_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("width");
+    for (const char* language : {"en", "de", "fr", "ar"}) {
+      QTest::addRow("%s, narrow", language) << QString::fromLatin1(language) << 422;
+      QTest::addRow("%s, wide", language) << QString::fromLatin1(language) << 640;
+    }
+  }
+
+  void everyRowShowsWhole() {
+    QFETCH(QString, language);
+    QFETCH(int, width);
+    Opened o = opened(tenPeople(), quillet::testing::catalogueOf(language), width);
+    QVERIFY(o.workbench);
+    o.window->resize(width, 577);
+    QTRY_VERIFY(!o.panel->rows().isEmpty());
+    const auto cut = [&] {
+      QCoreApplication::processEvents();
+      return (testing::textsCut(*o.panel) + testing::widgetsCut(*o.panel)).join(u"; "_s);
+    };
+    QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut()));
+  }
+
+  // A row that the list's lower edge cuts comes whole into sight when Tab
+  // reaches one of its answers.
+  void aRowReachedByTabComesWholeIntoSight() {
+    Opened o = opened(tenPeople());
+    QVERIFY(o.workbench);
+    auto* list = o.panel->findChild<ReviewList*>(u"review-list"_s);
+    QVERIFY(list);
+    const auto inSight = [&](const ReviewRow& row) {
+      return list->viewport()->rect().contains(QRect(row.mapTo(list->viewport(), QPoint(0, 0)), row.size()));
+    };
+    const auto cutAtTheEdge = [&]() -> ReviewRow* {
+      for (ReviewRow* row : o.panel->rows()) {
+        const int top = row->mapTo(list->viewport(), QPoint(0, 0)).y();
+        if (top < list->viewport()->height() && !inSight(*row)) return row;
+      }
+      return nullptr;
+    };
+    // Some height of the window leaves a row cut at the edge.
+    ReviewRow* cut = nullptr;
+    for (int height = 577; height > 300 && !cut; height -= 37) {
+      o.window->resize(360, height);
+      QTRY_VERIFY(!o.panel->rows().isEmpty());
+      QCoreApplication::processEvents();
+      cut = cutAtTheEdge();
+    }
+    QVERIFY(cut);
+    const quint32 finding = cut->finding()->id();
+    cut->answers().first()->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(rowOf(*o.panel, finding) && inSight(*rowOf(*o.panel, finding)));
+    QVERIFY(rowOf(*o.panel, finding)->answers().first()->hasFocus());
   }
 
   // Each row is as tall as the list works it out to be from its texts

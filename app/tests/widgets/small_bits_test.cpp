@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
@@ -167,6 +168,30 @@ class SmallBitsTest : public QObject {
     row.flow->setGather(FlowLayout::Gather::end);
     row.flow->setGeometry(QRect(0, 0, 250, 66));
     QCOMPARE(row.boxes[2]->geometry(), QRect(0, 36, 100, 30));
+  }
+
+  // A row laid out in a column takes the height of a control added to it
+  // at once, and gives it back when the control is taken out, as the
+  // screens rebuild their rows.
+  void aRowGrowsAndShrinksWithItsControls() {
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    auto* box = new QWidget();
+    auto* flow = new FlowLayout(box, 10, 6);
+    column->addWidget(box);
+    column->addStretch(1);
+    window.resize(400, 300);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QCOMPARE(box->height(), 0);
+    auto* control = new QWidget(box);
+    control->setFixedSize(100, 30);
+    flow->addWidget(control);
+    QTRY_COMPARE(box->height(), 30);
+    QVERIFY(box->rect().contains(control->geometry()));
+    delete flow->takeAt(0);
+    control->deleteLater();
+    QTRY_COMPARE(box->height(), 0);
   }
 
   void aHiddenWidgetTakesNoPlace() {

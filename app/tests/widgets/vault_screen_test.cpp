@@ -12,6 +12,7 @@
 #include "screens/vault/identity_list_model.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
+#include "support/what_is_cut.h"
 #include "vault_support.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
@@ -23,6 +24,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStackedWidget>
@@ -357,6 +359,71 @@ class VaultScreenTest : public testing::RealCoreTestCase {
       QVERIFY2(inSight.contains(tileOnScreen), qPrintable(language));
       QVERIFY2(shown.window.rect().contains(tileOnScreen), qPrintable(language));
     }
+  }
+
+  // With one identity, or a few and two profiles to filter by, the rules
+  // take what the identities leave: the first of the values taught stands
+  // whole, its buttons too, at 1280×720 in every language, and no text of
+  // the list view is cut.
+  void theFirstTaughtValueStandsWhole_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<int>("identities");
+    for (const char* language : {"en", "de", "fr", "ar"}) {
+      for (int identities : {1, 3}) {
+        QTest::addRow("%s, %d identities", language, identities) << QString::fromLatin1(language) << identities;
+      }
+    }
+  }
+
+  void theFirstTaughtValueStandsWhole() {
+    QFETCH(QString, language);
+    QFETCH(int, identities);
+    QVERIFY(testing::anUnlockedVault());
+    if (identities > 1) {
+      QVERIFY(testing::aProfile(u"Nordstern GmbH"_s));
+      QVERIFY(testing::aProfile(u"Berg AG"_s));
+    }
+    for (int n = 0; n < identities; ++n) {
+      const auto identity = testing::anIdentity(u"Client %1"_s.arg(n));
+      QVERIFY(identity);
+      for (int i = 0; i < 7 - 2 * n; ++i) QVERIFY(testing::aValue(*identity, u"Person %1 Number %2"_s.arg(n).arg(i)));
+    }
+    Shown shown(testing::catalogueOf(language), {1280, 720});
+    QVERIFY(shown.up());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), identities, testing::coreWaitMs);
+    auto* rules = shown.find<QScrollArea>(u"privacy-rules-scroll"_s);
+    QTRY_VERIFY(!rules->widget()->findChildren<QWidget*>(QRegularExpression(u"^taught-value-\\d+$"_s)).isEmpty());
+    QWidget* first = rules->widget()->findChildren<QWidget*>(QRegularExpression(u"^taught-value-\\d+$"_s)).first();
+    const auto whole = [&] {
+      const QRect inSight(rules->viewport()->mapTo(&shown.window, QPoint(0, 0)), rules->viewport()->size());
+      return inSight.contains(QRect(first->mapTo(&shown.window, QPoint(0, 0)), first->size()));
+    };
+    QTRY_VERIFY2(whole(), qPrintable(language));
+    const QStringList cut = testing::textsCut(*shown.screen) + testing::widgetsCut(*shown.screen);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_s)));
+  }
+
+  // An identity opened shows its value cards whole at 1280×720, their
+  // buttons too, in every language.
+  void anIdentityShowsWhole_data() {
+    QTest::addColumn<QString>("language");
+    for (const char* language : {"en", "de", "fr", "ar"}) QTest::newRow(language) << QString::fromLatin1(language);
+  }
+
+  void anIdentityShowsWhole() {
+    QFETCH(QString, language);
+    QVERIFY(testing::anUnlockedVault());
+    const auto identity = testing::anIdentity(u"Client Nordstern"_s);
+    QVERIFY(identity);
+    for (int i = 0; i < 3; ++i) QVERIFY(testing::aValue(*identity, u"Person Number %1"_s.arg(i)));
+    Shown shown(testing::catalogueOf(language), {1280, 720});
+    QVERIFY(shown.up());
+    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 1, testing::coreWaitMs);
+    auto opened = shown.screen->openEntity(*identity);
+    QTRY_VERIFY_WITH_TIMEOUT(opened.isDone() && shown.screen->detail(), testing::coreWaitMs);
+    QTRY_VERIFY(shown.screen->detail()->isVisible());
+    const QStringList cut = testing::textsCut(*shown.screen) + testing::widgetsCut(*shown.screen);
+    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_s)));
   }
 
   // An identity that cannot be read leaves the progress mark and the strip.

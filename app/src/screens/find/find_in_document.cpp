@@ -7,6 +7,7 @@
 #include "core/protecting.h"
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
+#include "widgets/bits/fitting_scroll.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/plain_label.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -46,6 +48,9 @@ class FindField : public QLineEdit {
 };
 
 namespace {
+
+// The most of the column's height the result takes before it scrolls.
+constexpr qreal mostForTheResult = 0.3;
 
 // A count of places: bold text on its fill, or framed when it has none.
 class CountChip : public QLabel {
@@ -80,6 +85,24 @@ class CountChip : public QLabel {
   std::optional<QRgb> fill_;
 };
 
+// The result line, wrapping only when the row is narrower than the line:
+// a wrapping label would ask for less than its one line and leave the
+// counts no room beside it.
+class ResultLine : public QLabel {
+ public:
+  ResultLine() {
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+  }
+
+  QSize sizeHint() const override {
+    const QMargins margins = contentsMargins();
+    const int line = QFontMetrics(font()).boundingRect(QRect(0, 0, 100000, 1000), Qt::TextSingleLine, text()).width();
+    const int width = line + margins.left() + margins.right() + 1;
+    return {width, heightForWidth(width)};
+  }
+};
+
 QIcon searchIcon() {
   QPixmap pixmap(32, 32);
   pixmap.fill(Qt::transparent);
@@ -110,6 +133,7 @@ FindInDocument::FindInDocument(AppLocalizations sentences, Workbench& workbench,
   column->setSpacing(6);
 
   auto* fieldRow = new QHBoxLayout();
+  fieldRow_ = fieldRow;
   fieldRow->setSpacing(8);
   field_ = new FindField([this] { return takeTheOffer(); });
   field_->setObjectName(QStringLiteral("find-field"));
@@ -143,12 +167,15 @@ FindInDocument::FindInDocument(AppLocalizations sentences, Workbench& workbench,
   auto* result = new QVBoxLayout(result_);
   result->setContentsMargins(0, 0, 0, 0);
   result->setSpacing(6);
-  resultLine_ = plainLabel(QString(), fontOfSize(13, 600), QColor::fromRgba(Qc::ink));
-  resultLine_->setObjectName(QStringLiteral("find-result"));
-  resultLine_->setWordWrap(true);
-  result->addWidget(resultLine_);
+  // The line and its counts flow as one sentence: the counts follow the
+  // line while there is room beside it.
   counts_ = new QWidget();
   auto* counts = new FlowLayout(counts_, 6, 6);
+  resultLine_ = new ResultLine();
+  resultLine_->setFont(fontOfSize(13, 600));
+  setTextColour(*resultLine_, QColor::fromRgba(Qc::ink));
+  resultLine_->setObjectName(QStringLiteral("find-result"));
+  counts->addWidget(resultLine_);
   countProtected_ = new CountChip(QStringLiteral("find-count-protected"), 0xFFA85422, 0xFFF7E7DA);
   countWaiting_ = new CountChip(QStringLiteral("find-count-waiting"), 0xFF1F5C97, 0xFFE8F0F7);
   countClear_ = new CountChip(QStringLiteral("find-count-clear"), 0xFF5E6469, std::nullopt);
@@ -174,7 +201,13 @@ FindInDocument::FindInDocument(AppLocalizations sentences, Workbench& workbench,
   connect(unprotectEvery_, &QAbstractButton::clicked, this, [this] { unprotectHere(true).detach(); });
   for (QButton* button : {go_, protect_, unprotectHere_, unprotectEvery_}) acts->addWidget(button);
   result->addWidget(acts_);
-  column->addWidget(result_);
+  // The result scrolls within its share of the column rather than being
+  // cut when the column is short; the document's text keeps the rest.
+  resultScroll_ = new FittingScroll(result_, this);
+  resultScroll_->setObjectName(QStringLiteral("find-result-scroll"));
+  resultScroll_->viewport()->setAutoFillBackground(false);
+  result_->setAutoFillBackground(false);
+  column->addWidget(resultScroll_);
 
   auto* findKey = new QShortcut(QKeySequence::Find, this);
   findKey->setContext(Qt::WindowShortcut);
@@ -183,8 +216,37 @@ FindInDocument::FindInDocument(AppLocalizations sentences, Workbench& workbench,
     field_->selectAll();
   });
 
+  if (parentWidget()) resultScroll_->keepWithin(parentWidget(), mostForTheResult);
   connect(&workbench_, &Workbench::changed, this, [this] { reread(); });
   reread();
+}
+
+// Its room in the column ---------------------------------------------------------
+
+// The column gives the box what it asks for and may give the result less:
+// a box that counted its whole result as the height it cannot do without
+// would be squeezed with everything else in a short column, its buttons cut.
+QSize FindInDocument::minimumSizeHint() const {
+  const QMargins margins = contentsMargins();
+  int height = margins.top() + margins.bottom() + fieldRow_->sizeHint().height();
+  if (!offerRow_->isHidden()) height += layout()->spacing() + offerRow_->sizeHint().height();
+  return {QWidget::minimumSizeHint().width(), height};
+}
+
+QSize FindInDocument::sizeHint() const {
+  const QSize natural = QWidget::sizeHint();
+  return {natural.width(), width() > 0 ? layout()->totalHeightForWidth(width()) : natural.height()};
+}
+
+bool FindInDocument::event(QEvent* event) {
+  if (event->type() == QEvent::ParentChange && parentWidget()) resultScroll_->keepWithin(parentWidget(), mostForTheResult);
+  return QWidget::event(event);
+}
+
+void FindInDocument::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  // Its height follows its width: the column asks again.
+  if (event->size().width() != event->oldSize().width()) updateGeometry();
 }
 
 // Searching and typing ----------------------------------------------------------
@@ -311,7 +373,7 @@ void FindInDocument::reread() {
   offerRow_->setVisible(offer_.has_value());
   offered_->setText(offer_.value_or(QString()));
 
-  result_->setVisible(places_.has_value());
+  resultScroll_->setVisible(places_.has_value());
   if (!places_) return;
   const QList<FoundPlace>& places = *places_;
   const QString searched = messages::theirOwnWord(searched_);
@@ -352,7 +414,6 @@ void FindInDocument::reread() {
   countWaiting_->setVisible(waitingCount > 0);
   countClear_->setText(l.countInTheClear(quint64(clearCount)));
   countClear_->setVisible(clearCount > 0);
-  counts_->setVisible(protectedCount + waitingCount + clearCount > 0);
   inside_->setText(insideWords.isEmpty()
                        ? QString()
                        : l.placesInsideWaitingWords(quint32(insideWords.size()), insideWords.join(QStringLiteral(" \u00B7 "))));

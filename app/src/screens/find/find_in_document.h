@@ -19,11 +19,13 @@
 #include <functional>
 #include <optional>
 
+class QHBoxLayout;
 class QLabel;
 
 namespace quillet::app {
 
 class FindField;
+class FittingScroll;
 class QButton;
 class Workbench;
 
@@ -49,6 +51,17 @@ class FindInDocument : public QWidget {
 
   // Asks the core where the field's text stands; blanks ask nothing.
   Task<> search();
+
+  // Its height follows its width, but it reports no height for width: a
+  // column would hold all of it as the least it can take. Its least is the
+  // field; the result scrolls in what it is given.
+  bool hasHeightForWidth() const override { return false; }
+  QSize sizeHint() const override;
+  QSize minimumSizeHint() const override;
+
+ protected:
+  bool event(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
 
  private:
   void typing(const QString& text);
@@ -81,11 +94,13 @@ class FindInDocument : public QWidget {
   bool busy_ = false;
   qsizetype typedLength_ = 0;
 
+  QHBoxLayout* fieldRow_ = nullptr;
   FindField* field_ = nullptr;
   QButton* find_ = nullptr;
   QWidget* offerRow_ = nullptr;
   QLabel* offered_ = nullptr;
   QWidget* result_ = nullptr;
+  FittingScroll* resultScroll_ = nullptr;
   QLabel* resultLine_ = nullptr;
   QWidget* counts_ = nullptr;
   QLabel* countProtected_ = nullptr;

@@ -174,7 +174,11 @@ void ReviewList::placeInSight(int top) {
   const int width = rowWidth();
   for (int i = first; i < end; ++i) {
     ReviewRow*& row = next[i - first];
-    if (!row) row = !spare_.isEmpty() ? spare_.takeLast() : new ReviewRow(sentences_, workbench_, viewport());
+    if (!row && !spare_.isEmpty()) row = spare_.takeLast();
+    if (!row) {
+      row = new ReviewRow(sentences_, workbench_, viewport());
+      for (QWidget* answer : row->answers()) answer->installEventFilter(this);
+    }
     const ReviewListModel::Row& shown = model_.row(i);
     row->setFinding(shown.finding, shown.word, focused_ == shown.finding.id());
     row->setAnswersEnabled(answersEnabled_);
@@ -238,6 +242,19 @@ void ReviewList::resizeEvent(QResizeEvent* event) {
   // A scroll bar that comes or goes while rows are placed changes the width.
   if (placing_) return layOutLater();
   layOut();
+}
+
+bool ReviewList::eventFilter(QObject* watched, QEvent* event) {
+  // A row that stands cut at the list's edge is scrolled whole into sight
+  // when Tab reaches one of its answers, so nobody presses what they
+  // cannot see.
+  if (event->type() == QEvent::FocusIn) {
+    const auto* row = qobject_cast<ReviewRow*>(static_cast<QWidget*>(watched)->parentWidget());
+    if (row && row->finding()) {
+      if (const std::optional<int> at = model_.rowOf(row->finding()->id())) scrollToShow(*at);
+    }
+  }
+  return QAbstractScrollArea::eventFilter(watched, event);
 }
 
 void ReviewList::keyPressEvent(QKeyEvent* event) {

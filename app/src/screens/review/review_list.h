@@ -4,7 +4,8 @@
 // worked out from its texts; a row in sight is measured for real. When the
 // model changes, the row at the top stays where it was; a row scrolled out
 // of sight gives its widget to one coming in. Up and Down, Enter and Delete
-// are told to the panel, which keeps the walk.
+// are told to the panel, which keeps the walk; an answer that takes the
+// keyboard's focus brings its row whole into sight.
 #pragma once
 
 #include "app_localizations.h"
@@ -52,6 +53,7 @@ class ReviewList : public QAbstractScrollArea {
   void answered(FindingAnswer answer);
 
  protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;

@@ -5,7 +5,6 @@
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
 #include "widgets/bits/glyph.h"
-#include "widgets/bits/eliding_label.h"
 #include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
@@ -268,9 +267,9 @@ NumberCard::NumberCard(const QString& key, const Shape& shape, QWidget* parent) 
   value->setObjectName(key + QStringLiteral("-value"));
   value->setMinimumWidth(QFontMetrics(value->font()).horizontalAdvance(QStringLiteral("000")));
   value->setAlignment(Qt::AlignCenter);
-  auto* unit = new ElidingLabel(shape.unit);
-  unit->setFont(fontOfSize(11.5));
-  setTextColour(*unit, QColor::fromRgba(Qc::caption));
+  // The unit may say more than a word ("0 = never"): it wraps rather than
+  // lose its end.
+  QLabel* unit = wrappedLabel(shape.unit, fontOfSize(11.5), Qc::caption, key + QStringLiteral("-unit"));
   row->addWidget(minus_, 0, Qt::AlignVCenter);
   row->addWidget(value, 0, Qt::AlignVCenter);
   row->addWidget(plus_, 0, Qt::AlignVCenter);

@@ -122,8 +122,9 @@ class SwitchCard : public QWidget {
 quint32 steppedValue(quint32 value, int direction, quint32 minimum, quint32 maximum);
 
 // A white panel with a title, a minus button, the value, a plus button and
-// the unit on one row, and the explanation under it. The buttons step
-// within the bounds; the value shown is the one it was built with.
+// the unit (keyed `key`-unit, wrapping when long) on one row, and the
+// explanation under it. The buttons step within the bounds; the value shown
+// is the one it was built with.
 class NumberCard : public QWidget {
   Q_OBJECT
 

@@ -179,7 +179,6 @@ QWidget* SettingsScreen::buildHead() {
   row->setSpacing(10);
   row->addWidget(new BrandMark(20));
   row->addWidget(plainLabel(sentences_.settings(), fontOfSize(15, QFont::DemiBold), QColor::fromRgba(Qc::ink)));
-  row->addStretch(1);
   version_ = new ElidingLabel();
   version_->setObjectName(QStringLiteral("settings-core-version"));
   version_->setFont(monoFontOfSize(11));
@@ -187,7 +186,9 @@ QWidget* SettingsScreen::buildHead() {
   // A version reads left to right in every language.
   version_->setLayoutDirection(Qt::LeftToRight);
   version_->setAlignment(Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight));
-  row->addWidget(version_, 2);
+  // All the room between the title and the door is the version's, so that
+  // it shows whole in the panel; it is cut only in a narrower one.
+  row->addWidget(version_, 1);
   auto* door = new SettingsDoor(sentences_, true, [this] {
     if (actions_.close) actions_.close();
   });

@@ -28,6 +28,8 @@ namespace quillet::app {
 namespace {
 
 const QString bullets = QStringLiteral("••••••••••••");
+// Reveal and Hide take the same room, so the buttons after them stay put;
+// a longer word in another language widens it.
 constexpr int revealWidth = 142;
 
 QColor warningColour() { return QColor::fromRgba(Qc::warning); }
@@ -118,7 +120,7 @@ class EntityDetail::ValueTile : public WhitePanel {
 
     auto* buttons = new FlowLayout(nullptr, 8, 8);
     reveal_ = new QButton(QStringLiteral("reveal-") + id, l.reveal(), this);
-    reveal_->setFixedWidth(revealWidth);
+    reveal_->setMinimumWidth(revealWidth);
     connect(reveal_, &QAbstractButton::clicked, this, [this] {
       if (detail_.hold_->isShowing(row_.id())) {
         detail_.hold_->hideNow().detach();

@@ -28,6 +28,9 @@ namespace {
 const QString bullets = QStringLiteral("••••••••••••");
 constexpr int tileWidth = 330;
 constexpr int learnedWidth = 250;
+// Reveal and Hide take the same room, so the buttons after them stay put;
+// a longer word in another language widens it.
+constexpr int revealWidth = 142;
 
 class WhiteTile : public QWidget {
  public:
@@ -60,8 +63,11 @@ QWidget* learned(const QString& key, const QString& title, const QString& what, 
   count = plainLabel(QStringLiteral("0"), fontOfSize(26, QFont::Bold), QColor::fromRgba(Qc::link), box);
   count->setObjectName(key);
   row->addWidget(count);
+  // A title that runs long in another language takes a second line before
+  // it is cut.
   auto* name = new ElidingLabel(QString(), box);
   name->setFont(fontOfSize(14, QFont::DemiBold));
+  name->setMaxLines(2);
   name->setText(title);
   row->addWidget(name, 1);
   column->addLayout(row);
@@ -135,7 +141,7 @@ class PrivacyRulesPanel::TaughtValueTile : public WhiteTile {
 
     auto* buttons = new FlowLayout(nullptr, 8, 8);
     reveal_ = new QButton(QStringLiteral("taught-reveal-") + n, l.reveal(), this);
-    reveal_->setFixedWidth(142);
+    reveal_->setMinimumWidth(revealWidth);
     connect(reveal_, &QAbstractButton::clicked, this, [this] {
       if (hold_->isShowing(row_.value())) {
         hold_->hideNow().detach();

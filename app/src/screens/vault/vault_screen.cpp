@@ -16,6 +16,7 @@
 #include "widgets/bits/fitting_scroll.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/height_at_width.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
@@ -40,8 +41,10 @@ namespace quillet::app {
 namespace {
 
 constexpr int closedWidth = 480;
-// The share of the list view's height the privacy rules may take.
-constexpr qreal mostForTheRules = 0.4;
+// Of the room the privacy rules and the identities share, the identities
+// keep what their tiles need, up to this share; the rules take the rest and
+// scroll within it, so that they show whole tiles when there is room.
+constexpr qreal mostTheIdentitiesKeep = 0.3;
 
 // The bar across the top: white with a line under it.
 class Bar : public QWidget {
@@ -191,7 +194,9 @@ QWidget* VaultScreen::makeBar() {
 QWidget* VaultScreen::makeList(PrivacyRulesPanel* rules) {
   const AppLocalizations& l = sentences_;
   auto* list = new QWidget(views_);
+  list->installEventFilter(this);
   auto* column = new QVBoxLayout(list);
+  listColumn_ = column;
   column->setContentsMargins(24, 14, 24, 0);
   column->setSpacing(10);
 
@@ -223,14 +228,14 @@ QWidget* VaultScreen::makeList(PrivacyRulesPanel* rules) {
   filterColumn->addWidget(chips, 1);
   column->addWidget(filterRow_);
 
-  // However much the user taught, the identities keep the larger part of
-  // the screen in sight: the rules scroll within their share.
-  auto* rulesScroll = new FittingScroll(rules, list);
-  rulesScroll->setObjectName(QStringLiteral("privacy-rules-scroll"));
-  rulesScroll->keepWithin(list, mostForTheRules);
-  column->addWidget(rulesScroll);
+  // However much the user taught, the identities keep a part of the screen
+  // in sight: the rules scroll within what they leave (shareTheRoom).
+  rulesScroll_ = new FittingScroll(rules, list);
+  rulesScroll_->setObjectName(QStringLiteral("privacy-rules-scroll"));
+  column->addWidget(rulesScroll_);
 
   auto* scroll = new QScrollArea(list);
+  listScroll_ = scroll;
   scroll->setObjectName(QStringLiteral("vault-list-scroll"));
   scroll->setAccessibleName(l.qVault());
   scroll->setWidgetResizable(true);
@@ -241,6 +246,7 @@ QWidget* VaultScreen::makeList(PrivacyRulesPanel* rules) {
   insideColumn->setSpacing(12);
   identities_ = new IdentityListModel(sentences_, this);
   tiles_ = new IdentityTiles(l, identities_, inside);
+  tiles_->installEventFilter(this);
   connect(tiles_, &IdentityTiles::opened, this, [this](quint32 id) { openEntity(id).detach(); });
   // The tile with the focus stays in sight as Up and Down walk the list.
   connect(tiles_, &IdentityTiles::currentMoved, this, [this, scroll, inside](QRect tile) {
@@ -255,8 +261,33 @@ QWidget* VaultScreen::makeList(PrivacyRulesPanel* rules) {
   insideColumn->addWidget(empty_);
   insideColumn->addStretch(1);
   scroll->setWidget(inside);
+  identitiesInside_ = inside;
   column->addWidget(scroll, 1);
   return list;
+}
+
+void VaultScreen::shareTheRoom() {
+  if (!list_ || !listColumn_ || !identitiesInside_) return;
+  // The room the two share: the list view's height less what stands above
+  // them (the search, the profile filter) and the gaps between.
+  const QMargins margins = listColumn_->contentsMargins();
+  const int width = list_->width() - margins.left() - margins.right();
+  int room = list_->height() - margins.top() - margins.bottom();
+  int shown = 0;
+  for (int i = 0; i < listColumn_->count(); ++i) {
+    QLayoutItem* item = listColumn_->itemAt(i);
+    if (item->isEmpty()) continue;
+    ++shown;
+    if (item->widget() != rulesScroll_ && item->widget() != listScroll_) room -= heightAtWidth(*item, width);
+  }
+  room -= listColumn_->spacing() * std::max(0, shown - 1);
+  const int identities = std::min(identitiesInside_->sizeHint().height(), qRound(room * mostTheIdentitiesKeep));
+  rulesScroll_->setMaximumHeight(std::max(0, room - identities));
+}
+
+bool VaultScreen::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::Resize && (watched == list_ || watched == tiles_)) shareTheRoom();
+  return QWidget::eventFilter(watched, event);
 }
 
 void VaultScreen::showEvent(QShowEvent* event) {
@@ -385,6 +416,7 @@ void VaultScreen::rereadList() {
     empty_->setText(ground_.query().isEmpty() ? l.noIdentitiesYet()
                                               : l.nothingMatchesQuery(messages::theirOwnWord(ground_.query())));
   }
+  shareTheRoom();
 }
 
 void VaultScreen::placeDetail(const EntityCard& card) {

@@ -30,6 +30,7 @@ class QVBoxLayout;
 
 namespace quillet::app {
 
+class FittingScroll;
 class FlowLayout;
 class Ground;
 class IdentityListModel;
@@ -65,10 +66,14 @@ class VaultScreen : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   QWidget* makeBar();
   QWidget* makeList(PrivacyRulesPanel* rules);
+  // Caps the privacy rules so that the identities keep their part of the
+  // room the two share.
+  void shareTheRoom();
   void reread();
   void rereadBar();
   void rereadClosed();
@@ -109,6 +114,10 @@ class VaultScreen : public QWidget {
   FlowLayout* filterChips_ = nullptr;
   IdentityListModel* identities_ = nullptr;
   IdentityTiles* tiles_ = nullptr;
+  FittingScroll* rulesScroll_ = nullptr;
+  QScrollArea* listScroll_ = nullptr;
+  QWidget* identitiesInside_ = nullptr;
+  QVBoxLayout* listColumn_ = nullptr;
   QLabel* empty_ = nullptr;
   QWidget* entity_ = nullptr;
   QVBoxLayout* entityColumn_ = nullptr;

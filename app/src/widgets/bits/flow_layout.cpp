@@ -15,7 +15,7 @@ FlowLayout::FlowLayout(QWidget* parent, int gap, int lineGap) : QLayout(parent),
 }
 
 FlowLayout::~FlowLayout() {
-  while (QLayoutItem* item = takeAt(0)) delete item;
+  qDeleteAll(items_);
 }
 
 void FlowLayout::setGather(Gather gather) {
@@ -23,13 +23,20 @@ void FlowLayout::setGather(Gather gather) {
   invalidate();
 }
 
-void FlowLayout::addItem(QLayoutItem* item) { items_.append(item); }
+// Each item that comes or goes asks for the layout again: a box that holds
+// the row learns its new height at once, not at its next change of size.
+void FlowLayout::addItem(QLayoutItem* item) {
+  items_.append(item);
+  invalidate();
+}
 
 QLayoutItem* FlowLayout::itemAt(int index) const { return items_.value(index); }
 
 QLayoutItem* FlowLayout::takeAt(int index) {
   if (index < 0 || index >= items_.size()) return nullptr;
-  return items_.takeAt(index);
+  QLayoutItem* taken = items_.takeAt(index);
+  invalidate();
+  return taken;
 }
 
 int FlowLayout::heightForWidth(int width) const { return arrange(QRect(0, 0, width, 0), false); }

@@ -5,10 +5,12 @@
 #include "widgets/bits/plain_enter.h"
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillet::app {
 
@@ -55,7 +57,9 @@ void HeadChip::setWidest(int width) {
 
 QSize HeadChip::sizeHint() const {
   const QFontMetrics metrics(font());
-  int width = padX + iconSide + gap + metrics.horizontalAdvance(text()) + padX;
+  // Rounded up: a text a fraction of a pixel wider than its room is cut.
+  const auto textWidth = static_cast<int>(std::ceil(QFontMetricsF(font()).horizontalAdvance(text())));
+  int width = padX + iconSide + gap + textWidth + padX;
   if (trailing_) width += gap + iconSide;
   return {std::min(width, widest_), std::max(metrics.height(), iconSide) + 2 * padY};
 }
@@ -63,6 +67,16 @@ QSize HeadChip::sizeHint() const {
 QSize HeadChip::minimumSizeHint() const {
   const QSize natural = sizeHint();
   return {std::min(natural.width(), padX + iconSide + gap + (trailing_ ? gap + iconSide : 0) + padX + 24), natural.height()};
+}
+
+QRect HeadChip::textBox() const {
+  const int from = padX + iconSide + gap;
+  const int end = width() - padX - (trailing_ ? iconSide + gap : 0);
+  return {from, 0, std::max(0, end - from), height()};
+}
+
+bool HeadChip::isElided() const {
+  return QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textBox().width()) != text();
 }
 
 void HeadChip::paintEvent(QPaintEvent*) {
@@ -78,15 +92,13 @@ void HeadChip::paintEvent(QPaintEvent*) {
   const auto at = [&](int from, int width) {
     return rtl ? QRect(this->width() - from - width, 0, width, height()) : QRect(from, 0, width, height());
   };
-  int x = padX;
-  paintGlyph(painter, glyph_, at(x, iconSide), glyphColour_);
-  x += iconSide + gap;
-  const int end = width() - padX - (trailing_ ? iconSide + gap : 0);
-  const QRect textBox = at(x, std::max(0, end - x));
+  paintGlyph(painter, glyph_, at(padX, iconSide), glyphColour_);
+  const QRect text = textBox();
+  const QRect textAt = at(text.x(), text.width());
   painter.setPen(QColor::fromRgba(isEnabled() ? Qc::ink : Qc::caption));
-  const QString shown = QFontMetrics(font()).elidedText(text(), Qt::ElideRight, textBox.width());
-  painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
-  if (trailing_) paintGlyph(painter, *trailing_, at(end + gap, iconSide), trailingColour_);
+  const QString shown = QFontMetrics(font()).elidedText(this->text(), Qt::ElideRight, textAt.width());
+  painter.drawText(textAt, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+  if (trailing_) paintGlyph(painter, *trailing_, at(text.right() + 1 + gap, iconSide), trailingColour_);
 }
 
 void HeadChip::keyPressEvent(QKeyEvent* event) {

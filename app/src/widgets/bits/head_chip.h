@@ -30,6 +30,8 @@ class HeadChip : public QAbstractButton {
   void setLabel(const QString& label);
   // At most this wide; the text is cut to fit.
   void setWidest(int width);
+  // Whether the text is cut at the present width.
+  bool isElided() const;
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override;
@@ -39,6 +41,9 @@ class HeadChip : public QAbstractButton {
   void keyPressEvent(QKeyEvent* event) override;
 
  private:
+  // The room the text has at the present width, from the start side.
+  QRect textBox() const;
+
   Glyph glyph_ = Glyph::info;
   QColor glyphColour_;
   std::optional<Glyph> trailing_;

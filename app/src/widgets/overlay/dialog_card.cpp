@@ -9,6 +9,7 @@
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -55,6 +56,12 @@ DialogCard::DialogCard(AppLocalizations sentences, const QString& key, const QSt
   body_ = new QVBoxLayout(bodyHolder_);
   body_->setContentsMargins(0, 0, 0, 0);
   body_->setSpacing(10);
+  // The body is as tall as it needs at its width: the least height of its
+  // rows at their own least width (each wrapped to a narrow column) would
+  // keep a bar though the card had room for all of it.
+  QSizePolicy atItsWidth = bodyHolder_->sizePolicy();
+  atItsWidth.setVerticalPolicy(QSizePolicy::Ignored);
+  bodyHolder_->setSizePolicy(atItsWidth);
   scroll_->setWidget(bodyHolder_);
   scroll_->viewport()->installEventFilter(this);
   bodyHolder_->installEventFilter(this);
@@ -109,11 +116,15 @@ std::optional<QString> DialogCard::trouble() const {
 
 int DialogCard::heightForWidth(int width) const {
   const int inner = std::max(0, width - 2 * padX);
+  // The body is measured at the width left beside a scroll bar: what fits
+  // there fits without one, so a bar that came once never stays by
+  // wrapping the body's text anew.
+  const int bodyWidth = std::max(0, inner - scroll_->verticalScrollBar()->sizeHint().width());
   int height = padTop + padBottom - spacing;
   for (int i = 0; i < column_->count(); ++i) {
     QWidget* part = column_->itemAt(i)->widget();
     if (part == nullptr || part->isHidden()) continue;
-    height += spacing + heightAtWidth(part == scroll_ ? *bodyHolder_ : *part, inner);
+    height += spacing + (part == scroll_ ? heightAtWidth(*bodyHolder_, bodyWidth) : heightAtWidth(*part, inner));
   }
   return height;
 }
@@ -126,6 +137,13 @@ QSize DialogCard::sizeHint() const {
 bool DialogCard::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::Resize && (watched == bodyHolder_ || watched == scroll_->viewport())) {
     letTheKeyboardScroll();
+  }
+  // The body lays itself out apart from the card: a row that comes or goes
+  // in it asks the scroll area to fit it again, and whoever places the card
+  // for room again.
+  if (event->type() == QEvent::LayoutRequest && watched == bodyHolder_) {
+    QCoreApplication::postEvent(scroll_, new QEvent(QEvent::LayoutRequest));
+    updateGeometry();
   }
   return QWidget::eventFilter(watched, event);
 }
