@@ -8,6 +8,11 @@
 
 namespace quillet::app {
 
+// The dynamic property of a widget made to cut its text with an ellipsis
+// where it has no room: the tour's layout check lets such a text be cut,
+// and holds every other label and button to showing its text whole.
+inline constexpr char kMeantToElide[] = "elides";
+
 class ElidingLabel : public QLabel {
   Q_OBJECT
 
