@@ -43,6 +43,7 @@ ChoiceBubble::ChoiceBubble(const AppLocalizations& sentences, const QString& kin
 
   auto* why = new ElidingLabel(reason, this);
   why->setMaxLines(3);
+  why->setProperty(kMeantToElide, true);
   why->setFont(fontOfSize(13));
   setTextColour(*why, QColor::fromRgba(Qc::body));
   column->addWidget(why);
