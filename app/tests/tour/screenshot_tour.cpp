@@ -3,17 +3,26 @@
 //
 //   app_screenshot_tour OUT_DIR   writes OUT_DIR/{en,ar}/NN-name.png
 //
-// and, for each language, contact-sheet.png: every view scaled down in a
-// grid with its name under it.
+// in a 1280×720 window, the same views in a 1920×1080 one into
+// OUT_DIR/{en,ar}/1920x1080/, and beside each set contact-sheet.png: every
+// view scaled down in a grid with its name under it. Each view's layout is
+// read and checked (layout_faults.h) and written, both sizes, into
+// OUT_DIR/{en,ar}/layout.json (layout_json.h).
 //
 // It starts the real core library in a temporary home of its own, dresses
 // the application and builds the window as the program does, and ends with
-// 1 when Qt warned of anything on the way. scripts/screenshots runs it on a
+// 1 when Qt warned of anything on the way or the layout check found a
+// fault, each said on standard error. scripts/screenshots runs it on a
 // virtual display; the test run runs it offscreen.
 #include "application_dress.h"
 #include "came_back_support.h"
+#include "contact_sheet.h"
 #include "host_window.h"
+#include "layout_faults.h"
+#include "layout_json.h"
+#include "layout_reading.h"
 #include "refused_documents_support.h"
+#include "window_capture.h"
 
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
@@ -69,8 +78,6 @@
 #include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
-#include <QImage>
-#include <QPainter>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -170,10 +177,21 @@ void aPassphraseForm(QuilletApp& root, VaultKeyForm::Mode mode, const QStringLis
   for (qsizetype i = 0; i < typed.size() && i < fields.size(); ++i) fields[i]->setText(typed[i]);
 }
 
-// The window with that root once its first refresh has come back (and the
-// screens followed the language of the settings), saved whole.
-bool shoot(const View& view, const QString& language, const QDir& folder) {
+// The size the views are shot at now; set by main.
+QSize shotSize;
+
+// What the tour keeps of the views it shot in one language.
+struct Shots {
+  std::vector<tour::ViewLayout> layouts;
+  int faults = 0;
+};
+
+// The window at `shotSize` with that root once its first refresh has come
+// back (and the screens followed the language of the settings), saved whole
+// with the menus it opened, and its layout read and checked.
+bool shoot(const View& view, const QString& language, const QDir& folder, Shots& shots) {
   runner::HostWindow window;
+  window.resize(shotSize);
   QuilletApp* root = view.root();
   window.embed(root);
   if (!testing::homeReadNotified(root->ground())) qFatal("the first refresh did not end");
@@ -195,11 +213,19 @@ bool shoot(const View& view, const QString& language, const QDir& folder) {
     QCoreApplication::processEvents();
   }
   const QString path = folder.filePath(view.name + QStringLiteral(".png"));
-  if (!window.grab().save(path)) {
+  if (!tour::aCapture(window).save(path)) {
     std::fprintf(stderr, "%s could not be written\n", qPrintable(path));
     return false;
   }
   std::printf("%s\n", qPrintable(path));
+  std::fflush(stdout);
+  tour::ViewLayout layout = tour::readLayout(view.name, window);
+  for (const QString& fault : tour::layoutFaults(layout)) {
+    std::fprintf(stderr, "layout fault: %s %s %dx%d: %s\n", qPrintable(language), qPrintable(view.name),
+                 shotSize.width(), shotSize.height(), qPrintable(fault));
+    ++shots.faults;
+  }
+  shots.layouts.push_back(std::move(layout));
   return true;
 }
 
@@ -526,7 +552,8 @@ const QString kTourPassphrase = QStringLiteral("a passphrase of some length");
 void aDataDirectoryOfItsOwn(QuilletApp& root, const QString& name, bool withAVault) {
   const QString language = QLocale::languageToCode(root.uiLocale().language());
   dataDirBeforeTheView = answered(api::defaultDataDir());
-  const QString own = QDir::homePath() + QLatin1Char('/') + name + QStringLiteral("-tour-") + language;
+  const QString own = QDir::homePath() + QLatin1Char('/') + name + QStringLiteral("-tour-") + language +
+                      QLatin1Char('-') + QString::number(shotSize.width());
   QDir().mkpath(own);
   answered(api::setDataDir(own));
   if (withAVault) answered(api::vaultCreateWithPassphrase(kTourPassphrase));
@@ -683,51 +710,6 @@ void theNameForTheFile(QuilletApp& root) {
   QTest::keyClicks(field, QStringLiteral("Lease 2026"));
 }
 
-// Every view of the folder scaled down in a grid, each with its name under
-// it, as contact-sheet.png beside them.
-bool aContactSheet(const QDir& folder, const QStringList& names) {
-  constexpr int columns = 5;
-  constexpr int thumbWidth = 360;
-  constexpr int caption = 26;
-  constexpr int gap = 18;
-  QList<QImage> thumbs;
-  int thumbHeight = 0;
-  for (const QString& name : names) {
-    const QImage shot(folder.filePath(name + QStringLiteral(".png")));
-    if (shot.isNull()) {
-      std::fprintf(stderr, "%s could not be read for the contact sheet\n", qPrintable(name));
-      return false;
-    }
-    thumbs << shot.scaledToWidth(thumbWidth, Qt::SmoothTransformation);
-    thumbHeight = std::max(thumbHeight, int(thumbs.back().height()));
-  }
-  const int rows = (int(thumbs.size()) + columns - 1) / columns;
-  QImage sheet(gap + columns * (thumbWidth + gap), gap + rows * (thumbHeight + caption + gap), QImage::Format_RGB32);
-  sheet.fill(QColor(0xE9, 0xE6, 0xE1));
-  QPainter painter(&sheet);
-  QFont font = QApplication::font();
-  font.setPixelSize(14);
-  painter.setFont(font);
-  for (int i = 0; i < int(thumbs.size()); ++i) {
-    const int x = gap + (i % columns) * (thumbWidth + gap);
-    const int y = gap + (i / columns) * (thumbHeight + caption + gap);
-    painter.drawImage(x, y, thumbs[i]);
-    painter.setPen(QColor(0xB8, 0xB3, 0xAB));
-    painter.drawRect(QRect(x - 1, y - 1, thumbs[i].width() + 1, thumbs[i].height() + 1));
-    painter.setPen(QColor(0x33, 0x33, 0x33));
-    painter.drawText(QRect(x, y + thumbs[i].height() + 4, thumbWidth, caption - 4), Qt::AlignHCenter | Qt::AlignTop,
-                     names[i]);
-  }
-  painter.end();
-  const QString path = folder.filePath(QStringLiteral("contact-sheet.png"));
-  if (!sheet.save(path)) {
-    std::fprintf(stderr, "%s could not be written\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: app_screenshot_tour OUT_DIR\n", stderr);
@@ -811,22 +793,39 @@ int main(int argc, char** argv) {
       {QStringLiteral("90-send-sheet"), aRoot, theSendSheet},
       {QStringLiteral("91-name-for-the-file"), aRoot, theNameForTheFile},
   };
+  // The window as it opens, and as large as a common screen.
+  const std::vector<QSize> sizes{tour::kSmallestWindow, QSize(1920, 1080)};
   bool written = true;
+  int faults = 0;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
     const QDir folder(QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + language);
-    if (!folder.mkpath(QStringLiteral("."))) return 2;
-    speak(language);
-    QStringList shot;
-    for (const View& view : views) {
-      if (shoot(view, language, folder)) {
-        shot << view.name;
-      } else {
-        written = false;
+    Shots shots;
+    for (const QSize size : sizes) {
+      const QDir sized(size == tour::kSmallestWindow
+                           ? folder.path()
+                           : folder.filePath(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+      if (!sized.mkpath(QStringLiteral("."))) return 2;
+      shotSize = size;
+      speak(language);
+      QStringList shot;
+      for (const View& view : views) {
+        if (shoot(view, language, sized, shots)) {
+          shot << view.name;
+        } else {
+          written = false;
+        }
+        backFromADataDirectoryOfItsOwn();
       }
-      backFromADataDirectoryOfItsOwn();
+      written = tour::aContactSheet(sized, shot) && written;
     }
-    written = aContactSheet(folder, shot) && written;
+    QFile json(folder.filePath(QStringLiteral("layout.json")));
+    if (!json.open(QIODevice::WriteOnly) || json.write(tour::layoutJson(shots.layouts)) < 0) {
+      std::fprintf(stderr, "%s could not be written\n", qPrintable(json.fileName()));
+      written = false;
+    }
+    faults += shots.faults;
   }
   if (warnings > 0) std::fprintf(stderr, "Qt warned %d time(s) on the tour\n", warnings);
-  return written && warnings == 0 ? 0 : 1;
+  if (faults > 0) std::fprintf(stderr, "the layout check found %d fault(s)\n", faults);
+  return written && warnings == 0 && faults == 0 ? 0 : 1;
 }
