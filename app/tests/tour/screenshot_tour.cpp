@@ -77,7 +77,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QListView>
 #include <QTemporaryDir>
@@ -162,20 +161,6 @@ struct View {
 };
 
 QuilletApp* aRoot() { return new QuilletApp(std::nullopt); }
-
-// The passphrase form where the vault screen will show it, typed into as
-// the lists say; a null text leaves a field empty.
-void aPassphraseForm(QuilletApp& root, VaultKeyForm::Mode mode, const QStringList& typed) {
-  auto* form = new VaultKeyForm(sentences::current(), root.ground(), mode, {});
-  form->setFixedWidth(440);
-  auto* row = new QHBoxLayout();
-  row->addStretch(1);
-  row->addWidget(form);
-  row->addStretch(1);
-  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row);
-  const QList<QLineEdit*> fields = form->findChildren<QLineEdit*>();
-  for (qsizetype i = 0; i < typed.size() && i < fields.size(); ++i) fields[i]->setText(typed[i]);
-}
 
 // The size the views are shot at now; set by main.
 QSize shotSize;
@@ -598,19 +583,34 @@ VaultScreen* theShellsVaultScreen(QuilletApp& root) {
   return shown;
 }
 
-void theVaultScreenWithNoVault(QuilletApp& root) {
-  aDataDirectoryOfItsOwn(root, QStringLiteral("no-vault"), false);
+// The vault screen in a data directory called `name`, with no vault or
+// with a locked one.
+void aClosedVaultScreen(QuilletApp& root, const QString& name, bool locked) {
+  aDataDirectoryOfItsOwn(root, name, locked);
+  if (locked) answered(api::vaultLock());
   theFirstRunLeft(root);
   finished(root.ground().refresh());
   theShellsVaultScreen(root);
 }
 
-void theVaultScreenLocked(QuilletApp& root) {
-  aDataDirectoryOfItsOwn(root, QStringLiteral("locked-vault"), true);
-  answered(api::vaultLock());
-  theFirstRunLeft(root);
-  finished(root.ground().refresh());
-  theShellsVaultScreen(root);
+void theVaultScreenWithNoVault(QuilletApp& root) { aClosedVaultScreen(root, QStringLiteral("no-vault"), false); }
+
+void theVaultScreenLocked(QuilletApp& root) { aClosedVaultScreen(root, QStringLiteral("locked-vault"), true); }
+
+// The passphrase form as the vault screen shows it, with no vault
+// (creating) or a locked one (unlocking), typed into as the list says.
+void aPassphraseForm(QuilletApp& root, VaultKeyForm::Mode mode, const QStringList& typed) {
+  const bool locked = mode == VaultKeyForm::Mode::unlocking;
+  aClosedVaultScreen(root, locked ? QStringLiteral("passphrase-unlocking") : QStringLiteral("passphrase-creating"),
+                     locked);
+  VaultKeyForm* form = nullptr;
+  const auto shown = [&] {
+    form = root.findChild<VaultKeyForm*>();
+    return form != nullptr && form->isVisible();
+  };
+  if (!QTest::qWaitFor(shown, testing::coreWaitMs)) qFatal("the vault screen shows no passphrase form");
+  const QList<QLineEdit*> fields = form->findChildren<QLineEdit*>();
+  for (qsizetype i = 0; i < typed.size() && i < fields.size(); ++i) fields[i]->setText(typed[i]);
 }
 
 // What the vault of three identities holds that a view opens.
