@@ -563,6 +563,17 @@ void theNamesPanel(QuilletApp& root) {
   WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("meeting.txt"), note, QStringLiteral("en"));
   finished(screen->workbench()->refreshUserNames());
   screen->workbench()->openNameReview();
+  // The panel reads the words that may be names and the user's lists once
+  // it opens: the view is the panel with their rows.
+  const auto shown = [&](const QString& key) {
+    const QList<QWidget*> rows = root.findChildren<QWidget*>(key);
+    return std::any_of(rows.cbegin(), rows.cend(), [](const QWidget* row) { return row->isVisible(); });
+  };
+  const auto listed = [&] {
+    return shown(QStringLiteral("names-candidate")) &&
+           (shown(QStringLiteral("names-list-head")) || shown(QStringLiteral("names-whole-names")));
+  };
+  if (!QTest::qWaitFor(listed, testing::coreWaitMs)) qFatal("the names panel shows no rows");
 }
 
 // --- The vault screen (70-…) ----------------------------------------------------
