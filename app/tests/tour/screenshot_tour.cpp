@@ -563,8 +563,11 @@ void theNamesPanel(QuilletApp& root) {
   WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("meeting.txt"), note, QStringLiteral("en"));
   finished(screen->workbench()->refreshUserNames());
   screen->workbench()->openNameReview();
-  // The panel reads the words that may be names and the user's lists once
-  // it opens: the view is the panel with their rows.
+  // The panel reads the words that may be names and the user's lists again
+  // once it opens, and builds its rows anew when they come: the view is the
+  // panel once both are read again and their rows shown.
+  finished(screen->workbench()->refreshCandidates());
+  finished(screen->workbench()->refreshUserNames());
   const auto shown = [&](const QString& key) {
     const QList<QWidget*> rows = root.findChildren<QWidget*>(key);
     return std::any_of(rows.cbegin(), rows.cend(), [](const QWidget* row) { return row->isVisible(); });
