@@ -79,6 +79,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
@@ -96,16 +98,19 @@ using namespace quillet::app;
 
 int warnings = 0;
 
-// Offscreen, Qt's platform says for every window whose least size changes
-// that it keeps no size hints: nothing of the app to mend, and no window
-// manager there to read them.
-bool offscreenSaysItKeepsNoSizeHints(const QString& message) {
+// Offscreen, Qt's platform says what it cannot do for a window: keep the
+// size hints of one whose least size changes, raise a popup or let it grab
+// the keyboard. Nothing of the app to mend: there is no window manager and
+// no keyboard there.
+bool offscreenSaysWhatItCannotDo(const QString& message) {
   return QGuiApplication::platformName() == QLatin1StringView("offscreen") &&
-         message == QLatin1StringView("This plugin does not support propagateSizeHints()");
+         (message == QLatin1StringView("This plugin does not support propagateSizeHints()") ||
+          message == QLatin1StringView("This plugin does not support raise()") ||
+          message == QLatin1StringView("This plugin does not support grabbing the keyboard"));
 }
 
 void countWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (offscreenSaysItKeepsNoSizeHints(message)) return;
+  if (offscreenSaysWhatItCannotDo(message)) return;
   if (type != QtDebugMsg && type != QtInfoMsg) ++warnings;
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
@@ -458,6 +463,20 @@ void theProfileSwitcher(QuilletApp& root) {
   QTest::keyClick(door, Qt::Key_Space);
 }
 
+// The PACK fact's menu open under it, where a press opens it, over the
+// three-page document.
+void thePackMenu(QuilletApp& root) {
+  aDocumentOfThreePages(root);
+  QCoreApplication::processEvents();
+  auto* pack = root.findChild<QToolButton*>(QStringLiteral("pack-fact"));
+  if (pack == nullptr || pack->menu() == nullptr) qFatal("the top bar has no PACK menu");
+  QMenu* menu = pack->menu();
+  // Its start edge under the fact's start edge, as the button places it.
+  const int x = pack->layoutDirection() == Qt::RightToLeft ? pack->width() - menu->sizeHint().width() : 0;
+  menu->popup(pack->mapToGlobal(QPoint(x, pack->height())));
+  if (!QTest::qWaitFor([&] { return menu->isVisible(); }, testing::coreWaitMs)) qFatal("the PACK menu did not open");
+}
+
 // A question asked with no document, its one exchange answered and
 // unfolded in the chat beside it.
 void theChat(QuilletApp& root) {
@@ -779,6 +798,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("31-three-parts-empty"), aRoot, theThreePartsEmpty},
       {QStringLiteral("32-top-bar"), aRoot, theTopBar},
       {QStringLiteral("33-profile-switcher"), aRoot, theProfileSwitcher},
+      {QStringLiteral("34-pack-menu"), aRoot, thePackMenu},
       {QStringLiteral("40-conversation-view"), aRoot,
        [&](QuilletApp& root) {
          const ConversationRow row = root.ground().rowOfSession(chat.row.id()).value_or(chat.row);
