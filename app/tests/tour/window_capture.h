@@ -1,9 +1,10 @@
 // The window as a person sees it. Grabbing a widget draws the widget and its
-// children only; an open menu is a window of its own, which such a grab
-// leaves out (and which a capture of the window alone from the display
-// shows as a black box where the display keeps no copy of what the menu
-// covers). So the window's open popups are grabbed too and drawn over it
-// where they stand.
+// children only, and an open menu is a window of its own, so a grab of the
+// window leaves the menu out. A dump from a bare virtual display does no
+// better: the window's dump, and the whole screen's too, show a black box
+// where the menu stands, as for any Qt menu there, while the menu's own
+// window holds its entries. So the window's open popups are grabbed too and
+// drawn over it where they stand.
 #pragma once
 
 #include <QImage>
