@@ -6,6 +6,7 @@
 #include "text_fits.h"
 
 #include "widgets/bits/eliding_label.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/overlay/overlay.h"
 
@@ -97,14 +98,23 @@ const std::vector<Case>& cases() {
          column->addWidget(wrapped);
        },
        {}},
-      {"a floating layer over a laid-out button", {400, 300},
+      {"a layer marked as standing over a laid-out button", {400, 300},
        [](QWidget& w) {
          aRowUnder(w);
          auto* layer = keyed(new QWidget(&w), u"layer"_s);
+         layer->setProperty(kStandsOver, true);
          layer->setGeometry(w.rect());
          aButtonAt(layer, u"over"_s, {0, 0, 400, 300});
        },
        {}},
+      {"a widget left out of the layout over a laid-out button", {400, 300},
+       [](QWidget& w) {
+         aRowUnder(w);
+         auto* stray = keyed(new QWidget(&w), u"stray"_s);
+         stray->setGeometry(w.rect());
+         aButtonAt(stray, u"over"_s, {0, 0, 400, 300});
+       },
+       {u"under and over overlap"_s}},
       {"a dialog over a laid-out button", {400, 300},
        [](QWidget& w) {
          aRowUnder(w);

@@ -1,7 +1,8 @@
 // What the tour fails on in a view as read (layout_reading.h), one sentence
 // a fault, naming the keys:
 //   (a) two controls that take input overlap, in the same layer (a bubble,
-//       a menu or a dialog stands over what it covers by design);
+//       a menu, a dialog, the shell's side sheet and strips stand over what
+//       they cover by design);
 //   (b) a control or a text is cut: by the window's edge, or by an ancestor
 //       that is no scroll area able to bring it into view;
 //   (c) a label's or a button's text does not fit (text_fits.h);

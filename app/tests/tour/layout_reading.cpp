@@ -1,6 +1,7 @@
 #include "layout_reading.h"
 
 #include "text_fits.h"
+#include "widgets/bits/layout_marks.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QLayout>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -36,21 +36,8 @@ QString nameOf(const QWidget& widget) {
   return aKey(widget.objectName()) ? widget.objectName() : QString::fromLatin1(widget.metaObject()->className());
 }
 
-bool laidOutBy(const QLayout& layout, const QWidget& widget) {
-  for (int i = 0; i < layout.count(); ++i) {
-    QLayoutItem* item = layout.itemAt(i);
-    if (item->widget() == &widget) return true;
-    if (item->layout() != nullptr && laidOutBy(*item->layout(), widget)) return true;
-  }
-  return false;
-}
-
-// A child its parent's layout does not place stands over what the layout
-// does: a bubble, a dialog's layer, a strip, a side sheet.
-bool floats(const QWidget& widget) {
-  const QWidget* parent = widget.parentWidget();
-  return parent != nullptr && parent->layout() != nullptr && !laidOutBy(*parent->layout(), widget);
-}
+// A widget placed over the others on purpose says so (layout_marks.h).
+bool standsOver(const QWidget& widget) { return widget.property(kStandsOver).toBool(); }
 
 // A text with no key of its own: the nearest key around it, its class and
 // the start of its text.
@@ -103,7 +90,7 @@ class TopReading {
   int layerOf(const QWidget& widget) {
     for (const QWidget* at = &widget; at != nullptr; at = at->parentWidget()) {
       if (at == &top_ && at->parentWidget() == nullptr) return 0;
-      if (at == &top_ || floats(*at)) return layers_.try_emplace(at, int(layers_.size()) + 1).first->second;
+      if (at == &top_ || standsOver(*at)) return layers_.try_emplace(at, int(layers_.size()) + 1).first->second;
     }
     return 0;
   }

@@ -37,9 +37,9 @@ struct PlacedWidget {
 
   bool takesInput = false;
   bool showsText = false;
-  // 0 for the window's own layer; each widget that floats over what its
-  // parent lays out (a bubble, a dialog's layer, a strip, a side sheet) and
-  // each popup window makes a layer of its own.
+  // 0 for the window's own layer; each widget marked as standing over the
+  // others (kStandsOver: a bubble, a dialog's layer, a strip, a side sheet)
+  // and each popup window makes a layer of its own.
   int layer = 0;
   // Which widget of the window it is, and the widgets it lies in.
   int id = 0;

@@ -1,7 +1,7 @@
 #include "text_fits.h"
 
 #include "recorded_painting.h"
-#include "widgets/bits/eliding_label.h"
+#include "widgets/bits/layout_marks.h"
 
 #include <QAbstractButton>
 #include <QLabel>

@@ -7,7 +7,7 @@
 // for instead of drawing them cut.
 //
 // A widget made to cut its text with an ellipsis says so with the dynamic
-// property kMeantToElide (widgets/bits/eliding_label.h); its text always
+// property kMeantToElide (widgets/bits/layout_marks.h); its text always
 // fits.
 #pragma once
 

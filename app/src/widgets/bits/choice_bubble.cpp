@@ -27,6 +27,7 @@ ChoiceBubble::ChoiceBubble(const AppLocalizations& sentences, const QString& kin
                            const QString& reason, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("choice-bubble"));
+  setProperty(kStandsOver, true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(pad, pad - 2, pad, pad);
   column->setSpacing(8);

@@ -4,14 +4,12 @@
 // assistive technology, and its tooltip while it is cut.
 #pragma once
 
+// Its users mark the ones made to elide (kMeantToElide).
+#include "widgets/bits/layout_marks.h"
+
 #include <QLabel>
 
 namespace quillet::app {
-
-// The dynamic property of a widget made to cut its text with an ellipsis
-// where it has no room: the tour's layout check lets such a text be cut,
-// and holds every other label and button to showing its text whole.
-inline constexpr char kMeantToElide[] = "elides";
 
 class ElidingLabel : public QLabel {
   Q_OBJECT

@@ -2,8 +2,8 @@
 
 #include "core/palette.h"
 #include "core/session_state/ground.h"
-#include "widgets/bits/eliding_label.h"
 #include "widgets/bits/head_chip.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/conversation_view/conversation_view.h"
 
 #include <QHBoxLayout>

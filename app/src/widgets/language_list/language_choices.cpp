@@ -4,8 +4,8 @@
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
 #include "widgets/bits/arrow_walk.h"
-#include "widgets/bits/eliding_label.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 
