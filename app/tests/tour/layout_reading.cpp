@@ -31,9 +31,20 @@ const QAbstractScrollArea* areaOfViewport(const QWidget& widget) {
   return area != nullptr && area->viewport() == &widget ? area : nullptr;
 }
 
+// The nearest key around `widget`, not its own; empty when none.
+QString keyAround(const QWidget& widget) {
+  for (const QWidget* at = widget.parentWidget(); at != nullptr; at = at->parentWidget()) {
+    if (aKey(at->objectName())) return at->objectName();
+  }
+  return {};
+}
+
+// A widget as a fault names it: its key, else the key around it and its
+// class.
 QString nameOf(const QWidget& widget) {
   if (const QAbstractScrollArea* area = areaOfViewport(widget)) return nameOf(*area) + QStringLiteral(":viewport");
-  return aKey(widget.objectName()) ? widget.objectName() : QString::fromLatin1(widget.metaObject()->className());
+  if (aKey(widget.objectName())) return widget.objectName();
+  return keyAround(widget) + QLatin1Char('/') + QString::fromLatin1(widget.metaObject()->className());
 }
 
 // A widget placed over the others on purpose says so (layout_marks.h).
@@ -42,13 +53,8 @@ bool standsOver(const QWidget& widget) { return widget.property(kStandsOver).toB
 // A text with no key of its own: the nearest key around it, its class and
 // the start of its text.
 QString aTextsName(const QWidget& widget, const QString& text) {
-  QString around;
-  for (const QWidget* at = widget.parentWidget(); at != nullptr && around.isEmpty(); at = at->parentWidget()) {
-    if (aKey(at->objectName())) around = at->objectName();
-  }
   const QString start = text.size() > 32 ? text.left(31) + QChar(0x2026) : text;
-  return QStringLiteral("%1/%2 \"%3\"").arg(around, QString::fromLatin1(widget.metaObject()->className()),
-                                           start.simplified());
+  return QStringLiteral("%1 \"%2\"").arg(nameOf(widget), start.simplified());
 }
 
 // The text a label or a button holds; empty for any other widget.
