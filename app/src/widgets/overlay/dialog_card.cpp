@@ -56,6 +56,10 @@ DialogCard::DialogCard(AppLocalizations sentences, const QString& key, const QSt
   body_->setContentsMargins(0, 0, 0, 0);
   body_->setSpacing(10);
   scroll_->setWidget(bodyHolder_);
+  // The card measures its body itself (heightForWidth): the scroll area takes
+  // what the other parts leave, below its own least height too, so a short
+  // body never squeezes the actions.
+  scroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   scroll_->viewport()->installEventFilter(this);
   bodyHolder_->installEventFilter(this);
   column->addWidget(scroll_, 1);
