@@ -109,6 +109,23 @@ class TopReading {
     return ancestors;
   }
 
+  // `widget` as the checks read it, under its own key; what cuts it is
+  // asked apart (cutOf).
+  PlacedWidget place(QWidget& widget) {
+    PlacedWidget placed;
+    placed.key = widget.objectName();
+    placed.className = QString::fromLatin1(widget.metaObject()->className());
+    placed.rect = rectOf(widget);
+    placed.visible = visibleOf(widget);
+    placed.textFits = textFits(widget);
+    placed.takesInput = takesInput(widget);
+    placed.showsText = qobject_cast<const QLabel*>(&widget) != nullptr;
+    placed.layer = layerOf(widget);
+    placed.id = idOf(widget);
+    placed.ancestors = ancestorsOf(widget);
+    return placed;
+  }
+
   // What hides part of `widget` for good: the window's edge, or an ancestor
   // that clips it and is no viewport able to scroll it into view.
   QString cutOf(const QWidget& widget, bool whole) const {
@@ -192,46 +209,24 @@ ViewLayout readLayout(const QString& name, QWidget& window) {
     widgets += top->findChildren<QWidget*>();
     for (QWidget* widget : widgets) {
       if (widget->window() != top || !widget->isVisible()) continue;
-      if (!aKey(widget->objectName())) {
-        if (const QString text = textOf(*widget); !text.trimmed().isEmpty()) {
-          PlacedWidget placed;
-          placed.key = aTextsName(*widget, text);
-          placed.keyed = false;
-          placed.className = QString::fromLatin1(widget->metaObject()->className());
-          placed.rect = reading.rectOf(*widget);
-          placed.visible = reading.visibleOf(*widget);
-          placed.textFits = textFits(*widget);
-          placed.showsText = true;
-          placed.layer = reading.layerOf(*widget);
-          placed.id = reading.idOf(*widget);
-          placed.cutBy = reading.cutOf(*widget, false);
-          view.widgets.push_back(placed);
-        }
-        continue;
+      const bool keyed = aKey(widget->objectName());
+      const QString text = textOf(*widget);
+      // A widget with no key is read only for its text.
+      if (!keyed && text.trimmed().isEmpty()) continue;
+      PlacedWidget placed = reading.place(*widget);
+      if (!keyed) {
+        placed.key = aTextsName(*widget, text);
+        placed.keyed = false;
+        placed.takesInput = false;
+        placed.showsText = true;
       }
-      PlacedWidget placed;
-      placed.key = widget->objectName();
-      placed.className = QString::fromLatin1(widget->metaObject()->className());
-      placed.rect = reading.rectOf(*widget);
-      placed.visible = reading.visibleOf(*widget);
-      placed.textFits = textFits(*widget);
-      placed.takesInput = takesInput(*widget);
-      placed.showsText = qobject_cast<const QLabel*>(widget) != nullptr;
-      placed.layer = reading.layerOf(*widget);
-      placed.id = reading.idOf(*widget);
-      placed.ancestors = reading.ancestorsOf(*widget);
-      placed.cutBy = placed.takesInput || placed.showsText ? reading.cutOf(*widget, placed.takesInput) : QString();
+      if (placed.takesInput || placed.showsText) placed.cutBy = reading.cutOf(*widget, placed.takesInput);
       view.widgets.push_back(placed);
-      if (const auto* area = qobject_cast<const QAbstractScrollArea*>(widget)) {
-        const QWidget& port = *area->viewport();
-        PlacedWidget viewport;
+      const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
+      if (keyed && area != nullptr) {
+        PlacedWidget viewport = reading.place(*area->viewport());
         viewport.key = placed.key + QStringLiteral(":viewport");
-        viewport.className = QString::fromLatin1(port.metaObject()->className());
-        viewport.rect = reading.rectOf(port);
-        viewport.visible = reading.visibleOf(port);
-        viewport.layer = placed.layer;
-        viewport.id = reading.idOf(port);
-        viewport.ancestors = reading.ancestorsOf(port);
+        viewport.takesInput = false;
         view.widgets.push_back(viewport);
       }
     }
