@@ -3,17 +3,26 @@
 //
 //   app_screenshot_tour OUT_DIR   writes OUT_DIR/{en,ar}/NN-name.png
 //
-// and, for each language, contact-sheet.png: every view scaled down in a
-// grid with its name under it.
+// in a 1280×720 window, the same views in a 1920×1080 one into
+// OUT_DIR/{en,ar}/1920x1080/, and beside each set contact-sheet.png: every
+// view scaled down in a grid with its name under it. Each view's layout is
+// read and checked (layout_faults.h) and written, both sizes, into
+// OUT_DIR/{en,ar}/layout.json (layout_json.h).
 //
 // It starts the real core library in a temporary home of its own, dresses
 // the application and builds the window as the program does, and ends with
-// 1 when Qt warned of anything on the way. scripts/screenshots runs it on a
+// 1 when Qt warned of anything on the way or the layout check found a
+// fault, each said on standard error. scripts/screenshots runs it on a
 // virtual display; the test run runs it offscreen.
 #include "application_dress.h"
 #include "came_back_support.h"
+#include "contact_sheet.h"
 #include "host_window.h"
+#include "layout_faults.h"
+#include "layout_json.h"
+#include "layout_reading.h"
 #include "refused_documents_support.h"
+#include "window_capture.h"
 
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
@@ -68,11 +77,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
-#include <QHBoxLayout>
-#include <QImage>
-#include <QPainter>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
 #include <QTest>
@@ -90,16 +98,19 @@ using namespace quillet::app;
 
 int warnings = 0;
 
-// Offscreen, Qt's platform says for every window whose least size changes
-// that it keeps no size hints: nothing of the app to mend, and no window
-// manager there to read them.
-bool offscreenSaysItKeepsNoSizeHints(const QString& message) {
+// Offscreen, Qt's platform says what it cannot do for a window: keep the
+// size hints of one whose least size changes, raise a popup or let it grab
+// the keyboard. Nothing of the app to mend: there is no window manager and
+// no keyboard there.
+bool offscreenSaysWhatItCannotDo(const QString& message) {
   return QGuiApplication::platformName() == QLatin1StringView("offscreen") &&
-         message == QLatin1StringView("This plugin does not support propagateSizeHints()");
+         (message == QLatin1StringView("This plugin does not support propagateSizeHints()") ||
+          message == QLatin1StringView("This plugin does not support raise()") ||
+          message == QLatin1StringView("This plugin does not support grabbing the keyboard"));
 }
 
 void countWarnings(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (offscreenSaysItKeepsNoSizeHints(message)) return;
+  if (offscreenSaysWhatItCannotDo(message)) return;
   if (type != QtDebugMsg && type != QtInfoMsg) ++warnings;
   std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
 }
@@ -156,24 +167,21 @@ struct View {
 
 QuilletApp* aRoot() { return new QuilletApp(std::nullopt); }
 
-// The passphrase form where the vault screen will show it, typed into as
-// the lists say; a null text leaves a field empty.
-void aPassphraseForm(QuilletApp& root, VaultKeyForm::Mode mode, const QStringList& typed) {
-  auto* form = new VaultKeyForm(sentences::current(), root.ground(), mode, {});
-  form->setFixedWidth(440);
-  auto* row = new QHBoxLayout();
-  row->addStretch(1);
-  row->addWidget(form);
-  row->addStretch(1);
-  static_cast<QBoxLayout*>(root.screens()->layout())->insertLayout(0, row);
-  const QList<QLineEdit*> fields = form->findChildren<QLineEdit*>();
-  for (qsizetype i = 0; i < typed.size() && i < fields.size(); ++i) fields[i]->setText(typed[i]);
-}
+// The size the views are shot at now; set by main.
+QSize shotSize;
 
-// The window with that root once its first refresh has come back (and the
-// screens followed the language of the settings), saved whole.
-bool shoot(const View& view, const QString& language, const QDir& folder) {
+// What the tour keeps of the views it shot in one language.
+struct Shots {
+  std::vector<tour::ViewLayout> layouts;
+  int faults = 0;
+};
+
+// The window at `shotSize` with that root once its first refresh has come
+// back (and the screens followed the language of the settings), saved whole
+// with the menus it opened, and its layout read and checked.
+bool shoot(const View& view, const QString& language, const QDir& folder, Shots& shots) {
   runner::HostWindow window;
+  window.resize(shotSize);
   QuilletApp* root = view.root();
   window.embed(root);
   if (!testing::homeReadNotified(root->ground())) qFatal("the first refresh did not end");
@@ -195,11 +203,19 @@ bool shoot(const View& view, const QString& language, const QDir& folder) {
     QCoreApplication::processEvents();
   }
   const QString path = folder.filePath(view.name + QStringLiteral(".png"));
-  if (!window.grab().save(path)) {
+  if (!tour::aCapture(window).save(path)) {
     std::fprintf(stderr, "%s could not be written\n", qPrintable(path));
     return false;
   }
   std::printf("%s\n", qPrintable(path));
+  std::fflush(stdout);
+  tour::ViewLayout layout = tour::readLayout(view.name, window);
+  for (const QString& fault : tour::layoutFaults(layout)) {
+    std::fprintf(stderr, "layout fault: %s %s %dx%d: %s\n", qPrintable(language), qPrintable(view.name),
+                 shotSize.width(), shotSize.height(), qPrintable(fault));
+    ++shots.faults;
+  }
+  shots.layouts.push_back(std::move(layout));
   return true;
 }
 
@@ -447,6 +463,20 @@ void theProfileSwitcher(QuilletApp& root) {
   QTest::keyClick(door, Qt::Key_Space);
 }
 
+// The PACK fact's menu open under it, where a press opens it, over the
+// three-page document.
+void thePackMenu(QuilletApp& root) {
+  aDocumentOfThreePages(root);
+  QCoreApplication::processEvents();
+  auto* pack = root.findChild<QToolButton*>(QStringLiteral("pack-fact"));
+  if (pack == nullptr || pack->menu() == nullptr) qFatal("the top bar has no PACK menu");
+  QMenu* menu = pack->menu();
+  // Its start edge under the fact's start edge, as the button places it.
+  const int x = pack->layoutDirection() == Qt::RightToLeft ? pack->width() - menu->sizeHint().width() : 0;
+  menu->popup(pack->mapToGlobal(QPoint(x, pack->height())));
+  if (!QTest::qWaitFor([&] { return menu->isVisible(); }, testing::coreWaitMs)) qFatal("the PACK menu did not open");
+}
+
 // A question asked with no document, its one exchange answered and
 // unfolded in the chat beside it.
 void theChat(QuilletApp& root) {
@@ -526,7 +556,8 @@ const QString kTourPassphrase = QStringLiteral("a passphrase of some length");
 void aDataDirectoryOfItsOwn(QuilletApp& root, const QString& name, bool withAVault) {
   const QString language = QLocale::languageToCode(root.uiLocale().language());
   dataDirBeforeTheView = answered(api::defaultDataDir());
-  const QString own = QDir::homePath() + QLatin1Char('/') + name + QStringLiteral("-tour-") + language;
+  const QString own = QDir::homePath() + QLatin1Char('/') + name + QStringLiteral("-tour-") + language +
+                      QLatin1Char('-') + QString::number(shotSize.width());
   QDir().mkpath(own);
   answered(api::setDataDir(own));
   if (withAVault) answered(api::vaultCreateWithPassphrase(kTourPassphrase));
@@ -551,6 +582,20 @@ void theNamesPanel(QuilletApp& root) {
   WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("meeting.txt"), note, QStringLiteral("en"));
   finished(screen->workbench()->refreshUserNames());
   screen->workbench()->openNameReview();
+  // The panel reads the words that may be names and the user's lists again
+  // once it opens, and builds its rows anew when they come: the view is the
+  // panel once both are read again and their rows shown.
+  finished(screen->workbench()->refreshCandidates());
+  finished(screen->workbench()->refreshUserNames());
+  const auto shown = [&](const QString& key) {
+    const QList<QWidget*> rows = root.findChildren<QWidget*>(key);
+    return std::any_of(rows.cbegin(), rows.cend(), [](const QWidget* row) { return row->isVisible(); });
+  };
+  const auto listed = [&] {
+    return shown(QStringLiteral("names-candidate")) &&
+           (shown(QStringLiteral("names-list-head")) || shown(QStringLiteral("names-whole-names")));
+  };
+  if (!QTest::qWaitFor(listed, testing::coreWaitMs)) qFatal("the names panel shows no rows");
 }
 
 // --- The vault screen (70-…) ----------------------------------------------------
@@ -571,19 +616,34 @@ VaultScreen* theShellsVaultScreen(QuilletApp& root) {
   return shown;
 }
 
-void theVaultScreenWithNoVault(QuilletApp& root) {
-  aDataDirectoryOfItsOwn(root, QStringLiteral("no-vault"), false);
+// The vault screen in a data directory called `name`, with no vault or
+// with a locked one.
+void aClosedVaultScreen(QuilletApp& root, const QString& name, bool locked) {
+  aDataDirectoryOfItsOwn(root, name, locked);
+  if (locked) answered(api::vaultLock());
   theFirstRunLeft(root);
   finished(root.ground().refresh());
   theShellsVaultScreen(root);
 }
 
-void theVaultScreenLocked(QuilletApp& root) {
-  aDataDirectoryOfItsOwn(root, QStringLiteral("locked-vault"), true);
-  answered(api::vaultLock());
-  theFirstRunLeft(root);
-  finished(root.ground().refresh());
-  theShellsVaultScreen(root);
+void theVaultScreenWithNoVault(QuilletApp& root) { aClosedVaultScreen(root, QStringLiteral("no-vault"), false); }
+
+void theVaultScreenLocked(QuilletApp& root) { aClosedVaultScreen(root, QStringLiteral("locked-vault"), true); }
+
+// The passphrase form as the vault screen shows it, with no vault
+// (creating) or a locked one (unlocking), typed into as the list says.
+void aPassphraseForm(QuilletApp& root, VaultKeyForm::Mode mode, const QStringList& typed) {
+  const bool locked = mode == VaultKeyForm::Mode::unlocking;
+  aClosedVaultScreen(root, locked ? QStringLiteral("passphrase-unlocking") : QStringLiteral("passphrase-creating"),
+                     locked);
+  VaultKeyForm* form = nullptr;
+  const auto shown = [&] {
+    form = root.findChild<VaultKeyForm*>();
+    return form != nullptr && form->isVisible();
+  };
+  if (!QTest::qWaitFor(shown, testing::coreWaitMs)) qFatal("the vault screen shows no passphrase form");
+  const QList<QLineEdit*> fields = form->findChildren<QLineEdit*>();
+  for (qsizetype i = 0; i < typed.size() && i < fields.size(); ++i) fields[i]->setText(typed[i]);
 }
 
 // What the vault of three identities holds that a view opens.
@@ -683,51 +743,6 @@ void theNameForTheFile(QuilletApp& root) {
   QTest::keyClicks(field, QStringLiteral("Lease 2026"));
 }
 
-// Every view of the folder scaled down in a grid, each with its name under
-// it, as contact-sheet.png beside them.
-bool aContactSheet(const QDir& folder, const QStringList& names) {
-  constexpr int columns = 5;
-  constexpr int thumbWidth = 360;
-  constexpr int caption = 26;
-  constexpr int gap = 18;
-  QList<QImage> thumbs;
-  int thumbHeight = 0;
-  for (const QString& name : names) {
-    const QImage shot(folder.filePath(name + QStringLiteral(".png")));
-    if (shot.isNull()) {
-      std::fprintf(stderr, "%s could not be read for the contact sheet\n", qPrintable(name));
-      return false;
-    }
-    thumbs << shot.scaledToWidth(thumbWidth, Qt::SmoothTransformation);
-    thumbHeight = std::max(thumbHeight, int(thumbs.back().height()));
-  }
-  const int rows = (int(thumbs.size()) + columns - 1) / columns;
-  QImage sheet(gap + columns * (thumbWidth + gap), gap + rows * (thumbHeight + caption + gap), QImage::Format_RGB32);
-  sheet.fill(QColor(0xE9, 0xE6, 0xE1));
-  QPainter painter(&sheet);
-  QFont font = QApplication::font();
-  font.setPixelSize(14);
-  painter.setFont(font);
-  for (int i = 0; i < int(thumbs.size()); ++i) {
-    const int x = gap + (i % columns) * (thumbWidth + gap);
-    const int y = gap + (i / columns) * (thumbHeight + caption + gap);
-    painter.drawImage(x, y, thumbs[i]);
-    painter.setPen(QColor(0xB8, 0xB3, 0xAB));
-    painter.drawRect(QRect(x - 1, y - 1, thumbs[i].width() + 1, thumbs[i].height() + 1));
-    painter.setPen(QColor(0x33, 0x33, 0x33));
-    painter.drawText(QRect(x, y + thumbs[i].height() + 4, thumbWidth, caption - 4), Qt::AlignHCenter | Qt::AlignTop,
-                     names[i]);
-  }
-  painter.end();
-  const QString path = folder.filePath(QStringLiteral("contact-sheet.png"));
-  if (!sheet.save(path)) {
-    std::fprintf(stderr, "%s could not be written\n", qPrintable(path));
-    return false;
-  }
-  std::printf("%s\n", qPrintable(path));
-  return true;
-}
-
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fputs("usage: app_screenshot_tour OUT_DIR\n", stderr);
@@ -783,6 +798,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("31-three-parts-empty"), aRoot, theThreePartsEmpty},
       {QStringLiteral("32-top-bar"), aRoot, theTopBar},
       {QStringLiteral("33-profile-switcher"), aRoot, theProfileSwitcher},
+      {QStringLiteral("34-pack-menu"), aRoot, thePackMenu},
       {QStringLiteral("40-conversation-view"), aRoot,
        [&](QuilletApp& root) {
          const ConversationRow row = root.ground().rowOfSession(chat.row.id()).value_or(chat.row);
@@ -811,22 +827,39 @@ int main(int argc, char** argv) {
       {QStringLiteral("90-send-sheet"), aRoot, theSendSheet},
       {QStringLiteral("91-name-for-the-file"), aRoot, theNameForTheFile},
   };
+  // The window as it opens, and as large as a common screen.
+  const std::vector<QSize> sizes{tour::kSmallestWindow, QSize(1920, 1080)};
   bool written = true;
+  int faults = 0;
   for (const QString& language : {QStringLiteral("en"), QStringLiteral("ar")}) {
     const QDir folder(QString::fromLocal8Bit(argv[1]) + QLatin1Char('/') + language);
-    if (!folder.mkpath(QStringLiteral("."))) return 2;
-    speak(language);
-    QStringList shot;
-    for (const View& view : views) {
-      if (shoot(view, language, folder)) {
-        shot << view.name;
-      } else {
-        written = false;
+    Shots shots;
+    for (const QSize size : sizes) {
+      const QDir sized(size == tour::kSmallestWindow
+                           ? folder.path()
+                           : folder.filePath(QStringLiteral("%1x%2").arg(size.width()).arg(size.height())));
+      if (!sized.mkpath(QStringLiteral("."))) return 2;
+      shotSize = size;
+      speak(language);
+      QStringList shot;
+      for (const View& view : views) {
+        if (shoot(view, language, sized, shots)) {
+          shot << view.name;
+        } else {
+          written = false;
+        }
+        backFromADataDirectoryOfItsOwn();
       }
-      backFromADataDirectoryOfItsOwn();
+      written = tour::aContactSheet(sized, shot) && written;
     }
-    written = aContactSheet(folder, shot) && written;
+    QFile json(folder.filePath(QStringLiteral("layout.json")));
+    if (!json.open(QIODevice::WriteOnly) || json.write(tour::layoutJson(shots.layouts)) < 0) {
+      std::fprintf(stderr, "%s could not be written\n", qPrintable(json.fileName()));
+      written = false;
+    }
+    faults += shots.faults;
   }
   if (warnings > 0) std::fprintf(stderr, "Qt warned %d time(s) on the tour\n", warnings);
-  return written && warnings == 0 ? 0 : 1;
+  if (faults > 0) std::fprintf(stderr, "the layout check found %d fault(s)\n", faults);
+  return written && warnings == 0 && faults == 0 ? 0 : 1;
 }

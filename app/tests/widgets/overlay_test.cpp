@@ -302,6 +302,23 @@ class OverlayTest : public QObject {
     QCOMPARE(overlay->card()->geometry().center(), window.widget.rect().center());
   }
 
+  // A body shorter than a scroll area's least height takes only its own
+  // height: the card keeps the room it measured for its actions.
+  void aShortBodyLeavesTheActionsTheirHeight() {
+    Window window;
+    QVERIFY(window.shown());
+    const auto answer = askForAName(&window.widget, false);
+    Overlay* overlay = Overlay::topmostIn(&window.widget);
+    QVERIFY(overlay != nullptr);
+    for (const QString& key : {u"not-now"_s, u"save"_s}) {
+      auto* button = control<QButton>(overlay, key);
+      const QRect inRow(button->pos(), button->size());
+      QVERIFY2(button->parentWidget()->rect().contains(inRow), qPrintable(key));
+      QVERIFY2(overlay->card()->rect().contains(QRect(button->mapTo(overlay->card(), QPoint()), button->size())),
+               qPrintable(key));
+    }
+  }
+
   void whatTheWindowGainsGoesBeneath() {
     Window window;
     QVERIFY(window.shown());

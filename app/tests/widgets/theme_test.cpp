@@ -5,9 +5,12 @@
 
 #include "core/app_font.h"
 #include "core/palette.h"
+#include "recorded_painting.h"
 
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QProxyStyle>
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
@@ -68,7 +71,9 @@ class ThemeTest : public QObject {
     Theme withoutSheet = theme;
     withoutSheet.styleSheet.clear();
     applyTheme(application, withoutSheet);
-    QCOMPARE(QApplication::style()->name(), u"fusion"_s);
+    const auto* style = qobject_cast<const QProxyStyle*>(QApplication::style());
+    QVERIFY(style != nullptr);
+    QCOMPARE(style->baseStyle()->name(), u"fusion"_s);
     applyTheme(application, theme);
     QCOMPARE(QApplication::palette().color(QPalette::Window), QColor::fromRgba(Qc::page));
     QVERIFY(!appFontFamily().isEmpty());
@@ -86,6 +91,55 @@ class ThemeTest : public QObject {
     entry.ensurePolished();
     QCOMPARE(entry.palette().color(QPalette::Highlight), translucentBlue());
     QCOMPARE(entry.palette().color(QPalette::HighlightedText), QColor::fromRgba(Qc::ink));
+    application.setStyleSheet(QString());
+  }
+
+  // A wrapped label draws every line inside itself, in the app's style and
+  // font: a right-to-left line that breaks before a space keeps its last
+  // letter; and it takes the lines and the height Qt measures for it.
+  void aWrappedLabelDrawsItsLinesInside() {
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    const Theme theme = qTheme();
+    applyTheme(application, theme);
+    const QString arabic = u"يقرؤه Q بعادات تلك اللغة: كيف يُحيّا الناس، وكيف يُكتب اسم الشركة، وكيف يبدو رقم "
+                           u"العميل. هذه لغة الجلسة من الآن فصاعداً، ولن تُسأل عنها مرّة أخرى فيها."_s;
+    const QString english = u"Your names live in one encrypted vault file. It holds your people and their "
+                            u"values, encrypted with a passphrase that never leaves this device."_s;
+    struct Case {
+      const char* name;
+      QString text;
+      Qt::LayoutDirection direction;
+      Qt::Alignment alignment;
+      int width;
+    };
+    const Case cases[] = {
+        {"right to left, a line breaking before a space", arabic, Qt::RightToLeft, Qt::AlignLeading, 420},
+        {"right to left, another width", arabic, Qt::RightToLeft, Qt::AlignLeading, 300},
+        {"left to right, against the right edge", english, Qt::LeftToRight, Qt::AlignRight, 300},
+        {"left to right, from the left edge", english, Qt::LeftToRight, Qt::AlignLeading, 300},
+    };
+    for (const Case& c : cases) {
+      QLabel label(c.text);
+      label.setWordWrap(true);
+      label.setLayoutDirection(c.direction);
+      label.setAlignment(c.alignment | Qt::AlignVCenter);
+      label.ensurePolished();
+      label.resize(c.width, label.heightForWidth(c.width));
+      testing::RecordedPainting device(label.size(), label.logicalDpiY());
+      label.render(&device, QPoint(), QRegion(), {});
+      QVERIFY2(!device.drawn().empty(), c.name);
+      const QRectF inside = QRectF(label.rect()).adjusted(-0.5, -0.5, 0.5, 0.5);
+      for (const auto& drawn : device.drawn()) {
+        if (drawn.text.trimmed().isEmpty()) continue;
+        QVERIFY2(drawn.box.left() >= inside.left() && drawn.box.right() <= inside.right() &&
+                     drawn.box.top() >= inside.top() && drawn.box.bottom() <= inside.bottom(),
+                 qPrintable(QStringLiteral("%1: \"%2\" drawn at %3..%4 of %5")
+                                .arg(QString::fromLatin1(c.name), drawn.text)
+                                .arg(drawn.box.left())
+                                .arg(drawn.box.right())
+                                .arg(c.width)));
+      }
+    }
     application.setStyleSheet(QString());
   }
 };

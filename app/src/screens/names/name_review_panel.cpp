@@ -83,6 +83,7 @@ QWidget* NameReviewPanel::candidateRow(const NameCandidate& candidate) {
   top->setSpacing(8);
   auto* word = new ElidingLabel(candidate.word());
   word->setObjectName(QStringLiteral("names-candidate-word"));
+  word->setProperty(kMeantToElide, true);
   word->setFont(fontOfSize(14, 600));
   top->addWidget(word, 1);
   top->addWidget(plainLabel(l.actNeedsTheVault(l.placesCount(candidate.places()), l.pagesCountShort(candidate.pages())),
@@ -97,6 +98,7 @@ QWidget* NameReviewPanel::candidateRow(const NameCandidate& candidate) {
     // A line of the document reads the way its own words do.
     shown->setLayoutDirection(sample.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
     shown->setObjectName(QStringLiteral("names-candidate-sample"));
+    shown->setProperty(kMeantToElide, true);
     shown->setFont(monoFontOfSize(11.5));
     lines->addWidget(shown);
   }

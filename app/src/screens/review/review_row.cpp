@@ -80,6 +80,7 @@ ReviewRow::ReviewRow(AppLocalizations sentences, Workbench& workbench, QWidget* 
   firstLine_ = new QHBoxLayout;
   firstLine_->setSpacing(8);
   wordLabel_ = new ElidingLabel(QString(), this);
+  wordLabel_->setProperty(kMeantToElide, true);
   wordLabel_->setFont(fontOfSize(13.5, QFont::DemiBold));
   wordLabel_->setTextFormat(Qt::PlainText);
   firstLine_->addWidget(wordLabel_, 1);

@@ -162,6 +162,7 @@ WhySheet::WhySheet(AppLocalizations sentences, Explanation explanation, QString 
 
   auto* wordsLabel = new ElidingLabel(words_, this);
   wordsLabel->setMaxLines(2);
+  wordsLabel->setProperty(kMeantToElide, true);
   wordsLabel->setFont(fontOfSize(14.5));
   column->addWidget(new Boxed(wordsLabel, QColor::fromRgba(Qc::white), 9, this));
 

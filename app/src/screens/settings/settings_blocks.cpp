@@ -314,6 +314,7 @@ void IconButton::keyPressEvent(QKeyEvent* event) {
 LinkText::LinkText(const QString& key, const QString& text, QRgb colour, QWidget* parent)
     : QAbstractButton(parent), colour_(colour) {
   setObjectName(key);
+  setProperty(kMeantToElide, true);
   setText(text);
   setAccessibleName(text);
   setToolTip(text);

@@ -10,6 +10,7 @@
 #include "screens/vault/vault_screen.h"
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/bits/height_at_width.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/conversation_view/conversation_view.h"
 
@@ -37,6 +38,7 @@ class ClickBeside : public QWidget {
  public:
   ClickBeside(std::function<void()> onClick, QWidget* parent) : QWidget(parent), onClick_(std::move(onClick)) {
     setObjectName(u"settings-outside"_s);
+    setProperty(kStandsOver, true);
   }
 
  protected:
@@ -172,6 +174,7 @@ void QShell::layTheSettings() {
   std::optional<quint32> openDocument;
   if (const Workbench* workbench = state_.workbench()) openDocument = workbench->session();
   panel_ = new SettingsScreen(sentences_, state_.ground(), std::move(toTheShell), state_.room(), openDocument, this);
+  panel_->setProperty(kStandsOver, true);
   outside_->show();
   panel_->show();
 }
@@ -184,6 +187,7 @@ void QShell::layTheStrips() {
   } else if (!topStrip_) {
     topStrip_ = new Trouble(sentences_, *start, this);
     topStrip_->setObjectName(u"start-trouble"_s);
+    topStrip_->setProperty(kStandsOver, true);
     topStrip_->setDismissible(true);
     topStrip_->installEventFilter(this);
     connect(topStrip_, &Trouble::dismissed, &state_, &ShellState::dismissStartTrouble);
@@ -200,6 +204,7 @@ void QShell::layTheStrips() {
   if (!bottomStrip_) {
     bottomStrip_ = new Trouble(sentences_, *trouble, this);
     bottomStrip_->setObjectName(u"shell-trouble"_s);
+    bottomStrip_->setProperty(kStandsOver, true);
     bottomStrip_->setDismissible(true);
     bottomStrip_->installEventFilter(this);
     connect(bottomStrip_, &Trouble::dismissed, &state_, &ShellState::dismissTrouble);

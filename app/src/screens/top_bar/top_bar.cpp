@@ -68,6 +68,7 @@ TopBar::TopBar(AppLocalizations sentences, Workbench* workbench, Ground& ground,
   row->addWidget(kindIcon_);
   name_ = new ElidingLabel(QString(), this);
   name_->setObjectName(QStringLiteral("top-bar-name"));
+  name_->setProperty(kMeantToElide, true);
   name_->setFont(fontOfSize(14.5, QFont::DemiBold));
   setTextColour(*name_, QColor::fromRgba(Qc::ink));
   row->addWidget(name_, 1);

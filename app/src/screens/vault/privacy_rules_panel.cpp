@@ -66,6 +66,7 @@ QWidget* learned(const QString& key, const QString& title, const QString& what, 
   // A title that runs long in another language takes a second line before
   // it is cut.
   auto* name = new ElidingLabel(QString(), box);
+  name->setProperty(kMeantToElide, true);
   name->setFont(fontOfSize(14, QFont::DemiBold));
   name->setMaxLines(2);
   name->setText(title);
@@ -128,6 +129,7 @@ class PrivacyRulesPanel::TaughtValueTile : public WhiteTile {
     auto* head = new QHBoxLayout();
     value_ = new ElidingLabel(QString(), this);
     value_->setObjectName(QStringLiteral("taught-shown-") + n);
+    value_->setProperty(kMeantToElide, true);
     value_->setFixedHeight(20);
     head->addWidget(value_, 1);
     state_ = plainLabel(QString(), fontOfSize(12), QColor::fromRgba(Qc::caption), this);
@@ -364,6 +366,7 @@ QWidget* PrivacyRulesPanel::exceptionTile(const TaughtExceptionRow& row) {
   column->setContentsMargins(14, 10, 14, 12);
   column->setSpacing(4);
   auto* title = new ElidingLabel(QString(), tile);
+  title->setProperty(kMeantToElide, true);
   title->setFont(fontOfSize(14, QFont::Bold));
   title->setText(row.text());
   column->addWidget(title);

@@ -37,6 +37,7 @@ QFont linkFont() {
 
 VaultNote::VaultNote(QWidget* parent) : QAbstractButton(parent) {
   setObjectName(QStringLiteral("scan-band-vault-note"));
+  setProperty(kMeantToElide, true);
   setCursor(Qt::PointingHandCursor);
   setFocusPolicy(Qt::StrongFocus);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -112,6 +113,7 @@ Band::Band(AppLocalizations sentences, Workbench& workbench, std::function<void(
   headline_->setObjectName(QStringLiteral("scan-band-headline"));
   counts_ = new ElidingLabel(QString(), this);
   counts_->setObjectName(QStringLiteral("scan-band-counts"));
+  counts_->setProperty(kMeantToElide, true);
   counts_->setFont(fontOfSize(12.5));
   setTextColour(*counts_, QColor::fromRgba(Qc::secondary));
   note_ = new VaultNote(this);

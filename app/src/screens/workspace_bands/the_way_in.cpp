@@ -29,6 +29,7 @@ TheWayIn::TheWayIn(AppLocalizations sentences, std::function<void()> onBegin, Wo
   row->addWidget(add_);
   auto* line = new ElidingLabel(sentences.addADocumentOrWriteToTheAi(), this);
   line->setObjectName(QStringLiteral("the-way-in-line"));
+  line->setProperty(kMeantToElide, true);
   line->setFont(fontOfSize(13));
   setTextColour(*line, QColor::fromRgba(Qc::caption));
   row->addWidget(line, 1);

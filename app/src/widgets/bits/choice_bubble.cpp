@@ -27,6 +27,7 @@ ChoiceBubble::ChoiceBubble(const AppLocalizations& sentences, const QString& kin
                            const QString& reason, QWidget* parent)
     : QWidget(parent) {
   setObjectName(QStringLiteral("choice-bubble"));
+  setProperty(kStandsOver, true);
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(pad, pad - 2, pad, pad);
   column->setSpacing(8);
@@ -43,6 +44,7 @@ ChoiceBubble::ChoiceBubble(const AppLocalizations& sentences, const QString& kin
 
   auto* why = new ElidingLabel(reason, this);
   why->setMaxLines(3);
+  why->setProperty(kMeantToElide, true);
   why->setFont(fontOfSize(13));
   setTextColour(*why, QColor::fromRgba(Qc::body));
   column->addWidget(why);

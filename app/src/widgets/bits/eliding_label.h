@@ -4,6 +4,9 @@
 // assistive technology, and its tooltip while it is cut.
 #pragma once
 
+// Its users mark the ones made to elide (kMeantToElide).
+#include "widgets/bits/layout_marks.h"
+
 #include <QLabel>
 
 namespace quillet::app {

@@ -42,6 +42,7 @@ QWidget* header(const ConversationRow& row) {
   layout->addWidget(number, 0, Qt::AlignVCenter);
   auto* name = new ElidingLabel(row.name());
   name->setObjectName(QStringLiteral("the-conversation-name"));
+  name->setProperty(kMeantToElide, true);
   name->setFont(fontOfSize(18, QFont::DemiBold));
   setTextColour(*name, QColor::fromRgba(Qc::ink));
   layout->addWidget(name, 1, Qt::AlignVCenter);

@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "core/session_state/ground.h"
 #include "widgets/bits/head_chip.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/conversation_view/conversation_view.h"
 
 #include <QHBoxLayout>
@@ -15,6 +16,7 @@ TheOpenSession::TheOpenSession(AppLocalizations sentences, Ground& ground, QWidg
   auto* row = new QHBoxLayout(this);
   row->setContentsMargins(0, 0, 0, 0);
   chip_ = new HeadChip(QStringLiteral("open-this-conversation"));
+  chip_->setProperty(kMeantToElide, true);
   chip_->setGlyph(Glyph::chat, QColor::fromRgba(Qc::link));
   row->addWidget(chip_);
   connect(chip_, &QAbstractButton::clicked, this, &TheOpenSession::pressed);

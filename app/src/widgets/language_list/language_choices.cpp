@@ -5,6 +5,7 @@
 #include "core/text_style.h"
 #include "widgets/bits/arrow_walk.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 
@@ -39,6 +40,7 @@ LanguageChoice::LanguageChoice(const LanguageRow& row, bool chosen, QWidget* par
       nameFont_(fontOfSize(14)),
       codeFont_(fontOfSize(11, QFont::DemiBold)) {
   setObjectName(QStringLiteral("language-choice-") + row.code());
+  setProperty(kMeantToElide, true);
   setText(row.name());
   setAccessibleName(row.name());
   setAccessibleDescription(shownCode_);

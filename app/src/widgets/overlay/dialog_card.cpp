@@ -63,6 +63,10 @@ DialogCard::DialogCard(AppLocalizations sentences, const QString& key, const QSt
   atItsWidth.setVerticalPolicy(QSizePolicy::Ignored);
   bodyHolder_->setSizePolicy(atItsWidth);
   scroll_->setWidget(bodyHolder_);
+  // The card measures its body itself (heightForWidth): the scroll area takes
+  // what the other parts leave, below its own least height too, so a short
+  // body never squeezes the actions.
+  scroll_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
   scroll_->viewport()->installEventFilter(this);
   bodyHolder_->installEventFilter(this);
   column->addWidget(scroll_, 1);

@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "widgets/bits/height_at_width.h"
+#include "widgets/bits/layout_marks.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@ QColor barrierColour() {
 
 Overlay::Overlay(QWidget* window, QWidget* card, Fit fit) : QWidget(window), card_(card), fit_(fit) {
   setObjectName(QStringLiteral("overlay"));
+  setProperty(kStandsOver, true);
   setAttribute(Qt::WA_NoMousePropagation);
   // Taken before the card moves in, which clears it.
   focusFirst_ = card_->focusWidget();

@@ -3,6 +3,7 @@
 #include "core/app_font.h"
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/theme/app_style.h"
 
 #include <QApplication>
 #include <QStyle>
@@ -79,7 +80,7 @@ QFont font() {
 Theme qTheme() { return Theme{QStringLiteral("Fusion"), palette(), styleSheet(), font()}; }
 
 void applyTheme(QApplication& application, const Theme& theme) {
-  if (QStyle* style = QStyleFactory::create(theme.style)) application.setStyle(style);
+  if (QStyle* style = QStyleFactory::create(theme.style)) application.setStyle(new AppStyle(style));
   application.setPalette(theme.palette);
   application.setFont(theme.font);
   application.setStyleSheet(theme.styleSheet);

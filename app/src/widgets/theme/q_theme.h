@@ -1,7 +1,8 @@
 // How every screen of the app looks before a widget draws anything of its
-// own: Qt's Fusion style, a palette and one style sheet in the app's colours,
-// and DejaVu Sans from the app's resources as the application font. The
-// program applies it once, before its first window.
+// own: Qt's Fusion style (mended by AppStyle, app_style.h), a palette and one
+// style sheet in the app's colours, and DejaVu Sans from the app's resources
+// as the application font. The program applies it once, before its first
+// window.
 #pragma once
 
 #include <QFont>

@@ -1,0 +1,239 @@
+// The tour's layout check on windows made by hand: the faults it names and
+// the ones it lets be, and layout.json as other checks read it.
+#include "layout_faults.h"
+#include "layout_json.h"
+#include "layout_reading.h"
+#include "text_fits.h"
+
+#include "widgets/bits/eliding_label.h"
+#include "widgets/bits/layout_marks.h"
+#include "widgets/bits/q_button.h"
+#include "widgets/overlay/overlay.h"
+
+#include <QHBoxLayout>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace quillet::app {
+
+namespace {
+
+using tour::layoutFaults;
+using tour::readLayout;
+
+const QString aLongSentence = u"The value stays in your privacy rules and may be protected again later."_s;
+
+template <class T>
+T* keyed(T* widget, const QString& key) {
+  widget->setObjectName(key);
+  return widget;
+}
+
+QPushButton* aButtonAt(QWidget* parent, const QString& key, QRect place) {
+  auto* button = keyed(new QPushButton(u"Go"_s, parent), key);
+  button->setGeometry(place);
+  return button;
+}
+
+// A scroll area of `port`, its bars out of the way, whose content is
+// `content` high, with a button at `button` in it unless that is empty.
+QScrollArea* aScrollArea(QWidget* parent, const QString& key, QRect port, int content, QRect button = {}) {
+  auto* area = keyed(new QScrollArea(parent), key);
+  area->setFrameShape(QFrame::NoFrame);
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  area->setGeometry(port);
+  auto* inside = new QWidget();
+  inside->resize(port.width(), content);
+  if (!button.isEmpty()) aButtonAt(inside, u"in-the-scroll"_s, button);
+  area->setWidget(inside);
+  return area;
+}
+
+// A laid-out row with a button in it.
+void aRowUnder(QWidget& window) {
+  auto* row = new QHBoxLayout(&window);
+  row->addWidget(keyed(new QPushButton(u"Under"_s), u"under"_s));
+}
+
+struct Case {
+  const char* name;
+  QSize window;
+  std::function<void(QWidget&)> build;
+  // A piece of each fault's sentence, one for each fault expected.
+  QStringList faults;
+};
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all{
+      {"two buttons one over the other", {400, 300},
+       [](QWidget& w) {
+         aButtonAt(&w, u"first"_s, {10, 10, 120, 30});
+         aButtonAt(&w, u"second"_s, {60, 20, 120, 30});
+       },
+       {u"first and second overlap"_s}},
+      {"controls side by side, one in a keyed frame, a label that wraps", {400, 300},
+       [](QWidget& w) {
+         auto* column = new QVBoxLayout(&w);
+         auto* frame = keyed(new QFrame(), u"frame"_s);
+         auto* row = new QHBoxLayout(frame);
+         row->addWidget(keyed(new QPushButton(u"Go"_s), u"go"_s));
+         row->addWidget(keyed(new QLineEdit(), u"field"_s));
+         column->addWidget(frame);
+         auto* wrapped = keyed(new QLabel(aLongSentence), u"wrapped"_s);
+         wrapped->setWordWrap(true);
+         column->addWidget(wrapped);
+       },
+       {}},
+      {"a layer marked as standing over a laid-out button", {400, 300},
+       [](QWidget& w) {
+         aRowUnder(w);
+         auto* layer = keyed(new QWidget(&w), u"layer"_s);
+         layer->setProperty(kStandsOver, true);
+         layer->setGeometry(w.rect());
+         aButtonAt(layer, u"over"_s, {0, 0, 400, 300});
+       },
+       {}},
+      {"a widget left out of the layout over a laid-out button", {400, 300},
+       [](QWidget& w) {
+         aRowUnder(w);
+         auto* stray = keyed(new QWidget(&w), u"stray"_s);
+         stray->setGeometry(w.rect());
+         aButtonAt(stray, u"over"_s, {0, 0, 400, 300});
+       },
+       {u"under and over overlap"_s}},
+      {"a dialog over a laid-out button", {400, 300},
+       [](QWidget& w) {
+         aRowUnder(w);
+         auto* card = new QWidget();
+         auto* inside = new QVBoxLayout(card);
+         inside->addWidget(keyed(new QPushButton(u"Close"_s), u"close"_s));
+         Overlay::open(&w, card, {});
+       },
+       {}},
+      {"a button past the window's edge", {400, 300}, [](QWidget& w) { aButtonAt(&w, u"edge"_s, {350, 10, 100, 30}); },
+       {u"edge is cut by the window"_s}},
+      {"a button below a scroll area's fold", {400, 300},
+       [](QWidget& w) { aScrollArea(&w, u"scroll"_s, {0, 0, 200, 100}, 400, {0, 300, 100, 30}); }, {}},
+      {"a button higher than its scroll area's viewport", {400, 300},
+       [](QWidget& w) { aScrollArea(&w, u"scroll"_s, {0, 0, 200, 100}, 400, {0, 50, 100, 150}); },
+       {u"in-the-scroll is cut by scroll:viewport"_s}},
+      {"a button out of its box, which does not scroll", {400, 300},
+       [](QWidget& w) {
+         auto* box = keyed(new QWidget(&w), u"box"_s);
+         box->setGeometry(0, 0, 100, 40);
+         aButtonAt(box, u"half"_s, {0, 20, 100, 30});
+       },
+       {u"half is cut by box"_s}},
+      {"a label narrower than its text", {400, 300},
+       [](QWidget& w) { keyed(new QLabel(aLongSentence, &w), u"narrow"_s)->setGeometry(0, 0, 60, 30); },
+       {u"the text of narrow does not fit"_s}},
+      {"a label with no key of its own narrower than its text", {400, 300},
+       [](QWidget& w) {
+         auto* box = keyed(new QWidget(&w), u"box"_s);
+         box->setGeometry(0, 0, 200, 100);
+         (new QLabel(u"minutes unused (0 = never)"_s, box))->setGeometry(0, 0, 60, 30);
+       },
+       {u"the text of box/QLabel \"minutes unused (0 = never)\" does not fit"_s}},
+      {"a button narrower than its word", {400, 300},
+       [](QWidget& w) { (new QButton(u"thin"_s, u"Unprotectable"_s, &w))->setGeometry(0, 0, 50, 60); },
+       {u"the text of thin does not fit"_s}},
+      {"an eliding label not marked", {400, 300},
+       [](QWidget& w) { keyed(new ElidingLabel(aLongSentence, &w), u"cut"_s)->setGeometry(0, 0, 80, 30); },
+       {u"the text of cut does not fit"_s}},
+      {"an eliding label not marked, right to left", {400, 300},
+       [](QWidget& w) {
+         w.setLayoutDirection(Qt::RightToLeft);
+         keyed(new ElidingLabel(u"تبقى القيمة في قواعد الخصوصية الخاصة بك"_s, &w), u"cut"_s)->setGeometry(0, 0, 80, 30);
+       },
+       {u"the text of cut does not fit"_s}},
+      {"an eliding label marked", {400, 300},
+       [](QWidget& w) {
+         auto* label = keyed(new ElidingLabel(aLongSentence, &w), u"cut"_s);
+         label->setProperty(kMeantToElide, true);
+         label->setGeometry(0, 0, 80, 30);
+       },
+       {}},
+      {"the Original text 200 high at 1280×720", {1280, 720},
+       [](QWidget& w) { aScrollArea(&w, u"workspace-original-text"_s, {0, 500, 600, 200}, 2000); },
+       {u"workspace-original-text:viewport is 200 px high"_s}},
+      {"the Original text 300 high at 1280×720", {1280, 720},
+       [](QWidget& w) { aScrollArea(&w, u"workspace-original-text"_s, {0, 400, 600, 300}, 2000); },
+       {}},
+  };
+  return all;
+}
+
+void showAndLayOut(QWidget& window) {
+  window.show();
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+class LayoutCheckTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  // Each case names exactly its faults.
+  void faultsOfHandMadeWindows() {
+    for (const Case& c : cases()) {
+      QWidget window;
+      window.resize(c.window);
+      c.build(window);
+      showAndLayOut(window);
+      const QStringList faults = layoutFaults(readLayout(QString::fromLatin1(c.name), window));
+      const QString said = c.name + u": "_s + faults.join(u"; "_s);
+      QVERIFY2(faults.size() == c.faults.size(), qPrintable(said));
+      for (const QString& expected : c.faults) {
+        QVERIFY2(!faults.filter(expected).isEmpty(), qPrintable(said + u" (expected "_s + expected + u')'));
+      }
+    }
+  }
+
+  // layout.json holds every keyed widget shown, where it stands in the
+  // window and what of it is in sight; a hidden one, and a text with no key,
+  // are left out.
+  void layoutJsonOfAScrolledButton() {
+    QWidget window;
+    window.resize(400, 300);
+    aScrollArea(&window, u"scroll"_s, {20, 10, 200, 100}, 400, {5, 80, 100, 30});
+    aButtonAt(&window, u"hidden"_s, {300, 10, 50, 30})->hide();
+    (new QLabel(u"No key"_s, &window))->setGeometry(300, 100, 80, 30);
+    showAndLayOut(window);
+    const QJsonObject read = QJsonDocument::fromJson(tour::layoutJson({readLayout(u"10-scrolled"_s, window)})).object();
+    const QJsonArray views = read[u"views"_s].toArray();
+    QCOMPARE(views.size(), 1);
+    const QJsonObject view = views[0].toObject();
+    QCOMPARE(view[u"name"_s].toString(), u"10-scrolled"_s);
+    QCOMPARE(view[u"window"_s].toArray(), (QJsonArray{400, 300}));
+    QMap<QString, QJsonObject> byKey;
+    for (const QJsonValue widget : view[u"widgets"_s].toArray()) byKey[widget[u"key"_s].toString()] = widget.toObject();
+    QCOMPARE(byKey.keys(), (QStringList{u"in-the-scroll"_s, u"scroll"_s, u"scroll:viewport"_s}));
+    const QJsonObject button = byKey[u"in-the-scroll"_s];
+    QCOMPARE(button[u"class"_s].toString(), u"QPushButton"_s);
+    QCOMPARE(button[u"rect"_s].toArray(), (QJsonArray{25, 90, 100, 30}));
+    QCOMPARE(button[u"visible"_s].toArray(), (QJsonArray{25, 90, 100, 20}));
+    QCOMPARE(button[u"textFits"_s].toBool(), true);
+    QCOMPARE(byKey[u"scroll:viewport"_s][u"visible"_s].toArray(), (QJsonArray{20, 10, 200, 100}));
+  }
+};
+
+}  // namespace quillet::app
+
+QTEST_MAIN(quillet::app::LayoutCheckTest)
+#include "layout_check_test.moc"

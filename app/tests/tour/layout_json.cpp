@@ -1,0 +1,39 @@
+#include "layout_json.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace quillet::app::tour {
+
+namespace {
+
+QJsonArray aBox(const QRect& box) { return {box.x(), box.y(), box.width(), box.height()}; }
+
+QJsonObject aWidget(const PlacedWidget& widget) {
+  return {{QStringLiteral("key"), widget.key},
+          {QStringLiteral("class"), widget.className},
+          {QStringLiteral("rect"), aBox(widget.rect)},
+          {QStringLiteral("visible"), aBox(widget.visible.isEmpty() ? QRect() : widget.visible)},
+          {QStringLiteral("textFits"), widget.textFits}};
+}
+
+QJsonObject aView(const ViewLayout& view) {
+  QJsonArray widgets;
+  for (const PlacedWidget& widget : view.widgets) {
+    if (widget.keyed) widgets.append(aWidget(widget));
+  }
+  return {{QStringLiteral("name"), view.name},
+          {QStringLiteral("window"), QJsonArray{view.window.width(), view.window.height()}},
+          {QStringLiteral("widgets"), widgets}};
+}
+
+}  // namespace
+
+QByteArray layoutJson(const std::vector<ViewLayout>& views) {
+  QJsonArray all;
+  for (const ViewLayout& view : views) all.append(aView(view));
+  return QJsonDocument(QJsonObject{{QStringLiteral("views"), all}}).toJson(QJsonDocument::Compact);
+}
+
+}  // namespace quillet::app::tour

@@ -1,0 +1,19 @@
+// layout.json: the views of one language as the layout check read them,
+// for other checks to read:
+//   {"views": [{"name": "21-workspace-tapped-word", "window": [1280, 720],
+//     "widgets": [{"key": "workspace-original-text", "class": "…",
+//                  "rect": [x, y, w, h], "visible": [x, y, w, h],
+//                  "textFits": true}, …]}, …]}
+#pragma once
+
+#include "layout_reading.h"
+
+#include <QByteArray>
+
+#include <vector>
+
+namespace quillet::app::tour {
+
+QByteArray layoutJson(const std::vector<ViewLayout>& views);
+
+}  // namespace quillet::app::tour
