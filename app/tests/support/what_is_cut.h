@@ -1,13 +1,15 @@
 // What a person would miss of a screen as it is laid out: a text its widget
 // cuts, and a widget that stands partly outside what holds it. A widget test
 // lays a screen out at a window size and a language, then asks both of its
-// tree. A widget marked with the property `elides` cuts its text by design.
+// tree. A widget marked as meant to elide (`kMeantToElide`) cuts its text by
+// design.
 // Within a scroll area, what lies beyond the viewport is not cut: it scrolls
 // into view.
 #pragma once
 
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/head_chip.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/bits/q_button.h"
 
 #include <QAbstractScrollArea>
@@ -30,7 +32,7 @@ inline bool showsAll(const QWidget& widget, int height) { return widget.height()
 // Why the widget's text is cut at its present size, or nothing.
 inline QString textCut(const QWidget& widget) {
   const QSize size = widget.size();
-  if (widget.property("elides").toBool()) return {};
+  if (widget.property(kMeantToElide).toBool()) return {};
   if (const auto* label = qobject_cast<const ElidingLabel*>(&widget)) {
     return label->isElided() ? QStringLiteral("elided") : QString();
   }
