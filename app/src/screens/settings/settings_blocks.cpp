@@ -5,6 +5,7 @@
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
