@@ -1,10 +1,20 @@
 #include "widgets/bits/fitting_scroll.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
+#include <algorithm>
+
 namespace quillet::app {
+
+namespace {
+
+// What stands between a control brought into view and the scroll's edge.
+constexpr int roundTheFocus = 6;
+
+}  // namespace
 
 FittingScroll::FittingScroll(QWidget* inside, QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
@@ -19,7 +29,12 @@ FittingScroll::FittingScroll(QWidget* inside, QWidget* parent) : QScrollArea(par
   inside->setSizePolicy(policy);
   setWidget(inside);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  // Tab may come in from anywhere in the window, not through this scroll.
+  followTheFocus_ =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
 }
+
+FittingScroll::~FittingScroll() { disconnect(followTheFocus_); }
 
 QSize FittingScroll::sizeHint() const {
   QSize hint = QScrollArea::sizeHint();
@@ -38,20 +53,55 @@ void FittingScroll::keepWithin(QWidget* holder, qreal share) {
   holder_ = holder;
   share_ = share;
   holder->installEventFilter(this);
-  setMaximumHeight(qRound(holder->height() * share));
+  fit();
+}
+
+void FittingScroll::keepRoomFor(QWidget* body, int least, int fewest) {
+  if (body_) body_->removeEventFilter(this);
+  body_ = body;
+  least_ = least;
+  fewest_ = fewest;
+  body->installEventFilter(this);
+  fit();
+}
+
+// The body and this scroll share what their column leaves them, so their
+// heights together stay the same while the cap moves: the cap settles at
+// once, whichever of the two was laid out first.
+void FittingScroll::fit() {
+  int most = QWIDGETSIZE_MAX;
+  if (holder_) most = qRound(holder_->height() * share_);
+  if (body_ && body_->isVisibleTo(parentWidget())) {
+    const int shared = body_->height() + (isVisibleTo(parentWidget()) ? height() : 0);
+    most = std::min(most, std::max(fewest_, shared - least_));
+  }
+  if (most != maximumHeight()) setMaximumHeight(most);
 }
 
 bool FittingScroll::eventFilter(QObject* watched, QEvent* event) {
   if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-  if (watched == holder_ && event->type() == QEvent::Resize) {
-    setMaximumHeight(qRound(static_cast<QResizeEvent*>(event)->size().height() * share_));
-  }
+  if ((watched == holder_ || watched == body_) && event->type() == QEvent::Resize) fit();
   return QScrollArea::eventFilter(watched, event);
 }
 
 void FittingScroll::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   if (event->size().width() != event->oldSize().width()) updateGeometry();
+  fit();
+}
+
+// The whole control, not only a text field's cursor line; one taller than
+// the view shows its top.
+void FittingScroll::follow(QWidget* focused) {
+  if (!focused || !widget() || !widget()->isAncestorOf(focused)) return;
+  const QRect area = QRect(focused->mapTo(widget(), QPoint()), focused->size())
+                         .adjusted(0, -roundTheFocus, 0, roundTheFocus);
+  QScrollBar* bar = verticalScrollBar();
+  int value = bar->value();
+  const int seen = viewport()->height();
+  if (area.bottom() >= value + seen) value = area.bottom() - seen + 1;
+  if (area.top() < value) value = area.top();
+  bar->setValue(value);
 }
 
 }  // namespace quillet::app
