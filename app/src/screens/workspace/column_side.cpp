@@ -13,9 +13,13 @@ namespace quillet::app {
 
 namespace {
 
-// The footers never take more than this share of the column's height: the
-// text keeps the rest, and the footers scroll.
+// The footers never take more than this share of the column's height, nor
+// so much that the text is left with less than about ten lines: they scroll
+// within what they are given. In a column too short for both they keep
+// their first row in sight.
 constexpr qreal mostForTheFooters = 0.5;
+constexpr int leastForTheText = 270;
+constexpr int fewestForTheFooters = 72;
 
 // The least width the caption and its line keep beside the head's control.
 constexpr int roomForTheWords = 230;
@@ -60,10 +64,10 @@ ColumnSide::ColumnSide(const QString& key, const QString& title, const QString& 
   footer_ = new QVBoxLayout(footer);
   footer_->setContentsMargins(0, 0, 0, 0);
   footer_->setSpacing(0);
-  auto* scroll = new FittingScroll(footer, this);
-  scroll->setObjectName(key + QStringLiteral("-footer"));
-  scroll->keepWithin(this, mostForTheFooters);
-  column_->addWidget(scroll);
+  footerScroll_ = new FittingScroll(footer, this);
+  footerScroll_->setObjectName(key + QStringLiteral("-footer"));
+  footerScroll_->keepWithin(this, mostForTheFooters);
+  column_->addWidget(footerScroll_);
 }
 
 void ColumnSide::setTrailing(QWidget* trailing) {
@@ -108,6 +112,7 @@ void ColumnSide::setBody(QWidget* body) {
   // The text takes what the footers leave, however tall it would be.
   body->setSizePolicy(body->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
   column_->insertWidget(find_ ? 3 : 2, body, 1);
+  footerScroll_->keepRoomFor(body, leastForTheText, fewestForTheFooters);
 }
 
 }  // namespace quillet::app

@@ -12,6 +12,8 @@ class QVBoxLayout;
 
 namespace quillet::app {
 
+class FittingScroll;
+
 class ColumnSide : public QWidget {
   Q_OBJECT
 
@@ -26,6 +28,8 @@ class ColumnSide : public QWidget {
   void setBody(QWidget* body);
   // The footer's column, top to bottom.
   QVBoxLayout* footer() const { return footer_; }
+  // The scroll the footer stands in.
+  FittingScroll* footerScroll() const { return footerScroll_; }
 
  protected:
   void resizeEvent(QResizeEvent* event) override;
@@ -36,6 +40,7 @@ class ColumnSide : public QWidget {
   QBoxLayout* head_;
   QVBoxLayout* column_;
   QVBoxLayout* footer_;
+  FittingScroll* footerScroll_;
   QWidget* trailing_ = nullptr;
   QWidget* find_ = nullptr;
   QWidget* body_ = nullptr;
