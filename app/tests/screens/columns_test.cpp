@@ -1,7 +1,8 @@
-// The two columns on the real core: how they share the width and what a drag,
-// the arrow keys and the rail save; scrolling in step, page edge by page
-// edge, and apart; the Safe column without a payload; and protecting down
-// held table lines from a tap or from the why sheet's offer.
+// The two columns on the real core: the text's room in a column above its
+// footer; how they share the width and what a drag, the arrow keys and the
+// rail save; scrolling in step, page edge by page edge, and apart; the Safe
+// column without a payload; and protecting down held table lines from a tap
+// or from the why sheet's offer.
 #include "screens/workspace/columns.h"
 
 #include "controls_support.h"
@@ -12,6 +13,7 @@
 #include "core/text_geometry.h"
 #include "screens/workspace/column_controls.h"
 #include "screens/workspace/column_side.h"
+#include "widgets/bits/fitting_scroll.h"
 #include "screens/workspace/workspace_geometry.h"
 #include "screens/workspace/workspace_screen.h"
 #include "support/real_core.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -79,6 +82,47 @@ class ColumnsTest : public testing::RealCoreTestCase {
   void cleanup() {
     QVERIFY(settings_.putBack());
     RealCoreTestCase::cleanup();
+  }
+
+  // A column's frame gives its text about ten lines before the footer takes
+  // any height; the footer takes what is left, up to half the column, and
+  // scrolls; in a column too short for both, the footer keeps its first row
+  // and the text the rest.
+  void theTextKeepsItsRoomBeforeTheFooter() {
+    struct Case {
+      const char* name;
+      int height;
+      int text;    // -1: the rest
+      int footer;  // -1: the rest
+    };
+    const Case cases[] = {
+        {"tall", 1200, -1, 400},
+        {"as at 1280 by 720", 560, 270, -1},
+        {"short", 300, -1, 72},
+    };
+    for (const Case& c : cases) {
+      QWidget window;
+      auto* side = new ColumnSide(u"side"_s, u"Original"_s, u"Never sent"_s, Qt::gray, &window);
+      auto* body = new QWidget();
+      side->setBody(body);
+      auto* tall = new QWidget();
+      tall->setFixedHeight(400);
+      side->footer()->addWidget(tall);
+      side->setGeometry(0, 0, 500, c.height);
+      window.resize(500, c.height);
+      window.show();
+      QVERIFY2(QTest::qWaitForWindowExposed(&window), c.name);
+      QWidget* footer = side->footerScroll();
+      const auto laidOut = [&] {
+        const int above = body->geometry().top();
+        const int rest = c.height - above;
+        const int text = c.text < 0 ? rest - c.footer : c.text;
+        const int under = c.footer < 0 ? rest - c.text : c.footer;
+        return body->height() == text && footer->height() == under && footer->geometry().top() == body->geometry().bottom() + 1;
+      };
+      QTRY_VERIFY2(laidOut(), qPrintable(u"%1: text %2, footer %3"_s.arg(QString::fromLatin1(c.name))
+                                             .arg(body->height()).arg(footer->height())));
+    }
   }
 
   void theWidthIsSharedByNumber() {

@@ -143,11 +143,15 @@ class RoomForTheTextTest : public QObject {
       ColumnSide* side = screen->columns()->originalSide();
       FittingScroll* footer = side->footerScroll();
       OriginalText* text = screen->columns()->originalText();
-      // Laid out again for the panel: the footer takes what it needs up to
-      // its cap, which follows the text's room.
+      // Laid out again for the panel: the footer right under the text, down
+      // to the column's foot, as tall as it may be or leaving the text no
+      // more than its least.
+      const QWidget* body = text->parentWidget();
       const auto settled = [&] {
-        return footer->height() == std::min(footer->sizeHint().height(), footer->maximumHeight()) &&
-               footer->geometry().top() >= text->parentWidget()->geometry().bottom();
+        const int most = std::min(footer->sizeHint().height(), footer->maximumHeight());
+        return footer->geometry().top() == body->geometry().bottom() + 1 &&
+               footer->geometry().bottom() == side->height() - 1 && footer->viewport()->height() == footer->height() &&
+               (footer->height() >= most || body->height() == body->minimumHeight());
       };
       QTRY_VERIFY2(settled(), c.panel);
       QVERIFY2(text->viewport()->height() >= 250,

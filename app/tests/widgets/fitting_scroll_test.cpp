@@ -1,8 +1,7 @@
 // The footer's scroll: as tall as what it holds needs at its width, with no
 // bar while there is room, even when a part inside could be narrower and
-// taller; never more than its share of a holder, nor so tall that the body
-// above it is left without its room, scrolling within it; and a control
-// inside reached by the keyboard brought into view.
+// taller; never more than its share of a holder, scrolling within it; and
+// a control inside reached by the keyboard brought into view.
 #include "widgets/bits/fitting_scroll.h"
 
 #include "widgets/bits/q_button.h"
@@ -20,10 +19,9 @@ namespace {
 
 const QString longHint = u"A document can be sent with no request, and then the model is given no instruction"_s;
 
-// A window whose column holds the scroll and a stretch under it, or, as a
-// column of the workspace has it, a body over the scroll that takes what
-// the scroll leaves; inside, a caption and a disabled button whose hint
-// wraps.
+// A window whose column holds the scroll and a stretch under it, or a body
+// over the scroll that takes what the scroll leaves; inside, a caption and
+// a disabled button whose hint wraps.
 struct Footer {
   QWidget window;
   QWidget* inside = new QWidget();
@@ -108,36 +106,10 @@ class FittingScrollTest : public QObject {
     }
   }
 
-  // Under a body that keeps 300 and a first row of 60: a short footer takes
-  // what it needs, a tall one what the body leaves, and in a window too short
-  // for both the footer keeps its first row.
-  void roomForTheBodyAbove() {
-    struct Case {
-      const char* name;
-      int lines;
-      int windowHeight;
-      int footerHeight;  // -1: what it needs
-    };
-    const Case cases[] = {
-        {"short footer", 1, 800, -1},
-        {"tall footer, room left", 12, 600, 300},
-        {"tall footer, no room", 12, 320, 60},
-    };
-    for (const Case& c : cases) {
-      Footer footer(c.lines, true);
-      footer.scroll->keepRoomFor(footer.body, 300, 60);
-      QVERIFY2(footer.shown({420, c.windowHeight}), c.name);
-      const int wanted = c.footerHeight < 0 ? footer.scroll->sizeHint().height() : c.footerHeight;
-      QTRY_COMPARE(footer.scroll->height(), wanted);
-      QCOMPARE(footer.body->height(), c.windowHeight - wanted);
-      QCOMPARE(footer.scroll->verticalScrollBar()->isVisible(), c.footerHeight >= 0);
-    }
-  }
-
   // A control inside reached by the keyboard is scrolled whole into view.
   void theFocusIsFollowed() {
     Footer footer(12, true);
-    footer.scroll->keepRoomFor(footer.body, 300, 60);
+    footer.scroll->keepWithin(&footer.window, 0.4);
     footer.button->setEnabled(true);
     footer.body->setFocusPolicy(Qt::StrongFocus);
     QVERIFY(footer.shown({420, 500}));

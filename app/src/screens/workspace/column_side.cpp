@@ -6,8 +6,11 @@
 #include "widgets/bits/fitting_scroll.h"
 #include "widgets/bits/plain_label.h"
 
+#include <QEvent>
 #include <QFrame>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace quillet::app {
 
@@ -21,6 +24,11 @@ constexpr qreal mostForTheFooters = 0.5;
 constexpr int leastForTheText = 270;
 constexpr int fewestForTheFooters = 72;
 
+// How high `item` stands at `width`.
+int heightOf(QLayoutItem& item, int width) {
+  return item.hasHeightForWidth() ? item.heightForWidth(width) : item.sizeHint().height();
+}
+
 // The least width the caption and its line keep beside the head's control.
 constexpr int roomForTheWords = 230;
 
@@ -33,6 +41,9 @@ ColumnSide::ColumnSide(const QString& key, const QString& title, const QString& 
   column_ = new QVBoxLayout(this);
   column_->setContentsMargins(0, 0, 0, 0);
   column_->setSpacing(0);
+  // The columns give this frame its height; the text's least height follows
+  // it, and must never hold the frame taller than it was given.
+  column_->setSizeConstraint(QLayout::SetNoConstraint);
 
   head_ = new QBoxLayout(QBoxLayout::LeftToRight);
   head_->setContentsMargins(18, 12, 12, 8);
@@ -92,6 +103,7 @@ void ColumnSide::arrangeTheHead() {
 void ColumnSide::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   arrangeTheHead();
+  keepTheTextsRoom();
 }
 
 void ColumnSide::setFindBox(QWidget* find) {
@@ -102,6 +114,7 @@ void ColumnSide::setFindBox(QWidget* find) {
   // In line with the head's words and its control.
   find->setContentsMargins(16, 8, 12, 8);
   column_->insertWidget(2, find);
+  keepTheTextsRoom();
 }
 
 void ColumnSide::setBody(QWidget* body) {
@@ -112,7 +125,28 @@ void ColumnSide::setBody(QWidget* body) {
   // The text takes what the footers leave, however tall it would be.
   body->setSizePolicy(body->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
   column_->insertWidget(find_ ? 3 : 2, body, 1);
-  footerScroll_->keepRoomFor(body, leastForTheText, fewestForTheFooters);
+  keepTheTextsRoom();
+}
+
+// The text's least height, so that the column's layout gives the text its
+// room before the footer (which may shrink to nothing) in one pass. What
+// stands above the text does not depend on the footer, so this settles at
+// once; it changes only when the column is too short for both.
+void ColumnSide::keepTheTextsRoom() {
+  if (!body_) return;
+  int above = 0;
+  for (int i = 0; i < column_->count() && column_->itemAt(i)->widget() != body_; ++i) {
+    above += heightOf(*column_->itemAt(i), width());
+  }
+  const int least = std::clamp(height() - above - fewestForTheFooters, 0, leastForTheText);
+  if (body_->minimumHeight() != least) body_->setMinimumHeight(least);
+}
+
+bool ColumnSide::event(QEvent* event) {
+  const bool done = QWidget::event(event);
+  // The find box grew or a part came: what stands above may have moved.
+  if (event->type() == QEvent::LayoutRequest) keepTheTextsRoom();
+  return done;
 }
 
 }  // namespace quillet::app

@@ -1,7 +1,8 @@
 // The frame of one column of the workspace: a head with the column's caption,
 // what it is, and a control at its end; a rule; the find box when given; the
-// body, which takes the height left; and a footer that takes only the height
-// it needs while there is room, scrolling when there is not.
+// body, which takes the height left and keeps about ten lines of it while
+// the column has room; and a footer that takes only the height it needs
+// while there is room, scrolling when there is not.
 #pragma once
 
 #include <QColor>
@@ -32,10 +33,12 @@ class ColumnSide : public QWidget {
   FittingScroll* footerScroll() const { return footerScroll_; }
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void arrangeTheHead();
+  void keepTheTextsRoom();
 
   QBoxLayout* head_;
   QVBoxLayout* column_;

@@ -5,8 +5,6 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 
-#include <algorithm>
-
 namespace quillet::app {
 
 namespace {
@@ -53,41 +51,20 @@ void FittingScroll::keepWithin(QWidget* holder, qreal share) {
   holder_ = holder;
   share_ = share;
   holder->installEventFilter(this);
-  fit();
-}
-
-void FittingScroll::keepRoomFor(QWidget* body, int least, int fewest) {
-  if (body_) body_->removeEventFilter(this);
-  body_ = body;
-  least_ = least;
-  fewest_ = fewest;
-  body->installEventFilter(this);
-  fit();
-}
-
-// The body and this scroll share what their column leaves them, so their
-// heights together stay the same while the cap moves: the cap settles at
-// once, whichever of the two was laid out first.
-void FittingScroll::fit() {
-  int most = QWIDGETSIZE_MAX;
-  if (holder_) most = qRound(holder_->height() * share_);
-  if (body_ && body_->isVisibleTo(parentWidget())) {
-    const int shared = body_->height() + (isVisibleTo(parentWidget()) ? height() : 0);
-    most = std::min(most, std::max(fewest_, shared - least_));
-  }
-  if (most != maximumHeight()) setMaximumHeight(most);
+  setMaximumHeight(qRound(holder->height() * share));
 }
 
 bool FittingScroll::eventFilter(QObject* watched, QEvent* event) {
   if (watched == widget() && event->type() == QEvent::LayoutRequest) updateGeometry();
-  if ((watched == holder_ || watched == body_) && event->type() == QEvent::Resize) fit();
+  if (watched == holder_ && event->type() == QEvent::Resize) {
+    setMaximumHeight(qRound(static_cast<QResizeEvent*>(event)->size().height() * share_));
+  }
   return QScrollArea::eventFilter(watched, event);
 }
 
 void FittingScroll::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   if (event->size().width() != event->oldSize().width()) updateGeometry();
-  fit();
 }
 
 // The whole control, not only a text field's cursor line; one taller than

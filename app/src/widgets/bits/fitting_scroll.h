@@ -21,10 +21,6 @@ class FittingScroll : public QScrollArea {
   // Never taller than `share` of `holder`'s height, whatever it holds: what
   // shares the holder keeps the rest.
   void keepWithin(QWidget* holder, qreal share);
-  // Never so tall that `body`, which shares the height left over with this
-  // scroll, is left with less than `least`; but always at least `fewest`
-  // high, so that the first of what it holds stays in sight.
-  void keepRoomFor(QWidget* body, int least, int fewest);
 
   QSize sizeHint() const override;
   QSize minimumSizeHint() const override { return {0, 0}; }
@@ -34,7 +30,6 @@ class FittingScroll : public QScrollArea {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
-  void fit();
   void follow(QWidget* focused);
 
   // Undone first thing on the way out: the focus moves while the widgets
@@ -42,9 +37,6 @@ class FittingScroll : public QScrollArea {
   QMetaObject::Connection followTheFocus_;
   QPointer<QWidget> holder_;
   qreal share_ = 1;
-  QPointer<QWidget> body_;
-  int least_ = 0;
-  int fewest_ = 0;
 };
 
 }  // namespace quillet::app
