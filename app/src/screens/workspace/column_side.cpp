@@ -77,7 +77,6 @@ ColumnSide::ColumnSide(const QString& key, const QString& title, const QString& 
   footer_->setSpacing(0);
   footerScroll_ = new FittingScroll(footer, this);
   footerScroll_->setObjectName(key + QStringLiteral("-footer"));
-  footerScroll_->keepWithin(this, mostForTheFooters);
   column_->addWidget(footerScroll_);
 }
 
@@ -103,7 +102,7 @@ void ColumnSide::arrangeTheHead() {
 void ColumnSide::resizeEvent(QResizeEvent* event) {
   QWidget::resizeEvent(event);
   arrangeTheHead();
-  keepTheTextsRoom();
+  shareTheHeight();
 }
 
 void ColumnSide::setFindBox(QWidget* find) {
@@ -114,7 +113,7 @@ void ColumnSide::setFindBox(QWidget* find) {
   // In line with the head's words and its control.
   find->setContentsMargins(16, 8, 12, 8);
   column_->insertWidget(2, find);
-  keepTheTextsRoom();
+  shareTheHeight();
 }
 
 void ColumnSide::setBody(QWidget* body) {
@@ -125,27 +124,31 @@ void ColumnSide::setBody(QWidget* body) {
   // The text takes what the footers leave, however tall it would be.
   body->setSizePolicy(body->sizePolicy().horizontalPolicy(), QSizePolicy::Ignored);
   column_->insertWidget(find_ ? 3 : 2, body, 1);
-  keepTheTextsRoom();
+  shareTheHeight();
 }
 
-// The text's least height, so that the column's layout gives the text its
-// room before the footer (which may shrink to nothing) in one pass. What
-// stands above the text does not depend on the footer, so this settles at
-// once; it changes only when the column is too short for both.
-void ColumnSide::keepTheTextsRoom() {
+// What the head and the find box leave goes to the text and the footer: the
+// footer's most and the text's least are set together, so that the layout
+// fits both in one pass without squeezing what stands above them. That
+// depends on neither, so it settles at once.
+void ColumnSide::shareTheHeight() {
   if (!body_) return;
   int above = 0;
   for (int i = 0; i < column_->count() && column_->itemAt(i)->widget() != body_; ++i) {
     above += heightOf(*column_->itemAt(i), width());
   }
-  const int least = std::clamp(height() - above - fewestForTheFooters, 0, leastForTheText);
-  if (body_->minimumHeight() != least) body_->setMinimumHeight(least);
+  const int rest = std::max(0, height() - above);
+  const int footer = std::min({qRound(height() * mostForTheFooters),
+                               std::max(fewestForTheFooters, rest - leastForTheText), rest});
+  const int text = std::min(leastForTheText, rest - footer);
+  if (footerScroll_->maximumHeight() != footer) footerScroll_->setMaximumHeight(footer);
+  if (body_->minimumHeight() != text) body_->setMinimumHeight(text);
 }
 
 bool ColumnSide::event(QEvent* event) {
   const bool done = QWidget::event(event);
   // The find box grew or a part came: what stands above may have moved.
-  if (event->type() == QEvent::LayoutRequest) keepTheTextsRoom();
+  if (event->type() == QEvent::LayoutRequest) shareTheHeight();
   return done;
 }
 

@@ -38,7 +38,7 @@ class ColumnSide : public QWidget {
 
  private:
   void arrangeTheHead();
-  void keepTheTextsRoom();
+  void shareTheHeight();
 
   QBoxLayout* head_;
   QVBoxLayout* column_;
