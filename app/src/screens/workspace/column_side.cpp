@@ -127,17 +127,31 @@ void ColumnSide::setBody(QWidget* body) {
   shareTheHeight();
 }
 
-// What the head and the find box leave goes to the text and the footer: the
-// footer's most and the text's least are set together, so that the layout
-// fits both in one pass without squeezing what stands above them. That
-// depends on neither, so it settles at once.
+// The column's height, shared in this order: the head; the find box's
+// least (its field); the text's least (about ten lines); the footer's first
+// row; the rest of the find box (its result); the rest of the footer, up to
+// its share. The find box's most, the text's least and the footer's most
+// are set together, so that the layout gives each its part in one pass. The
+// head and the find box do not depend on them, so this settles at once.
 void ColumnSide::shareTheHeight() {
   if (!body_) return;
-  int above = 0;
+  const int w = width();
+  int head = 0;
   for (int i = 0; i < column_->count() && column_->itemAt(i)->widget() != body_; ++i) {
-    above += heightOf(*column_->itemAt(i), width());
+    QLayoutItem& item = *column_->itemAt(i);
+    if (!find_ || item.widget() != find_) head += heightOf(item, w);
   }
-  const int rest = std::max(0, height() - above);
+  const int room = std::max(0, height() - head);
+  int find = 0;
+  if (find_) {
+    const int wanted = find_->hasHeightForWidth() ? find_->heightForWidth(w) : find_->sizeHint().height();
+    const int least = std::min(wanted, find_->minimumSizeHint().height());
+    const int text = std::clamp(room - least - fewestForTheFooters, 0, leastForTheText);
+    const int most = std::max(least, room - text - fewestForTheFooters);
+    if (find_->maximumHeight() != most) find_->setMaximumHeight(most);
+    find = std::min(wanted, most);
+  }
+  const int rest = std::max(0, room - find);
   const int footer = std::min({qRound(height() * mostForTheFooters),
                                std::max(fewestForTheFooters, rest - leastForTheText), rest});
   const int text = std::min(leastForTheText, rest - footer);
