@@ -45,23 +45,26 @@ ColumnSide::ColumnSide(const QString& key, const QString& title, const QString& 
   // it, and must never hold the frame taller than it was given.
   column_->setSizeConstraint(QLayout::SetNoConstraint);
 
-  head_ = new QBoxLayout(QBoxLayout::LeftToRight);
+  // The head is a widget of its own: as a bare layout in the column it was
+  // given the height its words' hint guessed, not the height they wrap to.
+  headBox_ = new QWidget(this);
+  head_ = new QBoxLayout(QBoxLayout::LeftToRight, headBox_);
   head_->setContentsMargins(18, 12, 12, 8);
   head_->setSpacing(8);
   auto* words = new QVBoxLayout();
   words->setSpacing(2);
   // In a narrow column the words wrap and the control at the end keeps its
   // size.
-  auto* eyebrow = new Eyebrow(title, caption, this);
+  auto* eyebrow = new Eyebrow(title, caption, headBox_);
   eyebrow->setWordWrap(true);
   eyebrow->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   words->addWidget(eyebrow);
-  QLabel* what = plainLabel(subtitle, fontOfSize(12), QColor::fromRgba(Qc::caption), this);
+  QLabel* what = plainLabel(subtitle, fontOfSize(12), QColor::fromRgba(Qc::caption), headBox_);
   what->setWordWrap(true);
   what->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
   words->addWidget(what);
   head_->addLayout(words, 1);
-  column_->addLayout(head_);
+  column_->addWidget(headBox_);
 
   auto* rule = new QFrame(this);
   rule->setFixedHeight(1);
@@ -95,7 +98,9 @@ void ColumnSide::setTrailing(QWidget* trailing) {
 void ColumnSide::arrangeTheHead() {
   if (!trailing_) return;
   const bool under = width() - trailing_->sizeHint().width() < roomForTheWords;
-  head_->setDirection(under ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+  const QBoxLayout::Direction direction = under ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight;
+  if (head_->direction() == direction) return;
+  head_->setDirection(direction);
   head_->setAlignment(trailing_, under ? Qt::AlignLeft : Qt::AlignBottom);
 }
 

@@ -40,6 +40,7 @@ class ColumnSide : public QWidget {
   void arrangeTheHead();
   void shareTheHeight();
 
+  QWidget* headBox_;
   QBoxLayout* head_;
   QVBoxLayout* column_;
   QVBoxLayout* footer_;
