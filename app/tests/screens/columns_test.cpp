@@ -1,7 +1,8 @@
-// The two columns on the real core: how they share the width and what a drag,
-// the arrow keys and the rail save; scrolling in step, page edge by page
-// edge, and apart; the Safe column without a payload; and protecting down
-// held table lines from a tap or from the why sheet's offer.
+// The two columns on the real core: how a column shares its height between
+// its find box, its text and its footer; how they share the width and what
+// a drag, the arrow keys and the rail save; scrolling in step, page edge by
+// page edge, and apart; the Safe column without a payload; and protecting
+// down held table lines from a tap or from the why sheet's offer.
 #include "screens/workspace/columns.h"
 
 #include "controls_support.h"
@@ -12,6 +13,7 @@
 #include "core/text_geometry.h"
 #include "screens/workspace/column_controls.h"
 #include "screens/workspace/column_side.h"
+#include "widgets/bits/fitting_scroll.h"
 #include "screens/workspace/workspace_geometry.h"
 #include "screens/workspace/workspace_screen.h"
 #include "support/real_core.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QStackedWidget>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <cmath>
 
@@ -79,6 +82,66 @@ class ColumnsTest : public testing::RealCoreTestCase {
   void cleanup() {
     QVERIFY(settings_.putBack());
     RealCoreTestCase::cleanup();
+  }
+
+  // A column's frame shares its height: the find box's field, about ten
+  // lines of text, the footer's first row, then the rest of the find box,
+  // then the rest of the footer up to half the column. The footer and the
+  // find box's result scroll within what they get.
+  void theTextKeepsItsRoomBeforeTheFooter() {
+    // A find box that wants `wants` and can do with its field alone.
+    class FindBox : public QWidget {
+     public:
+      explicit FindBox(int wants) : wants_(wants) {}
+      QSize sizeHint() const override { return {200, wants_}; }
+      QSize minimumSizeHint() const override { return {200, 40}; }
+
+     private:
+      int wants_;
+    };
+    struct Case {
+      const char* name;
+      int height;
+      int find;    // what the find box wants; 0: none
+      int text;    // -1: the rest
+      int footer;  // -1: the rest
+      int found;   // what the find box gets; -1: the rest
+    };
+    const Case cases[] = {
+        {"tall", 1200, 0, -1, 400, 0},
+        {"as at 1280 by 720", 560, 0, 270, -1, 0},
+        {"short", 300, 0, -1, 72, 0},
+        {"a short find result", 560, 100, 270, -1, 100},
+        {"a tall find result", 560, 300, 270, 72, -1},
+        {"a tall find result, short", 360, 300, -1, 72, 40},
+    };
+    for (const Case& c : cases) {
+      QWidget window;
+      auto* side = new ColumnSide(u"side"_s, u"Original"_s, u"Never sent"_s, Qt::gray, &window);
+      FindBox* find = c.find > 0 ? new FindBox(c.find) : nullptr;
+      if (find) side->setFindBox(find);
+      auto* body = new QWidget();
+      side->setBody(body);
+      auto* tall = new QWidget();
+      tall->setFixedHeight(400);
+      side->footer()->addWidget(tall);
+      side->setGeometry(0, 0, 500, c.height);
+      window.resize(500, c.height);
+      window.show();
+      QVERIFY2(QTest::qWaitForWindowExposed(&window), c.name);
+      QWidget* footer = side->footerScroll();
+      const auto laidOut = [&] {
+        const int head = find ? find->geometry().top() : body->geometry().top();
+        const int rest = c.height - head;
+        const int found = c.found >= 0 ? c.found : rest - c.text - c.footer;
+        const int text = c.text >= 0 ? c.text : rest - found - c.footer;
+        const int under = c.footer >= 0 ? c.footer : rest - found - c.text;
+        return (!find || find->height() == found) && body->height() == text && footer->height() == under &&
+               body->geometry().top() == head + found && footer->geometry().top() == body->geometry().bottom() + 1;
+      };
+      QTRY_VERIFY2(laidOut(), qPrintable(u"%1: find %2, text %3, footer %4"_s.arg(QString::fromLatin1(c.name))
+                                             .arg(find ? find->height() : 0).arg(body->height()).arg(footer->height())));
+    }
   }
 
   void theWidthIsSharedByNumber() {

@@ -2,8 +2,9 @@
 // and reads back through the file question and the language question, what
 // a refused or unread file leaves (the old document, a strip, the report to
 // copy, no session left open), the progress line while a document is opened,
-// the settings panel and the click beside it, the window's events, and a
-// document removed with its question and chat kept.
+// the settings panel and the click beside it, the window's events, a
+// document removed with its question and chat kept, and a chat ended that
+// starts from zero.
 #include "screens/shell/q_shell.h"
 #include "screens/shell/shell_state.h"
 
@@ -733,6 +734,43 @@ class ShellTest : public QObject {
     QVERIFY(!shell.state.actions().removeTheDocument);
     QVERIFY(core_.sent().contains(u"closeSession"_s));
     AWAIT_API_ERROR(gone, api::workspaceSnapshot(oldSession), ApiError_InvalidSession);
+  }
+
+  // "End the chat" in the chat beside the document: the core ends it, the
+  // panel closes with it, and the shell starts from zero all the same: the
+  // empty workspace, the document's session closed.
+  void endingTheChatStartsFromZero() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    QVERIFY(opened(shell, u"letter.txt"_s, kLetter.toUtf8()));
+    Workbench* workbench = shell.state.workbench();
+    for (const Finding& waiting : workbench->suggested()) {
+      auto answered = workbench->answer(waiting.id(), FindingAnswer::protect);
+      QVERIFY(ended(answered));
+    }
+    auto asked = workbench->setQuestion(u"When is the rent due?"_s);
+    QVERIFY(ended(asked));
+    AWAIT_VALUE(handle, api::buildTheQuestionAlone(workbench->session()));
+    AWAIT_VALUE(answer, api::ingestAnswer(handle, u"By Friday."_s));
+    Q_UNUSED(answer);
+    auto chat = workbench->readTheChat();
+    QVERIFY(ended(chat));
+    const quint32 session = workbench->session();
+    workbench->openTheChat();
+    auto* end = qobject_cast<QButton*>(shell.waitFor(u"the-chat-end"_s));
+    QVERIFY(end);
+    QTRY_VERIFY(end->isEnabled());
+
+    core_.forgetSent();
+    QTest::mouseClick(end, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(shell.state.workbench() == nullptr, testing::coreWaitMs);
+    QVERIFY(core_.sent().contains(u"endTheChat"_s));
+    QCOMPARE(shell.view->shownScreen(), ShellScreen::workspace);
+    QTRY_VERIFY(shownIn(&shell.window, u"three-parts-empty"_s));
+    QVERIFY(!shownIn(&shell.window, u"workspace-original-text"_s));
+    QVERIFY(!shownIn(&shell.window, u"the-chat"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"closeSession"_s), testing::coreWaitMs);
+    AWAIT_API_ERROR(gone, api::workspaceSnapshot(session), ApiError_InvalidSession);
   }
 };
 

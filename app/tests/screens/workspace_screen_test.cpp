@@ -1,8 +1,9 @@
 // The workspace screen on the real core: the empty workspace; the side
 // panel's widths and the arrow that saves them; the bubble a tap on a waiting
-// word opens and what closes it; the review walk from word to word, wrapping
-// and ending with nothing focused; a page with nothing marked; the
-// document's trouble strip; and the columns' order in Arabic.
+// word opens, what closes it, and that it leaves nothing painted behind; the
+// review walk from word to word, wrapping and ending with nothing focused; a
+// page with nothing marked; the document's trouble strip; and the columns'
+// order in Arabic.
 #include "screens/workspace/workspace_screen.h"
 
 #include "controls_support.h"
@@ -23,6 +24,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QImage>
+#include <QPointer>
+#include <QScreen>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -180,6 +184,36 @@ class WorkspaceScreenTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(!screen->bubble());
     QCOMPARE(workbench->focused().value_or(0), focusedBefore);
+  }
+
+  // Once Escape closed the bubble, the window shows what lies beneath where
+  // it stood, shadow and all, and not a box left of it: what the screen has
+  // painted there is what the screen draws now.
+  void aClosedBubbleLeavesNothingBehind() {
+    auto open = testing::aWorkspace({.text = kLetter, .pack = u"de"_s});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
+    QVERIFY(QTest::qWaitForWindowExposed(screen.get()));
+    tapOn(*screen, waiting(*workbench)[1]);
+    QVERIFY(screen->bubble());
+    screen->repaint();
+    // Where the bubble stood, with room for its shadow.
+    const QRect stood = screen->bubble()->geometry().adjusted(-30, -30, 30, 30) & screen->rect();
+    const auto painted = [&] {
+      return screen->screen()->grabWindow(screen->winId()).toImage().copy(stood).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage withTheBubble = painted();
+    QCOMPARE(withTheBubble.size(), stood.size());
+
+    const QPointer<ChoiceBubble> bubble = screen->bubble();
+    QTest::keyClick(bubble->protectButton(), Qt::Key_Escape);
+    QVERIFY(!screen->bubble());
+    QTRY_VERIFY(!bubble);
+    const auto sameAsDrawnNow = [&] {
+      return painted() == screen->grab(stood).toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QTRY_VERIFY(sameAsDrawnNow());
+    QVERIFY(painted() != withTheBubble);
   }
 
   // The walk goes word by word, wrapping to the first; a walk-opened bubble

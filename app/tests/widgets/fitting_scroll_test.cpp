@@ -1,6 +1,7 @@
 // The footer's scroll: as tall as what it holds needs at its width, with no
 // bar while there is room, even when a part inside could be narrower and
-// taller; never more than its share of a holder, scrolling within it.
+// taller; never more than its share of a holder, scrolling within it; and
+// a control inside reached by the keyboard brought into view.
 #include "widgets/bits/fitting_scroll.h"
 
 #include "widgets/bits/q_button.h"
@@ -18,29 +19,40 @@ namespace {
 
 const QString longHint = u"A document can be sent with no request, and then the model is given no instruction"_s;
 
-// A window whose column holds the scroll and a stretch under it; inside,
-// a caption and a disabled button whose hint wraps.
+// A window whose column holds the scroll and a stretch under it, or a body
+// over the scroll that takes what the scroll leaves; inside, a caption and
+// a disabled button whose hint wraps.
 struct Footer {
   QWidget window;
   QWidget* inside = new QWidget();
+  QWidget* body = nullptr;
   FittingScroll* scroll = nullptr;
+  QButton* button = nullptr;
 
-  explicit Footer(int lines) {
+  explicit Footer(int lines, bool underABody = false) {
     auto* column = new QVBoxLayout(inside);
     for (int i = 0; i < lines; ++i) {
       auto* line = new QLabel(u"What would you like to ask the AI? "_s.repeated(2), inside);
       line->setWordWrap(true);
       column->addWidget(line);
     }
-    auto* button = new QButton(u"ask"_s, u"Add it to what will leave"_s, inside);
+    button = new QButton(u"ask"_s, u"Add it to what will leave"_s, inside);
     button->setHint(longHint);
     button->setEnabled(false);
     column->addWidget(button);
     scroll = new FittingScroll(inside, &window);
     auto* outer = new QVBoxLayout(&window);
     outer->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(scroll);
-    outer->addStretch(1);
+    outer->setSpacing(0);
+    if (underABody) {
+      body = new QWidget(&window);
+      body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
+      outer->addWidget(body, 1);
+      outer->addWidget(scroll);
+    } else {
+      outer->addWidget(scroll);
+      outer->addStretch(1);
+    }
   }
 
   bool shown(QSize size) {
@@ -92,6 +104,26 @@ class FittingScrollTest : public QObject {
       QTRY_COMPARE(footer.scroll->verticalScrollBar()->isVisible(), c.scrolls);
       QTRY_VERIFY2(footer.scroll->height() == (c.scrolls ? share : footer.scroll->sizeHint().height()), c.name);
     }
+  }
+
+  // A control inside reached by the keyboard is scrolled whole into view.
+  void theFocusIsFollowed() {
+    Footer footer(12, true);
+    footer.scroll->keepWithin(&footer.window, 0.4);
+    footer.button->setEnabled(true);
+    footer.body->setFocusPolicy(Qt::StrongFocus);
+    QVERIFY(footer.shown({420, 500}));
+    QVERIFY(QTest::qWaitForWindowActive(&footer.window));
+    footer.body->setFocus();
+    QTRY_COMPARE(footer.scroll->height(), 200);
+    footer.scroll->verticalScrollBar()->setValue(0);
+    const auto seen = [&] {
+      const QRect area(footer.button->mapTo(footer.scroll->viewport(), QPoint()), footer.button->size());
+      return footer.scroll->viewport()->rect().contains(area);
+    };
+    QVERIFY(!seen());
+    footer.button->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(seen());
   }
 };
 

@@ -2,8 +2,8 @@
 // empty chat; a follow-up that goes to the provider that answered, with no
 // protected value reaching it and the answer restored here; the question on
 // its way while the panel is put away and opened again; one exchange
-// unfolded at a time; the unknown-token box; Copy Restored behind its
-// warning; the paste box; copying and ending the chat.
+// unfolded at a time, brought into view; the unknown-token box; Copy
+// Restored behind its warning; the paste box; copying and ending the chat.
 #include "screens/chat/the_chat.h"
 
 #include "controls_support.h"
@@ -321,6 +321,48 @@ private slots:
       QTRY_VERIFY(!Overlay::topmostIn(bench->window.get()));
       QTRY_COMPARE(clipboardText(), a.clipboard);
       QVERIFY2(bench->chat->notice() == a.notice, a.name);
+    }
+  }
+
+  // "Show the text" brings the restored answer it unfolds into the
+  // thread's view, wherever the thread was scrolled: the newest one with
+  // the end of the thread, an older one where it stands.
+  void theUnfoldedTextIsInView() {
+    const auto bench = opened(true);
+    QVERIFY(bench);
+    for (int i = 0; i < 4; ++i) QVERIFY(anExchange(*bench));
+    QCOMPARE(bench->workbench->turns().size(), 4);
+    auto* thread = bench->the<QScrollArea>(u"the-chat-thread"_s);
+    QScrollBar* bar = thread->verticalScrollBar();
+    QTRY_VERIFY(bar->maximum() > 0);
+    QTRY_COMPARE(bar->value(), bar->maximum());
+
+    struct Case {
+      const char* name;
+      int index;
+      bool fromTheTop;
+    };
+    const Case cases[] = {
+        {"the newest, at the end", 3, false},
+        {"the newest, from the top", 3, true},
+        {"the first, from the end", 0, false},
+    };
+    for (const Case& c : cases) {
+      bar->setValue(c.fromTheTop ? 0 : bar->maximum());
+      QTest::mouseClick(bench->button(TheChat::showTheText(c.index)), Qt::LeftButton);
+      QCOMPARE(bench->chat->shownExchange(), std::optional(c.index));
+      const auto inView = [&] {
+        const auto* bubble = bench->the<QWidget>(TheChat::bubble(c.index));
+        const auto* text = bubble ? bubble->findChild<QWidget*>(u"the-chat-restored"_s) : nullptr;
+        if (!text) return false;
+        const QRect at(text->mapTo(thread->viewport(), QPoint()), text->size());
+        return thread->viewport()->rect().contains(at);
+      };
+      QTRY_VERIFY2(inView(), c.name);
+      if (c.index == 3) QCOMPARE(bar->value(), bar->maximum());
+      // Folded again for the next case.
+      QTest::mouseClick(bench->button(TheChat::showTheText(c.index)), Qt::LeftButton);
+      QCOMPARE(bench->chat->shownExchange(), std::nullopt);
     }
   }
 

@@ -2,9 +2,9 @@
 // with nothing open, a question alone and a document; the page menu; the
 // vault fact, locked and unlocked, whose menu locks the vault in the core;
 // the pack fact's value and menu, a switch of pack that rescans, and the fact
-// disabled meanwhile; the report copied to an emptied clipboard; the bar
-// walked by Tab; and the switcher's rows as profiles are switched, made and
-// renamed.
+// disabled meanwhile; the report copied to an emptied clipboard; the chip
+// of the open conversation; the bar walked by Tab; and the switcher's rows
+// as profiles are switched, made and renamed.
 #include "screens/top_bar/fact.h"
 #include "screens/top_bar/profile_switcher.h"
 #include "screens/top_bar/top_bar.h"
@@ -17,6 +17,7 @@
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/settings_door.h"
+#include "widgets/conversation_view/conversation_view.h"
 #include "widgets/overlay/overlay.h"
 
 #include "bridge/api.h"
@@ -240,6 +241,47 @@ class TopBarTest : public testing::RealCoreTestCase {
     QVERIFY(report && *report);
     QTest::mouseClick(shown.find<QWidget>(u"top-bar-report"_s), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), **report, testing::coreWaitMs);
+  }
+
+  // With a conversation open the bar names it by the shared chip, in place
+  // of the page count: its tooltip and spoken name, and a tap, Space or
+  // Enter opening what the conversation exchanged.
+  void theOpenConversationsChip() {
+    AWAIT_VALUE(made, api::vaultCreateWithPassphrase(kPassphrase));
+    Q_UNUSED(made);
+    AWAIT_VALUE(session, api::openSession(std::nullopt, u"en"_s));
+    AWAIT_VALUE(open, api::conversationBegin(u"Deposit"_s, session));
+    Shown shown;
+    shown.workbench = testing::aWorkbenchOver(kLetter, u"en"_s, u"letter.txt"_s);
+    QVERIFY(shown.workbench);
+    QVERIFY(shown.show());
+    QCOMPARE(shown.ground.openConversation(), std::optional(open.id()));
+    QVERIFY(shown.visible(u"the-open-session"_s));
+    QVERIFY(!shown.visible(u"top-bar-pages"_s));
+    auto* chip = shown.find<QAbstractButton>(u"open-this-conversation"_s);
+    QVERIFY(chip && chip->isVisible());
+    QCOMPARE(chip->accessibleName(), u"Deposit"_s);
+    QCOMPARE(chip->toolTip(), english().sessionNamesAreThisSessions(static_cast<int>(open.id())));
+    QVERIFY(chip->focusPolicy() & Qt::TabFocus);
+
+    const auto press = [&](int how) {
+      switch (how) {
+        case 0: QTest::mouseClick(chip, Qt::LeftButton); break;
+        case 1: QTest::keyClick(chip, Qt::Key_Space); break;
+        default: QTest::keyClick(chip, Qt::Key_Return); break;
+      }
+    };
+    QWidget* window = &shown.window->window;
+    for (int how = 0; how < 3; ++how) {
+      press(how);
+      ConversationView* view = nullptr;
+      QTRY_VERIFY_WITH_TIMEOUT((view = window->findChild<ConversationView*>()) != nullptr, testing::coreWaitMs);
+      QVERIFY(view->findChild<QLabel*>(u"the-conversation-name"_s));
+      QCOMPARE(view->findChild<QLabel*>(u"the-conversation-name"_s)->text(), u"Deposit"_s);
+      if (Overlay* overlay = Overlay::topmostIn(window)) overlay->closeOverlay();
+      QTRY_VERIFY(window->findChild<ConversationView*>() == nullptr);
+    }
+    QVERIFY(quillet::testing::controlsBreakingTheRule(*window).isEmpty());
   }
 
   // Tab walks the bar's controls in reading order, right to left too.

@@ -69,6 +69,15 @@ void fitLines(QPlainTextEdit& field, int fewest, int most) {
   field.setFixedHeight(lines * lineHeight + 18);
 }
 
+// Belongs to the Workbench, not to the panel: a chat that ends closes its
+// panel, which goes before the core's answer is read, and the start from
+// zero must follow all the same.
+Task<std::optional<QString>> endTheChatThen(Workbench& workbench, std::function<void()> ended) {
+  const std::optional<QString> refused = co_await workbench.endTheChat();
+  if (!refused && ended) ended();
+  co_return refused;
+}
+
 }  // namespace
 
 QString TheChat::bubble(int index) { return ChatTurn::bubbleKey(index); }
@@ -124,9 +133,13 @@ TheChat::TheChat(AppLocalizations sentences, Workbench& workbench, Ground& groun
   QScrollBar* bar = thread_->verticalScrollBar();
   connect(bar, &QScrollBar::rangeChanged, this, [this, bar](int, int max) {
     if (followTheEnd_) bar->setValue(max);
+    if (unfoldedInView_) showTheUnfolded();
   });
   // The user's own scrolling ends the following.
-  connect(bar, &QScrollBar::actionTriggered, this, [this] { followTheEnd_ = false; });
+  connect(bar, &QScrollBar::actionTriggered, this, [this] {
+    followTheEnd_ = false;
+    unfoldedInView_.reset();
+  });
 
   // What stands above the compose area.
   auto* below = new QVBoxLayout();
@@ -300,6 +313,7 @@ void TheChat::keepTheEndInView(qsizetype turns) {
   if (turns == turnsSeen_) return;
   turnsSeen_ = turns;
   followTheEnd_ = true;
+  unfoldedInView_.reset();
   QTimer::singleShot(0, this, [this] {
     QScrollBar* bar = thread_->verticalScrollBar();
     bar->setValue(bar->maximum());
@@ -308,9 +322,34 @@ void TheChat::keepTheEndInView(qsizetype turns) {
 
 void TheChat::toggle(int index) {
   shown_ = shown_ == index ? std::nullopt : std::optional(index);
+  // What was unfolded is read at once: the newest answer keeps the end of
+  // the thread in view, an older one its own text.
+  followTheEnd_ = false;
+  unfoldedInView_ = shown_;
   reread();
   // The button was built anew: the keyboard stays on it.
   if (auto* again = findChild<QButton*>(showTheText(index))) again->setFocus();
+  QTimer::singleShot(0, this, [this] {
+    if (unfoldedInView_) showTheUnfolded();
+  });
+}
+
+// Scrolls as little as takes the unfolded answer (for the newest one, the
+// thread down to its end) into view; an answer taller than the view stands
+// with its first line at the top.
+void TheChat::showTheUnfolded() {
+  const auto* unfolded = threadBody_ && unfoldedInView_ ? threadBody_->findChild<QWidget*>(bubble(*unfoldedInView_))
+                                                         : nullptr;
+  if (!unfolded) return;
+  QScrollBar* bar = thread_->verticalScrollBar();
+  const int top = unfolded->mapTo(threadBody_, QPoint()).y();
+  const bool newest = *unfoldedInView_ == workbench_.turns().size() - 1;
+  const int bottom = newest ? threadBody_->height() : top + unfolded->height();
+  const int seen = thread_->viewport()->height();
+  int value = bar->value();
+  if (bottom > value + seen) value = bottom - seen;
+  if (top < value) value = top;
+  bar->setValue(value);
 }
 
 void TheChat::paintEvent(QPaintEvent* event) {
@@ -398,15 +437,8 @@ Task<> TheChat::copy() {
 Task<> TheChat::end() {
   busy_ = true;
   reread();
-  const std::optional<QString> refused = co_await workbench_.endTheChat();
+  const std::optional<QString> refused = co_await endTheChatThen(workbench_, ended_);
   busy_ = false;
-  if (!refused) {
-    // Starting from zero may take this panel away with the workspace.
-    const QPointer<TheChat> self(this);
-    const std::function<void()> ended = ended_;
-    if (ended) ended();
-    if (!self) co_return;
-  }
   notice_ = refused;
   if (!refused) compose_->clear();
   reread();

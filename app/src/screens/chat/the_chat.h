@@ -64,6 +64,7 @@ class TheChat : public QWidget {
   // The provider's word for itself, or its id; none before any answered.
   std::optional<QString> answeringLabel() const;
   void keepTheEndInView(qsizetype turns);
+  void showTheUnfolded();
   void fitTheCompose();
 
   AppLocalizations sentences_;
@@ -89,6 +90,8 @@ class TheChat : public QWidget {
   std::optional<QString> notice_;
   qsizetype turnsSeen_ = 0;
   bool followTheEnd_ = false;
+  // The exchange just unfolded, kept in view until the user scrolls.
+  std::optional<int> unfoldedInView_;
   // Copying, adding or ending is under way.
   bool busy_ = false;
   // What the thread was last built from.

@@ -13,6 +13,7 @@
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/settings_door.h"
+#include "widgets/conversation_view/the_open_session.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,15 +30,6 @@ namespace {
 // The packs that have rules of their own, by code.
 const QStringList ruledPacks{QStringLiteral("ar"), QStringLiteral("de"), QStringLiteral("en"),
                              QStringLiteral("es"), QStringLiteral("fr"), QStringLiteral("sv")};
-
-// The open conversation's name beside the document's. A plain chip until
-// the shared open-session chip takes its place.
-QLabel* anOpenSessionChip(QWidget* parent) {
-  QLabel* chip = plainLabel(QString(), fontOfSize(12, QFont::DemiBold), QColor::fromRgba(Qc::link), parent);
-  chip->setObjectName(QStringLiteral("open-session"));
-  chip->setContentsMargins(8, 2, 8, 2);
-  return chip;
-}
 
 // A menu whose entries stand 48 logical pixels high, as touch asks.
 QMenu* aTallMenu(QWidget* parent) {
@@ -72,7 +64,7 @@ TopBar::TopBar(AppLocalizations sentences, Workbench* workbench, Ground& ground,
   name_->setFont(fontOfSize(14.5, QFont::DemiBold));
   setTextColour(*name_, QColor::fromRgba(Qc::ink));
   row->addWidget(name_, 1);
-  openSession_ = anOpenSessionChip(this);
+  openSession_ = new TheOpenSession(sentences_, ground, this);
   row->addWidget(openSession_);
   pages_ = plainLabel(QString(), fontOfSize(12.5), QColor::fromRgba(Qc::caption), this);
   pages_->setObjectName(QStringLiteral("top-bar-pages"));
@@ -170,8 +162,8 @@ void TopBar::reread() {
     name_->setText(name);
     name_->setAccessibleName(name);
   }
+  // The chip names the conversation itself; the bar only keeps its place.
   openSession_->setVisible(conversation.has_value());
-  if (conversation) openSession_->setText(conversation->name());
   pages_->setVisible(withText && !conversation);
   if (withText) pages_->setText(document->pages() == 1 ? l.onePage() : l.pagesCount(document->pages()));
 

@@ -27,6 +27,7 @@ class Fact;
 class Ground;
 class QButton;
 class SettingsDoor;
+class TheOpenSession;
 class Workbench;
 
 struct TopBarActions {
@@ -54,6 +55,7 @@ class TopBar : public QWidget {
   QMenu* packMenu() const;
   QMenu* pageMenu() const;
   QMenu* vaultMenu() const { return vaultMenu_; }
+  TheOpenSession* openSession() const { return openSession_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -73,7 +75,7 @@ class TopBar : public QWidget {
   QWidget* kindIcon_ = nullptr;
   ElidingLabel* name_ = nullptr;
   QWidget* nameGap_ = nullptr;
-  QLabel* openSession_ = nullptr;
+  TheOpenSession* openSession_ = nullptr;
   QLabel* pages_ = nullptr;
   Fact* profile_ = nullptr;
   Fact* pack_ = nullptr;

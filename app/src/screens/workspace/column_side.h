@@ -1,7 +1,8 @@
 // The frame of one column of the workspace: a head with the column's caption,
 // what it is, and a control at its end; a rule; the find box when given; the
-// body, which takes the height left; and a footer that takes only the height
-// it needs while there is room, scrolling when there is not.
+// body, which takes the height left and keeps about ten lines of it while
+// the column has room; and a footer that takes only the height it needs
+// while there is room, scrolling when there is not.
 #pragma once
 
 #include <QColor>
@@ -11,6 +12,8 @@ class QBoxLayout;
 class QVBoxLayout;
 
 namespace quillet::app {
+
+class FittingScroll;
 
 class ColumnSide : public QWidget {
   Q_OBJECT
@@ -26,16 +29,22 @@ class ColumnSide : public QWidget {
   void setBody(QWidget* body);
   // The footer's column, top to bottom.
   QVBoxLayout* footer() const { return footer_; }
+  // The scroll the footer stands in.
+  FittingScroll* footerScroll() const { return footerScroll_; }
 
  protected:
+  bool event(QEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:
   void arrangeTheHead();
+  void shareTheHeight();
 
+  QWidget* headBox_;
   QBoxLayout* head_;
   QVBoxLayout* column_;
   QVBoxLayout* footer_;
+  FittingScroll* footerScroll_;
   QWidget* trailing_ = nullptr;
   QWidget* find_ = nullptr;
   QWidget* body_ = nullptr;

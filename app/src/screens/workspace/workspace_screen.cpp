@@ -202,14 +202,21 @@ void WorkspaceScreen::showTheBubble() {
       qApp->removeEventFilter(this);
     }
   }
+  // A bubble going is hidden at once; it is deleted once the event that
+  // closed it is over.
+  const auto takeAway = [](ChoiceBubble* bubble) {
+    if (!bubble) return;
+    bubble->hide();
+    bubble->deleteLater();
+  };
   if (!waiting) {
-    if (bubbleWidget_) bubbleWidget_->deleteLater();
+    takeAway(bubbleWidget_);
     bubbleWidget_ = nullptr;
     bubbleShownFor_.reset();
     return;
   }
   if (!bubbleWidget_ || bubbleShownFor_ != waiting->id()) {
-    if (bubbleWidget_) bubbleWidget_->deleteLater();
+    takeAway(bubbleWidget_);
     bubbleWidget_ = new ChoiceBubble(sentences_, kindName(waiting->kind()), waiting->placeCount(), waiting->reason(), this);
     bubbleShownFor_ = waiting->id();
     const Finding finding = *waiting;

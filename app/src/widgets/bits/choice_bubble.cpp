@@ -69,7 +69,28 @@ ChoiceBubble::ChoiceBubble(const AppLocalizations& sentences, const QString& kin
   setFixedWidth(bubbleWidth);
 }
 
+ChoiceBubble::~ChoiceBubble() {
+  if (isVisible()) uncover();
+}
+
+void ChoiceBubble::hideEvent(QHideEvent* event) {
+  QWidget::hideEvent(event);
+  uncover();
+}
+
+// The shadow falls outside the bubble's own rectangle, which is all that its
+// going repaints: the screen beneath is told to paint the whole of it again.
+void ChoiceBubble::uncover() {
+  QWidget* beneath = parentWidget();
+  if (!beneath) return;
+  QRect drawn = geometry();
+  if (const QGraphicsEffect* shadow = graphicsEffect())
+    drawn = shadow->boundingRectFor(QRectF(rect())).toAlignedRect().translated(pos());
+  beneath->update(drawn);
+}
+
 void ChoiceBubble::placeBy(QPoint word) {
+  if (isVisible()) uncover();
   const QSize window = parentWidget() ? parentWidget()->size() : QSize();
   const BubblePlace place = placeTheBubble(window, word);
   const int height = heightAtWidth(*this, bubbleWidth);

@@ -21,6 +21,7 @@ class ChoiceBubble : public QWidget {
   // wait with the same answer; `reason` says why it was suggested.
   ChoiceBubble(const AppLocalizations& sentences, const QString& kindName, quint32 placeCount,
                const QString& reason, QWidget* parent);
+  ~ChoiceBubble() override;
 
   // Moves the bubble beside the word whose top-left corner is `word`, in
   // the coordinates of the screen it stands in.
@@ -35,8 +36,11 @@ class ChoiceBubble : public QWidget {
 
  protected:
   void paintEvent(QPaintEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
 
  private:
+  void uncover();
+
   QButton* protect_;
   QButton* leave_;
 };

@@ -1,10 +1,18 @@
 #include "widgets/bits/fitting_scroll.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QResizeEvent>
 #include <QScrollBar>
 
 namespace quillet::app {
+
+namespace {
+
+// What stands between a control brought into view and the scroll's edge.
+constexpr int roundTheFocus = 6;
+
+}  // namespace
 
 FittingScroll::FittingScroll(QWidget* inside, QWidget* parent) : QScrollArea(parent) {
   setFrameShape(QFrame::NoFrame);
@@ -19,7 +27,12 @@ FittingScroll::FittingScroll(QWidget* inside, QWidget* parent) : QScrollArea(par
   inside->setSizePolicy(policy);
   setWidget(inside);
   setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+  // Tab may come in from anywhere in the window, not through this scroll.
+  followTheFocus_ =
+      connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { follow(now); });
 }
+
+FittingScroll::~FittingScroll() { disconnect(followTheFocus_); }
 
 QSize FittingScroll::sizeHint() const {
   QSize hint = QScrollArea::sizeHint();
@@ -52,6 +65,20 @@ bool FittingScroll::eventFilter(QObject* watched, QEvent* event) {
 void FittingScroll::resizeEvent(QResizeEvent* event) {
   QScrollArea::resizeEvent(event);
   if (event->size().width() != event->oldSize().width()) updateGeometry();
+}
+
+// The whole control, not only a text field's cursor line; one taller than
+// the view shows its top.
+void FittingScroll::follow(QWidget* focused) {
+  if (!focused || !widget() || !widget()->isAncestorOf(focused)) return;
+  const QRect area = QRect(focused->mapTo(widget(), QPoint()), focused->size())
+                         .adjusted(0, -roundTheFocus, 0, roundTheFocus);
+  QScrollBar* bar = verticalScrollBar();
+  int value = bar->value();
+  const int seen = viewport()->height();
+  if (area.bottom() >= value + seen) value = area.bottom() - seen + 1;
+  if (area.top() < value) value = area.top();
+  bar->setValue(value);
 }
 
 }  // namespace quillet::app

@@ -1,6 +1,7 @@
 // A scroll area as tall as what it holds needs at its width, for a footer
 // that scrolls only when its column is shorter than that. It asks its
-// layout again whenever its width changes or a part inside comes or goes.
+// layout again whenever its width changes or a part inside comes or goes,
+// and brings a control inside into view when the keyboard reaches it.
 #pragma once
 
 #include <QPointer>
@@ -15,6 +16,7 @@ class FittingScroll : public QScrollArea {
   // Frameless, resizing `inside` to its width, never scrolling sideways and
   // no focus stop of its own.
   FittingScroll(QWidget* inside, QWidget* parent);
+  ~FittingScroll() override;
 
   // Never taller than `share` of `holder`'s height, whatever it holds: what
   // shares the holder keeps the rest.
@@ -28,6 +30,11 @@ class FittingScroll : public QScrollArea {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  void follow(QWidget* focused);
+
+  // Undone first thing on the way out: the focus moves while the widgets
+  // inside go.
+  QMetaObject::Connection followTheFocus_;
   QPointer<QWidget> holder_;
   qreal share_ = 1;
 };
