@@ -16,6 +16,7 @@
 #include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
@@ -131,6 +132,14 @@ const std::vector<Case>& cases() {
       {"a button higher than its scroll area's viewport", {400, 300},
        [](QWidget& w) { aScrollArea(&w, u"scroll"_s, {0, 0, 200, 100}, 400, {0, 50, 100, 150}); },
        {u"in-the-scroll is cut by scroll:viewport"_s}},
+      {"a list taller than its scroll area's viewport, read a row at a time", {400, 300},
+       [](QWidget& w) {
+         QScrollArea* area = aScrollArea(&w, u"scroll"_s, {0, 0, 200, 100}, 400);
+         auto* list = keyed(new QListWidget(area->widget()), u"rows"_s);
+         for (int row = 0; row < 12; ++row) list->addItem(u"Row %1"_s.arg(row));
+         list->setGeometry(0, 0, 200, 400);
+       },
+       {}},
       {"a button out of its box, which does not scroll", {400, 300},
        [](QWidget& w) {
          auto* box = keyed(new QWidget(&w), u"box"_s);

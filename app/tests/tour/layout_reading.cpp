@@ -220,7 +220,10 @@ ViewLayout readLayout(const QString& name, QWidget& window) {
         placed.takesInput = false;
         placed.showsText = true;
       }
-      if (placed.takesInput || placed.showsText) placed.cutBy = reading.cutOf(*widget, placed.takesInput);
+      // A control is pressed whole; a list or a text area of its own is read
+      // a row at a time, so its scroll area needs only to reach every part.
+      const bool whole = placed.takesInput && qobject_cast<const QAbstractScrollArea*>(widget) == nullptr;
+      if (placed.takesInput || placed.showsText) placed.cutBy = reading.cutOf(*widget, whole);
       view.widgets.push_back(placed);
       const auto* area = qobject_cast<const QAbstractScrollArea*>(widget);
       if (keyed && area != nullptr) {

@@ -199,8 +199,12 @@ bool shoot(const View& view, const QString& language, const QDir& folder, Shots&
   QCoreApplication::processEvents();
   if (view.then) {
     view.then(*root);
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    // A part that grows asks its holders for room in turn, one round of
+    // posted layout requests each: the picture is of the settled window.
+    for (int round = 0; round < 3; ++round) {
+      QCoreApplication::sendPostedEvents();
+      QCoreApplication::processEvents();
+    }
   }
   const QString path = folder.filePath(view.name + QStringLiteral(".png"));
   if (!tour::aCapture(window).save(path)) {
