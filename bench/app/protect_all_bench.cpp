@@ -44,6 +44,8 @@ using namespace quillet::app;
 using namespace bench_texts;
 using namespace bench_window;
 
+// A conversation of each run's own: words protected in one are protected
+// by themselves in the next document of the same conversation.
 bool theCoreIsReady() {
   static QTemporaryDir home;
   return home.isValid() && aReadyCore(home.path()) && aConversation();
@@ -90,8 +92,8 @@ void measureTheRun(benchmark::State& state, Workbench& workbench, QButton& press
 }
 
 void inThePanel(benchmark::State& state, const QString& text) {
-  if (!theCoreIsReady()) return state.SkipWithError("the core did not start");
   for (auto _ : state) {
+    if (!theCoreIsReady()) return state.SkipWithError("the core did not start");
     const auto session = valueOf(api::openSession(std::nullopt, QStringLiteral("de")));
     if (!session) return state.SkipWithError("openSession failed");
     if (!valueOf(api::importDocument(*session, QStringLiteral("export.txt"), text.toUtf8(), DocumentKind::txt)))
