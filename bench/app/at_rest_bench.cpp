@@ -9,8 +9,8 @@
 // Counters: when the process came to rest (the first sample after which it
 // used under 2 % of a core for 10 s; -1 when it never did), its CPU share of
 // one core over each 5 s from the end (cpu_pct_0_5 … cpu_pct_15_20), its
-// resident memory at the end and 5, 10, 15 and 20 s after (rss_mb_*), and
-// the growth from 5 s to 20 s; beside them the machine's load when the
+// resident memory before the work, at its end and 5, 10, 15 and 20 s after
+// (rss_mb_*), and the growth from 5 s to 20 s; beside them the machine's load when the
 // sampling began. Goals: at rest within 5 s of the end, and no growth after.
 //
 // Run with BRIDGE_LIBRARY_DIR set to the folder of the built libq_bridge.so.
@@ -105,6 +105,7 @@ void BM_AtRestAfterProtectAll(benchmark::State& state) {
     QCoreApplication::processEvents();
     auto* press = shown.window.findChild<QButton*>(QStringLiteral("review-all-protect"));
     if (!press || !press->isEnabled()) return state.SkipWithError("no Protect all button to press");
+    state.counters["rss_mb_before"] = residentMb();
     QElapsedTimer running;
     running.start();
     press->click();
@@ -121,6 +122,7 @@ void BM_AtRestAfterProtectAll(benchmark::State& state) {
 void BM_AtRestAfterOpening4MiB(benchmark::State& state) {
   for (auto _ : state) {
     AWindow shown;
+    state.counters["rss_mb_before"] = residentMb();
     QElapsedTimer opening;
     opening.start();
     if (!shown.open(denseText(kJustUnder4MiB))) return state.SkipWithError("the document did not open");

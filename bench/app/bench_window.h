@@ -61,29 +61,32 @@ inline double loadNow() {
   return loadavg.readAll().split(' ').value(0).toDouble();
 }
 
-// The bridge in a home of its own, a vault made and the first run over.
-// Once for the process.
-inline bool aReadyCore(const QString& home) {
-  static bool ready = false;
-  if (ready) return true;
+// The bridge in a home of its own. Once for the process.
+inline bool aStartedBridge(const QString& home) {
+  static bool started = false;
+  if (started) return true;
   for (const char* name : {"HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "LOCALAPPDATA", "USERPROFILE"})
     qputenv(name, home.toLocal8Bit());
   auto start = BridgeEntry::init();
   waitFor([&] { return start.isDone(); });
-  if (!start.result()) return false;
-  const auto set = api::setDataDir(home + QStringLiteral("/Quillet"));
+  started = start.result().has_value();
+  return started;
+}
+
+// A data directory of its own with a vault made, the first run over and a
+// conversation open in German: nothing an earlier run protected is
+// protected by itself here (the vault remembers protected words), and no
+// question stands between the choice of the file and its import.
+inline bool aFreshHome(const QString& home) {
+  static int made = 0;
+  if (!aStartedBridge(home)) return false;
+  const auto set = api::setDataDir(home + QStringLiteral("/Quillet-%1").arg(++made));
   waitFor([&] { return set.isDone(); });
   if (!set.value()) return false;
   if (!valueOf(api::vaultCreateWithPassphrase(QStringLiteral("a passphrase of some length")))) return false;
   const auto homeSnapshot = valueOf(api::homeSnapshot());
   if (!homeSnapshot) return false;
-  ready = valueOf(api::saveSettings(withPreferences(homeSnapshot->settings(), {.firstRunCompleted = true}))).has_value();
-  return ready;
-}
-
-// A conversation of its own, open in German, so that no question stands
-// between the choice of the file and its import.
-inline bool aConversation() {
+  if (!valueOf(api::saveSettings(withPreferences(homeSnapshot->settings(), {.firstRunCompleted = true})))) return false;
   const auto conversation = valueOf(api::conversationBegin(QStringLiteral("Bench"), std::nullopt));
   if (!conversation) return false;
   const auto packed = api::conversationSetPack(conversation->id(), QStringLiteral("de"));
@@ -100,7 +103,7 @@ struct AWindow {
 
   bool open(const QString& text) {
     static QTemporaryDir home;
-    if (!home.isValid() || !aReadyCore(home.path()) || !aConversation()) return false;
+    if (!home.isValid() || !aFreshHome(home.path())) return false;
     path = home.filePath(QStringLiteral("long.txt"));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(text.toUtf8()) < 0) return false;

@@ -44,11 +44,9 @@ using namespace quillet::app;
 using namespace bench_texts;
 using namespace bench_window;
 
-// A conversation of each run's own: words protected in one are protected
-// by themselves in the next document of the same conversation.
 bool theCoreIsReady() {
   static QTemporaryDir home;
-  return home.isValid() && aReadyCore(home.path()) && aConversation();
+  return home.isValid() && aFreshHome(home.path());
 }
 
 // Presses the button and measures the run until its last reading.
