@@ -23,7 +23,9 @@ RowsInSight::RowsInSight(QAbstractItemModel& model, Rows rows, QWidget* parent)
   connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
     const int count = last - first + 1;
     heights_.insert(heights_.begin() + first, static_cast<std::size_t>(count), -1);
-    if (anchorRow_ >= first && !(anchorRow_ == 0 && anchorPast_ < 0)) anchorRow_ += count;
+    // At the very top the list stays at the top and shows what came there.
+    const bool atTheTop = anchorRow_ == 0 && anchorPast_ <= -margins_.top();
+    if (anchorRow_ >= first && !atTheTop) anchorRow_ += count;
     layOutLater();
   });
   connect(&model_, &QAbstractItemModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
@@ -53,6 +55,7 @@ RowsInSight::RowsInSight(QAbstractItemModel& model, Rows rows, QWidget* parent)
 RowsInSight::~RowsInSight() = default;
 
 void RowsInSight::setSpacing(QMargins margins, int gap) {
+  if (anchorRow_ == 0 && anchorPast_ <= -margins_.top()) anchorPast_ = -margins.top();
   margins_ = margins;
   gap_ = gap;
   measuredWidth_ = -1;
