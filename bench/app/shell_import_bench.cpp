@@ -2,9 +2,10 @@
 // library (scripts/make-import-bench makes it): the core reads and scans in
 // its own threads, so the UI thread keeps turning. Figures, from the moment
 // the file was chosen: when the progress line stands (goal: within 100 ms),
-// the longest wait of a 10 ms timer on the UI thread during the import and
-// the first paint of the document (goal: under 100 ms), and when the
-// document shows, with the UI thread's CPU time over the same stretch. The
+// the longest wait of a 10 ms timer on the UI thread during the import, the
+// building of the workspace over the document and its first paint (goal:
+// under 100 ms), and when the document shows, with the UI thread's CPU time
+// over the same stretch. The
 // vault is made once; each round opens the document again in the
 // conversation, replacing the one before.
 #include "offscreen_main.h"
@@ -110,11 +111,13 @@ void BM_OpenALongPdf(benchmark::State& state) {
     });
     Clock::time_point last = Clock::now();
     double longest = 0;
+    int ticks = 0;
     QTimer turn;
     turn.setInterval(10);
     QObject::connect(&turn, &QTimer::timeout, [&] {
       longest = std::max(longest, msSince(last) - 10);
       last = Clock::now();
+      ++ticks;
     });
     turn.start();
     const double cpuFrom = threadCpuMs();
@@ -124,6 +127,10 @@ void BM_OpenALongPdf(benchmark::State& state) {
     window.repaint();
     const double shown = msSince(chosen);
     const double uiCpu = threadCpuMs() - cpuFrom;
+    // The workspace was built as the opening ended: the next tick tells how
+    // long the UI thread was held up by it.
+    const int ticked = ticks;
+    waitFor([&] { return ticks > ticked; });
     turn.stop();
     QObject::disconnect(seen);
     if (shell.workbench() == before || !shell.documentIsPresent()) {

@@ -402,10 +402,11 @@ void ColumnTextLayout::keepOnly(qreal top, qreal bottom) {
   ++generation_;
 }
 
-void ColumnTextLayout::restyle(qsizetype start, qsizetype end) {
+void ColumnTextLayout::restyle(qsizetype start, qsizetype end, Widths widths) {
   const std::size_t last = blockOf(std::max(start, end - 1));
   for (std::size_t i = blockOf(start); i <= last; ++i) {
     forget(i);
+    if (widths == Widths::stay) continue;
     if (blocks_[i].measured) {
       blocks_[i].measured = false;
       ++unmeasured_;

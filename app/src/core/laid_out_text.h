@@ -170,8 +170,11 @@ class ColumnTextLayout {
   // few hundred are kept.
   void keepOnly(qreal top, qreal bottom);
   // The formats of the text from `start` to `end` changed: its blocks are
-  // laid out and measured again when next asked for.
-  void restyle(qsizetype start, qsizetype end);
+  // laid out and measured again when next asked for. When they changed
+  // nothing of the glyphs' widths (only colours), the blocks keep their
+  // heights and are only laid out again to be drawn.
+  enum class Widths { mayChange, stay };
+  void restyle(qsizetype start, qsizetype end, Widths widths = Widths::mayChange);
   // A new width: every height becomes an estimate again.
   void setWidth(qreal width);
 

@@ -3,7 +3,9 @@
 #include "core/palette.h"
 
 #include <algorithm>
+#include <iterator>
 #include <tuple>
+#include <utility>
 
 namespace quillet::app {
 
@@ -100,6 +102,24 @@ std::vector<TextRange> restyledStretches(std::span<const KeptMark> before,
   std::vector<TextRange> stretches;
   stretches.reserve(changed.size());
   for (const Drawn& d : changed) stretches.push_back({std::get<0>(d), std::get<1>(d)});
+  return stretches;
+}
+
+std::vector<TextRange> reflowedStretches(std::span<const KeptMark> before, std::span<const KeptMark> after) {
+  const auto spans = [](std::span<const KeptMark> kept) {
+    std::vector<std::pair<qsizetype, qsizetype>> all;
+    all.reserve(kept.size());
+    for (const KeptMark& k : kept) all.emplace_back(k.start, k.end);
+    std::ranges::sort(all);
+    return all;
+  };
+  const auto old = spans(before);
+  const auto now = spans(after);
+  std::vector<std::pair<qsizetype, qsizetype>> changed;
+  std::ranges::set_symmetric_difference(old, now, std::back_inserter(changed));
+  std::vector<TextRange> stretches;
+  stretches.reserve(changed.size());
+  for (const auto& [start, end] : changed) stretches.push_back({start, end});
   return stretches;
 }
 

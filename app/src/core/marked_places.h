@@ -80,4 +80,9 @@ std::vector<TextRange> restyledStretches(std::span<const KeptMark> before,
                                          std::span<const KeptMark> after,
                                          std::span<const TextMark> marksAfter);
 
+// Of those, the stretches where a mark begins or ends, sorted: marked words
+// are drawn in a weight of their own, so only there may the glyphs' widths
+// change; a mark that changed only its colour keeps the lines as they were.
+std::vector<TextRange> reflowedStretches(std::span<const KeptMark> before, std::span<const KeptMark> after);
+
 }  // namespace quillet::app

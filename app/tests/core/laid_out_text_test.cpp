@@ -174,6 +174,14 @@ class LaidOutTextTest : public QObject {
     const LaidOutText end = lazy.laidOutBetween(lazy.topOf(far), lazy.topOf(far) + 1);
     QCOMPARE(end.caretTop(text.size() - 20), eager.laidOut().caretTop(text.size() - 20));
 
+    // Colours alone keep every height; the block is laid out again to be drawn.
+    const qreal height = lazy.height();
+    const quint64 coloured = lazy.generation();
+    lazy.restyle(text.size() - 20, text.size() - 19, ColumnTextLayout::Widths::stay);
+    QVERIFY(lazy.measured());
+    QCOMPARE(lazy.height(), height);
+    QVERIFY(lazy.generation() != coloured);
+
     const quint64 before = lazy.generation();
     lazy.restyle(10, 11);
     QVERIFY(!lazy.measured());

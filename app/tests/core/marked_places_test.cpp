@@ -136,6 +136,29 @@ class MarkedPlacesTest : public QObject {
     QCOMPARE(stretches({{0, 4, Look::suggested}, {10, 14, Look::protectedOtherwise}, {20, 22}}),
              (std::vector<TextRange>{{20, 22}}));
   }
+
+  // Only where a mark begins or ends may the lines break otherwise: a word
+  // that changed its colour alone keeps them.
+  void whereTheLinesMayBreakOtherwise() {
+    using Look = TextMark::Look;
+    const std::vector<TextMark> before{{0, 4, Look::suggested}, {10, 14, Look::suggested}};
+    struct Case {
+      const char* name;
+      std::vector<TextMark> after;
+      std::vector<TextRange> reflowed;
+    };
+    const Case cases[] = {
+        {"the same", before, {}},
+        {"a word protected", {{0, 4, Look::protectedOtherwise}, {10, 14, Look::suggested}}, {}},
+        {"every word protected", {{0, 4, Look::protectedFromTheVault}, {10, 14, Look::protectedOtherwise}}, {}},
+        {"a mark gone", {{0, 4, Look::suggested}}, {{10, 14}}},
+        {"a mark grown", {{0, 4, Look::suggested}, {8, 14, Look::protectedOtherwise}}, {{8, 14}, {10, 14}}},
+        {"a new mark", {{0, 4, Look::suggested}, {10, 14, Look::suggested}, {20, 22, Look::suggested}}, {{20, 22}}},
+    };
+    for (const Case& c : cases) {
+      QVERIFY2(reflowedStretches(keptMarks(30, before), keptMarks(30, c.after)) == c.reflowed, c.name);
+    }
+  }
 };
 
 }  // namespace quillet::app

@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -552,6 +553,86 @@ private slots:
     QCOMPARE(core_.sent(), kRescan);
     QCOMPARE(workbench->vaultNote(), std::optional(sentences::current().afterTheVaultOpened()));
     QVERIFY(!workbench->busy());
+  }
+
+  // A run of answers over words that come back: the first answer to a word
+  // takes its other places with it, so the run answers each word once,
+  // stops when the core says nothing waits and reads the document once at
+  // the end. A run that went on answering what no longer waited read the
+  // whole document again and again, long after the panel said nothing was
+  // waiting.
+  void aRunStopsOnceNothingWaits() {
+    struct Case {
+      const char* name;
+      QString text;
+      FindingAnswer answer;
+      int answers;  // reach the core
+    };
+    const QString again = u"Anna Schneider schrieb an Peter Braun.\n"_s;
+    const Case cases[] = {
+        {"each word once", kLetter, FindingAnswer::protect, 4},
+        {"words that come back, protected", again.repeated(6), FindingAnswer::protect, 4},
+        {"words that come back, left in the clear", again.repeated(6), FindingAnswer::notSensitive, 4},
+    };
+    for (const Case& c : cases) {
+      const auto workbench = opened(c.text);
+      QVERIFY2(workbench, c.name);
+      QList<quint32> waiting;
+      for (const Finding& finding : workbench->suggested()) waiting << finding.id();
+      QVERIFY2(waiting.size() >= c.answers, c.name);
+      QSignalSpy changed(workbench.get(), &Workbench::changed);
+      auto run = workbench->answerEach(waiting, c.answer);
+      AWAIT_TASK(run);
+      QStringList expected(c.answers, u"answerFinding"_s);
+      expected << u"workspaceSnapshot"_s;
+      QVERIFY2(core_.sent() == expected, qPrintable(u"%1: %2"_s.arg(c.name, core_.sent().join(u' '))));
+      QVERIFY2(workbench->suggested().isEmpty(), c.name);
+      QVERIFY2(!workbench->answeringEach(), c.name);
+      // Its start, the reading at its end, and the walk's step after it.
+      QVERIFY2(changed.count() == 3, qPrintable(u"%1: %2"_s.arg(c.name).arg(changed.count())));
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
+    }
+  }
+
+  // Each change says which part moved, just before changed(), so that a
+  // widget that shows only that part need not look at the rest.
+  void theNarrowNotices() {
+    const auto workbench = opened();
+    QVERIFY(workbench);
+    const QString iban = workbench->snapshot()->tokens().at(1).token();
+    struct Case {
+      const char* name;
+      std::function<Task<>(Workbench&)> act;
+      QStringList notices;  // in the order told
+    };
+    const Case cases[] = {
+        {"the same document read again", [](Workbench& w) { return w.refresh(); }, {u"changed"_s}},
+        {"an answer", [](Workbench& w) { return w.answer(w.suggested().first().id(), FindingAnswer::protect); },
+         {u"snapshot"_s, u"changed"_s, u"changed"_s}},
+        {"a value revealed", [iban](Workbench& w) { return w.reveal(iban); }, {u"revealed"_s, u"changed"_s}},
+        {"and hidden", [iban](Workbench& w) { return w.hideToken(iban); }, {u"revealed"_s, u"changed"_s}},
+        {"the candidates read", [](Workbench& w) { return w.refreshCandidates(); },
+         {u"candidates"_s, u"changed"_s}},
+        {"the user's names read", [](Workbench& w) { return w.refreshUserNames(); },
+         {u"userNames"_s, u"changed"_s}},
+    };
+    QStringList heard;
+    connect(workbench.get(), &Workbench::changed, this, [&] { heard << u"changed"_s; });
+    connect(workbench.get(), &Workbench::snapshotChanged, this, [&] { heard << u"snapshot"_s; });
+    connect(workbench.get(), &Workbench::revealedChanged, this, [&] { heard << u"revealed"_s; });
+    connect(workbench.get(), &Workbench::candidatesChanged, this, [&] { heard << u"candidates"_s; });
+    connect(workbench.get(), &Workbench::userNamesChanged, this, [&] { heard << u"userNames"_s; });
+    connect(workbench.get(), &Workbench::waitingCounted, this, [&] { heard << u"counted"_s; });
+    for (const Case& c : cases) {
+      heard.clear();
+      auto acted = c.act(*workbench);
+      AWAIT_TASK(acted);
+      QVERIFY2(heard == c.notices, qPrintable(u"%1: %2"_s.arg(c.name, heard.join(u' '))));
+    }
+    heard.clear();
+    workbench->ignoreCandidate(u"Braun"_s);
+    QCOMPARE(heard, (QStringList{u"candidates"_s, u"changed"_s}));
   }
 
   // The core hides a reveal when the window is hidden; the next sync

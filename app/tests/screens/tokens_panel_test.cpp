@@ -18,7 +18,10 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QLabel>
+#include <QAbstractScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -38,6 +41,19 @@ QStringList visibleTexts(const QWidget& root, const QString& key) {
   for (const QLabel* label : root.findChildren<QLabel*>(key)) {
     if (label->isVisibleTo(&root)) texts << label->text();
   }
+  return texts;
+}
+
+// As they stand on the screen, top to bottom: a list that reuses its row
+// widgets keeps them in no order of its own.
+QStringList textsTopToBottom(const QWidget& root, const QString& key) {
+  QList<std::pair<int, QString>> placed;
+  for (const QLabel* label : root.findChildren<QLabel*>(key)) {
+    if (label->isVisibleTo(&root)) placed << std::pair(label->mapTo(&root, QPoint()).y(), label->text());
+  }
+  std::ranges::sort(placed);
+  QStringList texts;
+  for (const auto& [y, text] : placed) texts << text;
   return texts;
 }
 
@@ -167,6 +183,40 @@ class TokensPanelTest : public testing::RealCoreTestCase {
     const QString token = workbench->snapshot()->tokens().at(0).token();
     QTest::mouseClick(visibleButtons(panel, u"token-copy"_s).at(0), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), token);
+  }
+
+  // Forty tokens in a panel with room for a few: widgets only for the rows
+  // in sight, the first token at the top; the list scrolls to the last; a
+  // value revealed there keeps the rows where they stand.
+  void aLongListHasWidgetsOnlyForTheRowsInSight() {
+    QString letter;
+    for (int i = 0; i < 40; ++i) letter += u"Schreiben Sie an kunde%1@example.com.\n"_s.arg(i);
+    const auto workbench = testing::anOpenedDocument(letter, u"de"_s);
+    QVERIFY(workbench);
+    const QList<TokenRow> tokens = workbench->snapshot()->tokens();
+    QCOMPARE(tokens.size(), 40);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(new TokensPanel(sentences::current(), *workbench, 360));
+    window.resize(360, 480);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto shown = [&] { return textsTopToBottom(window, u"token-text"_s); };
+    QTRY_VERIFY(!shown().isEmpty());
+    QVERIFY2(shown().size() < 10, qPrintable(QString::number(shown().size())));
+    QCOMPARE(window.findChildren<QWidget*>(u"token-row"_s).size(), shown().size());
+    QCOMPARE(shown().first(), tokens.first().token());
+
+    auto* list = window.findChild<QAbstractScrollArea*>(u"tokens-list"_s);
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QTRY_COMPARE(shown().last(), tokens.last().token());
+    const QStringList atTheEnd = shown();
+    auto revealed = workbench->reveal(tokens.last().token());
+    AWAIT_TASK(revealed);
+    const QString value = workbench->revealed().value(tokens.last().token());
+    QVERIFY2(value.endsWith(u"@example.com"_s), qPrintable(value));
+    QTRY_COMPARE(visibleTexts(window, u"token-value"_s), QStringList{value});
+    QCOMPARE(shown().last(), atTheEnd.last());
   }
 
   void nothingProtected() {

@@ -51,6 +51,15 @@ struct Store {
   // nullopt when it last found none: a write is refused when the file is no
   // longer that, since another instance changed it in between
   std::map<std::uint32_t, std::optional<std::vector<std::byte>>> session_cache;
+  // the record a session file was last written with, beside the bytes it
+  // was written as: while the file is still those bytes, loading it takes
+  // this instead of opening and decoding the file again (a run of answers
+  // keeps its document once per answer)
+  struct WrittenSession {
+    std::vector<std::byte> sealed;
+    SessionRecord record;
+  };
+  std::map<std::uint32_t, WrittenSession> written_sessions;
   std::uint32_t next_document_number = 1;
   // change counter of everything snapshots show; starts at 1, saturates
   std::uint32_t revision = 1;

@@ -28,7 +28,18 @@ Workbench::Workbench(QString pack, std::optional<QString> profile, quint32 sessi
 
 // The snapshot and rescans ---------------------------------------------------
 
-Task<> Workbench::refresh() {
+Task<> Workbench::refresh() { co_await refreshKeeping(std::nullopt); }
+
+void Workbench::keepSnapshot(const WorkspaceSnapshot& snapshot) {
+  // Replies come in the order the core finishes them: one read before the
+  // snapshot already shown must not take its place.
+  if (snapshot_ && snapshot.revision() < snapshot_->revision()) return;
+  if (!snapshot_ || snapshot.revision() != snapshot_->revision()) mark(snapshotMoved);
+  snapshot_ = snapshot;
+  profile_ = snapshot.profile();
+}
+
+Task<> Workbench::refreshKeeping(std::optional<QString> sentence) {
   const CallResult<WorkspaceSnapshot> read = co_await api::workspaceSnapshot(session_);
   if (read) {
     keepSnapshot(*read);
@@ -36,20 +47,10 @@ Task<> Workbench::refresh() {
   } else {
     keepTrouble("reading the open document", read.error());
   }
-  notify();
-}
-
-void Workbench::keepSnapshot(const WorkspaceSnapshot& snapshot) {
-  // Replies come in the order the core finishes them: one read before the
-  // snapshot already shown must not take its place.
-  if (snapshot_ && snapshot.revision() < snapshot_->revision()) return;
-  snapshot_ = snapshot;
-  profile_ = snapshot.profile();
-}
-
-Task<> Workbench::refreshKeeping(std::optional<QString> sentence) {
-  co_await refresh();
+  // Put back before the notification, so that no widget shows the trouble
+  // gone for a moment.
   if (sentence) trouble_ = std::move(sentence);
+  notify();
 }
 
 Task<> Workbench::readTheScanThatArrivedWithIt() {
@@ -68,6 +69,7 @@ Task<> Workbench::readWhetherItCameBack() {
 Task<> Workbench::refreshCandidates() {
   const CallResult<QList<NameCandidate>> read = co_await api::nameCandidates(session_);
   candidates_ = readQuietly(read, "reading the name candidates").value_or(QList<NameCandidate>());
+  mark(candidatesMoved);
   notify();
 }
 
@@ -137,6 +139,7 @@ Task<> Workbench::refreshUserNames() {
   if (disposed_) co_return;
   userNames_ = userNames.value_or(QList<UserNameRow>());
   userLists_ = userLists.value_or(QList<UserListRow>());
+  mark(userNamesMoved);
   notify();
 }
 
@@ -186,7 +189,13 @@ QString Workbench::storeAndNotify(const char* during, const CallFailure& failure
 }
 
 void Workbench::notify() {
-  if (!disposed_) emit changed();
+  if (disposed_) return;
+  const unsigned moved = std::exchange(moved_, 0);
+  if (moved & snapshotMoved) emit snapshotChanged();
+  if (moved & revealedMoved) emit revealedChanged();
+  if (moved & candidatesMoved) emit candidatesChanged();
+  if (moved & userNamesMoved) emit userNamesChanged();
+  emit changed();
 }
 
 }  // namespace quillet::app

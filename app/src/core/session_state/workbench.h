@@ -171,11 +171,13 @@ public:
   // long document reading the snapshot costs far more than an answer, so
   // while the run goes on it is read at most every `kReadingGapMs` (less
   // often when one read takes longer than half that) and the count of
-  // waiting words comes from the answers' own replies; it is read
-  // once more at the end, and the walk moves on as after one answer. A
-  // refusal is kept as the trouble and the run goes on. Disposal stops the
-  // run after the answer under way; the answers given stay given. Nothing
-  // starts while a run goes on.
+  // waiting words comes from the answers' own replies, told by
+  // waitingCounted; it is read once more at the end, and the walk moves on
+  // as after one answer. A finding the last reading no longer shows
+  // waiting (answered with another one) is passed over, and the run stops
+  // once the core says nothing waits. A refusal is kept as the trouble and
+  // the run goes on. Disposal stops the run after the answer under way; the
+  // answers given stay given. Nothing starts while a run goes on.
   Task<> answerEach(QList<quint32> findings, FindingAnswer answer);
   // A run of answerEach goes on.
   bool answeringEach() const { return answeringEach_; }
@@ -285,17 +287,35 @@ public:
   // notification. Once only.
   void dispose();
 
-  // A refresh that puts `sentence`, when given, back as the trouble: for a
-  // flow of several calls that stopped at a refusal.
+  // A refresh that puts `sentence`, when given, back as the trouble before
+  // it notifies: for a flow of several calls that stopped at a refusal.
   Task<> refreshKeeping(std::optional<QString> sentence);
 
 signals:
+  // Whatever changed; every notice below is followed by this one, except
+  // waitingCounted.
   void changed();
+  // Narrower notices, for a widget that shows only that part; each comes
+  // just before the changed() of the same change.
+  //
+  // A snapshot of another revision than the one kept before, or the first.
+  void snapshotChanged();
+  // The revealed values.
+  void revealedChanged();
+  // The name candidates, or the words set aside.
+  void candidatesChanged();
+  // The user's names or their lists.
+  void userNamesChanged();
+  // While a run of answerEach goes on, its count of waiting words moved.
+  // Told alone: a count is told far more often than anything else changes.
+  void waitingCounted();
 
 private:
   // After answers: the selection read again, the trouble kept, and the walk
   // moved on past `answered` or ended.
   Task<> afterAnswering(quint32 answered, std::optional<QString> sentence);
+  // The numbers of the findings the snapshot shows waiting.
+  QSet<quint32> waitingIds() const;
   // Selects the selection again, so that its view matches the snapshot.
   Task<> reselect();
   // The outcome of undo, unprotect: refresh and reselect after success.
@@ -318,8 +338,12 @@ private:
   // A call whose outcome nothing waits for: the core's refusal changes
   // nothing here; only a defect is reported.
   static void withoutWaiting(Pending<CallResult<void>> call, const char* during);
-  // Emits changed unless disposed.
+  // Emits the narrow notices of what was marked as moved, then changed,
+  // unless disposed.
   void notify();
+  // What moved since the last notification, for its narrow notice.
+  enum Moved : unsigned { snapshotMoved = 1, revealedMoved = 2, candidatesMoved = 4, userNamesMoved = 8 };
+  void mark(Moved moved) { moved_ |= moved; }
 
   quint32 session_;
   std::optional<QString> profile_;
@@ -361,6 +385,7 @@ private:
   // Counts the selections asked for: the core's answer to one the user has
   // since moved on from is not shown.
   std::uint64_t selectionsAsked_ = 0;
+  unsigned moved_ = 0;
   // Questions with a model now: nothing stops a second while the first is
   // out, and `asking` stays on until both are back.
   int asksOut_ = 0;

@@ -35,6 +35,7 @@ QList<NameCandidate> Workbench::openCandidates() const {
 
 void Workbench::ignoreCandidate(QString word) {
   ignored_.insert(std::move(word));
+  mark(candidatesMoved);
   notify();
 }
 

@@ -28,6 +28,15 @@ QList<Finding> Workbench::suggested() const {
   return session_state::waitingWords(snapshot_->findings());
 }
 
+QSet<quint32> Workbench::waitingIds() const {
+  QSet<quint32> ids;
+  if (!snapshot_) return ids;
+  for (const Finding& finding : snapshot_->findings()) {
+    if (finding.state() == MarkState::suggested) ids.insert(finding.id());
+  }
+  return ids;
+}
+
 std::optional<Finding> Workbench::focusedFinding() const {
   if (!snapshot_ || !focused_) return std::nullopt;
   const QList<Finding>& findings = snapshot_->findings();
@@ -91,29 +100,42 @@ Task<> Workbench::answerEach(QList<quint32> findings, FindingAnswer answer) {
   // A count told more often than a screen can show it is work for nothing.
   QElapsedTimer sinceTold;
   sinceTold.start();
+  // A word answered where it stands elsewhere too takes those places with
+  // it: the run passes over what the last reading no longer shows waiting,
+  // and stops once nothing waits at all.
+  QSet<quint32> stillWaiting = waitingIds();
   for (const quint32 finding : findings) {
+    if (waitingDuringTheRun_ == 0u) break;
+    if (!stillWaiting.contains(finding)) continue;
     const CallResult<ScanReport> answered = co_await api::answerFinding(session_, finding, answer);
     if (disposed_) break;
-    bool tell = sinceTold.elapsed() >= kTellingGapMs;
+    bool refused = false;
     if (answered) {
       waitingDuringTheRun_ = answered->waiting();
     } else {
       sentence = keepTrouble("answering a finding", answered.error()).trouble;
-      tell = true;
+      refused = true;
     }
     if (sinceRead.elapsed() >= gapMs) {
       QElapsedTimer reading;
       reading.start();
+      // Its notification tells the count and the refusal too.
       co_await refreshKeeping(sentence);
       if (disposed_) break;
-      // A long document is long to read: the run spends no more than a
-      // third of its time reading it.
+      stillWaiting = waitingIds();
+      // A long document is long to read, and to show: the run spends no
+      // more than a third of its time on it.
       gapMs = std::max(kReadingGapMs, 2 * reading.elapsed());
+
       sinceRead.restart();
-      tell = true;
-    }
-    if (tell) {
+      sinceTold.restart();
+    } else if (refused) {
       notify();
+      sinceTold.restart();
+    } else if (sinceTold.elapsed() >= kTellingGapMs) {
+      // Only the count moved: the one panel that shows it is told, not
+      // every widget of the window.
+      emit waitingCounted();
       sinceTold.restart();
     }
   }
@@ -163,6 +185,7 @@ Task<> Workbench::reveal(QString token) {
   const CallResult<RevealedValue> revealed = co_await api::reveal(session_, token);
   if (revealed) {
     revealed_.insert(token, revealed->value());
+    mark(revealedMoved);
     trouble_.reset();
   } else {
     keepTrouble("revealing a token", revealed.error());
@@ -171,7 +194,7 @@ Task<> Workbench::reveal(QString token) {
 }
 
 Task<> Workbench::hideToken(QString token) {
-  revealed_.remove(token);
+  if (revealed_.remove(token) > 0) mark(revealedMoved);
   const CallResult<void> hidden = co_await api::hide(session_, token);
   if (!hidden) keepTrouble("hiding a token", hidden.error());
   notify();
@@ -181,6 +204,7 @@ void Workbench::hideEverything() {
   withoutWaiting(api::hideAllReveals(), "hiding every reveal");
   if (revealed_.isEmpty()) return;
   revealed_.clear();
+  mark(revealedMoved);
   notify();
 }
 
@@ -191,6 +215,7 @@ Task<> Workbench::syncReveals() {
   const CallResult<QList<RevealedToken>> stillRevealed = co_await api::revealedTokens(session_);
   if (!stillRevealed) {
     revealed_.clear();
+    mark(revealedMoved);
     keepTrouble("reading which tokens are revealed", stillRevealed.error());
     notify();
     co_return;
@@ -201,7 +226,9 @@ Task<> Workbench::syncReveals() {
   for (const QString& token : asked) {
     if (!still.contains(token)) hidden = revealed_.remove(token) > 0 || hidden;
   }
-  if (hidden) notify();
+  if (!hidden) co_return;
+  mark(revealedMoved);
+  notify();
 }
 
 }  // namespace quillet::app

@@ -280,7 +280,11 @@ void FindInDocument::typing(const QString& text) {
   // letters does not.
   if (text.size() > typedLength_ && offer_ && !refusedOffers_.contains(*offer_)) refusedOffers_ << *offer_;
   typedLength_ = text.size();
-  offer_ = completing::theWordOffered(words_, text, refusedOffers_);
+  if (!words_) {
+    const auto& snapshot = workbench_.snapshot();
+    words_ = snapshot ? completing::theWordsOf(snapshot->document().text()) : QStringList();
+  }
+  offer_ = completing::theWordOffered(*words_, text, refusedOffers_);
   reread();
 }
 
@@ -357,7 +361,7 @@ void FindInDocument::refreshWords() {
   const std::optional<QString> key = snapshot ? std::optional(wordsKeyOf(*snapshot)) : std::nullopt;
   if (key == wordsKey_) return;
   wordsKey_ = key;
-  words_ = snapshot ? completing::theWordsOf(snapshot->document().text()) : QStringList();
+  words_.reset();
 }
 
 void FindInDocument::setBusy(bool busy) {

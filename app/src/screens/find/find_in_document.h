@@ -84,7 +84,9 @@ class FindInDocument : public QWidget {
   GoToSpan goToSpan_;
   Say say_;
 
-  QStringList words_;
+  // The document's words, read at the first letter typed: a long document
+  // has hundreds of thousands, and most documents are never searched.
+  std::optional<QStringList> words_;
   std::optional<QString> wordsKey_;
   QStringList refusedOffers_;
   std::optional<QString> offer_;

@@ -1,10 +1,12 @@
 #include "screens/names/name_review_panel.h"
 
+#include "core/lists/name_candidate_model.h"
 #include "core/palette.h"
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
 #include "screens/names/your_names.h"
 #include "widgets/bits/eliding_label.h"
+#include "widgets/bits/model_rows.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/side_panel.h"
@@ -42,14 +44,20 @@ NameReviewPanel::NameReviewPanel(AppLocalizations sentences, Workbench& workbenc
   auto* page = new QWidget();
   auto* pageColumn = new QVBoxLayout(page);
   pageColumn->setSpacing(0);
-  rows_ = new QVBoxLayout();
-  rows_->setSpacing(0);
-  pageColumn->addLayout(rows_);
+  auto* rows = new QVBoxLayout();
+  rows->setSpacing(0);
+  pageColumn->addLayout(rows);
+  model_ = new NameCandidateModel(this);
+  rows_ = new ModelRows(*model_, *rows, [this](int row) { return candidateRow(model_->row(row)); }, this);
   pageColumn->addWidget(new YourNames(sentences_, workbench, ground, std::move(files), std::move(openTheVault)));
   pageColumn->addStretch(1);
   column->addWidget(aPanelList(page, QStringLiteral("names-list"), l.yourNames()), 1);
 
+  connect(&workbench_, &Workbench::candidatesChanged, this,
+          [this] { model_->setCandidates(workbench_.openCandidates()); });
   connect(&workbench_, &Workbench::changed, this, [this] { reread(); });
+  busy_ = workbench_.busy();
+  model_->setCandidates(workbench_.openCandidates());
   reread();
 }
 
@@ -57,24 +65,27 @@ void NameReviewPanel::paintEvent(QPaintEvent*) { paintSidePanel(*this); }
 
 void NameReviewPanel::reread() {
   const AppLocalizations& l = sentences_;
-  const QList<NameCandidate> candidates = workbench_.openCandidates();
-  headCount_->setText(candidates.isEmpty() ? l.noNamesToLookAt() : l.namesToLookAtCount(quint32(candidates.size())));
-  headSentence_->setText(candidates.isEmpty() ? l.qKnowsEveryName() : l.wordsThisDocumentUsesAsNames());
-
-  auto now = std::pair(candidates, workbench_.busy());
-  if (shown_ == now) return;
-  shown_ = std::move(now);
-  letEveryRowGo(*rows_);
-  for (const NameCandidate& candidate : candidates) {
-    rows_->addWidget(candidateRow(candidate));
-    rows_->addWidget(aHairline());
+  const int candidates = model_->rowCount();
+  headCount_->setText(candidates == 0 ? l.noNamesToLookAt() : l.namesToLookAtCount(quint32(candidates)));
+  headSentence_->setText(candidates == 0 ? l.qKnowsEveryName() : l.wordsThisDocumentUsesAsNames());
+  if (workbench_.busy() == busy_) return;
+  busy_ = workbench_.busy();
+  for (QWidget* row : rows_->widgets()) {
+    for (QButton* button : row->findChildren<QButton*>()) button->setEnabled(!busy_);
   }
 }
 
 QWidget* NameReviewPanel::candidateRow(const NameCandidate& candidate) {
   const AppLocalizations& l = sentences_;
+  // Each row with the rule under it, so that they come and go together.
+  auto* ruled = new QWidget();
+  auto* ruledColumn = new QVBoxLayout(ruled);
+  ruledColumn->setContentsMargins(0, 0, 0, 0);
+  ruledColumn->setSpacing(0);
   auto* row = new QWidget();
   row->setObjectName(QStringLiteral("names-candidate"));
+  ruledColumn->addWidget(row);
+  ruledColumn->addWidget(aHairline());
   auto* lines = new QVBoxLayout(row);
   lines->setContentsMargins(0, 12, 0, 12);
   lines->setSpacing(6);
@@ -119,7 +130,7 @@ QWidget* NameReviewPanel::candidateRow(const NameCandidate& candidate) {
   acts->addWidget(ignore);
   acts->addStretch(1);
   lines->addLayout(acts);
-  return row;
+  return ruled;
 }
 
 }  // namespace quillet::app

@@ -1,6 +1,7 @@
 // The names panel: the words of the open document that may be names the
 // vault does not know yet, each to teach as a given or family name or to set
-// aside for this run, and under them the user's own names and lists.
+// aside for this run, and under them the user's own names and lists. The
+// candidates' rows follow a model that changes only the rows that changed.
 #pragma once
 
 #include "app_localizations.h"
@@ -17,6 +18,8 @@ class QVBoxLayout;
 namespace quillet::app {
 
 class Ground;
+class ModelRows;
+class NameCandidateModel;
 class Workbench;
 
 class NameReviewPanel : public QWidget {
@@ -37,8 +40,10 @@ class NameReviewPanel : public QWidget {
   Workbench& workbench_;
   QLabel* headCount_ = nullptr;
   QLabel* headSentence_ = nullptr;
-  QVBoxLayout* rows_ = nullptr;
-  std::optional<std::pair<QList<NameCandidate>, bool>> shown_;
+  NameCandidateModel* model_ = nullptr;
+  ModelRows* rows_ = nullptr;
+  // The candidates' buttons were last enabled for this.
+  bool busy_ = false;
 };
 
 }  // namespace quillet::app

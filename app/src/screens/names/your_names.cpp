@@ -1,5 +1,6 @@
 #include "screens/names/your_names.h"
 
+#include "core/lists/your_names_model.h"
 #include "core/messages.h"
 #include "core/name_list_file.h"
 #include "core/palette.h"
@@ -10,6 +11,7 @@
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/model_rows.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/side_panel.h"
@@ -55,10 +57,6 @@ void showPicked(QButton& pick, bool selected) {
   pick.setCheckable(true);
   pick.setChecked(selected);
   pick.setColour(QColor::fromRgba(selected ? pickBlue : pickGrey));
-}
-
-bool inNoListOf(const QList<UserListRow>& lists, const UserNameRow& row) {
-  return std::ranges::none_of(lists, [&](const UserListRow& list) { return list.language() == row.language(); });
 }
 
 // The whole file as strict UTF-8; none when a byte sequence is not.
@@ -168,11 +166,19 @@ YourNames::YourNames(AppLocalizations sentences, Workbench& workbench, const Gro
   said_->setObjectName(QStringLiteral("names-said"));
   column->addWidget(said_);
 
-  lists_ = new QVBoxLayout();
-  lists_->setSpacing(6);
-  column->addLayout(lists_);
+  nothingYet_ = small(QString());
+  nothingYet_->setObjectName(QStringLiteral("names-nothing-yet"));
+  column->addWidget(nothingYet_);
+  auto* lists = new QVBoxLayout();
+  lists->setSpacing(6);
+  column->addLayout(lists);
+  model_ = new YourNamesModel(this);
+  lists_ = new ModelRows(*model_, *lists, [this](int row) { return entryRow(model_->row(row)); }, this);
 
+  connect(&workbench_, &Workbench::userNamesChanged, this, &YourNames::readTheNames);
   connect(&workbench_, &Workbench::changed, this, [this] { reread(); });
+  busy_ = workbench_.busy();
+  readTheNames();
   reread();
 }
 
@@ -226,37 +232,43 @@ void YourNames::reread() {
 
   said_->setText(workbench_.namesSaid().value_or(QString()));
   said_->setVisible(workbench_.namesSaid().has_value());
-  rebuildLists();
+  // How far a name reaches is said while the document is read for a client.
+  if (model_->rowCount() > 0 && workbench_.profile().has_value() != reachShown_) readTheNames();
+  nothingYet_->setText(open ? l.nothingYet() : QString());
+  nothingYet_->setVisible(model_->rowCount() == 0);
+  if (busy == busy_) return;
+  busy_ = busy;
+  for (QWidget* row : lists_->widgets()) {
+    for (QAbstractButton* control : row->findChildren<QAbstractButton*>()) control->setEnabled(!busy);
+  }
 }
 
-void YourNames::rebuildLists() {
-  letEveryRowGo(*lists_);
+void YourNames::readTheNames() {
+  reachShown_ = workbench_.profile().has_value();
+  model_->setNames(workbench_.userNames(), workbench_.userLists(), reachShown_);
+  nothingYet_->setVisible(model_->rowCount() == 0);
+}
+
+QWidget* YourNames::entryRow(const NamesEntry& entry) {
+  switch (entry.is) {
+    case NamesEntry::Is::listHead: return listHead(*entry.list);
+    case NamesEntry::Is::name: return nameRow(*entry.name, entry.dimmed, entry.reachShown);
+    case NamesEntry::Is::wholeNames: return wholeNames();
+  }
+  return nullptr;
+}
+
+QWidget* YourNames::wholeNames() {
   const AppLocalizations& l = sentences_;
-  const QList<UserNameRow>& names = workbench_.userNames();
-  const QList<UserListRow>& lists = workbench_.userLists();
-  const bool empty =
-      names.isEmpty() && std::ranges::all_of(lists, [](const UserListRow& list) { return list.names() == 0 && list.values() == 0; });
-  if (empty) {
-    QLabel* nothing = small(vaultOpen() ? l.nothingYet() : QString());
-    nothing->setObjectName(QStringLiteral("names-nothing-yet"));
-    lists_->addWidget(nothing);
-    return;
-  }
-  for (const UserListRow& list : lists) {
-    lists_->addWidget(listHead(list));
-    for (const UserNameRow& row : names) {
-      if (row.language() == list.language()) lists_->addWidget(nameRow(row, !list.enabled()));
-    }
-  }
-  if (std::ranges::any_of(names, [&](const UserNameRow& row) { return inNoListOf(lists, row); })) {
-    auto* caption = new Eyebrow(l.wholeNamesKeptInTheVault());
-    caption->setObjectName(QStringLiteral("names-whole-names"));
-    lists_->addWidget(caption);
-    lists_->addWidget(small(l.aWholePersonIsAValue()));
-    for (const UserNameRow& row : names) {
-      if (inNoListOf(lists, row)) lists_->addWidget(nameRow(row, false));
-    }
-  }
+  auto* whole = new QWidget();
+  auto* lines = new QVBoxLayout(whole);
+  lines->setContentsMargins(0, 0, 0, 0);
+  lines->setSpacing(6);
+  auto* caption = new Eyebrow(l.wholeNamesKeptInTheVault());
+  caption->setObjectName(QStringLiteral("names-whole-names"));
+  lines->addWidget(caption);
+  lines->addWidget(small(l.aWholePersonIsAValue()));
+  return whole;
 }
 
 QWidget* YourNames::listHead(const UserListRow& list) {
@@ -303,7 +315,7 @@ QWidget* YourNames::listHead(const UserListRow& list) {
   return head;
 }
 
-QWidget* YourNames::nameRow(const UserNameRow& name, bool dimmed) {
+QWidget* YourNames::nameRow(const UserNameRow& name, bool dimmed, bool reachShown) {
   const AppLocalizations& l = sentences_;
   auto* shown = new QWidget();
   shown->setObjectName(QStringLiteral("names-name-row"));
@@ -315,9 +327,7 @@ QWidget* YourNames::nameRow(const UserNameRow& name, bool dimmed) {
   row->addWidget(label);
   QString about = kindWord(l, name.kind());
   if (name.always()) about += QStringLiteral(" \u00B7 always");
-  if (workbench_.profile()) {
-    about += QStringLiteral(" \u00B7 ") + (name.profile() ? l.reachThisClient() : l.reachEverywhere());
-  }
+  if (reachShown) about += QStringLiteral(" \u00B7 ") + (name.profile() ? l.reachThisClient() : l.reachEverywhere());
   row->addWidget(plainLabel(about, fontOfSize(12), QColor::fromRgba(Qc::caption)));
   row->addStretch(1);
   auto* forget = new QButton(QStringLiteral("names-forget"), QString());

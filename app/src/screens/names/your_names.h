@@ -4,7 +4,8 @@
 // exports or removes it, and forgets single names. Every change goes through
 // the Workbench, which reports in its names sentence; the box shows state
 // and asks what an action needs. Without an unlocked vault, the acts lead to
-// the vault instead.
+// the vault instead. The lists follow a model that changes only the entries
+// that changed.
 #pragma once
 
 #include "app_localizations.h"
@@ -26,8 +27,11 @@ class QVBoxLayout;
 namespace quillet::app {
 
 class Ground;
+class ModelRows;
 class QButton;
 class Workbench;
+class YourNamesModel;
+struct NamesEntry;
 
 class YourNames : public QWidget {
   Q_OBJECT
@@ -50,9 +54,11 @@ class YourNames : public QWidget {
   Task<> moveTheList(UserListRow list);
   Task<> removeTheList(QString language);
   void reread();
-  void rebuildLists();
+  void readTheNames();
+  QWidget* entryRow(const NamesEntry& entry);
   QWidget* listHead(const UserListRow& list);
-  QWidget* nameRow(const UserNameRow& row, bool dimmed);
+  QWidget* nameRow(const UserNameRow& row, bool dimmed, bool reachShown);
+  QWidget* wholeNames();
 
   AppLocalizations sentences_;
   Workbench& workbench_;
@@ -76,7 +82,13 @@ class YourNames : public QWidget {
   QLabel* reachNote_ = nullptr;
   QButton* addButton_ = nullptr;
   QLabel* said_ = nullptr;
-  QVBoxLayout* lists_ = nullptr;
+  QLabel* nothingYet_ = nullptr;
+  YourNamesModel* model_ = nullptr;
+  ModelRows* lists_ = nullptr;
+  // The lists' controls were last enabled for this.
+  bool busy_ = false;
+  // The names were last read while the document had a client.
+  bool reachShown_ = false;
 };
 
 }  // namespace quillet::app

@@ -7,14 +7,10 @@
 #pragma once
 
 #include "bridge/bridged_records.h"
+#include "core/lists/keyed_list_model.h"
 
-#include <QAbstractListModel>
-#include <QHash>
 #include <QList>
 #include <QString>
-
-#include <optional>
-#include <vector>
 
 namespace quillet::app {
 
@@ -22,7 +18,13 @@ namespace quillet::app {
 // finding are equal records only when they share their lists.
 bool sameFinding(const Finding& a, const Finding& b);
 
-class ReviewListModel : public QAbstractListModel {
+// A waiting word: its finding and its text in the document.
+struct WaitingWord {
+  Finding finding;
+  QString word;
+};
+
+class ReviewListModel : public KeyedListModel<WaitingWord, quint32> {
   Q_OBJECT
 
  public:
@@ -31,11 +33,7 @@ class ReviewListModel : public QAbstractListModel {
     findingRole = Qt::UserRole + 1,
   };
 
-  struct Row {
-    Finding finding;
-    // Its text in the document.
-    QString word;
-  };
+  using Row = WaitingWord;
 
   explicit ReviewListModel(QObject* parent = nullptr);
 
@@ -43,27 +41,10 @@ class ReviewListModel : public QAbstractListModel {
   // document's text their spans point into.
   void setWaiting(const QList<Finding>& waiting, const QString& text);
 
-  // Past this many separate runs of rows leaving at once, the rows start
-  // over instead (a reset, which the list survives by finding).
-  static constexpr int mostRemovalRuns = 32;
-
-  int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
 
-  const Row& row(int at) const { return rows_[static_cast<std::size_t>(at)]; }
-  std::optional<int> rowOf(quint32 finding) const;
   // The findings' numbers in the order listed.
-  QList<quint32> ids() const;
-
- private:
-  int removalRuns(const QHash<quint32, int>& next) const;
-  void removeWhatLeft(const QHash<quint32, int>& next);
-  bool sameOrder(const std::vector<Row>& next) const;
-  void insertWhatCame(std::vector<Row>& next);
-  void reindex();
-
-  std::vector<Row> rows_;
-  QHash<quint32, int> rowById_;
+  QList<quint32> ids() const { return keys(); }
 };
 
 }  // namespace quillet::app

@@ -100,6 +100,7 @@ ReviewPanel::ReviewPanel(AppLocalizations sentences, Workbench& workbench, int w
   connect(list_, &ReviewList::stepped, this, &ReviewPanel::step);
   connect(list_, &ReviewList::answered, this, &ReviewPanel::answerTheFocused);
   connect(&workbench_, &Workbench::changed, this, &ReviewPanel::reread);
+  connect(&workbench_, &Workbench::waitingCounted, this, &ReviewPanel::reread);
   keepLabelsAtTheReadingStart(*head);
   keepLabelsAtTheReadingStart(*emptyBox_);
   reread();

@@ -1,23 +1,17 @@
 #include "screens/tokens/tokens_panel.h"
 
-#include "core/kind_labels.h"
+#include "core/lists/token_list_model.h"
 #include "core/palette.h"
-#include "core/protect_said.h"
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
-#include "core/the_clipboard.h"
+#include "screens/tokens/token_row.h"
 #include "widgets/bits/eyebrow.h"
-#include "widgets/bits/flow_layout.h"
-#include "widgets/bits/glyph.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/rows_in_sight.h"
 #include "widgets/bits/side_panel.h"
 
-#include <QFontMetrics>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
-#include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -27,69 +21,6 @@ namespace {
 
 // The foot lines up with the list's rows.
 constexpr int sideMargin = 18;
-
-// A small word about a token, in its colour on a faint fill of the same.
-class Tag : public QLabel {
- public:
-  Tag(const QString& text, QRgb colour) : colour_(QColor::fromRgba(colour)) {
-    setObjectName(QStringLiteral("token-tag"));
-    setTextFormat(Qt::PlainText);
-    setText(text);
-    setFont(fontOfSize(10.5, 600));
-    setTextColour(*this, colour_);
-    setContentsMargins(6, 1, 6, 1);
-  }
-
- protected:
-  void paintEvent(QPaintEvent* event) override {
-    {
-      QPainter painter(this);
-      painter.setRenderHint(QPainter::Antialiasing, true);
-      QColor fill = colour_;
-      fill.setAlphaF(0.1f);
-      painter.setPen(Qt::NoPen);
-      painter.setBrush(fill);
-      painter.drawRoundedRect(QRectF(rect()), 4, 4);
-    }
-    QLabel::paintEvent(event);
-  }
-
- private:
-  QColor colour_;
-};
-
-// The value shown for a moment, in a white box with a light accent edge.
-class ValueBox : public QWidget {
- public:
-  explicit ValueBox(const QString& value) {
-    auto* inside = new QHBoxLayout(this);
-    inside->setContentsMargins(10, 6, 10, 6);
-    QLabel* shown = plainLabel(value, fontOfSize(13.5), QColor::fromRgba(Qc::ink));
-    shown->setObjectName(QStringLiteral("token-value"));
-    shown->setAccessibleName(value);
-    shown->setWordWrap(true);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    inside->addWidget(shown);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing, true);
-    Qc::panel(QColor::fromRgba(Qc::white), 6, QColor::fromRgba(Qc::edgeWarm))
-        .paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
-  }
-};
-
-QString scopeWord(const AppLocalizations& l, Scope scope) {
-  switch (scope) {
-    case Scope::once: return l.scopeJustHere();
-    case Scope::conversation: return l.scopeThisSession();
-    case Scope::profile: return l.scopeRememberedForClient();
-    case Scope::always: return l.scopeRememberedEverywhere();
-  }
-  return {};
-}
 
 QLabel* wrapping(const QString& text, qreal size, QRgb colour) {
   QLabel* label = plainLabel(text, fontOfSize(size), QColor::fromRgba(colour));
@@ -120,17 +51,46 @@ TokensPanel::TokensPanel(AppLocalizations sentences, Workbench& workbench, int w
   column->addWidget(aPanelHead(headText, close));
   column->addWidget(aHairline());
 
-  listPage_ = new QWidget();
-  auto* page = new QVBoxLayout(listPage_);
-  page->setSpacing(0);
-  rows_ = new QVBoxLayout();
-  rows_->setSpacing(14);
-  page->addLayout(rows_);
-  empty_ = wrapping(l.aTokenAppearsWhenProtected(), 13, Qc::caption);
-  empty_->setObjectName(QStringLiteral("tokens-empty"));
-  page->addWidget(empty_);
-  page->addStretch(1);
-  column->addWidget(aPanelList(listPage_, QStringLiteral("tokens-list"), l.activeQTokens()), 1);
+  model_ = new TokenListModel(this);
+  const auto reveal = [this](const QString& token) {
+    if (workbench_) workbench_->reveal(token).detach();
+  };
+  const auto hide = [this](const QString& token) {
+    if (workbench_) workbench_->hideToken(token).detach();
+  };
+  RowsInSight::Rows rows{
+      .make = [this, reveal, hide](QWidget* parent) -> QWidget* {
+        return new TokenRowView(sentences_, reveal, hide, parent);
+      },
+      .show = [this](QWidget* row, int index) { static_cast<TokenRowView*>(row)->setToken(model_->row(index)); },
+      // Tokens of one kind, source, decision and scope stand in rows of one
+      // height, unless a detail or a value wraps.
+      .shapeOf =
+          [this](int index) {
+            const ListedToken& shown = model_->row(index);
+            const TokenRow& row = shown.token;
+            return QStringLiteral("%1|%2|%3|%4|%5|%6")
+                .arg(int(row.kind()))
+                .arg(int(row.source()))
+                .arg(int(row.decidedByYou()))
+                .arg(int(row.scope()))
+                .arg(row.detail(), shown.value ? QStringLiteral("v") + *shown.value : QString());
+          },
+  };
+  list_ = new RowsInSight(*model_, std::move(rows));
+  list_->setObjectName(QStringLiteral("tokens-list"));
+  list_->setAccessibleName(l.activeQTokens());
+  list_->setSpacing(QMargins(sideMargin, 8, sideMargin, 12), 14);
+  column->addWidget(list_, 1);
+
+  empty_ = new QWidget();
+  auto* emptyColumn = new QVBoxLayout(empty_);
+  emptyColumn->setContentsMargins(sideMargin, 8, sideMargin, 12);
+  QLabel* emptySentence = wrapping(l.aTokenAppearsWhenProtected(), 13, Qc::caption);
+  emptySentence->setObjectName(QStringLiteral("tokens-empty"));
+  emptyColumn->addWidget(emptySentence);
+  emptyColumn->addStretch(1);
+  column->addWidget(empty_, 1);
 
   QLabel* foot = wrapping(l.revealingChangesNothing(), 11.5, Qc::caption);
   foot->setObjectName(QStringLiteral("tokens-foot"));
@@ -145,7 +105,9 @@ TokensPanel::TokensPanel(AppLocalizations sentences, Workbench& workbench, int w
   });
   sync_->start();
 
-  connect(&workbench, &Workbench::changed, this, [this] { reread(); });
+  // Only what the rows show: the snapshot's tokens and the values revealed.
+  connect(&workbench, &Workbench::snapshotChanged, this, &TokensPanel::reread);
+  connect(&workbench, &Workbench::revealedChanged, this, &TokensPanel::reread);
   reread();
 }
 
@@ -162,83 +124,13 @@ void TokensPanel::paintEvent(QPaintEvent*) { paintSidePanel(*this); }
 void TokensPanel::reread() {
   if (!workbench_) return;
   const auto& snapshot = workbench_->snapshot();
-  QList<TokenRow> tokens = snapshot ? snapshot->tokens() : QList<TokenRow>();
+  const QList<TokenRow> tokens = snapshot ? snapshot->tokens() : QList<TokenRow>();
+  model_->setTokens(tokens, workbench_->revealed());
   const AppLocalizations& l = sentences_;
   headSentence_->setText(tokens.isEmpty() ? l.nothingIsProtectedYetSentence()
                                           : l.valuesStandBehindTokens(quint32(tokens.size())));
+  list_->setVisible(!tokens.isEmpty());
   empty_->setVisible(tokens.isEmpty());
-
-  auto now = std::pair(tokens, workbench_->revealed());
-  if (shown_ == now) return;
-  shown_ = std::move(now);
-  letEveryRowGo(*rows_);
-  for (const TokenRow& row : tokens) {
-    const auto value = workbench_->revealed().constFind(row.token());
-    rows_->addWidget(
-        rowOf(row, value == workbench_->revealed().cend() ? std::nullopt : std::optional<QString>(*value)));
-  }
-}
-
-QWidget* TokensPanel::rowOf(const TokenRow& row, const std::optional<QString>& value) {
-  const AppLocalizations& l = sentences_;
-  auto* shown = new QWidget();
-  shown->setObjectName(QStringLiteral("token-row"));
-  auto* lines = new QVBoxLayout(shown);
-  lines->setContentsMargins(0, 0, 0, 0);
-  lines->setSpacing(6);
-
-  auto* top = new QHBoxLayout();
-  top->setSpacing(6);
-  QLabel* token = plainLabel(row.token(), monoFontOfSize(12), QColor::fromRgba(Qc::restored));
-  token->setObjectName(QStringLiteral("token-text"));
-  token->setAccessibleName(row.token());
-  token->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  // A token reads left to right in any language.
-  token->setLayoutDirection(Qt::LeftToRight);
-  top->addWidget(token);
-  auto* copy = new QButton(QStringLiteral("token-copy"), QString());
-  copy->setGlyph(Glyph::copy);
-  copy->setToolTip(l.copyTheToken());
-  // Emptied first, so that nothing of before is left should the copy fail.
-  connect(copy, &QAbstractButton::clicked, this, [text = row.token()] { the_clipboard::putOnTheClipboard(text); });
-  top->addWidget(copy);
-  top->addStretch(1);
-  lines->addLayout(top);
-
-  auto* tags = new QWidget();
-  auto* flow = new FlowLayout(tags, 6, 6);
-  flow->addWidget(new Tag(kindName(row.kind()), Qc::caption));
-  flow->addWidget(new Tag(messages::sourceName(l, row.source()), row.source() == Source::vault ? Qc::link : Qc::accent));
-  if (row.decidedByYou()) flow->addWidget(new Tag(l.youDecided(), Qc::accent));
-  flow->addWidget(new Tag(scopeWord(l, row.scope()), Qc::caption));
-  lines->addWidget(tags);
-
-  if (!row.detail().isEmpty()) lines->addWidget(wrapping(row.detail(), 12, Qc::caption));
-
-  const QString tokenText = row.token();
-  if (!value) {
-    auto* reveal = new QButton(QStringLiteral("token-reveal"), l.reveal());
-    reveal->setGlyph(Glyph::eye);
-    connect(reveal, &QAbstractButton::clicked, this, [this, tokenText] {
-      if (workbench_) workbench_->reveal(tokenText).detach();
-    });
-    auto* line = new QHBoxLayout();
-    line->addWidget(reveal);
-    line->addStretch(1);
-    lines->addLayout(line);
-  } else {
-    auto* line = new QHBoxLayout();
-    line->setSpacing(8);
-    line->addWidget(new ValueBox(*value), 1);
-    auto* hide = new QButton(QStringLiteral("token-hide"), l.hide());
-    hide->setGlyph(Glyph::eyeStruck);
-    connect(hide, &QAbstractButton::clicked, this, [this, tokenText] {
-      if (workbench_) workbench_->hideToken(tokenText).detach();
-    });
-    line->addWidget(hide, 0, Qt::AlignTop);
-    lines->addLayout(line);
-  }
-  return shown;
 }
 
 }  // namespace quillet::app

@@ -4,25 +4,24 @@
 // for a moment. The core hides a value again when the reveal time is over:
 // the panel has the open-document state compare its values with the core's
 // once a second, and hides every value when it goes.
+//
+// The rows follow a model that changes only the rows a new snapshot or a
+// reveal changed, and only the rows in sight have widgets: a long document
+// stands behind tens of thousands of tokens.
 #pragma once
 
 #include "app_localizations.h"
-#include "bridge/bridged_records.h"
 
-#include <QList>
-#include <QMap>
 #include <QPointer>
-#include <QString>
 #include <QWidget>
-
-#include <optional>
 
 class QLabel;
 class QTimer;
-class QVBoxLayout;
 
 namespace quillet::app {
 
+class RowsInSight;
+class TokenListModel;
 class Workbench;
 
 class TokensPanel : public QWidget {
@@ -33,22 +32,21 @@ class TokensPanel : public QWidget {
   // Hides every revealed value, in the core and here.
   ~TokensPanel() override;
 
+  const TokenListModel& model() const { return *model_; }
+
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   void reread();
-  QWidget* rowOf(const TokenRow& row, const std::optional<QString>& value);
 
   AppLocalizations sentences_;
   QPointer<Workbench> workbench_;
   QTimer* sync_ = nullptr;
+  TokenListModel* model_ = nullptr;
   QLabel* headSentence_ = nullptr;
-  QWidget* listPage_ = nullptr;
-  QVBoxLayout* rows_ = nullptr;
-  QLabel* empty_ = nullptr;
-  // What the rows show now, so that a change elsewhere does not build them anew.
-  std::optional<std::pair<QList<TokenRow>, QMap<QString, QString>>> shown_;
+  RowsInSight* list_ = nullptr;
+  QWidget* empty_ = nullptr;
 };
 
 }  // namespace quillet::app

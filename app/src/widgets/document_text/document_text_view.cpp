@@ -30,6 +30,11 @@ constexpr qreal padding = 4;
 // An idle slice of height measuring, leaving room for the block that runs
 // past it and for placing the view again, within 8 ms.
 constexpr int refineSliceMs = 5;
+// Heights are measured once what they depend on has stood still this long:
+// a text changed again and again (a run of answers, read now and then) is
+// not measured in between, where every slice would hold up what comes next
+// and be thrown away with the next change.
+constexpr qint64 stillBeforeRefiningMs = 500;
 
 // A look at one laid-out block on its own.
 LaidOutText alone(const LaidParagraph& paragraph, qreal height) {
@@ -136,12 +141,14 @@ void DocumentTextView::rebuildLayout() {
       [this](qsizetype start, qsizetype end) { return formatsOf(start, end); });
   edgeHeights_.reset();
   settled_ = false;
+  heightsChanged_.start();
 }
 
 QList<QTextLayout::FormatRange> DocumentTextView::formatsOf(qsizetype, qsizetype) const { return {}; }
 
-void DocumentTextView::restyle(qsizetype start, qsizetype end) {
-  layout_->restyle(start, end);
+void DocumentTextView::restyle(qsizetype start, qsizetype end, ColumnTextLayout::Widths widths) {
+  layout_->restyle(start, end, widths);
+  if (widths == ColumnTextLayout::Widths::mayChange) heightsChanged_.start();
   settled_ = false;
   viewport()->update();
   keepRefining();
@@ -247,13 +254,16 @@ void DocumentTextView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   const Standing stood = standing();
   layout_->setWidth(textWidth());
+  if (!layout_->measured()) heightsChanged_.start();
   standAgain(stood);
   settle(stood.block);
   keepRefining();
 }
 
 void DocumentTextView::keepRefining() {
-  if (!layout_->measured() && isVisible()) refining_.start();
+  if (layout_->measured() || !isVisible()) return;
+  const qint64 still = heightsChanged_.isValid() ? heightsChanged_.elapsed() : stillBeforeRefiningMs;
+  refining_.start(static_cast<int>(std::max<qint64>(0, stillBeforeRefiningMs - still)));
 }
 
 // One idle slice of measuring; the block in view stays where it is while the

@@ -18,6 +18,7 @@
 #include "core/text_geometry.h"
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QTimer>
 
 #include <memory>
@@ -93,8 +94,9 @@ class DocumentTextView : public QAbstractScrollArea {
 
   // How the stretch from start to end of what is shown is styled.
   virtual QList<QTextLayout::FormatRange> formatsOf(qsizetype start, qsizetype end) const;
-  // The formats of that stretch changed.
-  void restyle(qsizetype start, qsizetype end);
+  // The formats of that stretch changed; `widths` says whether the glyphs'
+  // widths may have changed with them (and so the lines' breaks).
+  void restyle(qsizetype start, qsizetype end, ColumnTextLayout::Widths widths = ColumnTextLayout::Widths::mayChange);
   // Painting in the text's own coordinates, on the laid-out part in view;
   // `area` is what needs painting. Below the selection, and over the glyphs.
   virtual void paintBelowSelection(QPainter& painter, const LaidOutText& text, const QRectF& area);
@@ -169,6 +171,8 @@ class DocumentTextView : public QAbstractScrollArea {
   bool settling_ = false;
   bool settled_ = false;
   QTimer refining_;
+  // Since the text or its width last changed what the heights are.
+  QElapsedTimer heightsChanged_;
 };
 
 }  // namespace quillet::app

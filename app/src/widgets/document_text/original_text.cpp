@@ -68,9 +68,16 @@ void OriginalText::setMarks(std::vector<TextMark> marks) {
   if (marks == marks_) return;
   std::vector<KeptMark> kept = keptMarks(text().size(), marks);
   const std::vector<TextRange> stretches = restyledStretches(kept_, marks_, kept, marks);
+  const std::vector<TextRange> reflowed = reflowedStretches(kept_, kept);
   marks_ = std::move(marks);
   kept_ = std::move(kept);
-  for (const TextRange& stretch : stretches) restyle(stretch.start, stretch.end);
+  // A word protected since changes its colour alone: its lines keep their
+  // heights, and a long document is not measured again after every answer.
+  const auto byPlace = [](const TextRange& a, const TextRange& b) { return std::pair(a.start, a.end) < std::pair(b.start, b.end); };
+  for (const TextRange& stretch : stretches) {
+    const bool reflows = std::ranges::binary_search(reflowed, stretch, byPlace);
+    restyle(stretch.start, stretch.end, reflows ? ColumnTextLayout::Widths::mayChange : ColumnTextLayout::Widths::stay);
+  }
   viewport()->update();
 }
 

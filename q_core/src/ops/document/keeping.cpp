@@ -122,7 +122,7 @@ Result<void> keep_in_session(Store& store, std::uint32_t document) {
   } else {
     record.kept.push_back(std::move(entry));
   }
-  if (auto stored = store_session(store, conversation, record); !stored) return fail(stored.error());
+  if (auto stored = store_session(store, conversation, std::move(record)); !stored) return fail(stored.error());
   // Only now that the new entry stands does the old one go: a failed write
   // above leaves the document kept where it was.
   if (before.kind != KeptKind::NotKept && !kept_here)

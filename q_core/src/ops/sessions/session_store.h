@@ -27,8 +27,11 @@ Result<std::optional<SessionRecord>> load_session(Store& store, std::uint32_t co
 
 // Writes the record as the conversation's session file, unless the file is
 // no longer what this process last read or wrote of it
-// (sessionChangedElsewhere). Inside a step.
+// (sessionChangedElsewhere). Inside a step. A record handed over whole is
+// kept for the next load, which then opens nothing while the file stays as
+// written.
 Result<void> store_session(Store& store, std::uint32_t conversation, const SessionRecord& record);
+Result<void> store_session(Store& store, std::uint32_t conversation, SessionRecord&& record);
 
 // Whether the file on disk is what the session cache says this process last
 // knew of it; a file the cache knows nothing of must not exist.

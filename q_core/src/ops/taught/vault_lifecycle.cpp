@@ -21,6 +21,7 @@ void leave_conversations(Store& s) {
   s.open_conversation.reset();
   s.conversation_to_resume.reset();
   s.session_cache.clear();
+  s.written_sessions.clear();
   s.checked_conversations.clear();
   for (auto& [number, bench] : s.open_documents) {
     bench.kept_at = KeptRef{};

@@ -52,6 +52,53 @@ TEST(SessionStore, TheCacheHoldsTheBytesLastReadOrWrittenOrThatThereWereNone) {
   });
 }
 
+// A record handed over whole is what the next load gives while the file is
+// still as written, without opening it again; whatever else happened to the
+// file or to a record taken out, a load gives what the file holds.
+TEST(SessionStore, ARecordKeptWholeIsLoadedOnlyWhileTheFileIsAsWritten) {
+  enum class Then { nothing, changedInMemory, rewrittenElsewhere, removed };
+  struct Case {
+    const char* name;
+    Then then;
+    std::optional<std::uint32_t> loads;  // the current chat read back
+  };
+  const Case cases[] = {
+      {"nothing happened", Then::nothing, 5},
+      {"the record taken out and changed, not stored", Then::changedInMemory, 5},
+      {"another instance rewrote the file", Then::rewrittenElsewhere, 6},
+      {"the file went", Then::removed, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore a;
+    a.create_vault();
+    const std::uint32_t n = begun(a, "Vertrag");
+    a.step([&](Store& s) {
+      SessionRecord record = load_session(s, n).value().value_or(SessionRecord{});
+      record.current_chat = 5;
+      ASSERT_TRUE(store_session(s, n, std::move(record)).has_value());
+    });
+    switch (c.then) {
+      case Then::nothing: break;
+      case Then::changedInMemory:
+        a.step([&](Store& s) { load_session(s, n).value()->current_chat = 9; });
+        break;
+      case Then::rewrittenElsewhere: {
+        TestStore b;
+        share_data_dir(b, a);
+        ASSERT_EQ(end_the_chat(n, b.slot).value(), 6u);
+        break;
+      }
+      case Then::removed: std::filesystem::remove(session_file_path(a.dir.path(), n)); break;
+    }
+    a.step([&](Store& s) {
+      const auto loaded = load_session(s, n);
+      ASSERT_TRUE(loaded.has_value()) << loaded.error().describe();
+      EXPECT_EQ(loaded->has_value() ? std::optional((*loaded)->current_chat) : std::nullopt, c.loads);
+    });
+  }
+}
+
 TEST(SessionStore, RefusesWhatItCannotKeep) {
   struct Case {
     const char* name;

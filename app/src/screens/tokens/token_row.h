@@ -1,0 +1,47 @@
+// One row of the tokens panel: the token, selectable, with a button that
+// copies it; its tags (kind, where it came from, whether the user decided
+// it, how far it is remembered); its detail; and the reveal button, or the
+// value revealed with the hide button. A row is filled again for another
+// token as the list scrolls.
+#pragma once
+
+#include "app_localizations.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class QLabel;
+
+namespace quillet::app {
+
+class QButton;
+class TokenTag;
+struct ListedToken;
+
+class TokenRowView : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `reveal` and `hide` are asked with the token's text.
+  TokenRowView(AppLocalizations sentences, std::function<void(const QString&)> reveal,
+               std::function<void(const QString&)> hide, QWidget* parent = nullptr);
+
+  void setToken(const ListedToken& shown);
+
+ private:
+  AppLocalizations sentences_;
+  QString token_;
+  QLabel* text_ = nullptr;
+  TokenTag* kind_ = nullptr;
+  TokenTag* source_ = nullptr;
+  TokenTag* decided_ = nullptr;
+  TokenTag* scope_ = nullptr;
+  QLabel* detail_ = nullptr;
+  QWidget* revealLine_ = nullptr;
+  QWidget* valueLine_ = nullptr;
+  QLabel* value_ = nullptr;
+};
+
+}  // namespace quillet::app
