@@ -353,11 +353,14 @@ class VaultScreenTest : public testing::RealCoreTestCase {
       QTRY_VERIFY2(rules->widget()->height() > rules->viewport()->height(), qPrintable(language));
       QVERIFY2(rules->verticalScrollBar()->isVisible(), qPrintable(language));
       auto* scroll = shown.find<QScrollArea>(u"vault-list-scroll"_s);
-      const QRect inSight(scroll->viewport()->mapTo(&shown.window, QPoint(0, 0)), scroll->viewport()->size());
-      const QRect tile = shown.list()->visualRect(shown.list()->model()->index(0, 0));
-      const QRect tileOnScreen(shown.list()->viewport()->mapTo(&shown.window, tile.topLeft()), tile.size());
-      QVERIFY2(inSight.contains(tileOnScreen), qPrintable(language));
-      QVERIFY2(shown.window.rect().contains(tileOnScreen), qPrintable(language));
+      // Read once the list's layout, which is posted, has placed the tile.
+      const auto tileInSight = [&] {
+        const QRect inSight(scroll->viewport()->mapTo(&shown.window, QPoint(0, 0)), scroll->viewport()->size());
+        const QRect tile = shown.list()->visualRect(shown.list()->model()->index(0, 0));
+        const QRect tileOnScreen(shown.list()->viewport()->mapTo(&shown.window, tile.topLeft()), tile.size());
+        return !tile.isEmpty() && inSight.contains(tileOnScreen) && shown.window.rect().contains(tileOnScreen);
+      };
+      QTRY_VERIFY2(tileInSight(), qPrintable(language));
     }
   }
 
