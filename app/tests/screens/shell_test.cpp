@@ -32,12 +32,14 @@
 #include "bridge/settings_copies.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -45,6 +47,8 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -480,6 +484,71 @@ class ShellTest : public QObject {
       QVERIFY2(!core_.sent().contains(u"readADocumentThatCameBack"_s), c.name);
       QVERIFY2(!shell.state.opening(), c.name);
       QVERIFY2(!shell.state.workbench(), c.name);
+    }
+  }
+
+  // A file the user chose but that cannot be read is named, with the
+  // system's reason kept left to right, in English and in Arabic: a folder
+  // that carries a text's name cannot be opened, and the process's own
+  // memory opens but gives no byte at its start; both hold for root too. A
+  // file of mode 000 only for a user who is not root, whom nothing refuses.
+  void aFileThatCannotBeReadIsNamed() {
+    struct Case {
+      const char* name;
+      QString file;
+      QString reason;
+      bool rootReadsIt;
+    };
+    const QString folder = core_.folder();
+    const std::vector<Case> cases{
+        {"a folder", u"letter.txt"_s, u"file to open is a directory"_s, false},
+        {"bytes that cannot be read", u"memory.txt"_s, u"input/output error"_s, false},
+        {"a file of mode 000", u"locked.txt"_s, u"permission denied"_s, true},
+    };
+    QVERIFY(QDir(folder).mkdir(u"letter.txt"_s));
+    QVERIFY(QFile::link(u"/proc/self/mem"_s, folder + u"/memory.txt"_s));
+    const QString locked = aFile(folder, u"locked.txt"_s, "Dear Anna,\n");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+
+    struct Language {
+      QString code;
+      QString sentence;  // {1} the isolated name, {2} the isolated reason
+    };
+    const Language languages[] = {
+        {u"en"_s, u"Quillet could not read «%1» — %2."_s},
+        {u"ar"_s, u"لم يتمكّن Quillet من قراءة «%1» — %2."_s},
+    };
+    // Whatever happens, the sentences are English again afterwards.
+    const auto english = qScopeGuard([] { sentences::theSentencesAreNow(QLocale(QLocale::English)); });
+    for (const Language& language : languages) {
+      sentences::theSentencesAreNow(QLocale(language.code));
+      AShell shell;
+      QVERIFY(anUnlockedVault(shell));
+      QVERIFY(opened(shell, u"rent.txt"_s, kLetter.toUtf8()));
+      Workbench* before = shell.state.workbench();
+      for (const Case& c : cases) {
+        const QString what = language.code + u": "_s + QString::fromUtf8(c.name);
+        if (c.rootReadsIt && ::geteuid() == 0) {
+          qInfo("%s: not tried, since root reads a file of mode 000", qPrintable(what));
+          continue;
+        }
+        core_.forgetSent();
+        shell.answers << folder + u"/"_s + c.file;
+        auto begun = shell.state.begin();
+        if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+        QVERIFY2(ended(begun), qPrintable(what));
+        const QString said =
+            language.sentence.arg(u"\u2068"_s + c.file + u"\u2069"_s, u"\u2066"_s + c.reason + u"\u2069"_s);
+        QVERIFY2(shell.state.trouble() == said, qPrintable(what + u" → "_s + shell.state.trouble().value_or(u"none"_s)));
+        // The strip of this attempt, not one an earlier attempt left going.
+        const auto strip = [&shell] { return qobject_cast<Trouble*>(shownIn(&shell.window, u"shell-trouble"_s)); };
+        QTRY_VERIFY2(strip() && strip()->text() == said, qPrintable(what));
+        QVERIFY2(!strip()->reportButton(), qPrintable(what));
+        // Nothing reached the core, and the open document stays.
+        QVERIFY2(!core_.sent().contains(u"importDocument"_s), qPrintable(what));
+        QVERIFY2(shell.state.workbench() == before, qPrintable(what));
+        QVERIFY2(!shell.state.opening(), qPrintable(what));
+      }
     }
   }
 
