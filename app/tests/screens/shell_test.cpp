@@ -58,6 +58,20 @@ namespace {
 
 const QString kPassphrase = u"a passphrase of some length"_s;
 const QString kLetter = u"Dear Anna Schneider,\nplease pay the rent to DE89 3704 0044 0532 0130 00 by Friday.\n"_s;
+// A bill to a woman in Riyadh: her name, her address, a tax number, a
+// customer number and an e-mail address, and the same in German.
+const QString kArabicLetter =
+    u"السيدة ليلى حداد المحترمة،\n"
+    u"شارع الملك فهد 12، الرياض 12345\n"
+    u"الرقم الضريبي: 300123456700003\n"
+    u"رقم العميل: 458812\n"
+    u"للتواصل: laila.haddad@example.com\n"_s;
+const QString kGermanLetter =
+    u"Sehr geehrte Frau Laila Haddad,\n"
+    u"Königstraße 12, 10115 Berlin\n"
+    u"Steuernummer: 21/815/08150\n"
+    u"Kundennummer: 458812\n"
+    u"Rückfragen an laila.haddad@example.com\n"_s;
 
 // The shell in a window of its own, with a file question that answers with
 // the paths a test queued (cancelled when none is left).
@@ -599,6 +613,57 @@ class ShellTest : public QObject {
     QVERIFY(shell.state.workbench());
     QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
     QCOMPARE(shell.ground.rowOfSession(begun.id())->pack(), u"de"_s);
+  }
+
+  // In a German conversation an Arabic letter is read with the German pack,
+  // as asked; the scan band says in one sentence that German does not read
+  // its script and where to choose another language. A German letter in the
+  // same conversation opens without it, and with no second question.
+  void aTextInAScriptTheSessionDoesNotReadIsSaidSo() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    AWAIT_VALUE(begun, api::conversationBegin(u"Rechnung"_s, std::nullopt));
+    QVERIFY(refreshed(shell.ground));
+    const QString sentence = sentences::current().scriptNotRead(u"\u2068Deutsch\u2069"_s);
+    // The note standing in the shown scan band, or none.
+    const auto theNote = [&shell]() -> QLabel* {
+      QWidget* band = shownIn(&shell.window, u"scan-band"_s);
+      auto* note = band != nullptr ? band->findChild<QLabel*>(u"script-not-read"_s) : nullptr;
+      return note != nullptr && note->isVisible() ? note : nullptr;
+    };
+
+    shell.answers << aFile(core_.folder(), u"rechnung-ar.txt"_s, kArabicLetter.toUtf8());
+    auto arabic = shell.state.begin();
+    answerTheLanguage(shell, u"de"_s);
+    QVERIFY(ended(arabic));
+    QVERIFY(shell.state.workbench());
+    QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
+    QTRY_VERIFY(theNote());
+    QCOMPARE(theNote()->text(), sentence);
+    // Read all the same, the pack unchanged.
+    QCOMPARE(shell.ground.rowOfSession(begun.id())->pack(), u"de"_s);
+
+    core_.forgetSent();
+    shell.answers << aFile(core_.folder(), u"rechnung.txt"_s, kGermanLetter.toUtf8());
+    auto german = shell.state.begin();
+    QVERIFY(ended(german));
+    QVERIFY(!shownIn(&shell.window, u"new-session-language-de"_s));
+    QVERIFY(!core_.sent().contains(u"conversationSetPack"_s));
+    QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
+    QTRY_VERIFY(shell.state.workbench()->snapshot() &&
+                shell.state.workbench()->snapshot()->document().text() == kGermanLetter);
+    QVERIFY(shownIn(&shell.window, u"scan-band"_s));
+    QVERIFY(!theNote());
+
+    // Read with Arabic through the PACK fact, the Arabic letter is read by
+    // its own language and nothing is said.
+    shell.answers << aFile(core_.folder(), u"rechnung-ar-2.txt"_s, kArabicLetter.toUtf8());
+    auto again = shell.state.begin();
+    QVERIFY(ended(again));
+    QTRY_VERIFY(theNote());
+    auto switched = shell.state.workbench()->switchPack(u"ar"_s);
+    QVERIFY(ended(switched));
+    QTRY_VERIFY(!theNote());
   }
 
   void whileADocumentIsOpenedNoSecondOneStarts() {
