@@ -652,6 +652,9 @@ class ShellTest : public QObject {
     QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
     QTRY_VERIFY(shell.state.workbench()->snapshot() &&
                 shell.state.workbench()->snapshot()->document().text() == kGermanLetter);
+    // The workspace of the German letter is the one shown.
+    QTRY_VERIFY(qobject_cast<QLabel*>(shownIn(&shell.window, u"top-bar-name"_s)) &&
+                qobject_cast<QLabel*>(shownIn(&shell.window, u"top-bar-name"_s))->text() == u"rechnung.txt"_s);
     QVERIFY(shownIn(&shell.window, u"scan-band"_s));
     QVERIFY(!theNote());
 
