@@ -41,6 +41,7 @@
 #include <QPointer>
 #include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -513,7 +514,10 @@ class ShellTest : public QObject {
       QString reason;
       bool rootReadsIt;
     };
-    const QString folder = core_.folder();
+    // Beside the core's folder, which the core reads itself.
+    const QTemporaryDir files;
+    QVERIFY(files.isValid());
+    const QString folder = files.path();
     const std::vector<Case> cases{
         {"a folder", u"letter.txt"_s, u"file to open is a directory"_s, false},
         {"bytes that cannot be read", u"memory.txt"_s, u"input/output error"_s, false},
