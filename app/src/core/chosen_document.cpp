@@ -22,7 +22,7 @@ ChosenDocumentUnread tooLarge(qint64 size) {
 
 std::expected<QByteArray, ChosenDocumentUnread> bytesOfAChosenDocument(const QString& path) {
   QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::unexpected(ChosenDocumentUnread{});
+  if (!file.open(QIODevice::ReadOnly)) return std::unexpected(ChosenDocumentUnread{.reason = file.errorString()});
   const qint64 reported = file.size();
   if (reported > kLimit) return std::unexpected(tooLarge(reported));
   // One byte past what the file said, or past the limit, shows a file that
@@ -32,7 +32,7 @@ std::expected<QByteArray, ChosenDocumentUnread> bytesOfAChosenDocument(const QSt
   while (got <= kLimit) {
     if (got == bytes.size()) bytes.resize(std::min(2 * bytes.size(), kLimit + 1));
     const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
-    if (read < 0) return std::unexpected(ChosenDocumentUnread{});
+    if (read < 0) return std::unexpected(ChosenDocumentUnread{.reason = file.errorString()});
     if (read == 0) break;
     got += read;
   }

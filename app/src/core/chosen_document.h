@@ -16,10 +16,12 @@
 namespace quillet::app {
 
 // Why a chosen file's bytes are not there: the core's refusal of its size,
-// or no refusal when it could not be opened or read.
+// or no refusal when it could not be opened or read, with the system's
+// reason when it gave one.
 struct ChosenDocumentUnread {
   std::optional<ApiError> refusal;
   qint64 size = 0;  // what the refusal is about, in bytes
+  QString reason;
 };
 
 std::expected<QByteArray, ChosenDocumentUnread> bytesOfAChosenDocument(const QString& path);

@@ -20,13 +20,21 @@ QString asSentence(const AppLocalizations& sentences, const QString& reason) {
   return text;
 }
 
-// As a clause after a dash inside one of our sentences: trimmed, its first
-// unit in lower case, isolated, ending in exactly one stop.
-QString asClause(const AppLocalizations& sentences, const QString& reason) {
+// A reason made ready to stand after a dash: trimmed, its first unit in
+// lower case, without a final stop; empty when nothing is left.
+QString clauseOf(const QString& reason) {
   QString text = reason.trimmed();
-  if (text.isEmpty()) return sentences.theReasonWasNotReported();
+  if (text.isEmpty()) return text;
   text[0] = text[0].toLower();
   if (text.endsWith(u'.')) text.chop(1);
+  return text;
+}
+
+// As a clause after a dash inside one of our sentences: isolated, ending in
+// exactly one stop.
+QString asClause(const AppLocalizations& sentences, const QString& reason) {
+  const QString text = clauseOf(reason);
+  if (text.isEmpty()) return sentences.theReasonWasNotReported();
   return theirOwnWord(text) + u'.';
 }
 
@@ -156,6 +164,15 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
 }
 
 QString theirOwnWord(const QString& value) { return QChar(0x2068) + value + QChar(0x2069); }
+
+QString theFileCouldNotBeRead(const AppLocalizations& sentences, const QString& fileName, const QString& reason) {
+  const QString text = clauseOf(reason);
+  // The system words its reason in its own language, left to right: U+2066
+  // (left-to-right isolate) keeps it so inside an Arabic sentence.
+  const QString clause =
+      text.isEmpty() ? sentences.theReasonWasNotReported() : QChar(0x2066) + text + QChar(0x2069) + u'.';
+  return sentences.couldNotReadTheFile(theirOwnWord(fileName), clause);
+}
 
 QString noLanguageSoNothingWasRead(const AppLocalizations& sentences, bool aSessionIsOpen) {
   return aSessionIsOpen ? sentences.noLanguageAndASessionIsOpen() : sentences.noLanguageAndNoSession();

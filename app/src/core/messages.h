@@ -29,6 +29,11 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
 // isolate), with nothing else added.
 QString theirOwnWord(const QString& value);
 
+// Why a file the user chose could not be read: its name as the user's own
+// word, and the system's reason as a clause isolated left to right, or that
+// no reason was reported.
+QString theFileCouldNotBeRead(const AppLocalizations& sentences, const QString& fileName, const QString& reason);
+
 // Why nothing was read when the user closed the language question of a new
 // text without choosing.
 QString noLanguageSoNothingWasRead(const AppLocalizations& sentences, bool aSessionIsOpen);

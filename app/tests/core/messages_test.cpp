@@ -1,5 +1,6 @@
 // The sentences beside the error sentences: who answered a turn, a sentence
-// cut around its value, and the sentences read whole from the catalogue.
+// cut around its value, a file that could not be read, and the sentences
+// read whole from the catalogue.
 #include "core/messages.h"
 
 #include "support/sentences.h"
@@ -40,6 +41,30 @@ class MessagesTest : public QObject {
         messages::aroundTheValue([&](const QString&) { return english.everyCellWasAlreadyProtected(); });
     QCOMPARE(whole.before, u"Every cell in that column was already protected."_s);
     QCOMPARE(whole.after, QString());
+  }
+
+  // The file's name isolated as the user's own word; the system's reason as
+  // a clause in lower case, isolated left to right, with one stop; none
+  // given, the sentence says so.
+  void aFileThatCouldNotBeRead() {
+    struct Case {
+      const char* name;
+      QString language, file, reason, said;
+    };
+    const Case cases[] = {
+        {"a reason", u"en"_s, u"rent.txt"_s, u"Permission denied"_s,
+         u"Quillet could not read «\u2068rent.txt\u2069» — \u2066permission denied\u2069."_s},
+        {"one stop and no blanks", u"en"_s, u"rent.txt"_s, u"  Input/output error. "_s,
+         u"Quillet could not read «\u2068rent.txt\u2069» — \u2066input/output error\u2069."_s},
+        {"no reason", u"en"_s, u"rent.txt"_s, u" "_s,
+         u"Quillet could not read «\u2068rent.txt\u2069» — the reason was not reported."_s},
+        {"a right-to-left name in Arabic", u"ar"_s, u"عقد.txt"_s, u"Permission denied"_s,
+         u"لم يتمكّن Quillet من قراءة «\u2068عقد.txt\u2069» — \u2066permission denied\u2069."_s},
+    };
+    for (const Case& c : cases) {
+      const QString said = messages::theFileCouldNotBeRead(catalogueOf(c.language), c.file, c.reason);
+      QVERIFY2(said == c.said, qPrintable(QString::fromUtf8(c.name) + u": "_s + said));
+    }
   }
 
   void sentencesOfTheirOwn() {

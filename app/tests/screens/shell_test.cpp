@@ -32,19 +32,24 @@
 #include "bridge/settings_copies.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
 #include <vector>
+
+#include <unistd.h>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -54,6 +59,20 @@ namespace {
 
 const QString kPassphrase = u"a passphrase of some length"_s;
 const QString kLetter = u"Dear Anna Schneider,\nplease pay the rent to DE89 3704 0044 0532 0130 00 by Friday.\n"_s;
+// A bill to a woman in Riyadh: her name, her address, a tax number, a
+// customer number and an e-mail address, and the same in German.
+const QString kArabicLetter =
+    u"السيدة ليلى حداد المحترمة،\n"
+    u"شارع الملك فهد 12، الرياض 12345\n"
+    u"الرقم الضريبي: 300123456700003\n"
+    u"رقم العميل: 458812\n"
+    u"للتواصل: laila.haddad@example.com\n"_s;
+const QString kGermanLetter =
+    u"Sehr geehrte Frau Laila Haddad,\n"
+    u"Königstraße 12, 10115 Berlin\n"
+    u"Steuernummer: 21/815/08150\n"
+    u"Kundennummer: 458812\n"
+    u"Rückfragen an laila.haddad@example.com\n"_s;
 
 // The shell in a window of its own, with a file question that answers with
 // the paths a test queued (cancelled when none is left).
@@ -483,6 +502,74 @@ class ShellTest : public QObject {
     }
   }
 
+  // A file the user chose but that cannot be read is named, with the
+  // system's reason kept left to right, in English and in Arabic: a folder
+  // that carries a text's name cannot be opened, and the process's own
+  // memory opens but gives no byte at its start; both hold for root too. A
+  // file of mode 000 only for a user who is not root, whom nothing refuses.
+  void aFileThatCannotBeReadIsNamed() {
+    struct Case {
+      const char* name;
+      QString file;
+      QString reason;
+      bool rootReadsIt;
+    };
+    // Beside the core's folder, which the core reads itself.
+    const QTemporaryDir files;
+    QVERIFY(files.isValid());
+    const QString folder = files.path();
+    const std::vector<Case> cases{
+        {"a folder", u"letter.txt"_s, u"file to open is a directory"_s, false},
+        {"bytes that cannot be read", u"memory.txt"_s, u"input/output error"_s, false},
+        {"a file of mode 000", u"locked.txt"_s, u"permission denied"_s, true},
+    };
+    QVERIFY(QDir(folder).mkdir(u"letter.txt"_s));
+    QVERIFY(QFile::link(u"/proc/self/mem"_s, folder + u"/memory.txt"_s));
+    const QString locked = aFile(folder, u"locked.txt"_s, "Dear Anna,\n");
+    QVERIFY(QFile::setPermissions(locked, QFileDevice::Permissions()));
+
+    struct Language {
+      QString code;
+      QString sentence;  // {1} the isolated name, {2} the isolated reason
+    };
+    const Language languages[] = {
+        {u"en"_s, u"Quillet could not read «%1» — %2."_s},
+        {u"ar"_s, u"لم يتمكّن Quillet من قراءة «%1» — %2."_s},
+    };
+    // Whatever happens, the sentences are English again afterwards.
+    const auto english = qScopeGuard([] { sentences::theSentencesAreNow(QLocale(QLocale::English)); });
+    for (const Language& language : languages) {
+      sentences::theSentencesAreNow(QLocale(language.code));
+      AShell shell;
+      QVERIFY(anUnlockedVault(shell));
+      QVERIFY(opened(shell, u"rent.txt"_s, kLetter.toUtf8()));
+      Workbench* before = shell.state.workbench();
+      for (const Case& c : cases) {
+        const QString what = language.code + u": "_s + QString::fromUtf8(c.name);
+        if (c.rootReadsIt && ::geteuid() == 0) {
+          qInfo("%s: not tried, since root reads a file of mode 000", qPrintable(what));
+          continue;
+        }
+        core_.forgetSent();
+        shell.answers << folder + u"/"_s + c.file;
+        auto begun = shell.state.begin();
+        if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+        QVERIFY2(ended(begun), qPrintable(what));
+        const QString said =
+            language.sentence.arg(u"\u2068"_s + c.file + u"\u2069"_s, u"\u2066"_s + c.reason + u"\u2069"_s);
+        QVERIFY2(shell.state.trouble() == said, qPrintable(what + u" → "_s + shell.state.trouble().value_or(u"none"_s)));
+        // The strip of this attempt, not one an earlier attempt left going.
+        const auto strip = [&shell] { return qobject_cast<Trouble*>(shownIn(&shell.window, u"shell-trouble"_s)); };
+        QTRY_VERIFY2(strip() && strip()->text() == said, qPrintable(what));
+        QVERIFY2(!strip()->reportButton(), qPrintable(what));
+        // Nothing reached the core, and the open document stays.
+        QVERIFY2(!core_.sent().contains(u"importDocument"_s), qPrintable(what));
+        QVERIFY2(shell.state.workbench() == before, qPrintable(what));
+        QVERIFY2(!shell.state.opening(), qPrintable(what));
+      }
+    }
+  }
+
   void withoutALanguageNothingIsRead() {
     struct Case {
       const char* name;
@@ -530,6 +617,60 @@ class ShellTest : public QObject {
     QVERIFY(shell.state.workbench());
     QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
     QCOMPARE(shell.ground.rowOfSession(begun.id())->pack(), u"de"_s);
+  }
+
+  // In a German conversation an Arabic letter is read with the German pack,
+  // as asked; the scan band says in one sentence that German does not read
+  // its script and where to choose another language. A German letter in the
+  // same conversation opens without it, and with no second question.
+  void aTextInAScriptTheSessionDoesNotReadIsSaidSo() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    AWAIT_VALUE(begun, api::conversationBegin(u"Rechnung"_s, std::nullopt));
+    QVERIFY(refreshed(shell.ground));
+    const QString sentence = sentences::current().scriptNotRead(u"\u2068Deutsch\u2069"_s);
+    // The note standing in the shown scan band, or none.
+    const auto theNote = [&shell]() -> QLabel* {
+      QWidget* band = shownIn(&shell.window, u"scan-band"_s);
+      auto* note = band != nullptr ? band->findChild<QLabel*>(u"script-not-read"_s) : nullptr;
+      return note != nullptr && note->isVisible() ? note : nullptr;
+    };
+
+    shell.answers << aFile(core_.folder(), u"rechnung-ar.txt"_s, kArabicLetter.toUtf8());
+    auto arabic = shell.state.begin();
+    answerTheLanguage(shell, u"de"_s);
+    QVERIFY(ended(arabic));
+    QVERIFY(shell.state.workbench());
+    QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
+    QTRY_VERIFY(theNote());
+    QCOMPARE(theNote()->text(), sentence);
+    // Read all the same, the pack unchanged.
+    QCOMPARE(shell.ground.rowOfSession(begun.id())->pack(), u"de"_s);
+
+    core_.forgetSent();
+    shell.answers << aFile(core_.folder(), u"rechnung.txt"_s, kGermanLetter.toUtf8());
+    auto german = shell.state.begin();
+    QVERIFY(ended(german));
+    QVERIFY(!shownIn(&shell.window, u"new-session-language-de"_s));
+    QVERIFY(!core_.sent().contains(u"conversationSetPack"_s));
+    QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
+    QTRY_VERIFY(shell.state.workbench()->snapshot() &&
+                shell.state.workbench()->snapshot()->document().text() == kGermanLetter);
+    // The workspace of the German letter is the one shown.
+    QTRY_VERIFY(qobject_cast<QLabel*>(shownIn(&shell.window, u"top-bar-name"_s)) &&
+                qobject_cast<QLabel*>(shownIn(&shell.window, u"top-bar-name"_s))->text() == u"rechnung.txt"_s);
+    QVERIFY(shownIn(&shell.window, u"scan-band"_s));
+    QVERIFY(!theNote());
+
+    // Read with Arabic through the PACK fact, the Arabic letter is read by
+    // its own language and nothing is said.
+    shell.answers << aFile(core_.folder(), u"rechnung-ar-2.txt"_s, kArabicLetter.toUtf8());
+    auto again = shell.state.begin();
+    QVERIFY(ended(again));
+    QTRY_VERIFY(theNote());
+    auto switched = shell.state.workbench()->switchPack(u"ar"_s);
+    QVERIFY(ended(switched));
+    QTRY_VERIFY(!theNote());
   }
 
   void whileADocumentIsOpenedNoSecondOneStarts() {

@@ -389,6 +389,18 @@ void theWalkThrough(QuilletApp& root, const QString& name, const QString& text) 
 
 void theWalk(QuilletApp& root) { theWalkThrough(root, QStringLiteral("letter.txt"), kTwoPageLetter); }
 
+// A bill in Arabic read in a German session: the scan band says that German
+// does not read its script, and where to choose another language.
+void anArabicTextInAGermanSession(QuilletApp& root) {
+  const QString bill = QStringLiteral(
+      "السيدة ليلى حداد المحترمة،\n"
+      "شارع الملك فهد 12، الرياض 12345\n"
+      "الرقم الضريبي: 300123456700003\n"
+      "رقم العميل: 458812\n"
+      "نرجو سداد الفاتورة قبل نهاية الشهر. للتواصل: laila.haddad@example.com\n");
+  openedInTheShell(root, QStringLiteral("invoice.txt"), bill, QStringLiteral("de"));
+}
+
 const QString kLeaseUnderReview = QStringLiteral(
     "Mietvertrag\n\n"
     "Zwischen Anna Schneider, Lindenallee 4, 50667 Köln, und Peter Braun wird folgender Vertrag geschlossen.\n"
@@ -798,6 +810,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("20-workspace-empty"), aRoot, theEmptyWorkspace},
       {QStringLiteral("21-workspace-tapped-word"), aRoot, aTappedWord},
       {QStringLiteral("22-workspace-walk"), aRoot, theWalk},
+      {QStringLiteral("24-arabic-in-a-german-session"), aRoot, anArabicTextInAGermanSession},
       {QStringLiteral("30-bands-and-acts-bar"), aRoot, theBandsAndTheActsBar},
       {QStringLiteral("31-three-parts-empty"), aRoot, theThreePartsEmpty},
       {QStringLiteral("32-top-bar"), aRoot, theTopBar},

@@ -90,6 +90,9 @@ QProgressBar* progress(const QWidget& band) { return band.findChild<QProgressBar
 class WorkspaceBandsTest : public testing::RealCoreTestCase {
   Q_OBJECT
 
+  // Never read: the scan band names a language through it.
+  Ground ground_;
+
   template <class T>
   static bool finished(Task<T>& task) {
     return QTest::qWaitFor([&] { return task.isDone(); }, testing::coreWaitMs);
@@ -119,7 +122,7 @@ class WorkspaceBandsTest : public testing::RealCoreTestCase {
     auto workbench = testing::aWorkbenchWithNothingIn();
     QVERIFY(workbench);
     int opened = 0;
-    auto* band = new Band(english(), *workbench, [&] { ++opened; });
+    auto* band = new Band(english(), ground_, *workbench, [&] { ++opened; });
     testing::InAWindow shown(band, 1100);
     QVERIFY(shown.shown());
     QCOMPARE(headline(*band), english().notScannedYet());
@@ -158,7 +161,7 @@ class WorkspaceBandsTest : public testing::RealCoreTestCase {
     QCOMPARE(workbench.snapshot()->document().marks().size(), 5);
     QVERIFY(workbench.snapshot()->findings().isEmpty());
 
-    auto* band = new Band(english(), workbench, {});
+    auto* band = new Band(english(), ground_, workbench, {});
     testing::InAWindow shown(band, 1100);
     QVERIFY(shown.shown());
     QCOMPARE(headline(*band), english().asItWasKept());
@@ -170,7 +173,7 @@ class WorkspaceBandsTest : public testing::RealCoreTestCase {
   void whatCausedTheScan() {
     auto workbench = testing::aWorkbenchOver(kLetter);
     QVERIFY(workbench);
-    auto* band = new Band(english(), *workbench, {});
+    auto* band = new Band(english(), ground_, *workbench, {});
     testing::InAWindow shown(band, 1100);
     QVERIFY(shown.shown());
     const auto countsNow = [&] {
@@ -197,7 +200,7 @@ class WorkspaceBandsTest : public testing::RealCoreTestCase {
   void aNarrowBandShares() {
     auto workbench = testing::aWorkbenchOver(kLetter);
     QVERIFY(workbench);
-    auto* band = new Band(english(), *workbench, {});
+    auto* band = new Band(english(), ground_, *workbench, {});
     testing::InAWindow shown(band, 520);
     QVERIFY(shown.shown());
     QTRY_VERIFY(counts(*band)->isElided());
@@ -213,7 +216,7 @@ class WorkspaceBandsTest : public testing::RealCoreTestCase {
   void aRescanShowsItsProgressAtOnce() {
     auto workbench = testing::aWorkbenchOver(kLetter);
     QVERIFY(workbench);
-    auto* band = new Band(english(), *workbench, {});
+    auto* band = new Band(english(), ground_, *workbench, {});
     testing::InAWindow shown(band, 1100);
     QVERIFY(shown.shown());
     QVERIFY(!progress(*band)->isVisible());

@@ -132,7 +132,7 @@ WorkspaceParts realWorkspaceParts(const AppLocalizations& sentences, ShellState&
     return theWayIn(screen, shell, parent);
   };
   parts.scanBand = [](WorkspaceScreen& screen, QWidget* parent) -> QWidget* {
-    return new Band(screen.sentences(), *screen.workbench(), screen.actions().onOpenVault, parent);
+    return new Band(screen.sentences(), screen.ground(), *screen.workbench(), screen.actions().onOpenVault, parent);
   };
   parts.cameBack = [](WorkspaceScreen& screen, QWidget* parent) -> QWidget* {
     return new CameBack(screen.sentences(), *screen.workbench(), parent);

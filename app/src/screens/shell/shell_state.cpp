@@ -350,7 +350,7 @@ Task<> ShellState::failedToRead(ChosenDocumentUnread unread, FileToRead file) {
     co_return;
   }
   setOpening(false);
-  if (isShown()) sayTrouble(sentences::current().unnamedTrouble());
+  if (isShown()) sayTrouble(messages::theFileCouldNotBeRead(sentences::current(), file.name, unread.reason));
 }
 
 Task<std::optional<QString>> ShellState::reportOfRefusal(CallFailure failure, std::optional<FileToRead> file,

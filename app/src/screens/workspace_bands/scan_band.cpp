@@ -1,7 +1,10 @@
 #include "screens/workspace_bands/scan_band.h"
 
+#include "core/messages.h"
 #include "core/palette.h"
+#include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
+#include "core/the_script_of_a_text.h"
 #include "core/text_style.h"
 #include "widgets/bits/band_frame.h"
 #include "widgets/bits/eliding_label.h"
@@ -24,6 +27,7 @@ constexpr int gap = 8;
 constexpr int sideMargin = 14;
 constexpr int topMargin = 7;
 constexpr int bottomMargin = 8;
+constexpr int scriptNoteGap = 5;
 
 QFont noteFont() { return fontOfSize(12.5); }
 
@@ -97,12 +101,16 @@ std::pair<int, int> theShareOfTheBand(int room, int countsWant, int noteWants) {
   return {countsShare, noteShare};
 }
 
-Band::Band(AppLocalizations sentences, Workbench& workbench, std::function<void()> onOpenVault, QWidget* parent)
+Band::Band(AppLocalizations sentences, const Ground& ground, Workbench& workbench, std::function<void()> onOpenVault,
+           QWidget* parent)
     : BandStrip(QColor::fromRgba(paleOrange), Rule::bottom, parent),
       sentences_(std::move(sentences)),
+      ground_(&ground),
       workbench_(&workbench) {
   setObjectName(QStringLiteral("scan-band"));
-  setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  policy.setHeightForWidth(true);
+  setSizePolicy(policy);
   progress_ = new QProgressBar(this);
   progress_->setObjectName(QStringLiteral("scan-band-progress"));
   progress_->setRange(0, 0);
@@ -121,8 +129,22 @@ Band::Band(AppLocalizations sentences, Workbench& workbench, std::function<void(
     if (onOpenVault) onOpenVault();
   });
 
+  scriptNote_ = wrappedLabel(QString(), fontOfSize(12.5, QFont::DemiBold), Qc::warning, QStringLiteral("script-not-read"));
+  scriptNote_->setParent(this);
+
   connect(&workbench, &Workbench::changed, this, &Band::reread);
+  // The language's name comes with the Ground's languages.
+  connect(&ground, &Ground::changed, this, &Band::reread);
   reread();
+}
+
+bool Band::readsAsAnotherScript(const QString& text, const QString& pack) {
+  if (text != judgedText_ || pack != judgedPack_) {
+    judgedText_ = text;
+    judgedPack_ = pack;
+    judgedUnread_ = mostlyInAScriptThePackDoesNotRead(text, pack);
+  }
+  return judgedUnread_;
 }
 
 void Band::reread() {
@@ -167,6 +189,12 @@ void Band::reread() {
     headline_->setText(l.notScannedYet());
   }
 
+  const bool unread = !w.busy() && scanned && hasText && readsAsAnotherScript(snapshot->document().text(), w.pack());
+  scriptNote_->setVisible(unread);
+  if (unread && ground_) {
+    scriptNote_->setText(l.scriptNotRead(messages::theirOwnWord(ground_->languageName(w.pack()))));
+  }
+
   note_->setVisible(scanned && vault != VaultState::unlocked);
   if (vault == VaultState::locked) {
     note_->setSentence(l.vaultLockedRulesAndPackRan(), l.unlock());
@@ -181,12 +209,24 @@ QSize Band::sizeHint() const {
   int wide = 2 * sideMargin + headline_->sizeHint().width() + gap + 15 + gap;
   if (counts_->isVisibleTo(this)) wide += QFontMetrics(counts_->font()).horizontalAdvance(counts_->text()) + gap;
   if (note_->isVisibleTo(this)) wide += note_->sizeHint().width();
-  return {wide, minimumSizeHint().height()};
+  return {wide, heightForWidth(std::max(wide, width()))};
 }
 
+// The script note's lines come on top through heightForWidth.
 QSize Band::minimumSizeHint() const {
-  const int high = std::max({headline_->sizeHint().height(), counts_->sizeHint().height(), note_->sizeHint().height()});
-  return {2 * sideMargin + 15 + gap + 40, high + topMargin + bottomMargin};
+  return {2 * sideMargin + 15 + gap + 40, topMargin + rowHeight() + bottomMargin};
+}
+
+int Band::rowHeight() const {
+  return std::max({headline_->sizeHint().height(), counts_->sizeHint().height(), note_->sizeHint().height()});
+}
+
+int Band::heightForWidth(int width) const {
+  int high = topMargin + rowHeight() + bottomMargin;
+  if (scriptNote_->isVisibleTo(this)) {
+    high += scriptNoteGap + scriptNote_->heightForWidth(std::max(1, width - 2 * sideMargin));
+  }
+  return high;
 }
 
 void Band::resizeEvent(QResizeEvent* event) {
@@ -196,7 +236,7 @@ void Band::resizeEvent(QResizeEvent* event) {
 
 void Band::place() {
   const int top = topMargin;
-  const int high = height() - topMargin - bottomMargin;
+  const int high = rowHeight();
   int x = sideMargin;
   // Each part at x from the start edge, mirrored when the band reads right
   // to left.
@@ -221,6 +261,11 @@ void Band::place() {
     // The note stands at the end edge.
     x = end - note;
     put(note_, note, note_->sizeHint().height());
+  }
+  if (scriptNote_->isVisibleTo(this)) {
+    const int wide = std::max(1, width() - 2 * sideMargin);
+    const QRect logical(sideMargin, top + high + scriptNoteGap, wide, scriptNote_->heightForWidth(wide));
+    scriptNote_->setGeometry(QStyle::visualRect(layoutDirection(), rect(), logical));
   }
 }
 
