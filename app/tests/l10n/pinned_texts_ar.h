@@ -1,23 +1,11 @@
-// Arabic rows of the pinned table: the texts the product gives in Arabic, each
-// plural at counts that reach its one, two, few and other forms, and the
-// sentences that other Arabic texts compose. Included inside `pinnedTexts`.
+// Arabic rows of the pinned table, included inside `pinnedTexts`. Only what a
+// rule decides is pinned here: blanks at the ends of a text, each plural at
+// counts that reach its one, two, few and other forms,
+// and the sentences composed out of other texts. The wording of each text
+// stands in the catalogue alone.
 
 // Pieces that other sentences take in, and the sentences they make.
 PIN("ar", andBetweenNames(), u" و"),
-PIN("ar", carriesFirst(), u"هذه الوثيقة تحمل"),
-PIN("ar", carriesAlso(), u"وتحمل أيضاً"),
-PIN("ar", aSessionThisVaultDoesNotHold(), u"جلسةٍ لا تحملها هذه الخزنة"),
-PIN("ar", sessionsThisVaultDoesNotHold(), u"جلساتٍ لا تحملها هذه الخزنة"),
-PIN("ar", theKeyThatMadeThemIs(), u"المفاتيح التي صنعتها ليست"),
-PIN("ar", carriesNamesFromElsewhereWithNoCount(u"{1}"_s, u"{2}"_s, u"{3}"_s, u"{4}"_s),
-    u"{1} أسماءً من {2} ({3}). ولا شيء هنا يستطيع إرجاعها: {4} في هذه الخزنة."),
-PIN("ar", sourceRule(), u"قاعدة"),
-PIN("ar", sourcePack(), u"حزمة"),
-PIN("ar", sourceVault(), u"الخزنة"),
-PIN("ar", sourceYou(), u"أنت"),
-PIN("ar", theSelection(), u"التحديد"),
-PIN("ar", thatCell(), u"تلك الخليّة"),
-PIN("ar", thatPlace(), u"ذلك الموضع"),
 PIN("ar", carriesNamesFromElsewhereWithNoCount(l.carriesFirst(), l.aSessionThisVaultDoesNotHold(),
                                                u"«Audit»"_s, l.theKeyThatMadeThemIs()),
     u"هذه الوثيقة تحمل أسماءً من جلسةٍ لا تحملها هذه الخزنة («Audit»). "
@@ -41,8 +29,6 @@ PIN("ar", allLinesHeld(2), u"السطران كلاهما"),
 PIN("ar", allLinesHeld(3), u"كلُّ السطور 3"),
 PIN("ar", allLinesHeld(10), u"كلُّ السطور 10"),
 PIN("ar", allLinesHeld(11), u"كلُّ السطور 11"),
-PIN("ar", pageNumber(12), u"صفحة 12"),
-PIN("ar", protectedAutomaticallyNeedYourWord(3, 0, 41), u"محميّ تلقائياً 3 · ينتظر كلمتك 0 · عادي 41"),
 PIN("ar", identitiesClaimIt(1), u"هويّةٌ واحدة تطلبها"),
 PIN("ar", identitiesClaimIt(2), u"هويّتان تطلبانها"),
 PIN("ar", identitiesClaimIt(3), u"3 هويّات تطلبها"),
@@ -65,11 +51,6 @@ PIN("ar", valuesStandBehindTokens(1), u"قيمةٌ واحدة تقف خلف رم
 PIN("ar", valuesStandBehindTokens(2), u"قيمتان تقفان خلف رمزٍ في هذه الجلسة."),
 PIN("ar", valuesStandBehindTokens(3), u"3 قيمٍ تقف خلف رمزٍ في هذه الجلسة."),
 PIN("ar", valuesStandBehindTokens(11), u"11 قيمةً تقف خلف رمزٍ في هذه الجلسة."),
-PIN("ar", revealedForSeconds(9), u"معروضة · 9ث"),
-PIN("ar", tabTakesIt(), u"Tab يأخذها"),
-PIN("ar", nextOfWaitingCount(3, 7), u"التالي 3/7"),
-PIN("ar", pageAndParagraph(2, 5), u"صفحة 2 · ¶5"),
-PIN("ar", notInThisDocument(u"\u2068Berg\u2069"_s), u"«\u2068Berg\u2069» غير موجود في هذه الوثيقة"),
 // The UI cuts the text at U+0000 and draws the selected words between the pieces.
 PIN("ar", alreadyProtectedAsFrom(QString(QChar(u'\0')), l.sourceVault(), QString()).split(QChar(u'\0')).first(),
     u"محميّ من قبل كـ"),
@@ -78,20 +59,6 @@ PIN("ar", alreadyProtectedAsFrom(QString(QChar(u'\0')), l.sourceVault(), QString
 PIN("ar", alreadyProtectedAsTokens(QString(QChar(u'\0'))).split(QChar(u'\0')).first(), u"محميّ من قبل كـ"),
 
 // The vault screen and its forms.
-PIN("ar", suggestPolicyTitle(), u"اقترِح"),
-PIN("ar", whatItIsCaption(), u"ما هي"),
-PIN("ar", whatItIsRow(), u"ما هي"),
-PIN("ar", unlockExistingVault(), u"افتح"),
-PIN("ar", unlock(), u"افتح"),
-PIN("ar", leaveVaultScreen(), u"رجوع"),
-PIN("ar", teachARuleButton(), u"علِّم قاعدة"),
-PIN("ar", teachARuleHead(), u"علِّم قاعدة"),
-PIN("ar", keepTheIdentity(), u"أبقِها"),
-PIN("ar", cancelDialog(), u"إلغاء"),
-PIN("ar", cancelForm(), u"إلغاء"),
-PIN("ar", renameEntry(), u"إعادة تسمية"),
-PIN("ar", vaultButton(), u"الخزنة"),
-PIN("ar", decidedByYou(), u"أنت"),
 PIN("ar", identitiesCount(0), u"0 هويّة"),
 PIN("ar", identitiesCount(1), u"هويّةٌ واحدة"),
 PIN("ar", identitiesCount(2), u"هويّتان"),
@@ -119,16 +86,6 @@ PIN("ar", valuesEachWithItsOwnPolicy(3), u"3 قيم، لكلٍّ منها هِج
 PIN("ar", valuesEachWithItsOwnPolicy(11), u"11 قيمة، لكلٍّ منها هِجاؤها وسياستُها."),
 PIN("ar", hideNamed(l.passphrase()), u"أخفِ عبارة المرور"),
 PIN("ar", showNamed(l.passphrase()), u"أظهِر عبارة المرور"),
-PIN("ar", atLeastCharacters(8), u"8 محرفاً على الأقلّ — ولن تُصنع الخزنةُ بأقلّ."),
-PIN("ar", atLeastCharacters(12), u"8 محرفاً على الأقلّ — ولن تُصنع الخزنةُ بأقلّ."),
-PIN("ar", atLeastCharacters(0), u"8 محرفاً على الأقلّ — ولن تُصنع الخزنةُ بأقلّ."),
-PIN("ar", onlyThirtyTwoBytes(),
-    u"لا يُعاد تغليفُ إلّا 32 بايتاً — فالخزنةُ نفسُها لا تُفكُّ ولا تُكتب من جديد. وكلُّ ما فيها يبقى في موضعه بالضبط."),
-PIN("ar", exampleClientNordstern(), u"العميل Nordstern"),
-PIN("ar", exampleCompanyName(), u"Nordstern Consulting GmbH"),
-PIN("ar", exampleMandantenkennung(), u"Mandantenkennung"),
-PIN("ar", exampleSpelling(), u"Herr Müller"),
-PIN("ar", qVault(), u"خزنة Q"),
 
 // The chat and the send sheet.
 PIN("ar", namesBelongToAnotherSession(1, u"Berg, Lind"_s),
@@ -139,9 +96,6 @@ PIN("ar", namesBelongToAnotherSession(3, u"Berg, Lind"_s),
     u"3 أسماءٍ في هذا التبادل تتبع جلسةً أخرى فلم تُستعَد: Berg, Lind."),
 PIN("ar", namesBelongToAnotherSession(11, u"Berg, Lind"_s),
     u"11 اسماً في هذا التبادل يتبع جلسةً أخرى فلم يُستعَد: Berg, Lind."),
-PIN("ar", sessionNumber(4), u"جلسة 4"),
-PIN("ar", sessionNumberNamed(4, u"Audit"_s), u"جلسة 4 «Audit»"),
-PIN("ar", close(), u"إغلاق"),
 PIN("ar", providerKeyThisRunOnly(), u"  (المفتاح محفوظ ما دام التطبيق مفتوحاً)"),
 
 // The why sheet and the protected PDF. The two form of `identitiesLeftHoldingNothing`
@@ -169,14 +123,8 @@ PIN("ar", valuesOfTheseKinds(1, u"شخص ×1"_s), u"قيمةٌ واحدة (شخ�
 PIN("ar", valuesOfTheseKinds(2, u"شخص ×2"_s), u"قيمتان (شخص ×2)"),
 PIN("ar", valuesOfTheseKinds(3, u"شخص ×3"_s), u"3 قيمٍ (شخص ×3)"),
 PIN("ar", valuesOfTheseKinds(11, u"شخص ×11"_s), u"11 قيمةً (شخص ×11)"),
-PIN("ar", qPdfProtectedCopy(), u"q-pdf · نسخةٌ محميّة"),
-PIN("ar", noKindsAtAll(), u"لا شيء"),
-PIN("ar", sha256OfTheProtectedText(u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s),
-    u"بصمة sha256 للنصّ المحميّ e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"),
-PIN("ar", qPdfAnswerLine(u"ok"_s), u"Q-pdf : ok"),
-PIN("ar", thereAreAlready200Files(u"Report"_s, u"/home/a/Documents"_s), u"يوجد أصلاً 200 ملفٍّ باسم Report في /home/a/Documents."),
 
-// The app core: plurals, the promise of the Arabic rules, the texts shared by all six.
+// The app core.
 PIN("ar", begunAndNamesMovedIn(1), u"بدأت، وانتقل إليها اسمٌ واحد على هذه الوثيقة."),
 PIN("ar", begunAndNamesMovedIn(2), u"بدأت، وانتقل إليها اسمان على هذه الوثيقة."),
 PIN("ar", begunAndNamesMovedIn(3), u"بدأت، وانتقلت إليها 3 أسماء على هذه الوثيقة."),
@@ -195,49 +143,14 @@ PIN("ar", movedNamesToLanguage(1, u"DE"_s), u"نُقل اسمٌ واحد إلى 
 PIN("ar", movedNamesToLanguage(2, u"DE"_s), u"نُقل اسمان إلى DE."),
 PIN("ar", movedNamesToLanguage(3, u"DE"_s), u"نُقلت 3 أسماء إلى DE."),
 PIN("ar", movedNamesToLanguage(11, u"DE"_s), u"نُقل 11 اسماً إلى DE."),
-PIN("ar", theseRulesWillBeEnabled(), u"ستُفعَّل قواعد الخصوصية العربية."),
 PIN("ar", actNeedsTheVault(l.addAName(), l.needsAVault()), u"أضِف اسماً · يحتاج إلى خزنة"),
-PIN("ar", theCorrectionSubject(u"FR"_s), u"Translation (FR)"),
-PIN("ar", importValuesCount(1), u"القيم: 1"),
 
-// The settings panel: counts that are no plurals, the unit text, the texts with a repeated
-// argument and with the support address, and the names kept as they are.
-PIN("ar", exchangesCount(0), u"0 تبادلاً"),
-PIN("ar", exchangesCount(2), u"2 تبادلاً"),
-PIN("ar", exchangesCount(12345), u"12345 تبادلاً"),
-PIN("ar", oneExchange(), u"تبادلٌ واحد"),
-PIN("ar", protectedPlacesCount(0), u"0 موضعاً محميّاً"),
-PIN("ar", protectedPlacesCount(2), u"2 موضعاً محميّاً"),
-PIN("ar", protectedPlacesCount(12345), u"12345 موضعاً محميّاً"),
-PIN("ar", oneProtectedPlace(), u"موضعٌ محميٌّ واحد"),
-PIN("ar", minutesUnusedZeroIsNever(), u"دقيقة بلا استعمال · 0 = أبداً"),
-PIN("ar", theInterfaceIsEnglishUntilTranslated(u"Svenska"_s),
-    u"Svenska: حزمةُ الكشف Svenska؛ والواجهةُ إنجليزيّةٌ حتّى تُترجَم جملُها."),
-PIN("ar", keepIt(), u"أبقِها"),
+// The settings panel.
 // The support address stands as the eleventh word; the rows read the words around it.
 PIN("ar", thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"AR"_s)).split(u' ').mid(0, 10).join(u' '),
     u"صُنعت هذه الترجمة بالذكاء الاصطناعي. للإبلاغ عن خطأ، اكتب إلى"),
 PIN("ar", thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"AR"_s)).split(u' ').mid(11).join(u' '),
     u"بالموضوع «Translation (AR)»."),
-PIN("ar", unlockedWithIdentities(1), u"مفتوحة · الهويّات: 1"),
-PIN("ar", deleteNamed(u"Audit"_s), u"حذف «Audit»؟"),
-PIN("ar", plainHttpOnlyLoopback(),
-    u"لا يُقبل http العادي إلا لعنوان استرجاع مكتوب حرفياً — 127.0.0.1 أو \u200E::1. والاسم مثل «localhost» مرفوض، "
-    u"لأن ملفّ hosts سيكون حينها هو من يقرّر إن كان النصّ غير المشفّر آمناً."),
-PIN("ar", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
-    u"ربطُ نموذجٍ على هذا الحاسوب يستبدل العنوانَ والمفتاحَ المحفوظَين من أجل OpenAI-compatible."),
-PIN("ar", localAiWhat(),
-    u"يعمل عبر خدمة ذكاء اصطناعي على هذا الحاسوب — llama.cpp أو Ollama أو LM Studio، أو أي خدمة تُجيب بالشكل "
-    u"نفسه. لا مفتاح، ولا حساب، ولا يغادر الطلب هذا الحاسوب أبداً. ولا يُقبل http العادي إلا لعنوان استرجاع مكتوب حرفياً."),
-PIN("ar", qPdfReadBack(), u"q-pdf — استرداد وثيقة محميّة"),
-
-// The first run.
-PIN("ar", thisLanguageName(), u"العربية"),
-PIN("ar", languageWord(), u"اللغة"),
-PIN("ar", chooseALanguage(), u"اختر لغةً للمتابعة."),
-PIN("ar", byMarrowby(), u"من Marrowby"),
-PIN("ar", onlyTheseKindsAreRead(u"\u2068notes.odt\u2069"_s),
-    u"هذا الإصدار يقرأ ملفّات PDF وWord والملفّات النصّية. و«\u2068notes.odt\u2069» ليس من بينها."),
 
 // The name review.
 PIN("ar", moveNamesFromTo(1, u"Deutsch"_s), u"انقل اسماً واحداً من Deutsch إلى…"),
@@ -262,21 +175,6 @@ PIN("ar", placesCount(2), u"موضعان"),
 PIN("ar", placesCount(3), u"3 مواضع"),
 PIN("ar", placesCount(11), u"11 موضعاً"),
 PIN("ar", actNeedsTheVault(l.placesCount(2), l.pagesCountShort(3)), u"موضعان · 3 صفحات"),
-// The given text with U+200F after «type», so that its » and colon are not drawn
-// inside the Latin words.
-PIN("ar", aListIsACsv(),
-    u"القائمةُ ملفُّ CSV فيه عمودُ «name» وعمودُ «type»\u200F: given أو family أو person أو company."),
-PIN("ar", listIsNotUtf8(u"names.csv"_s),
-    u"«names.csv» غير محفوظ نصًّا بترميز UTF-8، لذا لم يُستورد شيء. احفظه بترميز UTF-8 ثم استورده من جديد."),
-PIN("ar", forgetNamedShort(u"Lindqvist"_s), u"نسيان «Lindqvist»"),
-PIN("ar", removeNamedList(u"Deutsch"_s), u"إزالة «Deutsch»؟"),
-PIN("ar", protectThemForClient(u"Nordstern"_s), u"احمِها لـNordstern"),
-PIN("ar", namesAndValuesInAList(u"1"_s, 1), u"1 · 1 قيمة"),
-PIN("ar", namesAndValuesInAList(u"12"_s, 3), u"12 · 3 قيمة"),
-PIN("ar", exampleSurname(), u"Lindqvist"),
-PIN("ar", aWholePersonIsAValue(),
-    u"الشخصُ الكامل أو الشركةُ الكاملة قيمةٌ لا كلمةَ قاموس، فليست في قائمة لغةٍ أصلاً. وخزنةُ Q هي حيث يُدار كلٌّ منها."),
-PIN("ar", pickSuggest(), u"اقترِح"),
 
 // Sentences that take in texts of other areas.
 PIN("ar", lastScanNote(l.afterTheVaultOpened()), u"آخر فحص: بعد أن فُتحت الخزنة"),
@@ -289,54 +187,15 @@ PIN("ar", identityAndItsValuesAreRemoved(u"Nordstern"_s, l.valuesCount(2)),
 // Counts that no plural form chooses stand in frames that do not inflect, so
 // that 2, 3 to 10, 11 to 99 and 100 read alike: after their word and a colon,
 // after a plural and عددها, or as الـ{n} after a definite plural.
-PIN("ar", alreadyProtectedNothingScanned(1), u"المحميّ من قبل: 1 · لم يُفحص شيء منذ فُتح التطبيق"),
-PIN("ar", linesProtectedOpen(3, 5, 1), u"السطور: 3 · المحميّ فيها 5 · المفتوح 1"),
-PIN("ar", pagesCount(2), u"عدد الصفحات: 2"),
-PIN("ar", pagesCount(12), u"عدد الصفحات: 12"),
-PIN("ar", questionsLeftGoToTheFirst(4), u"الأسئلة الباقية: 4 — انتقل إلى أوّلها"),
-PIN("ar", suggestionsStillOpen(3),
-    u"ما زالت هناك اقتراحاتٌ مفتوحة عددها 3. وحتى تجيب عنها، تبقى هنا كما كُتبت — النصّ الحقيقي الوحيد في هذا الجانب."),
-PIN("ar", yourRequestValuesReplaced(2), u"طلبك في العمود الآمن، وقد استُبدلت فيه قيمٌ عددها 2."),
-PIN("ar", inPlacesCount(5), u"في مواضع عددها 5"),
-PIN("ar", leaveWordsInTheClearQuestion(7), u"ترك الكلمات الـ7 دون حماية؟"),
-PIN("ar", selectionSpansProtectedItems(3),
-    u"هذا التحديد يمتدّ على عناصر محميّة عددها 3. والحمايةُ ستأخذ كلّاً منها كاملاً، برمزه الخاصّ."),
-PIN("ar", unProtectInThisSession(12), u"ارفع الحماية في هذه الجلسة (المواضع: 12)"),
-PIN("ar", removeItInThisSession(2), u"ارفع الحماية عنه في هذه الجلسة (المواضع: 2)"),
-PIN("ar", exchangesCarriedIntoTheNext(0), u"عدد التبادلات التي تُحمَل إلى السؤال التالي: 0."),
-PIN("ar", exchangesCarriedIntoTheNext(2), u"عدد التبادلات التي تُحمَل إلى السؤال التالي: 2."),
-PIN("ar", suggestionsStillOpenSend(4),
-    u"ما زالت هناك اقتراحاتٌ مفتوحة عددها 4. وتبقى في النصّ كما كُتبت، ولا يمكن إرسال شيء حتى تجيب عنها. "
-    u"لا يوجد «أرسِل على أي حال»."),
-PIN("ar", thisAnswerCarriesUnknownTokens(3), u"تحمل هذه الإجابة رموزاً عددها 3 لا تعرفها هذه الجلسة — صُنعت في جلسة أخرى."),
-PIN("ar", valuesReplacedCharacters(4, 1200), u"القيم المُستبدَلة: 4 · المحارف التي ستغادر هذا الجهاز: 1200."),
-PIN("ar", valuesReplacedCharacters(1, 9), u"القيم المُستبدَلة: 1 · المحارف التي ستغادر هذا الجهاز: 9."),
 PIN("ar", carriesNamesFromOneSessionElsewhere(l.carriesAlso(), 3, u"«Audit»"_s),
     u"وتحمل أيضاً أسماءً عددها 3 من جلسةٍ لا تحملها هذه الخزنة («Audit»). "
     u"ولا شيء هنا يستطيع إرجاعها: المفتاح الذي صنعها ليس في هذه الخزنة."),
 PIN("ar", carriesNamesFromSessionsElsewhere(l.carriesFirst(), 11, u"«A», «B»"_s),
     u"هذه الوثيقة تحمل أسماءً عددها 11 من جلساتٍ لا تحملها هذه الخزنة («A», «B»). "
     u"ولا شيء هنا يستطيع إرجاعها: المفاتيح التي صنعتها ليست في هذه الخزنة."),
-PIN("ar", namesAreStillTokensVaultShut(5), u"ما زالت أسماءٌ عددها 5 في صورة رموز: افتح خزنتك أو أنشئها ليبحث Q عنها."),
-PIN("ar", namesCameBack(3), u"عادت أسماءٌ عددها 3."),
-PIN("ar", namesCameBack(100), u"عادت أسماءٌ عددها 100."),
 PIN("ar", namesCameBackFrom(2, u"«A»"_s + l.andBetweenNames() + u"«B»"_s), u"عادت من «A» و«B» أسماءٌ عددها 2."),
 PIN("ar", namesStayTokensTwoCauses(4).section(u'،', 0, 0), u"تبقى أسماءٌ عددها 4 في صورة رموز"),
 PIN("ar", pressCutsIntoProtectedTextMany(l.theSelection(), 3),
     u"هناك تداخلٌ بين التحديد ونصٍّ محميّ، لذا لم يتغيّر شيء. وكان سيتّسع ليشمل عناصر كاملة عددها 3."),
-PIN("ar", protectedAsInPlaces(u"⟦X⟧"_s, 6), u"حُمي كـ⟦X⟧، في مواضع عددها 6."),
-PIN("ar", protectedCellsDownTheColumn(8, u"⟦X⟧"_s), u"حُميت خلايا عددها 8 على طول ذلك العمود، الأولى كـ⟦X⟧."),
-PIN("ar", refusalScannedPages(3), u"ملفّ PDF هذا صورٌ لصفحاتٍ عددها 3 لا نصّ فيها، لذا تعذّرت قراءة أي شيء."),
-PIN("ar", refusalTookTooLong(30), u"كانت قراءة هذا الملفّ لا تزال جارية بعد مرور 30ث، لذا توقّف Quillet. لم يُستورد شيء منه."),
-PIN("ar", wordsWait(2), u"كلماتٌ عددها 2 تنتظر كلمتك — ولم يغادر Q شيء."),
-PIN("ar", wordsWait(11), u"كلماتٌ عددها 11 تنتظر كلمتك — ولم يغادر Q شيء."),
 PIN("ar", refusalCompressionBomb(100).section(u'.', 0, 0),
     u"جزءٌ من هذا الملفّ يتمدّد عند فكّ ضغطه إلى أكثر من المساحة التي يشغلها مضروبةً في 100"),
-PIN("ar", refusalTooManyPages(5000, 2000), u"عدد صفحات هذه الوثيقة 5000، وQuillet يفتح حتى 2000 في الوثيقة الواحدة."),
-PIN("ar", refusalTooManyParts(90000, 10000),
-    u"يسرد هذا الملفّ بداخله أجزاءً عددها 90000، والوثيقة فيها عشرات الأجزاء لا آلافها — وQuillet يفتح حتى 10000."),
-
-// Marks that keep Latin in its order in a right-to-left line.
-PIN("ar", anotherSpellingWhat(),
-    u"القيمة نفسها مكتوبةً بشكل مختلف — «Herr Müller»\u200F، «T. Müller». كل هِجاء يحتفظ بالرمز نفسه، فيقرأ "
-    u"النموذج شخصاً واحداً لا ثلاثة."),

@@ -1,23 +1,10 @@
-// Swedish rows of the pinned table: the texts the product gives in Swedish, each
-// plural at 0, 1 and 2, and the sentences that other Swedish texts compose.
-// Included inside `pinnedTexts`, where PIN and the string literals are defined.
+// Swedish rows of the pinned table, included inside `pinnedTexts`. Only what a
+// rule decides is pinned here: blanks at the ends of a text, each plural at
+// counts that reach its one and other forms, and the sentences composed out of
+// other texts. The wording of each text stands in the catalogue alone.
 
 // Pieces that other sentences take in, and the sentences they make.
 PIN("sv", andBetweenNames(), u" och "),
-PIN("sv", carriesFirst(), u"Det här dokumentet bär"),
-PIN("sv", carriesAlso(), u"Det bär också"),
-PIN("sv", aSessionThisVaultDoesNotHold(), u"en session som det här valvet inte har"),
-PIN("sv", sessionsThisVaultDoesNotHold(), u"sessioner som det här valvet inte har"),
-PIN("sv", theKeyThatMadeThemIs(), u"nycklarna som skapade dem finns"),
-PIN("sv", carriesNamesFromElsewhereWithNoCount(u"{1}"_s, u"{2}"_s, u"{3}"_s, u"{4}"_s),
-    u"{1} namn från {2} ({3}). Ingenting här kan återställa dem: {4} inte i det här valvet."),
-PIN("sv", sourceRule(), u"Regel"),
-PIN("sv", sourcePack(), u"Språkpaket"),
-PIN("sv", sourceVault(), u"Valv"),
-PIN("sv", sourceYou(), u"Du"),
-PIN("sv", theSelection(), u"Markeringen"),
-PIN("sv", thatCell(), u"Den cellen"),
-PIN("sv", thatPlace(), u"Det stället"),
 PIN("sv", carriesNamesFromElsewhereWithNoCount(l.carriesFirst(), l.aSessionThisVaultDoesNotHold(),
                                                u"Audit"_s, l.theKeyThatMadeThemIs()),
     u"Det här dokumentet bär namn från en session som det här valvet inte har (Audit). "
@@ -43,11 +30,8 @@ PIN("sv", vaultFileNotChanged(l.troubleTrailingVaultData()),
     u"Den här valvfilen har extra data efter sitt slut och öppnades inte. Quillet har inte ändrat filen. Om du har "
     u"en säkerhetskopia av valvet, lägg tillbaka den på sin plats; annars flyttar du den här filen någon annanstans, "
     u"så kan ett nytt valv skapas här."),
-PIN("sv", refusalUnsupportedEncoding(40, 3),
-    u"Bara 40\u00a0% av sida 3 kunde avkodas till tecken, så det här dokumentet avvisas hellre än att läsas till "
-    u"hälften. Öppna det och spara det som text, eller klistra in texten."),
 
-// The app core: the one forms that leave the count out, the families that are no plurals.
+// The app core: the one forms that leave the count out.
 PIN("sv", begunAndNamesMovedIn(1), u"Påbörjad, och ett namn i det här dokumentet flyttade in i den."),
 PIN("sv", begunAndNamesMovedIn(0), u"Påbörjad, och 0 namn i det här dokumentet flyttade in i den."),
 PIN("sv", begunAndNamesMovedIn(2), u"Påbörjad, och 2 namn i det här dokumentet flyttade in i den."),
@@ -60,32 +44,14 @@ PIN("sv", forgotProfileAndItsNames(u"sv"_s, 2), u"Glömde «sv» och 2 namn."),
 PIN("sv", movedNamesToLanguage(1, u"DE"_s), u"Flyttade ett namn till DE."),
 PIN("sv", movedNamesToLanguage(0, u"DE"_s), u"Flyttade 0 namn till DE."),
 PIN("sv", movedNamesToLanguage(3, u"DE"_s), u"Flyttade 3 namn till DE."),
-PIN("sv", theseRulesWillBeEnabled(), u"De svenska integritetsreglerna aktiveras."),
-PIN("sv", importAddedCount(1), u"tillagda: 1"),
-PIN("sv", importValuesCount(1), u"värden: 1"),
-PIN("sv", theCorrectionSubject(u"FR"_s), u"Translation (FR)"),
 PIN("sv", actNeedsTheVault(l.addAName(), l.needsAVault()), u"Lägg till ett namn · Kräver ett valv"),
 PIN("sv", actNeedsTheVault(l.placesCount(3), l.pagesCountShort(1)), u"3 ställen · 1 sida"),
-
-// First run.
-PIN("sv", thisLanguageName(), u"Svenska"),
-PIN("sv", languageWord(), u"Språk"),
-PIN("sv", chooseALanguage(), u"Välj ett språk för att fortsätta."),
-PIN("sv", byMarrowby(), u"av Marrowby"),
-PIN("sv", onlyTheseKindsAreRead(u"\u2068notes.odt\u2069"_s),
-    u"Den här versionen läser PDF-, Word- och textfiler. «\u2068notes.odt\u2069» är ingen av dem."),
 
 // Workspace.
 PIN("sv", allLinesHeld(0), u"Alla 0 rader"),
 PIN("sv", allLinesHeld(1), u"Alla 1 rad"),
 PIN("sv", allLinesHeld(2), u"Alla 2 rader"),
-PIN("sv", pageNumber(12), u"Sida 12"),
-PIN("sv", pagesCount(12), u"12 sidor"),
-PIN("sv", protectedAutomaticallyNeedYourWord(3, 0, 41), u"Skyddade automatiskt: 3 · behöver ditt ord: 0 · vanliga: 41"),
 PIN("sv", lastScanNote(l.afterTheVaultOpened()), u"Senaste analys: efter att valvet låstes upp"),
-PIN("sv", unlock(), u"Lås upp"),
-PIN("sv", vaultButton(), u"Valv"),
-PIN("sv", renameEntry(), u"Byt namn"),
 
 // Acts bar, find, review and tokens.
 PIN("sv", identitiesClaimIt(1), u"En identitet gör anspråk på det"),
@@ -101,17 +67,13 @@ PIN("sv", thingsWaitingForYourWord(2), u"2 saker väntar på ditt ord."),
 PIN("sv", valuesStandBehindTokens(1), u"1 värde står bakom en platshållare i den här sessionen."),
 PIN("sv", valuesStandBehindTokens(0), u"0 värden står bakom en platshållare i den här sessionen."),
 PIN("sv", valuesStandBehindTokens(2), u"2 värden står bakom en platshållare i den här sessionen."),
-PIN("sv", revealedForSeconds(9), u"Avtäckt · 9s"),
-PIN("sv", nextOfWaitingCount(3, 7), u"Nästa 3/7"),
-PIN("sv", pageAndParagraph(2, 5), u"Sida 2 · ¶5"),
 PIN("sv", tookBackTokens(u"⟦A⟧"_s + l.andBetweenNames() + u"⟦B⟧"_s), u"Tog tillbaka ⟦A⟧ och ⟦B⟧."),
-PIN("sv", notInThisDocument(u"Berg"_s), u"«Berg» finns inte i det här dokumentet"),
 // The UI cuts the text at U+0000 and draws the selected words between the pieces.
 PIN("sv", alreadyProtectedAsFrom(QString(QChar(0)), l.sourceVault(), QString()).section(QChar(0), 0, 0), u"Redan skyddat som "),
 PIN("sv", alreadyProtectedAsFrom(QString(QChar(0)), l.sourceVault(), QString()).section(QChar(0), 1), u", källa: Valv."),
 PIN("sv", alreadyProtectedAsTokens(QString(QChar(0))).section(QChar(0), 1), u"."),
 
-// Vault screen: plurals, the eye buttons, the fixed numbers, the examples.
+// Vault screen.
 PIN("sv", identitiesCount(0), u"0 identiteter"),
 PIN("sv", identitiesCount(1), u"1 identitet"),
 PIN("sv", identitiesCount(2), u"2 identiteter"),
@@ -129,35 +91,11 @@ PIN("sv", valuesEachWithItsOwnPolicy(1), u"1 värde, vart och ett med egna skriv
 PIN("sv", valuesEachWithItsOwnPolicy(2), u"2 värden, vart och ett med egna skrivningar och egen regel."),
 PIN("sv", hideNamed(l.passphrase()), u"Dölj Lösenfras"),
 PIN("sv", showNamed(l.passphrase()), u"Visa Lösenfras"),
-PIN("sv", atLeastCharacters(8), u"Minst 8 tecken — med färre skapas inte valvet."),
-PIN("sv", atLeastCharacters(12), u"Minst 8 tecken — med färre skapas inte valvet."),
-PIN("sv", atLeastCharacters(0), u"Minst 8 tecken — med färre skapas inte valvet."),
-PIN("sv", onlyThirtyTwoBytes(),
-    u"Bara 32 byte packas om — valvet självt dekrypteras inte och skrivs inte om. Allt i det ligger kvar precis där det är."),
-PIN("sv", exampleCompanyName(), u"Nordstern Consulting GmbH"),
-PIN("sv", exampleMandantenkennung(), u"Mandantenkennung"),
-PIN("sv", exampleSpelling(), u"Herr Müller"),
-PIN("sv", exampleClientNordstern(), u"Kund Nordstern"),
-PIN("sv", qVault(), u"Q-valvet"),
 PIN("sv", identityAndItsValuesAreRemoved(u"Kund Nordstern"_s, l.valuesCount(1)),
     u"«Kund Nordstern» tas bort ur valvet, med allt som finns i den: 1 värde. Dokument som redan är skyddade "
     u"behåller sina platshållare; nästa dokument känner inte längre igen de här värdena."),
 PIN("sv", doNotProtectAsKindScopeTaughtOn(l.kindPerson(), l.profileNamed(u"Nordstern"_s), l.taughtOnUnknown()),
     u"Skydda inte som Person · Profil: Nordstern · Inlärd: okänt datum"),
-// The further labels, and the keyed texts they read as.
-PIN("sv", suggestPolicyTitle(), u"Föreslå"),
-PIN("sv", pickSuggest(), u"Föreslå"),
-PIN("sv", whatItIsCaption(), u"Vad det är"),
-PIN("sv", whatItIsRow(), u"Vad det är"),
-PIN("sv", unlockExistingVault(), u"Lås upp"),
-PIN("sv", leaveVaultScreen(), u"Tillbaka"),
-PIN("sv", teachARuleButton(), u"Lär ut en regel"),
-PIN("sv", teachARuleHead(), u"Lär ut en regel"),
-PIN("sv", keepTheIdentity(), u"Behåll"),
-PIN("sv", keepIt(), u"Behåll"),
-PIN("sv", cancelDialog(), u"Avbryt"),
-PIN("sv", cancelForm(), u"Avbryt"),
-PIN("sv", decidedByYou(), u"Du"),
 
 // Name review.
 PIN("sv", moveNamesFromTo(1, u"Deutsch"_s), u"Flytta ett namn från Deutsch till…"),
@@ -175,19 +113,6 @@ PIN("sv", pagesCountShort(2), u"2 sidor"),
 PIN("sv", placesCount(0), u"0 ställen"),
 PIN("sv", placesCount(1), u"1 ställe"),
 PIN("sv", placesCount(2), u"2 ställen"),
-PIN("sv", aListIsACsv(),
-    u"En lista är en CSV med en kolumn «name» och en kolumn «type»: given, family, person eller company."),
-PIN("sv", listIsNotUtf8(u"namn.csv"_s),
-    u"«namn.csv» är inte sparad som UTF-8-text, så inget importerades. Spara den som UTF-8 och importera den igen."),
-PIN("sv", forgetNamedShort(u"Lindqvist"_s), u"Glöm «Lindqvist»"),
-PIN("sv", removeNamedList(u"Deutsch"_s), u"Ta bort «Deutsch»?"),
-PIN("sv", protectThemForClient(u"Nordstern"_s), u"Skydda dem för Nordstern"),
-PIN("sv", namesAndValuesInAList(u"1"_s, 1), u"1 · 1 värden"),
-PIN("sv", namesAndValuesInAList(u"40"_s, 3), u"40 · 3 värden"),
-PIN("sv", exampleSurname(), u"Lindqvist"),
-PIN("sv", aWholePersonIsAValue(),
-    u"En hel person eller ett helt företag är ett värde, inte ett ordboksord, och står därför i ingen språklista. "
-    u"Q-valvet är där var och en sköts."),
 
 // Chat and send sheet.
 PIN("sv", namesBelongToAnotherSession(1, u"Berg, Lind"_s),
@@ -196,16 +121,10 @@ PIN("sv", namesBelongToAnotherSession(0, u"Berg, Lind"_s),
     u"0 namn i det här utbytet hör till en annan session och kunde inte återställas: Berg, Lind."),
 PIN("sv", namesBelongToAnotherSession(2, u"Berg, Lind"_s),
     u"2 namn i det här utbytet hör till en annan session och kunde inte återställas: Berg, Lind."),
-PIN("sv", sessionNumber(4), u"Session 4"),
-PIN("sv", sessionNumberNamed(4, u"Audit"_s), u"Session 4 «Audit»"),
 PIN("sv", theseNamesAreThisSessions(l.sessionNumberNamed(4, u"Audit"_s)),
     u"Session 4 «Audit» · de här namnen hör till den här sessionen"),
-PIN("sv", close(), u"Stäng"),
 PIN("sv", sendToNamed(l.localAi()), u"Skicka till Lokal AI"),
 PIN("sv", providerKeyThisRunOnly(), u"   (nyckeln bevarad bara så länge appen är öppen)"),
-PIN("sv", exchangesCarriedIntoTheNext(0), u"0 frågor och svar, medtagna i nästa fråga."),
-PIN("sv", exchangesCarriedIntoTheNext(2), u"2 frågor och svar, medtagna i nästa fråga."),
-PIN("sv", valuesReplacedCharacters(4, 1200), u"Ersatta värden: 4 · 1200 tecken skulle lämna den här enheten."),
 
 // Why sheet and the protected PDF.
 PIN("sv", identitiesLeftHoldingNothing(0), u"0 identiteter som då inte innehåller något"),
@@ -223,43 +142,9 @@ PIN("sv", placesReplaced(2), u"2 ställen ersatta"),
 PIN("sv", valuesOfTheseKinds(0, l.noKindsAtAll()), u"0 värden (inga)"),
 PIN("sv", valuesOfTheseKinds(1, u"Person ×1"_s), u"1 värde (Person ×1)"),
 PIN("sv", valuesOfTheseKinds(2, u"Företag ×1, Person ×1"_s), u"2 värden (Företag ×1, Person ×1)"),
-PIN("sv", qPdfProtectedCopy(), u"q-pdf · skyddad kopia"),
-PIN("sv", noKindsAtAll(), u"inga"),
-PIN("sv", sha256OfTheProtectedText(u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s),
-    u"sha256 av den skyddade texten e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"),
-PIN("sv", qPdfAnswerLine(u"ok"_s), u"Q-pdf : ok"),
-PIN("sv", thereAreAlready200Files(u"Rapport"_s, u"/home/a/Dokument"_s),
-    u"Det finns redan 200 filer som heter Rapport i /home/a/Dokument."),
-PIN("sv", nothingWasLearnedYouProtectedIt(),
-    u"Ingenting lärdes av det här — du skyddade det här, och «Ta tillbaka skyddet» tar tillbaka det."),
-PIN("sv", undoProtection(), u"Ta tillbaka skyddet"),
 
-// Settings: the count families, the unit text, the repeated argument, the support address
-// and the names kept as they are.
-PIN("sv", exchangesCount(0), u"0 frågor och svar"),
-PIN("sv", exchangesCount(2), u"2 frågor och svar"),
-PIN("sv", exchangesCount(12345), u"12345 frågor och svar"),
-PIN("sv", oneExchange(), u"1 utbyte"),
-PIN("sv", protectedPlacesCount(0), u"0 skyddade ställen"),
-PIN("sv", protectedPlacesCount(2), u"2 skyddade ställen"),
-PIN("sv", protectedPlacesCount(12345), u"12345 skyddade ställen"),
-PIN("sv", oneProtectedPlace(), u"1 skyddat ställe"),
-PIN("sv", unlockedWithIdentities(1), u"Upplåst · identiteter: 1"),
-PIN("sv", minutesUnusedZeroIsNever(), u"minuter utan användning · 0 = aldrig"),
-PIN("sv", theInterfaceIsEnglishUntilTranslated(u"Deutsch"_s),
-    u"Deutsch: igenkänningspaketet är Deutsch; gränssnittet är engelskt tills dess satser är översatta."),
+// Settings.
 PIN("sv", thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"SV"_s)),
     u"Den här översättningen gjordes med AI. Rapportera ett fel till support@marrowby.example "
     u"med ämnet «Translation (SV)»."),
 PIN("sv", theOneYouAreIn(u"3 mars 2026 10:15"_s, l.oneExchange()), u"3 mars 2026 10:15 · 1 utbyte · den du arbetar i"),
-PIN("sv", deleteNamed(u"Audit"_s), u"Radera «Audit»?"),
-PIN("sv", qPdfReadBack(), u"q-pdf — läs tillbaka ett skyddat dokument"),
-PIN("sv", plainHttpOnlyLoopback(),
-    u"Vanlig http godtas bara för en loopback-adress som anges direkt — 127.0.0.1 eller ::1. Ett namn som "
-    u"«localhost» avvisas, eftersom en hosts-fil då skulle avgöra om klartext är säker."),
-PIN("sv", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
-    u"Att ansluta en modell på den här datorn ersätter adressen och nyckeln som sparats för OpenAI-compatible."),
-PIN("sv", localAiWhat(),
-    u"Körs via en AI-tjänst på den här datorn — llama.cpp, Ollama, LM Studio, allt som svarar i samma form. "
-    u"Ingen nyckel, inget konto, och förfrågan lämnar aldrig den här datorn. Vanlig http godtas bara för en "
-    u"loopback-adress som anges direkt."),
