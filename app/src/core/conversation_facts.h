@@ -14,7 +14,8 @@ namespace quillet::app {
 // "YYYY-MM-DD HH:MM" in local time; the year in full.
 QString theTimeItBegan(std::uint64_t unixSeconds);
 
-// "1 exchange", else the count and "exchanges", from the catalogue.
+// `oneExchange` for exactly one, else `exchangesCount` with the count: the
+// one place that words a conversation's exchanges.
 QString exchangesInWords(const AppLocalizations& sentences, std::uint64_t exchanges);
 
 // The two joined by " · ".

@@ -179,7 +179,8 @@ QString noLanguageSoNothingWasRead(const AppLocalizations& sentences, bool aSess
 }
 
 QString exactlyWhatWouldLeave(const AppLocalizations& sentences, std::uint64_t valuesReplaced) {
-  return sentences.exactlyWhatWouldLeave(valuesReplaced);
+  return valuesReplaced == 1 ? sentences.exactlyWhatWouldLeaveOneValue()
+                             : sentences.exactlyWhatWouldLeave(valuesReplaced);
 }
 
 AroundTheValue aroundTheValue(const std::function<QString(const QString& value)>& sentenceAround) {

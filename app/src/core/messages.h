@@ -39,7 +39,7 @@ QString theFileCouldNotBeRead(const AppLocalizations& sentences, const QString& 
 QString noLanguageSoNothingWasRead(const AppLocalizations& sentences, bool aSessionIsOpen);
 
 // The promise that exactly what is shown would leave, with the number of
-// values replaced in it.
+// values replaced in it; one value has a sentence of its own.
 QString exactlyWhatWouldLeave(const AppLocalizations& sentences, std::uint64_t valuesReplaced);
 
 // A sentence cut around the place of its one value, so that a caller can draw

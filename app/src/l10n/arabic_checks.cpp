@@ -19,13 +19,20 @@ constexpr char16_t tanwinFath = 0x064B;
 constexpr char16_t alef = 0x0627;
 constexpr char16_t alefMaksura = 0x0649;
 
+// The other form serves 0 and 100 to 102 as well as 11 to 99.
 bool checksArgument(const MessageKey& key, int argument, std::optional<PluralForm> form) {
   switch (key.argument(argument)) {
-    case ArgumentKind::integer: return !key.accusativeCount;
-    case ArgumentKind::count: return form == PluralForm::few;
+    case ArgumentKind::integer: return true;
+    case ArgumentKind::count: return form == PluralForm::few || form == PluralForm::other;
     case ArgumentKind::text: return false;
   }
   return false;
+}
+
+// Last two digits 11 to 99: the only counts a singular accusative follows.
+bool takesTheAccusative(QStringView digits) {
+  const int lastTwo = digits.right(2).toInt();
+  return digits.size() >= 2 && lastTwo >= 11;
 }
 
 // The word that follows `text` after its blanks, letters and marks only.
@@ -73,6 +80,29 @@ std::vector<std::pair<qsizetype, qsizetype>> addressesIn(QStringView text) {
   return found;
 }
 
+bool isAsciiDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// Numbers written out in a piece of fixed text ("8 محرفاً") are read as counts.
+void checkWrittenNumbers(QStringView literal, std::vector<TextFault>& faults) {
+  qsizetype at = 0;
+  while (at < literal.size()) {
+    if (!isAsciiDigit(literal[at]) || (at > 0 && literal[at - 1].isLetterOrNumber())) {
+      ++at;
+      continue;
+    }
+    qsizetype end = at;
+    while (end < literal.size() && isAsciiDigit(literal[end])) ++end;
+    const QStringView digits = literal.sliced(at, end - at);
+    const QStringView word = nextWord(literal.sliced(end));
+    if (endsInTanwinFath(word) && !takesTheAccusative(digits)) {
+      faults.push_back({FaultKind::countBeforeAccusative,
+                        digits.toString() + u" stands before «"_s + word.toString() +
+                            u"», a singular accusative that fits only counts of 11 to 99"_s});
+    }
+    at = end;
+  }
+}
+
 QString excerpt(QStringView text, qsizetype at) {
   qsizetype from = std::max<qsizetype>(0, at - 8);
   return text.sliced(from, std::min<qsizetype>(text.size() - from, 17)).toString();
@@ -84,6 +114,9 @@ std::vector<TextFault> checkArabicCounts(const MessageKey& key, std::optional<Pl
                                          QStringView text) {
   std::vector<TextFault> faults;
   std::vector<MessagePiece> pieces = splitMessage(text);
+  for (const MessagePiece& piece : pieces) {
+    if (piece.kind == MessagePiece::Kind::literal) checkWrittenNumbers(piece.text, faults);
+  }
   for (std::size_t i = 0; i + 1 < pieces.size(); ++i) {
     const MessagePiece& piece = pieces[i];
     if (piece.kind != MessagePiece::Kind::argument || piece.argument >= key.argumentCount() ||

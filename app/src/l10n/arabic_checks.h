@@ -19,8 +19,10 @@
 namespace quillet::l10n {
 
 // An integer argument followed by a word that ends in tanwin fath (اً، ةً، ءً),
-// unless the keys file lets the key keep it. In a plural message the count is
-// read in the few form only, whose counts 3 to 10 take a plural.
+// and a number written out in the text and followed by one, unless its last
+// two digits are 11 to 99 ("8 محرفاً" fails, "32 بايتاً" passes). In a plural
+// message the count is read in the few form, whose counts 3 to 10 take a
+// plural, and in the other form, which serves 0 and 100 as well.
 std::vector<TextFault> checkArabicCounts(const MessageKey& key, std::optional<PluralForm> form,
                                          QStringView text);
 

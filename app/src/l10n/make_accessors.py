@@ -37,7 +37,7 @@ def parse_key_line(line_no, fields, area_index):
         fail(line_no, f"{name!r} is not a lower camel case key")
     key = {"name": name, "area": area_index, "args": [], "unplaced": [], "twice": [],
            "left_out": [], "reorder": [], "twin": "", "promise": False, "address": False,
-           "accusative_count": False, "line": line_no}
+           "line": line_no}
     for field in fields[1:]:
         if ":" in field:
             arg, _, typ = field.partition(":")
@@ -50,8 +50,6 @@ def parse_key_line(line_no, fields, area_index):
             key["args"].append((arg, typ))
         elif field in ("promise", "address"):
             key[field] = True
-        elif field == "accusative-count":
-            key["accusative_count"] = True
         elif "=" in field:
             flag, _, value = field.partition("=")
             values = value.split(",")
@@ -83,8 +81,6 @@ def parse_key_line(line_no, fields, area_index):
         fail(line_no, f"{name} has more than one count")
     if key["left_out"] and not counts:
         fail(line_no, f"{name} has no count to leave out")
-    if key["accusative_count"] and "int" not in [t for _, t in key["args"]]:
-        fail(line_no, f"{name} has no integer to stand before an accusative")
     if key["twin"] and key["args"]:
         fail(line_no, f"{name} repeats another key's text and so takes no arguments")
     if len(key["args"]) > 8:
@@ -174,8 +170,7 @@ def source_text(areas, keys):
             f'    {{"{k["name"]}", {k["area"]}, "{kinds}", {bits(k["unplaced"], names)}, '
             f'{bits(k["twice"], names)}, {bits(k["left_out"], FORMS)}, '
             f'"{",".join(k["reorder"])}", "{k["twin"]}", '
-            f'{"true" if k["promise"] else "false"}, {"true" if k["address"] else "false"}, '
-            f'{"true" if k["accusative_count"] else "false"}}},')
+            f'{"true" if k["promise"] else "false"}, {"true" if k["address"] else "false"}}},')
     order = sorted(range(len(keys)), key=lambda i: keys[i]["name"])
     out += ["}};", "", "// Key indices in the byte order of their names, for lookup by name.",
             "constexpr std::array<std::uint16_t, %d> byName{{" % len(keys)]

@@ -43,7 +43,6 @@ struct MessageKey {
   std::string_view twin;         // the key whose text this label repeats, or empty
   bool promise;                  // a first-run promise: every translation differs from English
   bool address;                  // the text holds the support address once
-  bool accusativeCount;          // the fixed Arabic text puts an integer before an accusative
 
   int argumentCount() const { return static_cast<int>(arguments.size()); }
   ArgumentKind argument(int index) const { return static_cast<ArgumentKind>(arguments[index]); }

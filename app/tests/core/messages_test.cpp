@@ -71,7 +71,19 @@ class MessagesTest : public QObject {
     const AppLocalizations english = catalogueOf(u"en"_s);
     QVERIFY(messages::noLanguageSoNothingWasRead(english, true).contains(u"this session has never been given one"_s));
     QVERIFY(messages::noLanguageSoNothingWasRead(english, false).contains(u"no session was made"_s));
-    QVERIFY(messages::exactlyWhatWouldLeave(english, 7).endsWith(u" 7 values were replaced."_s));
+    const struct {
+      std::uint64_t replaced;
+      QString ending;
+    } replaced[] = {
+        {0, u" 0 values were replaced."_s},
+        {1, u" One value was replaced."_s},
+        {2, u" 2 values were replaced."_s},
+        {7, u" 7 values were replaced."_s},
+    };
+    for (const auto& c : replaced) {
+      const QString said = messages::exactlyWhatWouldLeave(english, c.replaced);
+      QVERIFY2(said.startsWith(u"This is what leaves of your document"_s) && said.endsWith(c.ending), qPrintable(said));
+    }
     QCOMPARE(messages::unnamedTrouble(catalogueOf(u"ar"_s)), u"حدث خطأ ما. لم يُكمل Quillet الإجراء."_s);
     QCOMPARE(messages::theKeyIsBehindTheLockedVault(english),
              u"Quillet cannot reach a key while the vault is locked. Unlock it, or give a key for this run."_s);

@@ -124,6 +124,15 @@ class CheckerTest : public QObject {
         "area names\npagesCountShort.one = \"صفحةٌ واحدة\"\npagesCountShort.two = \"صفحتان\"\n"
         "pagesCountShort.few = \"{1} صفحةً\"\npagesCountShort.other = \"{1} صفحةً\"\n",
         {u"countBeforeAccusative"_s});
+    row("Arabic other form with a singular accusative", "ar",
+        "area names\npagesCountShort.one = \"صفحةٌ واحدة\"\npagesCountShort.two = \"صفحتان\"\n"
+        "pagesCountShort.few = \"{1} صفحات\"\npagesCountShort.other = \"{1} صفحةً\"\n",
+        {u"countBeforeAccusative"_s});
+    row("Arabic count of a label before a singular accusative", "ar",
+        "area settings\nexchangesCount = \"{1} تبادلاً\"\n", {u"countBeforeAccusative"_s});
+    row("Arabic number 3 to 10 before a singular accusative", "ar",
+        "area vault\natLeastCharacters = \"8 محرفاً على الأقلّ — ولن تُصنع الخزنةُ بأقلّ.\"\n",
+        {u"countBeforeAccusative"_s});
     row("address read backwards", "ar",
         "area settings\nplainHttpOnlyLoopback = \"لعنوان استرجاع — 127.0.0.1 أو ::1. والاسم «localhost» مرفوض.\"\n",
         {u"addressOutOfOrder"_s});
@@ -144,10 +153,9 @@ class CheckerTest : public QObject {
         {});
     row("missing in an area not yet complete", "de", "area firstRun\nstart = \"Starten\"\n", {});
     row("Arabic count after its word", "ar", "area errors\nnamesCameBack = \"عادت أسماءٌ عددها {1}.\"\n", {});
-    row("Arabic count the keys file keeps", "ar", "area settings\nexchangesCount = \"{1} تبادلاً\"\n", {});
-    row("Arabic other form", "ar",
+    row("Arabic other form that does not inflect", "ar",
         "area names\npagesCountShort.one = \"صفحةٌ واحدة\"\npagesCountShort.two = \"صفحتان\"\n"
-        "pagesCountShort.few = \"{1} صفحات\"\npagesCountShort.other = \"{1} صفحةً\"\n",
+        "pagesCountShort.few = \"{1} صفحات\"\npagesCountShort.other = \"صفحاتٌ عددها {1}\"\n",
         {});
     row("address with its mark", "ar",
         "area settings\nplainHttpOnlyLoopback = \"لعنوان استرجاع — 127.0.0.1 أو \u200E::1. والاسم «localhost» مرفوض.\"\n",
@@ -209,12 +217,13 @@ class CheckerTest : public QObject {
     QVERIFY(sawFirstRun && sawWorkspace);
   }
 
-  // Only an integer that may be 2 to 10 or 100 is read, and only a word that
-  // ends in tanwin fath after it, in either spelling.
+  // An integer that may be 2 to 10 or 100, or a number written out whose
+  // last two digits are not 11 to 99, before a word that ends in tanwin fath,
+  // in either spelling.
   void arabicCounts() {
-    const l10n::MessageKey integer{"k", 0, "it", 0, 0, 0, "", "", false, false, false};
-    const l10n::MessageKey kept{"k", 0, "i", 0, 0, 0, "", "", false, false, true};
-    const l10n::MessageKey plural{"k", 0, "c", 0, 0, 0, "", "", false, false, false};
+    const l10n::MessageKey integer{"k", 0, "it", 0, 0, 0, "", "", false, false};
+    const l10n::MessageKey plural{"k", 0, "c", 0, 0, 0, "", "", false, false};
+    const l10n::MessageKey plain{"k", 0, "", 0, 0, 0, "", "", false, false};
     struct Case {
       const l10n::MessageKey* key;
       std::optional<l10n::PluralForm> form;
@@ -234,9 +243,20 @@ class CheckerTest : public QObject {
         {&integer, {}, u"حجم هذا النصّ {1} KiB", false},
         {&integer, {}, u"{1} صفحات", false},
         {&integer, {}, u"{2} اسماً", false},               // a text argument
-        {&kept, {}, u"{1} تبادلاً", false},
-        {&plural, l10n::PluralForm::other, u"{1} اسماً", false},
+        {&plural, l10n::PluralForm::other, u"{1} اسماً", true},  // also 0 and 100
+        {&plural, l10n::PluralForm::other, u"أسماءٌ عددها {1}", false},
         {&plural, l10n::PluralForm::few, u"{1} اسماً", true},
+        {&plain, {}, u"8 محرفاً على الأقلّ — ولن تُصنع الخزنةُ بأقلّ.", true},
+        {&plain, {}, u"8 محارف على الأقلّ — ولن تُنشأ الخزنة بأقلّ منها.", false},
+        {&plain, {}, u"لم يبق إلا 3 أياماً", true},
+        {&plain, {}, u"100 اسماً", true},
+        {&plain, {}, u"لا يُعاد تغليفُ إلّا 32 بايتاً", false},
+        {&plain, {}, u"111 اسماً", false},
+        {&plain, {}, u"يوجد أصلاً 200 ملفٍّ", false},
+        {&plain, {}, u"دقائق دون استعمال · 0 = دون قفل تلقائي", false},
+        {&plain, {}, u"بصمة sha256 للنصّ", false},
+        {&plain, {}, u"بترميز UTF-8 ثم", false},
+        {&integer, {}, u"{1} · 10 مرّاتٍ", false},
     };
     for (const Case& c : cases) {
       auto faults = l10n::checkArabicCounts(*c.key, c.form, QString::fromUtf16(c.text));

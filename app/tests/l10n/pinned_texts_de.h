@@ -1,17 +1,10 @@
-// German rows of the pinned texts: an array fragment included into the table of
-// pinned_texts_test.cpp, where PIN and the string literals are defined. Every
-// text the product gives in German, with its plural forms at the counts that
-// matter, and the sentences that German composes out of other messages.
+// German rows of the pinned table, included inside `pinnedTexts`. Only what a
+// rule decides is pinned here: blanks at the ends of a text, each plural at
+// counts that reach its one and other forms, and the sentences composed out of
+// other texts. The wording of each text stands in the catalogue alone.
 
     // Pieces that other sentences take in, and what they compose.
     PIN("de", andBetweenNames(), u" und "),
-    PIN("de", carriesFirst(), u"Dieses Dokument trägt"),
-    PIN("de", carriesAlso(), u"Es trägt außerdem"),
-    PIN("de", aSessionThisVaultDoesNotHold(), u"einer Sitzung, die dieser Tresor nicht hat"),
-    PIN("de", sessionsThisVaultDoesNotHold(), u"Sitzungen, die dieser Tresor nicht hat"),
-    PIN("de", theKeyThatMadeThemIs(), u"die Schlüssel, die sie erzeugt haben, sind"),
-    PIN("de", carriesNamesFromElsewhereWithNoCount(u"{1}"_s, u"{2}"_s, u"{3}"_s, u"{4}"_s),
-        u"{1} Namen aus {2} ({3}). Nichts hier kann sie zurückholen: {4} nicht in diesem Tresor."),
     PIN("de", carriesNamesFromElsewhereWithNoCount(l.carriesFirst(), l.aSessionThisVaultDoesNotHold(),
                                                    u"Audit"_s, l.theKeyThatMadeThemIs()),
         u"Dieses Dokument trägt Namen aus einer Sitzung, die dieser Tresor nicht hat (Audit). "
@@ -25,13 +18,6 @@
         u"Nichts hier kann sie zurückholen: die Schlüssel, die sie erzeugt haben, sind nicht in diesem Tresor."),
     PIN("de", namesCameBackFrom(2, u"«Audit»"_s + l.andBetweenNames() + u"«Sitzung 4»"_s),
         u"2 Namen sind aus «Audit» und «Sitzung 4» zurückgekommen."),
-    PIN("de", sourceRule(), u"Regel"),
-    PIN("de", sourcePack(), u"Sprachpaket"),
-    PIN("de", sourceVault(), u"Tresor"),
-    PIN("de", sourceYou(), u"Sie"),
-    PIN("de", theSelection(), u"Die Auswahl"),
-    PIN("de", thatCell(), u"Diese Zelle"),
-    PIN("de", thatPlace(), u"Diese Stelle"),
     PIN("de", alreadyProtectedBy(u"⟦X⟧"_s, l.sourcePack().toLower()), u"Bereits als ⟦X⟧ geschützt, Quelle: sprachpaket."),
     PIN("de", pressCutsIntoProtectedTextMany(l.theSelection(), 3),
         u"Die Auswahl schneidet in geschützten Text, daher hat sich nichts geändert. Ganz genommen wären es 3 Elemente."),
@@ -42,7 +28,7 @@
         u"Datei nicht verändert. Wenn Sie eine Sicherung des Tresors haben, legen Sie sie an ihren Platz zurück; "
         u"andernfalls verschieben Sie diese Datei woandershin, dann kann hier ein neuer Tresor erstellt werden."),
 
-    // The app core: plurals whose one form leaves the count out, and families.
+    // The app core: plurals whose one form leaves the count out.
     PIN("de", begunAndNamesMovedIn(1), u"Begonnen, und ein Name in diesem Dokument ist hineingewandert."),
     PIN("de", begunAndNamesMovedIn(2), u"Begonnen, und 2 Namen in diesem Dokument sind hineingewandert."),
     PIN("de", columnsNotUsedSaid(1, u"Ort"_s),
@@ -54,58 +40,33 @@
     PIN("de", forgotProfileAndItsNames(u"de"_s, 2), u"«de» und 2 Namen vergessen."),
     PIN("de", movedNamesToLanguage(1, u"SV"_s), u"Ein Name nach SV verschoben."),
     PIN("de", movedNamesToLanguage(3, u"SV"_s), u"3 Namen nach SV verschoben."),
-    PIN("de", theseRulesWillBeEnabled(), u"Die deutschen Datenschutzregeln werden aktiviert."),
-    PIN("de", importAddedCount(1), u"1 hinzugefügt"),
-    PIN("de", importValuesCount(1), u"Werte: 1"),
-    PIN("de", theCorrectionSubject(u"FR"_s), u"Translation (FR)"),
     PIN("de", actNeedsTheVault(l.addAName(), l.needsAVault()), u"Einen Namen hinzufügen · Braucht einen Tresor"),
     PIN("de", actNeedsTheVault(l.placesCount(3), l.pagesCountShort(1)), u"3 Stellen · 1 Seite"),
-
-    // First run.
-    PIN("de", thisLanguageName(), u"Deutsch"),
-    PIN("de", languageWord(), u"Sprache"),
-    PIN("de", chooseALanguage(), u"Wählen Sie eine Sprache, um fortzufahren."),
-    PIN("de", byMarrowby(), u"von Marrowby"),
-    PIN("de", onlyTheseKindsAreRead(u"\u2068notes.odt\u2069"_s),
-        u"Diese Version liest PDF-, Word- und Textdateien. «\u2068notes.odt\u2069» gehört nicht dazu."),
 
     // Workspace.
     PIN("de", allLinesHeld(0), u"Alle 0 Zeilen"),
     PIN("de", allLinesHeld(1), u"Alle 1 Zeile"),
     PIN("de", allLinesHeld(2), u"Alle 2 Zeilen"),
-    PIN("de", pageNumber(12), u"Seite 12"),
-    PIN("de", protectedAutomaticallyNeedYourWord(3, 0, 41), u"3 automatisch geschützt · 0 brauchen Ihr Wort · 41 normal"),
     PIN("de", lastScanNote(l.afterTheVaultOpened()), u"Letzte Analyse: nach dem Öffnen des Tresors"),
-    PIN("de", unlockExistingVault(), u"Öffnen"),
-    PIN("de", unlock(), u"Öffnen"),
 
     // Acts bar, find, review and tokens.
     PIN("de", identitiesClaimIt(1), u"Eine Identität beansprucht es"),
     PIN("de", identitiesClaimIt(2), u"2 Identitäten beanspruchen es"),
     PIN("de", placesInsideWaitingWords(1, u"Anna · Berg"_s),
-        u"Eine Stelle liegt in Wörtern, die noch auf Ihr Wort warten: Anna · Berg. Schützen überlässt diese der Durchsicht."),
+        u"Eine Stelle liegt in Wörtern, die noch auf Ihre Entscheidung warten: Anna · Berg. Schützen überlässt diese der Durchsicht."),
     PIN("de", placesInsideWaitingWords(2, u"Anna · Berg"_s),
-        u"2 Stellen liegen in Wörtern, die noch auf Ihr Wort warten: Anna · Berg. Schützen überlässt diese der Durchsicht."),
-    PIN("de", thingsWaitingForYourWord(1), u"Eine Sache wartet auf Ihr Wort."),
-    PIN("de", thingsWaitingForYourWord(2), u"2 Sachen warten auf Ihr Wort."),
+        u"2 Stellen liegen in Wörtern, die noch auf Ihre Entscheidung warten: Anna · Berg. Schützen überlässt diese der Durchsicht."),
+    PIN("de", thingsWaitingForYourWord(1), u"Eine Sache wartet auf Ihre Entscheidung."),
+    PIN("de", thingsWaitingForYourWord(2), u"2 Sachen warten auf Ihre Entscheidung."),
     PIN("de", valuesStandBehindTokens(1), u"1 Wert steht hinter einem Token in dieser Sitzung."),
     PIN("de", valuesStandBehindTokens(4), u"4 Werte stehen hinter einem Token in dieser Sitzung."),
-    PIN("de", revealedForSeconds(9), u"Sichtbar · 9s"),
-    PIN("de", nextOfWaitingCount(3, 7), u"Weiter 3/7"),
-    PIN("de", pageAndParagraph(2, 5), u"Seite 2 · ¶5"),
-    PIN("de", tookBackTokens(u"⟦A⟧"_s), u"⟦A⟧ zurückgenommen."),
     PIN("de", tookBackTokens(u"⟦A⟧"_s + l.andBetweenNames() + u"⟦B⟧"_s), u"⟦A⟧ und ⟦B⟧ zurückgenommen."),
-    PIN("de", tookBackTokensIdentityStays(u"⟦A⟧"_s, u"Kunde Nordstern"_s),
-        u"⟦A⟧ zurückgenommen. Die Identität Kunde Nordstern ist weiterhin im Tresor."),
-    PIN("de", tookBackTokensInPlaces(u"⟦A⟧"_s, 3),
-        u"⟦A⟧ zurückgenommen, an allen 3 Stellen — es wurde in einem Schritt geschützt, also wird es in einem "
-        u"Schritt zurückgenommen."),
     // The selection's words go where the marker splits the text.
     PIN("de", alreadyProtectedAsFrom(QString(QChar(0)), l.sourceVault(), QString()).section(QChar(0), 0, 0), u"Bereits als "),
     PIN("de", alreadyProtectedAsFrom(QString(QChar(0)), l.sourceVault(), QString()).section(QChar(0), 1),
         u" geschützt, Quelle: Tresor."),
 
-    // Vault screen: plurals, the argument-first eye buttons, fixed numbers, examples.
+    // Vault screen.
     PIN("de", identitiesCount(0), u"0 Identitäten"),
     PIN("de", identitiesCount(1), u"1 Identität"),
     PIN("de", identitiesCount(2), u"2 Identitäten"),
@@ -120,39 +81,13 @@
     PIN("de", valuesEachWithItsOwnPolicy(2), u"2 Werte, jeder mit eigenen Schreibweisen und eigener Regel."),
     PIN("de", hideNamed(l.passphrase()), u"Passphrase verbergen"),
     PIN("de", showNamed(l.passphrase()), u"Passphrase zeigen"),
-    PIN("de", atLeastCharacters(8), u"Mindestens 8 Zeichen — mit weniger wird der Tresor nicht erstellt."),
-    PIN("de", atLeastCharacters(12), u"Mindestens 8 Zeichen — mit weniger wird der Tresor nicht erstellt."),
-    PIN("de", atLeastCharacters(0), u"Mindestens 8 Zeichen — mit weniger wird der Tresor nicht erstellt."),
-    PIN("de", onlyThirtyTwoBytes(),
-        u"Nur 32 Bytes werden neu verpackt — der Tresor selbst wird nicht entschlüsselt und nicht neu geschrieben. "
-        u"Alles darin bleibt genau, wo es ist."),
-    PIN("de", exampleCompanyName(), u"Nordstern Consulting GmbH"),
-    PIN("de", exampleMandantenkennung(), u"Mandantenkennung"),
-    PIN("de", exampleSpelling(), u"Herr Müller"),
-    PIN("de", exampleClientNordstern(), u"Kunde Nordstern"),
-    PIN("de", qVault(), u"Q-Tresor"),
     PIN("de", identityAndItsValuesAreRemoved(u"Kunde Nordstern"_s, l.valuesCount(1)),
         u"«Kunde Nordstern» wird aus dem Tresor entfernt, mit allem, was darin ist: 1 Wert. Bereits geschützte "
         u"Dokumente behalten ihre Token; das nächste Dokument erkennt diese Werte nicht mehr."),
     PIN("de", doNotProtectAsKindScopeTaughtOn(l.kindPerson(), l.profileNamed(u"Nordstern"_s), l.taughtOnUnknown()),
         u"Nicht als Person schützen · Profil: Nordstern · Beigebracht: unbekannt"),
-    // The further labels, and the keyed texts they read as.
-    PIN("de", suggestPolicyTitle(), u"Vorschlagen"),
-    PIN("de", pickSuggest(), u"Vorschlagen"),
-    PIN("de", whatItIsCaption(), u"Was es ist"),
-    PIN("de", whatItIsRow(), u"Was es ist"),
-    PIN("de", leaveVaultScreen(), u"Zurück"),
-    PIN("de", teachARuleButton(), u"Eine Regel beibringen"),
-    PIN("de", teachARuleHead(), u"Eine Regel beibringen"),
-    PIN("de", keepTheIdentity(), u"Behalten"),
-    PIN("de", keepIt(), u"Behalten"),
-    PIN("de", cancelDialog(), u"Abbrechen"),
-    PIN("de", cancelForm(), u"Abbrechen"),
-    PIN("de", renameEntry(), u"Umbenennen"),
-    PIN("de", vaultButton(), u"Tresor"),
-    PIN("de", decidedByYou(), u"Sie"),
 
-    // Name review: the one forms say one in words, the argument-first texts.
+    // Name review: the one forms say one in words.
     PIN("de", moveNamesFromTo(1, u"Deutsch"_s), u"Einen Namen von Deutsch nach… verschieben"),
     PIN("de", moveNamesFromTo(3, u"Deutsch"_s), u"3 Namen von Deutsch nach… verschieben"),
     PIN("de", namesGoWithItCount(1), u"Ein Name geht mit. Nichts anderes wird berührt."),
@@ -163,37 +98,16 @@
     PIN("de", pagesCountShort(1), u"1 Seite"),
     PIN("de", placesCount(1), u"1 Stelle"),
     PIN("de", placesCount(2), u"2 Stellen"),
-    PIN("de", aListIsACsv(),
-        u"Eine Liste ist eine CSV mit einer Spalte «name» und einer Spalte «type»: given, family, person oder company."),
-    PIN("de", listIsNotUtf8(u"Namen.csv"_s),
-        u"«Namen.csv» ist nicht als UTF-8-Text gespeichert, daher wurde nichts importiert. Speichern Sie die Datei als UTF-8 und importieren Sie sie erneut."),
-    PIN("de", forgetNamedShort(u"Lindqvist"_s), u"«Lindqvist» vergessen"),
-    PIN("de", removeNamedList(u"Deutsch"_s), u"«Deutsch» entfernen?"),
-    PIN("de", protectThemForClient(u"Nordstern"_s), u"Sie für Nordstern schützen"),
-    PIN("de", namesAndValuesInAList(u"1"_s, 1), u"1 · 1 Werte"),
-    PIN("de", namesAndValuesInAList(u"40"_s, 3), u"40 · 3 Werte"),
-    PIN("de", exampleSurname(), u"Lindqvist"),
-    PIN("de", aWholePersonIsAValue(),
-        u"Eine ganze Person oder Firma ist ein Wert, kein Wörterbucheintrag, also steht sie in keiner Sprachliste. "
-        u"Der Q-Tresor ist, wo jede verwaltet wird."),
 
     // Chat and send sheet.
     PIN("de", namesBelongToAnotherSession(1, u"Berg, Lind"_s),
-        u"Ein Name in diesem Austausch gehört einer anderen Sitzung und konnte nicht zurückgesetzt werden: Berg, Lind."),
+        u"Ein Name in diesem Austausch gehört einer anderen Sitzung und konnte nicht wiederhergestellt werden: Berg, Lind."),
     PIN("de", namesBelongToAnotherSession(2, u"Berg, Lind"_s),
-        u"2 Namen in diesem Austausch gehören einer anderen Sitzung und konnten nicht zurückgesetzt werden: Berg, Lind."),
-    PIN("de", sessionNumber(4), u"Sitzung 4"),
-    PIN("de", sessionNumberNamed(4, u"Audit"_s), u"Sitzung 4 «Audit»"),
+        u"2 Namen in diesem Austausch gehören einer anderen Sitzung und konnten nicht wiederhergestellt werden: Berg, Lind."),
     PIN("de", theseNamesAreThisSessions(l.sessionNumberNamed(4, u"Audit"_s)),
         u"Sitzung 4 «Audit» · diese Namen gehören zu dieser Sitzung"),
-    PIN("de", close(), u"Schließen"),
     PIN("de", sendToNamed(l.localAi()), u"An Lokale KI senden"),
-    PIN("de", sendThisQuestionTo(u"Anthropic"_s), u"Diese Frage an Anthropic senden"),
     PIN("de", providerKeyThisRunOnly(), u"  (Schlüssel nur aufbewahrt, solange die App geöffnet ist)"),
-    PIN("de", exchangesCarriedIntoTheNext(0), u"0 Fragen und Antworten, in die nächste Frage mitgenommen."),
-    PIN("de", exchangesCarriedIntoTheNext(2), u"2 Fragen und Antworten, in die nächste Frage mitgenommen."),
-    PIN("de", valuesReplacedCharacters(4, 1200), u"Ersetzte Werte: 4 · Zeichen, die dieses Gerät verlassen würden: 1200."),
-    PIN("de", valuesReplacedCharacters(1, 1), u"Ersetzte Werte: 1 · Zeichen, die dieses Gerät verlassen würden: 1."),
 
     // Why sheet and the protected PDF; the one form of the identities left empty agrees with its count.
     PIN("de", identitiesLeftHoldingNothing(1), u"1 Identität, die dann nichts mehr enthält"),
@@ -207,48 +121,10 @@
     PIN("de", valuesOfTheseKinds(0, l.noKindsAtAll()), u"0 Werte (keine)"),
     PIN("de", valuesOfTheseKinds(1, u"Person ×1"_s), u"1 Wert (Person ×1)"),
     PIN("de", valuesOfTheseKinds(4, u"Firma ×1, Person ×3"_s), u"4 Werte (Firma ×1, Person ×3)"),
-    PIN("de", qPdfProtectedCopy(), u"q-pdf · geschützte Kopie"),
-    PIN("de", noKindsAtAll(), u"keine"),
-    PIN("de", sha256OfTheProtectedText(u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s),
-        u"sha256 des geschützten Textes e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"),
-    PIN("de", qPdfAnswerLine(u"ok"_s), u"Q-pdf : ok"),
-    PIN("de", thereAreAlready200Files(u"Bericht"_s, u"/home/a/Dokumente"_s),
-        u"In /home/a/Dokumente gibt es bereits 200 Dateien mit dem Namen Bericht."),
 
-    // Settings: the count families and the texts that keep names as they are.
-    PIN("de", exchangesCount(0), u"0 Fragen und Antworten"),
-    PIN("de", exchangesCount(2), u"2 Fragen und Antworten"),
-    PIN("de", exchangesCount(12345), u"12345 Fragen und Antworten"),
-    PIN("de", oneExchange(), u"1 Austausch"),
-    PIN("de", protectedPlacesCount(0), u"0 geschützte Stellen"),
-    PIN("de", protectedPlacesCount(2), u"2 geschützte Stellen"),
-    PIN("de", protectedPlacesCount(12345), u"12345 geschützte Stellen"),
-    PIN("de", oneProtectedPlace(), u"1 geschützte Stelle"),
-    PIN("de", unlockedWithIdentities(1), u"Geöffnet · 1 Identitäten"),
-    PIN("de", minutesUnusedZeroIsNever(), u"Minuten ohne Nutzung · 0 = nie"),
-    PIN("de", theInterfaceIsEnglishUntilTranslated(u"Svenska"_s),
-        u"Svenska: Das Erkennungspaket ist Svenska; die Benutzeroberfläche bleibt Englisch, bis ihre Sätze übersetzt sind."),
+    // Settings.
     PIN("de", thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"DE"_s)),
         u"Diese Übersetzung wurde mit KI erstellt. Einen Fehler melden Sie an support@marrowby.example "
         u"mit dem Betreff «Translation (DE)»."),
     PIN("de", theOneYouAreIn(u"3. März 2026, 10:15"_s, l.oneExchange()),
         u"3. März 2026, 10:15 · 1 Austausch · die, in der Sie arbeiten"),
-    PIN("de", deleteNamed(u"Audit"_s), u"«Audit» löschen?"),
-    PIN("de", qPdfReadBack(), u"q-pdf — ein geschütztes Dokument zurücklesen"),
-    PIN("de", plainHttpOnlyLoopback(),
-        u"Einfaches http wird nur für eine direkt angegebene Loopback-Adresse akzeptiert — 127.0.0.1 oder ::1. Ein Name wie "
-        u"«localhost» wird abgelehnt, weil dann eine hosts-Datei darüber entscheiden würde, ob Klartext sicher ist."),
-    PIN("de", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
-        u"Ein Modell auf diesem Computer zu verbinden ersetzt die Adresse und den Schlüssel, die für OpenAI-compatible aufbewahrt sind."),
-    PIN("de", localAiWhat(),
-        u"Läuft über einen KI-Dienst auf diesem Computer — llama.cpp, Ollama, LM Studio, alles, was in derselben "
-        u"Form antwortet. Kein Schlüssel, kein Konto, und die Anfrage verlässt diesen Computer nie. Einfaches http "
-        u"wird nur für eine direkt angegebene Loopback-Adresse akzeptiert."),
-
-    // A count that may be 1 and is no plural follows a label and a colon.
-    PIN("de", exactlyWhatWouldLeave(1),
-        u"Das geht von Ihrem Dokument hinaus — und in der App wird der vorherige Austausch mitgeschickt. "
-        u"Ersetzte Werte: 1."),
-    PIN("de", exactlyWhatWouldLeave(0),
-        u"Das geht von Ihrem Dokument hinaus — und in der App wird der vorherige Austausch mitgeschickt. "
-        u"Ersetzte Werte: 0."),

@@ -1,23 +1,10 @@
-// Spanish rows of the pinned table: the texts the product gives in Spanish, each
-// plural at counts that reach its one and other forms, and the sentences that
-// other Spanish texts compose. Included inside `pinnedTexts`.
+// Spanish rows of the pinned table, included inside `pinnedTexts`. Only what a
+// rule decides is pinned here: blanks at the ends of a text, each plural at
+// counts that reach its one and other forms, and the sentences composed out of
+// other texts. The wording of each text stands in the catalogue alone.
 
 // Pieces that other sentences take in, and the sentences they make.
 PIN("es", andBetweenNames(), u" y "),
-PIN("es", carriesFirst(), u"Este documento contiene"),
-PIN("es", carriesAlso(), u"También contiene"),
-PIN("es", aSessionThisVaultDoesNotHold(), u"una sesión que esta bóveda no guarda"),
-PIN("es", sessionsThisVaultDoesNotHold(), u"sesiones que esta bóveda no guarda"),
-PIN("es", theKeyThatMadeThemIs(), u"las claves que los crearon"),
-PIN("es", carriesNamesFromElsewhereWithNoCount(u"{1}"_s, u"{2}"_s, u"{3}"_s, u"{4}"_s),
-    u"{1} nombres de {2} ({3}). Nada aquí puede devolverlos: {4} no están en esta bóveda."),
-PIN("es", sourceRule(), u"Regla"),
-PIN("es", sourcePack(), u"Paquete de idioma"),
-PIN("es", sourceVault(), u"Bóveda"),
-PIN("es", sourceYou(), u"Usted"),
-PIN("es", theSelection(), u"La selección"),
-PIN("es", thatCell(), u"Esa celda"),
-PIN("es", thatPlace(), u"Ese lugar"),
 PIN("es", carriesNamesFromElsewhereWithNoCount(l.carriesFirst(), l.aSessionThisVaultDoesNotHold(),
                                                u"«Audit»"_s, l.theKeyThatMadeThemIs()),
     u"Este documento contiene nombres de una sesión que esta bóveda no guarda («Audit»). "
@@ -39,26 +26,12 @@ PIN("es", pressCutsIntoProtectedTextOne(l.thatCell()),
     u"Esa celda se superpone a un texto protegido, así que no cambió nada. Se ampliaría a 1 elemento completo."),
 PIN("es", pressCutsIntoProtectedTextMany(l.theSelection(), 3),
     u"La selección se superpone a un texto protegido, así que no cambió nada. Se ampliaría a 3 elementos completos."),
-PIN("es", refusalUnsupportedEncoding(40, 3),
-    u"Solo el 40\u00a0% de la página 3 se descodificó en caracteres, así que este documento se rechaza en lugar de "
-    u"leerse a medias. Ábralo y guárdelo como texto, o pegue el texto."),
 
 // The workspace, acts bar, find, review and tokens panel.
 PIN("es", allLinesHeld(0), u"Las 0 líneas"),
 PIN("es", allLinesHeld(1), u"La 1 línea"),
 PIN("es", allLinesHeld(2), u"Las 2 líneas"),
 PIN("es", allLinesHeld(1000000), u"Las 1000000 líneas"),
-PIN("es", questionsLeftGoToTheFirst(4), u"Quedan 4 preguntas — ir a la primera"),
-PIN("es", suggestionsStillOpen(3),
-    u"Todavía hay 3 sugerencias abiertas. Hasta que las responda, se quedan aquí tal como están escritas — "
-    u"el único texto real en este lado."),
-PIN("es", pageNumber(12), u"Página 12"),
-PIN("es", pagesCount(12), u"12 páginas"),
-PIN("es", protectedAutomaticallyNeedYourWord(3, 0, 41),
-    u"Protegidos automáticamente: 3 · esperan su decisión: 0 · normales: 41"),
-PIN("es", unlock(), u"Desbloquear"),
-PIN("es", renameEntry(), u"Cambiar nombre"),
-PIN("es", vaultButton(), u"Bóveda"),
 PIN("es", identitiesClaimIt(1), u"Una identidad lo reclama"),
 PIN("es", identitiesClaimIt(2), u"2 identidades lo reclaman"),
 PIN("es", placesInsideWaitingWords(1, u"Anna · Berg"_s),
@@ -70,10 +43,6 @@ PIN("es", thingsWaitingForYourWord(2), u"2 cosas esperan su decisión."),
 PIN("es", thingsWaitingForYourWord(0), u"0 cosas esperan su decisión."),
 PIN("es", valuesStandBehindTokens(1), u"1 valor está detrás de un marcador en esta sesión."),
 PIN("es", valuesStandBehindTokens(4), u"4 valores están detrás de un marcador en esta sesión."),
-PIN("es", revealedForSeconds(9), u"Mostrado · 9 s"),
-PIN("es", nextOfWaitingCount(3, 7), u"Siguiente 3/7"),
-PIN("es", pageAndParagraph(2, 5), u"Página 2 · ¶5"),
-PIN("es", notInThisDocument(u"\u2068Berg\u2069"_s), u"«\u2068Berg\u2069» no está en este documento"),
 PIN("es", tookBackTokens(u"⟦A⟧"_s + l.andBetweenNames() + u"⟦B⟧"_s), u"Se deshizo la protección de ⟦A⟧ y ⟦B⟧."),
 PIN("es", foundBySource(l.sourceVault()), u"origen: Bóveda"),
 // The UI cuts the text at U+0000 and draws the selected words between the pieces.
@@ -84,7 +53,7 @@ PIN("es", alreadyProtectedAsFrom(QString(QChar(u'\0')), l.sourceVault(), QString
 PIN("es", alreadyProtectedAsTokens(QString(QChar(u'\0'))).split(QChar(u'\0')).first(), u"Ya está protegido como "),
 PIN("es", alreadyProtectedAsTokens(QString(QChar(u'\0'))).split(QChar(u'\0')).last(), u"."),
 
-// The app core: plurals whose one form leaves the count out, and the counts that are no plurals.
+// The app core: plurals whose one form leaves the count out.
 PIN("es", begunAndNamesMovedIn(1), u"Iniciada, y un nombre de este documento pasó a ella."),
 PIN("es", begunAndNamesMovedIn(2), u"Iniciada, y 2 nombres de este documento pasaron a ella."),
 PIN("es", columnsNotUsedSaid(1, u"Ciudad"_s), u"No se usó una columna: Ciudad — indique su tipo, o se queda fuera."),
@@ -95,22 +64,10 @@ PIN("es", forgotProfileAndItsNames(u"es"_s, 0), u"Se olvidó «es» y 0 nombres.
 PIN("es", forgotProfileAndItsNames(u"es"_s, 2), u"Se olvidó «es» y 2 nombres."),
 PIN("es", movedNamesToLanguage(1, u"SV"_s), u"Se movió un nombre a SV."),
 PIN("es", movedNamesToLanguage(3, u"SV"_s), u"Se movieron 3 nombres a SV."),
-PIN("es", theseRulesWillBeEnabled(), u"Se activarán las reglas de privacidad en español."),
-PIN("es", importAddedCount(1), u"añadidos: 1"),
-PIN("es", importValuesCount(1), u"valores: 1"),
-PIN("es", theCorrectionSubject(u"FR"_s), u"Translation (FR)"),
 PIN("es", actNeedsTheVault(l.addAName(), l.needsAVault()), u"Añadir un nombre · Requiere una bóveda"),
 PIN("es", actNeedsTheVault(l.placesCount(3), l.pagesCountShort(1)), u"3 lugares · 1 página"),
 
-// First run.
-PIN("es", thisLanguageName(), u"Español"),
-PIN("es", languageWord(), u"Idioma"),
-PIN("es", chooseALanguage(), u"Elija un idioma para continuar."),
-PIN("es", byMarrowby(), u"por Marrowby"),
-PIN("es", onlyTheseKindsAreRead(u"\u2068notas.odt\u2069"_s),
-    u"Esta versión lee archivos PDF, Word y de texto. «\u2068notas.odt\u2069» no es ninguno de ellos."),
-
-// Vault screen: plurals, the eye buttons, fixed numbers, examples.
+// Vault screen.
 PIN("es", identitiesCount(0), u"0 identidades"),
 PIN("es", identitiesCount(1), u"1 identidad"),
 PIN("es", identitiesCount(2), u"2 identidades"),
@@ -125,38 +82,13 @@ PIN("es", valuesEachWithItsOwnPolicy(1), u"1 valor, cada uno con sus propias gra
 PIN("es", valuesEachWithItsOwnPolicy(2), u"2 valores, cada uno con sus propias grafías y su propia política."),
 PIN("es", hideNamed(l.passphrase()), u"Ocultar Frase de contraseña"),
 PIN("es", showNamed(l.passphrase()), u"Mostrar Frase de contraseña"),
-PIN("es", atLeastCharacters(8), u"Al menos 8 caracteres — la bóveda no se creará con menos."),
-PIN("es", atLeastCharacters(12), u"Al menos 8 caracteres — la bóveda no se creará con menos."),
-PIN("es", atLeastCharacters(0), u"Al menos 8 caracteres — la bóveda no se creará con menos."),
-PIN("es", onlyThirtyTwoBytes(),
-    u"Solo se vuelven a envolver 32 bytes — la bóveda en sí no se descifra ni se reescribe. "
-    u"Todo lo que contiene se queda exactamente donde está."),
-PIN("es", exampleCompanyName(), u"Nordstern Consulting GmbH"),
-PIN("es", exampleMandantenkennung(), u"Mandantenkennung"),
-PIN("es", exampleSpelling(), u"Herr Müller"),
-PIN("es", exampleClientNordstern(), u"Cliente Nordstern"),
-PIN("es", qVault(), u"Bóveda Q"),
 PIN("es", identityAndItsValuesAreRemoved(u"Cliente Nordstern"_s, l.valuesCount(1)),
     u"«Cliente Nordstern» se elimina de la bóveda junto con sus valores (1 valor). Los documentos ya protegidos "
     u"conservan sus marcadores; el próximo documento ya no reconocerá estos valores."),
 PIN("es", doNotProtectAsKindScopeTaughtOn(l.kindPerson(), l.profileNamed(u"Nordstern"_s), l.taughtOnUnknown()),
     u"No proteger como Persona · Perfil: Nordstern · Enseñado: fecha desconocida"),
-// The further labels, and the keyed texts they read as.
-PIN("es", suggestPolicyTitle(), u"Sugerir"),
-PIN("es", pickSuggest(), u"Sugerir"),
-PIN("es", whatItIsCaption(), u"Qué es"),
-PIN("es", whatItIsRow(), u"Qué es"),
-PIN("es", unlockExistingVault(), u"Desbloquear"),
-PIN("es", leaveVaultScreen(), u"Atrás"),
-PIN("es", teachARuleButton(), u"Enseñar una regla"),
-PIN("es", teachARuleHead(), u"Enseñar una regla"),
-PIN("es", keepTheIdentity(), u"Conservarla"),
-PIN("es", keepIt(), u"Conservarla"),
-PIN("es", cancelDialog(), u"Cancelar"),
-PIN("es", cancelForm(), u"Cancelar"),
-PIN("es", decidedByYou(), u"Usted"),
 
-// Name review: the one forms say one in words; the CSV words stay as the format writes them.
+// Name review: the one forms say one in words.
 PIN("es", moveNamesFromTo(1, u"Español"_s), u"Mover un nombre de Español a…"),
 PIN("es", moveNamesFromTo(3, u"Español"_s), u"Mover 3 nombres de Español a…"),
 PIN("es", namesGoWithItCount(1), u"Un nombre se va con ella. No se toca nada más."),
@@ -167,39 +99,16 @@ PIN("es", pagesCountShort(0), u"0 páginas"),
 PIN("es", pagesCountShort(1), u"1 página"),
 PIN("es", placesCount(1), u"1 lugar"),
 PIN("es", placesCount(2), u"2 lugares"),
-PIN("es", aListIsACsv(),
-    u"Una lista es un CSV con una columna «name» y una columna «type»: given, family, person o company."),
-PIN("es", listIsNotUtf8(u"nombres.csv"_s),
-    u"«nombres.csv» no está guardado como texto UTF-8, así que no se importó nada. Guárdelo como UTF-8 e impórtelo de nuevo."),
-PIN("es", forgetNamedShort(u"Lindqvist"_s), u"Olvidar «Lindqvist»"),
-PIN("es", removeNamedList(u"Español"_s), u"¿Quitar «Español»?"),
-PIN("es", protectThemForClient(u"Nordstern"_s), u"Protegerlos para Nordstern"),
-PIN("es", namesAndValuesInAList(u"1"_s, 1), u"1 · 1 valores"),
-PIN("es", namesAndValuesInAList(u"40"_s, 3), u"40 · 3 valores"),
-PIN("es", exampleSurname(), u"Lindqvist"),
-PIN("es", aWholePersonIsAValue(),
-    u"Una persona o empresa completa es un valor, no una palabra de diccionario, así que no está en ninguna lista "
-    u"de idioma. La Bóveda Q es donde se gestiona cada una."),
 
 // Chat and send sheet.
 PIN("es", namesBelongToAnotherSession(1, u"Berg, Lind"_s),
     u"Un nombre de este intercambio pertenece a otra sesión y no se pudo restaurar: Berg, Lind."),
 PIN("es", namesBelongToAnotherSession(2, u"Berg, Lind"_s),
     u"2 nombres de este intercambio pertenecen a otra sesión y no se pudieron restaurar: Berg, Lind."),
-PIN("es", sessionNumber(4), u"Sesión 4"),
-PIN("es", sessionNumberNamed(4, u"Audit"_s), u"Sesión 4 «Audit»"),
 PIN("es", theseNamesAreThisSessions(l.sessionNumberNamed(4, u"Audit"_s)),
     u"Sesión 4 «Audit» · estos nombres son de esta sesión"),
-PIN("es", close(), u"Cerrar"),
 PIN("es", sendToNamed(l.localAi()), u"Enviar a IA local"),
-PIN("es", suggestionsStillOpenSend(3),
-    u"Todavía hay 3 sugerencias abiertas. Se quedan en el texto tal como están escritas, y no se puede enviar nada "
-    u"hasta que las responda. No existe «enviar de todos modos»."),
 PIN("es", providerKeyThisRunOnly(), u"  (clave guardada solo mientras la aplicación esté abierta)"),
-PIN("es", exchangesCarriedIntoTheNext(0), u"0 intercambios, que pasan a la siguiente pregunta."),
-PIN("es", exchangesCarriedIntoTheNext(2), u"2 intercambios, que pasan a la siguiente pregunta."),
-PIN("es", valuesReplacedCharacters(4, 1200),
-    u"Valores sustituidos: 4 · caracteres que saldrían de este dispositivo: 1200."),
 
 // Why sheet and the protected PDF; the one form of the identities left empty agrees with its count.
 PIN("es", identitiesLeftHoldingNothing(1), u"1 identidad que se queda sin contenido"),
@@ -213,41 +122,10 @@ PIN("es", placesReplaced(11), u"11 lugares sustituidos"),
 PIN("es", valuesOfTheseKinds(0, l.noKindsAtAll()), u"0 valores (ninguno)"),
 PIN("es", valuesOfTheseKinds(1, u"Persona ×1"_s), u"1 valor (Persona ×1)"),
 PIN("es", valuesOfTheseKinds(4, u"Empresa ×1, Persona ×3"_s), u"4 valores (Empresa ×1, Persona ×3)"),
-PIN("es", qPdfProtectedCopy(), u"q-pdf · copia protegida"),
-PIN("es", noKindsAtAll(), u"ninguno"),
-PIN("es", sha256OfTheProtectedText(u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s),
-    u"sha256 del texto protegido e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"),
-PIN("es", qPdfAnswerLine(u"ok"_s), u"Q-pdf : ok"),
-PIN("es", thereAreAlready200Files(u"Informe"_s, u"/home/a/Documentos"_s),
-    u"Ya hay 200 archivos llamados Informe en /home/a/Documentos."),
 
-// Settings: the count families and the texts that keep names as they are.
-PIN("es", exchangesCount(0), u"0 intercambios"),
-PIN("es", exchangesCount(2), u"2 intercambios"),
-PIN("es", exchangesCount(12345), u"12345 intercambios"),
-PIN("es", oneExchange(), u"1 intercambio"),
-PIN("es", protectedPlacesCount(0), u"0 lugares protegidos"),
-PIN("es", protectedPlacesCount(2), u"2 lugares protegidos"),
-PIN("es", protectedPlacesCount(12345), u"12345 lugares protegidos"),
-PIN("es", oneProtectedPlace(), u"1 lugar protegido"),
-PIN("es", unlockedWithIdentities(1), u"Desbloqueada · identidades: 1"),
-PIN("es", minutesUnusedZeroIsNever(), u"minutos sin uso · 0 = nunca"),
-PIN("es", theInterfaceIsEnglishUntilTranslated(u"Svenska"_s),
-    u"Svenska: el paquete de idioma de detección es Svenska; la interfaz está en inglés hasta que se traduzcan "
-    u"sus frases."),
+// Settings.
 PIN("es", thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"ES"_s)),
     u"Esta traducción se ha hecho con IA. Para señalar un error, escriba a support@marrowby.example "
     u"con el asunto «Translation (ES)»."),
 PIN("es", theOneYouAreIn(u"3 mar 2026, 10:15"_s, l.oneExchange()),
     u"3 mar 2026, 10:15 · 1 intercambio · la sesión en la que trabaja"),
-PIN("es", deleteNamed(u"Audit"_s), u"¿Eliminar «Audit»?"),
-PIN("es", qPdfReadBack(), u"q-pdf — restituir un documento protegido"),
-PIN("es", plainHttpOnlyLoopback(),
-    u"Solo se acepta http sin cifrar para una dirección de loopback literal — 127.0.0.1 o ::1. Un nombre como "
-    u"«localhost» se rechaza, porque entonces sería un archivo hosts el que decidiera si el texto sin cifrar es seguro."),
-PIN("es", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
-    u"Conectar un modelo de este equipo sustituye la dirección y la clave guardadas para OpenAI-compatible."),
-PIN("es", localAiWhat(),
-    u"Funciona con un servicio de IA de este equipo — llama.cpp, Ollama, LM Studio, cualquiera que responda con el "
-    u"mismo formato. Sin clave, sin cuenta, y la solicitud nunca sale de este equipo. Solo se acepta http sin cifrar "
-    u"para una dirección de loopback literal."),

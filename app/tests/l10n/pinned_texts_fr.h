@@ -1,18 +1,12 @@
-// French rows of the pinned texts: an array fragment included into the table of
-// pinned_texts_test.cpp, where PIN and the string literals are defined. Every
-// text the product gives in French, with its plural forms at the counts that
-// matter, and the sentences that French composes out of other messages. The
-// French no-break space (U+00A0) is written \u00a0.
+// French rows of the pinned table, included inside `pinnedTexts`. Only what a
+// rule decides is pinned here: blanks at the ends of a text, each plural at
+// counts that reach its one and other forms (0 takes the other),
+// and the sentences composed out of other texts. The wording of each text
+// stands in the catalogue alone.
+// The French no-break space (U+00A0) is written \u00a0.
 
     // Pieces that other sentences take in, and the sentences they compose.
     PIN("fr", andBetweenNames(), u" et "),
-    PIN("fr", carriesFirst(), u"Ce document contient"),
-    PIN("fr", carriesAlso(), u"Il contient aussi"),
-    PIN("fr", aSessionThisVaultDoesNotHold(), u"d’une session que ce coffre ne détient pas"),
-    PIN("fr", sessionsThisVaultDoesNotHold(), u"de sessions que ce coffre ne détient pas"),
-    PIN("fr", theKeyThatMadeThemIs(), u"les clés qui les ont créés ne sont"),
-    PIN("fr", carriesNamesFromElsewhereWithNoCount(u"{1}"_s, u"{2}"_s, u"{3}"_s, u"{4}"_s),
-        u"{1} des noms provenant {2} ({3}). Rien ici ne peut les remettre\u00a0: {4} pas dans ce coffre."),
     PIN("fr", carriesNamesFromElsewhereWithNoCount(l.carriesFirst(), l.aSessionThisVaultDoesNotHold(), u"Audit"_s, l.theKeyThatMadeThemIs()),
         u"Ce document contient des noms provenant d’une session que ce coffre ne détient pas (Audit). Rien ici ne "
         u"peut les remettre\u00a0: les clés qui les ont créés ne sont pas dans ce coffre."),
@@ -27,13 +21,6 @@
         u"remettre\u00a0: la clé qui l’a créé n’est pas dans ce coffre."),
     PIN("fr", namesCameBackFrom(2, u"«\u00a0Audit\u00a0»"_s + l.andBetweenNames() + u"«\u00a0Session 4\u00a0»"_s),
         u"2 noms sont revenus de «\u00a0Audit\u00a0» et «\u00a0Session 4\u00a0»."),
-    PIN("fr", sourceRule(), u"Règle"),
-    PIN("fr", sourcePack(), u"Module de langue"),
-    PIN("fr", sourceVault(), u"Coffre"),
-    PIN("fr", sourceYou(), u"Vous"),
-    PIN("fr", theSelection(), u"La sélection"),
-    PIN("fr", thatCell(), u"Cette cellule"),
-    PIN("fr", thatPlace(), u"Cet endroit"),
     PIN("fr", alreadyProtectedBy(u"⟦X⟧"_s, l.sourcePack().toLower()),
         u"Déjà protégé sous ⟦X⟧, source\u00a0: module de langue."),
     PIN("fr", pressCutsIntoProtectedTextOne(l.thatCell()),
@@ -48,18 +35,8 @@
         u"Ce fichier de coffre contient des données supplémentaires après sa fin et n’a pas été ouvert. Quillet n’a "
         u"pas modifié le fichier. Si vous avez une sauvegarde du coffre, remettez-la en place\u00a0; sinon, déplacez "
         u"ce fichier ailleurs et un nouveau coffre pourra être créé ici."),
-    // KiB and MiB are Kio and Mio, after a no-break space.
-    PIN("fr", networkPayloadTooLarge(900, 512),
-        u"Cette demande fait 900\u00a0Kio et le fournisseur accepte 512\u00a0Kio par demande."),
-    PIN("fr", networkResponseTooLarge(2048), u"La réponse dépassait 2048\u00a0Kio et n’a pas été lue."),
-    PIN("fr", refusalDocumentTooLarge(120, 100),
-        u"Ce fichier fait environ 120\u00a0Mio, et Quillet ouvre les documents jusqu’à 100\u00a0Mio."),
-    PIN("fr", refusalTextTooLarge(64),
-        u"Une fois décompressée, une partie de ce fichier dépasse 64\u00a0Mio — plus que ce que Quillet lit dans un "
-        u"même document\u00a0; rien n’en a donc été importé."),
-    PIN("fr", refusalUnsupportedEncoding(40, 3).left(27), u"Seuls 40\u00a0% de la page 3 ont"),
 
-    // The app core: plurals whose one form leaves the count out, families, the promise.
+    // The app core: plurals whose one form leaves the count out.
     PIN("fr", begunAndNamesMovedIn(1), u"Démarrée, et un nom de ce document y a été déplacé."),
     PIN("fr", begunAndNamesMovedIn(2), u"Démarrée, et 2 noms de ce document y ont été déplacés."),
     PIN("fr", columnsNotUsedSaid(1, u"ville"_s),
@@ -72,39 +49,15 @@
     PIN("fr", forgotProfileAndItsNames(u"fr"_s, 2), u"«\u00a0fr\u00a0» oublié, avec 2 noms."),
     PIN("fr", movedNamesToLanguage(1, u"SV"_s), u"Un nom déplacé vers SV."),
     PIN("fr", movedNamesToLanguage(3, u"SV"_s), u"3 noms déplacés vers SV."),
-    PIN("fr", theseRulesWillBeEnabled(), u"Les règles de confidentialité françaises seront activées."),
-    PIN("fr", importAddedCount(1), u"Ajoutés\u00a0: 1"),
-    PIN("fr", importValuesCount(1), u"Valeurs\u00a0: 1"),
-    PIN("fr", theCorrectionSubject(u"FR"_s), u"Translation (FR)"),
     PIN("fr", actNeedsTheVault(l.addAName(), l.needsAVault()), u"Ajouter un nom · Nécessite un coffre"),
     PIN("fr", actNeedsTheVault(l.placesCount(3), l.pagesCountShort(1)), u"3 endroits · 1 page"),
-
-    // First run.
-    PIN("fr", thisLanguageName(), u"Français"),
-    PIN("fr", languageWord(), u"Langue"),
-    PIN("fr", chooseALanguage(), u"Choisissez une langue pour continuer."),
-    PIN("fr", byMarrowby(), u"par Marrowby"),
-    PIN("fr", onlyTheseKindsAreRead(u"\u2068notes.odt\u2069"_s),
-        u"Cette version lit les fichiers PDF, Word et texte. «\u00a0\u2068notes.odt\u2069\u00a0» n’en fait pas "
-        u"partie."),
 
     // Workspace.
     PIN("fr", allLinesHeld(0), u"Les 0 lignes"),
     PIN("fr", allLinesHeld(1), u"La ligne unique"),
     PIN("fr", allLinesHeld(2), u"Les 2 lignes"),
     PIN("fr", allLinesHeld(1000000), u"Les 1000000 lignes"),
-    PIN("fr", pageNumber(12), u"Page 12"),
-    PIN("fr", pagesCount(12), u"12 pages"),
     PIN("fr", lastScanNote(l.afterTheVaultOpened()), u"Dernière analyse\u00a0: après l’ouverture du coffre"),
-    PIN("fr", lastScanManualRescan(), u"Dernière analyse\u00a0: relancée manuellement"),
-    PIN("fr", whatShouldTheAiDoWithThis(), u"Que doit faire l’IA avec ceci\u00a0?"),
-    PIN("fr", whatWouldYouLikeToAskTheAi(), u"Que voulez-vous demander à l’IA\u00a0?"),
-    PIN("fr", aDocumentCanBeSentWithNoRequest(),
-        u"Un document peut être envoyé sans demande\u00a0; le modèle ne reçoit alors aucune instruction"),
-    PIN("fr", protectedAutomaticallyNeedYourWord(3, 0, 41),
-        u"3 sous protection automatique · 0 en attente de votre accord · 41 en texte normal"),
-    PIN("fr", unlockExistingVault(), u"Déverrouiller"),
-    PIN("fr", unlock(), u"Déverrouiller"),
 
     // Acts bar, find, review and tokens.
     PIN("fr", identitiesClaimIt(1), u"Une identité la revendique"),
@@ -119,21 +72,9 @@
     PIN("fr", thingsWaitingForYourWord(5), u"5 éléments attendent votre accord."),
     PIN("fr", valuesStandBehindTokens(1), u"1 valeur se trouve derrière un jeton dans cette session."),
     PIN("fr", valuesStandBehindTokens(4), u"4 valeurs se trouvent derrière un jeton dans cette session."),
-    PIN("fr", revealedForSeconds(9), u"Révélée · 9\u00a0s"),
-    PIN("fr", notInThisDocument(u"Berg"_s), u"«\u00a0Berg\u00a0» n’est pas dans ce document"),
-    PIN("fr", nextOfWaitingCount(3, 7), u"Suivant 3/7"),
-    PIN("fr", pageAndParagraph(2, 5), u"Page 2 · ¶5"),
     PIN("fr", foundBySource(l.sourceYou()), u"trouvé par\u00a0: Vous"),
-    PIN("fr", theSearchWasRefused(u"x"_s), u"La recherche a été refusée\u00a0: x"),
-    PIN("fr", leaveWordsInTheClearQuestion(4), u"Laisser 4 mots en clair\u00a0?"),
     PIN("fr", scannedAgainReport(1, 2, 3, 4).left(19), u"Nouvelle analyse\u00a0: "),
-    PIN("fr", tookBackTokens(u"⟦A⟧"_s), u"Retiré\u00a0: ⟦A⟧."),
     PIN("fr", tookBackTokens(u"⟦A⟧"_s + l.andBetweenNames() + u"⟦B⟧"_s), u"Retiré\u00a0: ⟦A⟧ et ⟦B⟧."),
-    PIN("fr", tookBackTokensIdentityStays(u"⟦A⟧"_s, u"Client Nordstern"_s),
-        u"Retiré\u00a0: ⟦A⟧. L’identité Client Nordstern est toujours dans le coffre."),
-    PIN("fr", tookBackTokensInPlaces(u"⟦A⟧"_s, 3),
-        u"Retiré\u00a0: ⟦A⟧, aux 3 endroits — la protection a été posée en une fois, elle est donc retirée en une "
-        u"fois."),
     // The selection's words go where the marker splits the text.
     PIN("fr", alreadyProtectedAsFrom(QString(QChar(0)), l.sourceVault(), QString()).section(QChar(0), 0, 0),
         u"Déjà protégé sous "),
@@ -141,7 +82,7 @@
         u", source\u00a0: Coffre."),
     PIN("fr", alreadyProtectedAsTokens(QString(QChar(0))).section(QChar(0), 1), u"."),
 
-    // Vault screen: plurals, eye buttons, fixed numbers, examples.
+    // Vault screen.
     PIN("fr", identitiesCount(0), u"0 identités"),
     PIN("fr", identitiesCount(1), u"1 identité"),
     PIN("fr", identitiesCount(2), u"2 identités"),
@@ -158,39 +99,11 @@
         u"2 valeurs, chacune avec ses propres graphies et sa propre règle de traitement."),
     PIN("fr", hideNamed(l.passphrase()), u"Masquer Phrase de passe"),
     PIN("fr", showNamed(l.passphrase()), u"Afficher Phrase de passe"),
-    PIN("fr", atLeastCharacters(8), u"Au moins 8 caractères — le coffre ne sera pas créé avec moins."),
-    PIN("fr", atLeastCharacters(12), u"Au moins 8 caractères — le coffre ne sera pas créé avec moins."),
-    PIN("fr", atLeastCharacters(0), u"Au moins 8 caractères — le coffre ne sera pas créé avec moins."),
-    PIN("fr", onlyThirtyTwoBytes(),
-        u"Seuls 32 octets sont rechiffrés — le coffre lui-même n’est ni déchiffré ni réécrit. Tout ce qu’il contient "
-        u"reste exactement à sa place."),
-    PIN("fr", exampleCompanyName(), u"Nordstern Consulting GmbH"),
-    PIN("fr", exampleMandantenkennung(), u"Mandantenkennung"),
-    PIN("fr", exampleSpelling(), u"Herr Müller"),
-    PIN("fr", exampleClientNordstern(), u"Client Nordstern"),
-    PIN("fr", qVault(), u"Coffre Q"),
-    PIN("fr", nothingMatchesQuery(u"Berg"_s), u"Rien sur cet appareil ne correspond à «\u00a0Berg\u00a0»."),
     PIN("fr", identityAndItsValuesAreRemoved(u"Client Nordstern"_s, l.valuesCount(1)),
         u"L’identité «\u00a0Client Nordstern\u00a0» est retirée du coffre, avec son contenu\u00a0: 1 valeur. Les "
         u"documents déjà protégés gardent leurs jetons\u00a0; ce contenu ne sera plus reconnu dans les documents suivants."),
     PIN("fr", doNotProtectAsKindScopeTaughtOn(l.kindPerson(), l.profileNamed(u"Nordstern"_s), l.taughtOnUnknown()),
         u"Ne pas protéger en tant que Personne · Profil\u00a0: Nordstern · Enseignée\u00a0: date inconnue"),
-    // The further labels, and the keyed texts they read as.
-    PIN("fr", suggestPolicyTitle(), u"Suggérer"),
-    PIN("fr", pickSuggest(), u"Suggérer"),
-    PIN("fr", whatItIsCaption(), u"Ce que c’est"),
-    PIN("fr", whatItIsRow(), u"Ce que c’est"),
-    PIN("fr", teachARuleButton(), u"Enseigner une règle"),
-    PIN("fr", teachARuleHead(), u"Enseigner une règle"),
-    PIN("fr", keepTheIdentity(), u"La garder"),
-    PIN("fr", keepIt(), u"La garder"),
-    PIN("fr", cancelDialog(), u"Annuler"),
-    PIN("fr", cancelForm(), u"Annuler"),
-    PIN("fr", renameEntry(), u"Renommer"),
-    PIN("fr", renameIt2(), u"Renommer"),
-    PIN("fr", vaultButton(), u"Coffre"),
-    PIN("fr", decidedByYou(), u"Vous"),
-    PIN("fr", leaveVaultScreen(), u"Retour"),
 
     // Name review: the one forms say one in words; 0 takes the other form.
     PIN("fr", moveNamesFromTo(1, u"Deutsch"_s), u"Déplacer un nom de Deutsch vers…"),
@@ -204,39 +117,15 @@
     PIN("fr", pagesCountShort(1), u"1 page"),
     PIN("fr", placesCount(1), u"1 endroit"),
     PIN("fr", placesCount(2), u"2 endroits"),
-    PIN("fr", aListIsACsv(),
-        u"Une liste est un fichier CSV avec une colonne «\u00a0name\u00a0» et une colonne «\u00a0type\u00a0»\u00a0: "
-        u"given, family, person ou company."),
-    PIN("fr", listIsNotUtf8(u"noms.csv"_s),
-        u"«\u00a0noms.csv\u00a0» n’est pas enregistré en texte UTF-8, donc rien n’a été importé. Enregistrez-le en UTF-8 et importez-le à nouveau."),
-    PIN("fr", forgetNamedShort(u"Lindqvist"_s), u"Oublier «\u00a0Lindqvist\u00a0»"),
-    PIN("fr", removeNamedList(u"Deutsch"_s), u"Retirer «\u00a0Deutsch\u00a0»\u00a0?"),
-    PIN("fr", protectThemForClient(u"Nordstern"_s), u"Les protéger pour Nordstern"),
-    PIN("fr", namesAndValuesInAList(u"1"_s, 1), u"1 · 1 valeurs"),
-    PIN("fr", namesAndValuesInAList(u"40"_s, 3), u"40 · 3 valeurs"),
-    PIN("fr", exampleSurname(), u"Lindqvist"),
-    PIN("fr", aWholePersonIsAValue(),
-        u"Une personne ou une société entière est une valeur, pas un mot de dictionnaire\u00a0; elle ne figure donc "
-        u"dans aucune liste de langue. Chacune se gère dans Q Vault."),
 
     // Chat and send sheet.
     PIN("fr", namesBelongToAnotherSession(1, u"Berg, Lind"_s),
         u"Un nom de cet échange appartient à une autre session et n’a pas pu être restauré\u00a0: Berg, Lind."),
     PIN("fr", namesBelongToAnotherSession(2, u"Berg, Lind"_s),
         u"2 noms de cet échange appartiennent à une autre session et n’ont pas pu être restaurés\u00a0: Berg, Lind."),
-    PIN("fr", sessionNumber(4), u"Session 4"),
-    PIN("fr", sessionNumberNamed(4, u"Audit"_s), u"Session 4 «\u00a0Audit\u00a0»"),
     PIN("fr", theseNamesAreThisSessions(l.sessionNumberNamed(4, u"Audit"_s)),
         u"Session 4 «\u00a0Audit\u00a0» · ces noms appartiennent à cette session"),
-    PIN("fr", close(), u"Fermer"),
-    PIN("fr", whatIsThisDocumentCalled(), u"Comment s’appelle ce document\u00a0?"),
-    PIN("fr", copyRestoredTextQuestion(), u"Copier le texte restauré\u00a0?"),
-    PIN("fr", theChatIsOnYourClipboard().right(50), u"Rapportez la réponse avec «\u00a0Ajouter une réponse\u00a0»."),
     PIN("fr", providerKeyThisRunOnly(), u"  (clé conservée tant que l’application est ouverte)"),
-    PIN("fr", exchangesCarriedIntoTheNext(0), u"0 échanges, repris dans la question suivante."),
-    PIN("fr", exchangesCarriedIntoTheNext(2), u"2 échanges, repris dans la question suivante."),
-    PIN("fr", valuesReplacedCharacters(4, 1200),
-        u"Valeurs remplacées\u00a0: 4 · 1200 caractères quitteraient cet appareil."),
 
     // Why sheet and the protected PDF; the one form of the identities left empty agrees with its count.
     PIN("fr", identitiesLeftHoldingNothing(1), u"1 identité laissée vide"),
@@ -251,54 +140,11 @@
     PIN("fr", valuesOfTheseKinds(0, l.noKindsAtAll()), u"0 valeurs (aucune)"),
     PIN("fr", valuesOfTheseKinds(1, u"personne ×1"_s), u"1 valeur (personne ×1)"),
     PIN("fr", valuesOfTheseKinds(4, u"personne ×3, société ×1"_s), u"4 valeurs (personne ×3, société ×1)"),
-    PIN("fr", qPdfProtectedCopy(), u"q-pdf · copie protégée"),
-    PIN("fr", noKindsAtAll(), u"aucune"),
-    PIN("fr", sha256OfTheProtectedText(u"e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"_s),
-        u"sha256 du texte protégé e3b0c44298fc1c149afbf4c8996fb92427ae41e4649b934ca495991b7852b855"),
-    PIN("fr", qPdfAnswerLine(u"ok"_s), u"Q-pdf : ok"),
-    PIN("fr", thereAreAlready200Files(u"Rapport"_s, u"/home/a/Documents"_s),
-        u"Il y a déjà 200 fichiers nommés Rapport dans /home/a/Documents."),
-    PIN("fr", forgetNamed(u"Berg"_s), u"Oublier «\u00a0Berg\u00a0»\u00a0?"),
-    PIN("fr", whyIsThisProtected(), u"Pourquoi ceci est-il protégé\u00a0?"),
     PIN("fr", thereIsNoEverywhere().left(30), u"Il n’y a pas de «\u00a0partout\u00a0»\u00a0: "),
 
-    // Settings: the count families and the texts that keep names as they are.
-    PIN("fr", exchangesCount(0), u"0 échanges"),
-    PIN("fr", exchangesCount(2), u"2 échanges"),
-    PIN("fr", exchangesCount(12345), u"12345 échanges"),
-    PIN("fr", oneExchange(), u"1 échange"),
-    PIN("fr", protectedPlacesCount(0), u"0 endroits protégés"),
-    PIN("fr", protectedPlacesCount(2), u"2 endroits protégés"),
-    PIN("fr", protectedPlacesCount(12345), u"12345 endroits protégés"),
-    PIN("fr", oneProtectedPlace(), u"1 endroit protégé"),
-    PIN("fr", unlockedWithIdentities(1), u"Déverrouillé · 1 identités"),
-    PIN("fr", minutesUnusedZeroIsNever(), u"minutes d’inactivité · 0 = jamais"),
-    PIN("fr", theInterfaceIsEnglishUntilTranslated(u"Svenska"_s),
-        u"Svenska\u00a0: le module de langue est Svenska\u00a0; l’interface reste en anglais jusqu’à ce que ses "
-        u"phrases soient traduites."),
+    // Settings.
     PIN("fr", thisTranslationWasMadeWithAi(l.theCorrectionSubject(u"FR"_s)),
         u"Cette traduction a été réalisée avec l’IA. Pour signaler une erreur, écrivez à support@marrowby.example "
         u"avec l’objet «\u00a0Translation (FR)\u00a0»."),
     PIN("fr", theOneYouAreIn(u"3 mars 2026, 10:15"_s, l.oneExchange()),
         u"3 mars 2026, 10:15 · 1 échange · celle dans laquelle vous travaillez"),
-    PIN("fr", deleteNamed(u"Audit"_s), u"Supprimer «\u00a0Audit\u00a0»\u00a0?"),
-    PIN("fr", qPdfReadBack(), u"q-pdf — restituer un document protégé"),
-    PIN("fr", plainHttpOnlyLoopback(),
-        u"Le http simple n’est accepté que pour une adresse de bouclage écrite littéralement — 127.0.0.1 ou ::1. Un "
-        u"nom comme «\u00a0localhost\u00a0» est refusé, car c’est alors un fichier hosts qui déciderait si du texte "
-        u"en clair est sûr."),
-    PIN("fr", localConnectReplacesTheKey(u"OpenAI-compatible"_s),
-        u"Connecter un modèle sur cet ordinateur remplace l’adresse et la clé gardées pour OpenAI-compatible."),
-    PIN("fr", localAiWhat(),
-        u"Passe par un service d’IA sur cet ordinateur — llama.cpp, Ollama, LM Studio, tout ce qui répond sous la "
-        u"même forme. Ni clé, ni compte, et la demande ne quitte jamais cet ordinateur. Le http simple n’est accepté "
-        u"que pour une adresse de bouclage écrite littéralement."),
-
-    // The seven promises.
-    PIN("fr", noAccount(), u"Aucun compte."),
-    PIN("fr", noAds(), u"Aucune publicité."),
-    PIN("fr", noAnalytics(), u"Aucune mesure d’audience."),
-    PIN("fr", noQuilletServer(), u"Aucun serveur Quillet."),
-    PIN("fr", originalDataStaysHere(),
-        u"Vos données d’origine restent sur cet appareil, sauf si vous copiez expressément un contenu restauré."),
-    PIN("fr", onlyTheProtectedVersionIsSent(), u"Seule la version protégée est envoyée à l’IA via Quillet."),

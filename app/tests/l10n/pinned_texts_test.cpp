@@ -1,6 +1,7 @@
-// Texts pinned exactly as the product gives them, key by key and language by
-// language: blanks at either end, apostrophes, dashes, guillemets and plural
-// forms included. Each translation adds the texts it was given to this table.
+// Texts pinned exactly as the product gives them where a rule decides them:
+// blanks at either end, the plural forms at the counts that reach each form,
+// and the sentences composed out of other texts, in every language; English
+// also with its typography and the labels of its own keys.
 // Beside it, what must hold in all six languages at once: a sentence for every
 // error the core can report, the promises translated, the labels that read as
 // another key, and the composed sentence that ends as its counted sibling.

@@ -1,17 +1,22 @@
 // The settings panel on the real core: which room it opens at, the tabs, the
 // keys that close it, the steppers' steps and bounds, every save sending the
 // whole record with only the stepped field changed (and no vault location),
-// the rooms while no home snapshot is read, and the privacy and vault rooms
-// as the vault and the providers' keys stand.
+// the rooms while no home snapshot is read, the privacy and vault rooms
+// as the vault and the providers' keys stand, and a session's exchanges.
 #include "settings_panel_support.h"
 
 #include "controls_support.h"
+#include "conversation_support.h"
+#include "screens/settings/sessions_room.h"
 #include "screens/settings/settings_blocks.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "support/what_is_cut.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
+#include "widgets/conversation_view/conversation_view.h"
+#include "widgets/conversation_view/the_open_session.h"
+#include "widgets/overlay/overlay.h"
 
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
@@ -359,6 +364,40 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u"; ")));
       }
     }
+  }
+
+  // An exchange kept after Ground read the sessions: the conversation that
+  // the open-session chip shows from Ground's row counts the one turn it
+  // lists, and the session's row reads the same once the room reads again.
+  void oneExchangeReadsAsOneInBothPlaces() {
+    const auto begun = testing::aConversationBegun(u"a passphrase of some length"_s);
+    QVERIFY(begun);
+    ShownPanel shown;
+    QVERIFY(shown.open(SettingsRoom::sessions));
+    QCOMPARE(shown.ground.openSessionRow()->exchanges(), 0u);
+    QVERIFY(testing::anExchangeIn(begun->session));
+    const AppLocalizations english = testing::catalogueOf(u"en"_s);
+
+    TheOpenSession chip(english, shown.ground, &shown.window);
+    QTest::mouseClick(chip.chip(), Qt::LeftButton);
+    ConversationView* view = nullptr;
+    QTRY_VERIFY((view = shown.window.findChild<ConversationView*>()) != nullptr);
+    QCOMPARE(view->findChildren<QWidget*>(u"the-conversation-turn"_s).size(), 1);
+    const auto* facts = view->findChild<QLabel*>(u"the-conversation-facts"_s);
+    QVERIFY(facts);
+    QVERIFY2(facts->text().endsWith(u" · 1 exchange"_s), qPrintable(facts->text()));
+    Overlay::topmostIn(&shown.window)->closeOverlay();
+    QTRY_VERIFY(!shown.window.findChild<ConversationView*>());
+
+    QVERIFY(shown.refresh());
+    const std::optional<ConversationRow> row = shown.ground.openSessionRow();
+    QVERIFY(row);
+    QCOMPARE(row->exchanges(), 1u);
+    const auto caption = [&] {
+      const auto* label = shown.find<QLabel>(u"session-caption"_s);
+      return label ? label->text() : QString();
+    };
+    QTRY_COMPARE(caption(), english.theOneYouAreIn(whenItBegan(row->time()), u"1 exchange"_s));
   }
 };
 

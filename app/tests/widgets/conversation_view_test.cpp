@@ -8,10 +8,10 @@
 #include "widgets/conversation_view/conversation_view.h"
 
 #include "controls_support.h"
+#include "conversation_support.h"
 #include "core/conversation_facts.h"
 #include "core/messages.h"
 #include "core/session_state/ground.h"
-#include "support/every_finding.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "widgets/bits/eliding_label.h"
@@ -36,7 +36,6 @@ namespace quillet::app {
 namespace {
 
 const QString kPassphrase = u"a passphrase of some length"_s;
-const QString kNote = u"The rent is due on Friday.\n"_s;
 
 TurnRow aTurn(QList<Segment> question, QList<Segment> answer, QStringList otherNames) {
   return TurnRow(TurnVia(TurnVia_Pasted()), TurnDocument(TurnDocument_Typed()), 1, std::nullopt, u""_s, u""_s,
@@ -88,41 +87,19 @@ class ConversationViewTest : public testing::RealCoreTestCase {
     return window;
   }
 
-  // A conversation with a document in it and one exchange, a question
-  // asked alone. Its number and the document's.
-  std::optional<std::pair<quint32, quint32>> aConversationWithOneExchange() {
-    const auto created = testing::awaited(api::vaultCreateWithPassphrase(kPassphrase));
-    if (!created || !*created) return std::nullopt;
-    const auto session = testing::awaited(api::openSession(std::nullopt, u"en"_s));
-    if (!session || !*session) return std::nullopt;
-    const auto row = testing::awaited(api::conversationBegin(u"Rent"_s, **session));
-    if (!row || !*row) return std::nullopt;
-    const auto imported =
-        testing::awaited(api::importDocument(**session, u"rent.txt"_s, kNote.toUtf8(), DocumentKind::txt));
-    if (!imported || !*imported) return std::nullopt;
-    if (!testing::answerEveryWaitingFinding(**session, FindingAnswer::protect)) return std::nullopt;
-    const auto asked = testing::awaited(api::setQuestion(**session, u"When is it due?"_s));
-    if (!asked || !*asked) return std::nullopt;
-    const auto handle = testing::awaited(api::buildTheQuestionAlone(**session));
-    if (!handle || !*handle) return std::nullopt;
-    const auto answer = testing::awaited(api::ingestAnswer(**handle, u"By Friday."_s));
-    if (!answer || !*answer) return std::nullopt;
-    return std::pair{(*row)->id(), **session};
-  }
-
 private slots:
   void aRealConversation() {
-    const auto made = aConversationWithOneExchange();
+    const auto made = testing::aConversationWithOneExchange(kPassphrase);
     QVERIFY(made);
     Ground ground;
     auto refreshed = ground.refresh();
     AWAIT_TASK(refreshed);
-    const std::optional<ConversationRow> row = ground.rowOfSession(made->first);
+    const std::optional<ConversationRow> row = ground.rowOfSession(made->conversation);
     QVERIFY(row);
     QCOMPARE(row->exchanges(), 1u);
     const auto window = aWindow();
 
-    auto shown = conversation_view::showConversation(window.get(), testing::catalogueOf(u"en"_s), *row, made->second);
+    auto shown = conversation_view::showConversation(window.get(), testing::catalogueOf(u"en"_s), *row, made->session);
     ConversationView* view = nullptr;
     QTRY_VERIFY((view = window->findChild<ConversationView*>()) != nullptr);
     QCOMPARE(view->objectName(), u"the-conversation"_s);
@@ -243,7 +220,7 @@ private slots:
   // Entering goes first only for a conversation that is not the open one;
   // the chip names the open one and leads to it.
   void goingToTheSession() {
-    const auto made = aConversationWithOneExchange();
+    const auto made = testing::aConversationWithOneExchange(kPassphrase);
     QVERIFY(made);
     AWAIT_VALUE(empty, api::openSession(std::nullopt, u"en"_s));
     AWAIT_VALUE(other, api::conversationBegin(u"Deposit"_s, empty));
@@ -260,11 +237,11 @@ private slots:
     QCOMPARE(chip.chip()->toolTip(), english.sessionNamesAreThisSessions(static_cast<int>(other.id())));
 
     core_.forgetSent();
-    auto went = conversation_view::goToTheSession(window.get(), english, &ground, *ground.rowOfSession(made->first),
+    auto went = conversation_view::goToTheSession(window.get(), english, &ground, *ground.rowOfSession(made->conversation),
                                                   std::nullopt);
     QTRY_VERIFY(window->findChild<ConversationView*>());
     QCOMPARE(core_.sent().first(), u"conversationEnter"_s);
-    QCOMPARE(ground.openConversation(), std::optional(made->first));
+    QCOMPARE(ground.openConversation(), std::optional(made->conversation));
     QVERIFY(closeTheDialog(*window));
     AWAIT_TASK(went);
 

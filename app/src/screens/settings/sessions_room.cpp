@@ -1,6 +1,7 @@
 #include "screens/settings/sessions_room.h"
 
 #include "bridge/api.h"
+#include "core/conversation_facts.h"
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/session_state/ground.h"
@@ -49,10 +50,6 @@ class RowPanel : public QWidget {
  private:
   bool open_;
 };
-
-QString exchangesOf(const AppLocalizations& sentences, quint32 exchanges) {
-  return exchanges == 1 ? sentences.oneExchange() : sentences.exchangesCount(exchanges);
-}
 
 QString placesOf(const AppLocalizations& sentences, quint32 places) {
   return places == 1 ? sentences.oneProtectedPlace() : sentences.protectedPlacesCount(places);
@@ -182,7 +179,7 @@ QWidget* SessionsRoom::sessionRow(const ConversationRow& row, bool open) {
   connect(name, &QAbstractButton::clicked, this, [this, row] { goTo(row); });
   words->addWidget(name);
   const QString when = whenItBegan(row.time());
-  const QString exchanges = exchangesOf(sentences_, row.exchanges());
+  const QString exchanges = exchangesInWords(sentences_, row.exchanges());
   QLabel* caption = wrappedLabel(open ? sentences_.theOneYouAreIn(when, exchanges)
                                  : when + QStringLiteral(" \u00b7 ") + exchanges,
                             fontOfSize(11.5), Qc::caption);

@@ -124,6 +124,10 @@ Task<> showConversation(QWidget* context, AppLocalizations sentences, Conversati
   const CallResult<QList<TurnRow>> read = co_await api::conversationTurns(row.id(), session);
   if (read) {
     turns = *read;
+    // The row may have been read before the latest exchange was kept (the
+    // open-session chip holds Ground's rows); the turns were read just now.
+    row = ConversationRow(row.id(), row.name(), row.time(), static_cast<quint32>(turns.size()), row.namesMovedIn(),
+                          row.pack());
   } else {
     trouble = messages::humanMessage(sentences, read.error());
   }
