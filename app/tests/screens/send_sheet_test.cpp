@@ -9,6 +9,7 @@
 #include "screens/send/send_sheet.h"
 
 #include "controls_support.h"
+#include "core/protected_pdf/file_names.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/sentences.h"
 #include "core/session_state/ground.h"
@@ -130,6 +131,9 @@ class SendSheetTest : public QObject {
   Q_OBJECT
 
   testing::RealCore core_;
+  // The day in the names of the protected PDFs, the same before and after
+  // midnight.
+  const protected_pdf::NamingDayFixed namingDay_{QDate(2031, 12, 31)};
 
   // A text read with `pack` in a window of its own; every waiting word
   // answered unless `answer` is false; a vault made and left unlocked when
@@ -313,8 +317,7 @@ private slots:
     QVERIFY(field);
     const std::optional<PayloadView> payload = payloadNow(bench->workbench->session());
     QVERIFY(payload && payload->session());
-    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    const QString fileName = u"Contract-"_s + payload->session()->name() + u"-protected-"_s + today + u".pdf"_s;
+    const QString fileName = u"Contract-"_s + payload->session()->name() + u"-protected-2031-12-31.pdf"_s;
     QTest::keyClicks(field, u" Contract.docx "_s);
     const auto* shown = bench->window.findChild<QLabel*>(u"the-name-for-the-file-shown"_s);
     QVERIFY2(shown->text().contains(fileName), qPrintable(shown->text()));
