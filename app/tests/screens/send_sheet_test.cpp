@@ -22,6 +22,7 @@
 #include "support/every_finding.h"
 #include "support/fake_provider.h"
 #include "support/real_core.h"
+#include "support/the_bill.h"
 #include "support/what_is_cut.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/restored_text.h"
@@ -52,10 +53,9 @@ namespace quillet::app {
 namespace {
 
 const QString kPassphrase = u"a passphrase of some length"_s;
-const QString kIban = u"SE45 5000 0000 0583 9825 7466"_s;
-const QString kEmail = u"faktura@example.se"_s;
-// Read with "sv"; what waits is answered before a test begins.
-const QString kBill = u"Betala till IBAN "_s + kIban + u" senast fredag.\nSvara till "_s + kEmail + u"\n"_s;
+using testing::kBill;
+using testing::kEmail;
+using testing::kIban;
 
 // Names the case of a table in the log, so that a failure says which.
 void theCase(const char* name) { qInfo("case: %s", name); }

@@ -16,6 +16,7 @@
 #include "core/session_state/workbench.h"
 #include "support/file_reads.h"
 #include "support/real_core.h"
+#include "support/shell_window.h"
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
@@ -40,7 +41,6 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -55,30 +55,8 @@ namespace {
 const QString kPassphrase = u"a passphrase of some length"_s;
 const QString kLetter = u"Dear Anna Schneider,\nplease pay the rent to DE89 3704 0044 0532 0130 00 by Friday.\n"_s;
 
-// The shell in a window of its own, with a file question that answers with
-// the paths a test queued (cancelled when none is left).
-struct AShell {
-  Ground ground;
-  QStringList answers;
-  int asked = 0;
-  ShellState state;
-  QWidget window;
-  QShell* view;
-
-  AShell()
-      : state(ground, std::nullopt, FileSelector([this](QWidget*, const FileQuestion&) {
-                ++asked;
-                return Pending<FileChoice>::done(answers.isEmpty() ? FileChoice(std::nullopt)
-                                                                   : FileChoice(answers.takeFirst()));
-              })) {
-    view = new QShell(sentences::current(), state);
-    auto* fill = new QVBoxLayout(&window);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(view);
-    window.resize(1280, 800);
-    window.show();
-  }
-
+// The shell in a window of its own, and its controls, shown or not.
+struct AShell : testing::ShellWindow {
   template <class T>
   T* find(const QString& key) const {
     return window.findChild<T*>(key);
