@@ -10,6 +10,7 @@
 // reply read by that operation's generated decoders (the operation whose id
 // is the second byte, else the one at that position), or with 0x60 the bytes
 // are a value of one of the types the client decodes.
+#include "bridge/bridged_wire.h"
 #include "bridge/client_codec.h"
 #include "bridge/reply_readers.h"
 #include "bridge/reply_reading.h"
@@ -71,11 +72,16 @@ void readAndWriteBack(std::span<const std::byte> reply, bool readsFailures, Deco
   if (!again || *again != *result) std::abort();
 }
 
+// A list of texts, read as the generated decoders read one.
+QStringList decodeTexts(WireDeserializer& in) {
+  return readList(in, 4, [&in] { return decodeText(in); });
+}
+
 // A value of several shapes one after another.
 using Mixed = std::tuple<QStringList, QByteArray, std::optional<QString>, bool>;
 
 Mixed decodeMixed(WireDeserializer& in) {
-  QStringList texts = decodeTextList(in);
+  QStringList texts = decodeTexts(in);
   QByteArray bytes = decodeBytes(in);
   std::optional<QString> text = decodeOptionalText(in);
   return {std::move(texts), std::move(bytes), std::move(text), decodeBool(in)};
@@ -132,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                        });
       break;
     case 4:
-      readAndWriteBack(reply, readsFailures, decodeTextList,
+      readAndWriteBack(reply, readsFailures, decodeTexts,
                        [](WireSerializer& out, const QStringList& v) { encodeTextList(out, v); });
       break;
     case 5:

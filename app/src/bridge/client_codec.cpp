@@ -58,14 +58,6 @@ std::optional<QString> decodeOptionalText(WireDeserializer& in) {
   return in.read_optional([&in] { return decodeText(in); });
 }
 
-QStringList decodeTextList(WireDeserializer& in) {
-  QStringList texts;
-  const std::size_t count = in.read_count(4);
-  texts.reserve(static_cast<qsizetype>(count));
-  for (std::size_t i = 0; i < count && !in.failed(); ++i) texts.append(decodeText(in));
-  return texts;
-}
-
 QByteArray decodeBytes(WireDeserializer& in) {
   const std::span<const std::byte> bytes = in.read_bytes_view();
   return QByteArray(reinterpret_cast<const char*>(bytes.data()),

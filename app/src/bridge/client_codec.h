@@ -40,7 +40,6 @@ bool decodeBool(WireDeserializer& in);
 QString decodeText(WireDeserializer& in);
 std::optional<std::uint32_t> decodeOptionalU32(WireDeserializer& in);
 std::optional<QString> decodeOptionalText(WireDeserializer& in);
-QStringList decodeTextList(WireDeserializer& in);
 QByteArray decodeBytes(WireDeserializer& in);
 // The value of an operation that returns none: no bytes.
 inline void decodeNothing(WireDeserializer&) {}

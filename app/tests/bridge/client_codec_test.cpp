@@ -3,6 +3,7 @@
 // the failure each malformed value ends the call with.
 #include "bridge_test_support.h"
 
+#include "bridge/bridged_wire.h"
 #include "bridge/client_codec.h"
 #include "bridge/reply_reading.h"
 
@@ -110,7 +111,7 @@ private slots:
                                               u"UTF-8: its valid part ends after 0 of its 3 bytes"_s;
     QTest::newRow("list count -1 is empty, the next u32 read right")
         << u"FF FF FF FF 2A 00 00 00"_s << ValueReader([](WireDeserializer& in) {
-             const QStringList list = decodeTextList(in);
+             const QList<QString> list = readList(in, 4, [&in] { return decodeText(in); });
              return u"%1 texts, then %2"_s.arg(list.size()).arg(decodeU32(in));
            })
         << u"0 texts, then 42"_s;

@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/sentences.h"
 #include "open_documents_support.h"
+#include "support/keeps_connections.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 
@@ -47,24 +48,6 @@ public:
   Pending<CallResult<VaultSnapshot>> qCoreApiVaultSnapshot() const override {
     if (!failure) return ForwardingBridgeApi::qCoreApiVaultSnapshot();
     return failedAtOnce<VaultSnapshot>(*failure);
-  }
-};
-
-// Keeps what connecting a provider sent.
-class KeepsConnections : public ForwardingBridgeApi {
-public:
-  using ForwardingBridgeApi::ForwardingBridgeApi;
-  struct Sent {
-    QString provider, credential;
-    std::optional<QString> address, model;
-  };
-  mutable std::vector<Sent> sent;
-
-  Pending<CallResult<ProviderRow>> qCoreApiConnectProvider(const ProviderId& provider, const QString& credential,
-                                                           const std::optional<QString>& address,
-                                                           const std::optional<QString>& model) const override {
-    sent.push_back({provider.id(), credential, address, model});
-    return ForwardingBridgeApi::qCoreApiConnectProvider(provider, credential, address, model);
   }
 };
 
@@ -360,7 +343,7 @@ private slots:
     Ground ground;
     auto first = ground.refresh();
     AWAIT_TASK(first);
-    auto& keeps = core_.putInFront<KeepsConnections>();
+    auto& keeps = core_.putInFront<testing::KeepsConnections>();
     QSignalSpy changed(&ground, &Ground::changed);
 
     core_.forgetSent();

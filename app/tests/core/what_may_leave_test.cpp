@@ -13,6 +13,7 @@
 #include "core/the_clipboard.h"
 #include "open_documents_support.h"
 #include "support/real_core.h"
+#include "support/the_bill.h"
 
 #include "bridge/api.h"
 
@@ -37,11 +38,7 @@ const QString kLetter =
     u"Anna Schneider\n"
     u"IBAN DE89 3704 0044 0532 0130 00 von Peter Braun\n"_s;
 
-// Read with "sv": an account and an address, nothing for the user to answer
-// once the helper below has answered what waits.
-const QString kBill =
-    u"Betala till IBAN SE45 5000 0000 0583 9825 7466 senast fredag.\n"
-    u"Svara till faktura@example.se\n"_s;
+using testing::kBill;
 
 // The payload's conversation, as a test wants it.
 class NamesAnotherConversation : public ForwardingBridgeApi {

@@ -12,6 +12,7 @@
 #include "open_documents_support.h"
 #include "support/fake_provider.h"
 #include "support/real_core.h"
+#include "support/the_bill.h"
 
 #include "bridge/api.h"
 
@@ -31,10 +32,9 @@ namespace {
 
 const QString kPassphrase = u"a passphrase of some length"_s;
 
-const QString kIban = u"SE45 5000 0000 0583 9825 7466"_s;
-const QString kEmail = u"faktura@example.se"_s;
-// Read with "sv"; what waits is answered before a test begins.
-const QString kBill = u"Betala till IBAN "_s + kIban + u" senast fredag.\nSvara till "_s + kEmail + u"\n"_s;
+using testing::kBill;
+using testing::kEmail;
+using testing::kIban;
 
 // Read with "de": a list of people, whose surnames may be names.
 const QString kCandidates = u"Berg, Anna\nLund, Anna\n"_s;

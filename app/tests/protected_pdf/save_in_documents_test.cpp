@@ -50,6 +50,7 @@ class SaveInDocumentsTest : public app::testing::RealCoreTestCase {
 
  private:
   AppLocalizations english_ = testing::catalogue(u"en"_s);
+  const NamingDayFixed namingDay_{QDate(2031, 12, 31)};
 
   QString documents() const { return QDir(core_.folder()).filePath(u"Documents/Quillet"_s); }
 
@@ -85,7 +86,7 @@ class SaveInDocumentsTest : public app::testing::RealCoreTestCase {
     QObject owner;
     auto saved = saveProtectedPdfInDocuments(&owner, english_, u"Lease.docx"_s, u"Tom & Jerry"_s, aLetter());
     AWAIT_TASK(saved);
-    const QString name = u"Lease-Tom - Jerry-protected-"_s + dayOf(QDate::currentDate()) + u".pdf"_s;
+    const QString name = u"Lease-Tom - Jerry-protected-2031-12-31.pdf"_s;
     QCOMPARE(saved.result().trouble, std::nullopt);
     QCOMPARE(saved.result().path, documents() + u"/"_s + name);
     QFile file(*saved.result().path);

@@ -24,6 +24,8 @@ using namespace testing;
 namespace {
 
 const QDate kDay(2025, 3, 7);
+// The naming day of the whole program, apart from the day a save is given.
+const QDate kNamingDay(2031, 12, 31);
 
 ProtectedPdfContent content(const QString& text = u"Dear __Q_AB12_PERSON_1A2B3C4D__,"_s) {
   return ProtectedPdfContent{text, u"__Q_AB12_CUSTOM_9F8E7D6C__"_s, u"en"_s,
@@ -54,6 +56,7 @@ class SavePdfTest : public QObject {
  private:
   std::optional<QTemporaryDir> dir_;
   AppLocalizations english_ = catalogue(u"en"_s);
+  const NamingDayFixed namingDay_{kNamingDay};
 
   QString folder() const { return dir_->filePath(u"Documents"_s); }
 
@@ -85,11 +88,10 @@ class SavePdfTest : public QObject {
     QCOMPARE(filesIn(folder()), QStringList{fileName});
   }
 
-  void todayNamesTheFileByDefault() {
+  void theNamingDayNamesTheFileByDefault() {
     const PdfSaved saved = saveProtectedPdf(english_, {folder(), u"Lease"_s, u"S"_s}, content());
-    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    QVERIFY2(saved.path && saved.path->endsWith(u"-protected-"_s + today + u".pdf"_s),
-             qPrintable(saved.path.value_or(saved.trouble.value_or(QString()))));
+    QCOMPARE(saved.trouble, std::nullopt);
+    QCOMPARE(saved.path, folder() + u"/Lease-S-protected-2031-12-31.pdf"_s);
   }
 
   void aFolderEndingWithASeparatorGetsNoSecond() {
@@ -251,7 +253,7 @@ class SavePdfTest : public QObject {
     QCoreApplication::processEvents();
     QVERIFY(!called);
     // The save itself went on.
-    QCOMPARE(filesIn(folder()), QStringList{u"Lease-S-protected-%1.pdf"_s.arg(dayOf(QDate::currentDate()))});
+    QCOMPARE(filesIn(folder()), QStringList{u"Lease-S-protected-2031-12-31.pdf"_s});
   }
 };
 

@@ -13,8 +13,7 @@
 #include "core/session_state/workbench.h"
 #include "screens/chat/the_chat.h"
 #include "support/every_finding.h"
-#include "support/fake_provider.h"
-#include "support/real_core.h"
+#include "support/window_road.h"
 #include "widgets/overlay/overlay.h"
 
 #include "bridge/api.h"
@@ -228,20 +227,15 @@ const std::vector<Screen>& everyScreen() {
 
 }  // namespace
 
-class AccessibilityWalkTest : public QObject {
+class AccessibilityWalkTest : public testing::WindowRoadTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
-    (void)testing::awaited(api::disconnectProvider(ProviderId(u"openai"_s)));
     // The next test starts in English again.
     sentences::theSentencesAreNow(QLocale(u"en"_s), sentences::builtInCatalogues());
     QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    QVERIFY(core_.endTest());
+    WindowRoadTestCase::cleanup();
   }
 
   void everyScreenByTab_data() {
@@ -257,11 +251,9 @@ class AccessibilityWalkTest : public QObject {
     // As the root lays the app out once the language is chosen.
     const AppLocalizations& catalogue = sentences::theSentencesAreNow(QLocale(language), sentences::builtInCatalogues());
     QGuiApplication::setLayoutDirection(catalogue.textDirection());
-    testing::FakeProvider fake;
-    QVERIFY2(fake.port() != 0, "the fake provider did not start");
-    testing::AWindow shell;
-    QVERIFY(QTest::qWaitForWindowActive(&shell.window));
-    Road road{shell, core_, fake, language};
+    testing::TheWholeWindow whole;
+    QVERIFY(whole.ready());
+    Road road{whole.shell, core_, whole.fake, language};
 
     QStringList faults;
     for (const Screen& screen : everyScreen()) {

@@ -8,6 +8,7 @@
 
 #include "screens/settings/connect_form.h"
 #include "support/fake_provider.h"
+#include "support/keeps_connections.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "widgets/bits/q_button.h"
@@ -19,8 +20,6 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include <vector>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
@@ -29,27 +28,6 @@ namespace {
 using testing::ShownPanel;
 
 const AppLocalizations en = testing::catalogueOf(u"en"_s);
-
-// Keeps what connecting a provider sent, and answers with a refusal of its
-// own while `refuse` is set, so that the core keeps nothing.
-class KeepsConnections : public ForwardingBridgeApi {
- public:
-  using ForwardingBridgeApi::ForwardingBridgeApi;
-  struct Sent {
-    QString provider, credential;
-    std::optional<QString> address, model;
-  };
-  mutable std::vector<Sent> sent;
-  bool refuse = false;
-
-  Pending<CallResult<ProviderRow>> qCoreApiConnectProvider(const ProviderId& provider, const QString& credential,
-                                                           const std::optional<QString>& address,
-                                                           const std::optional<QString>& model) const override {
-    sent.push_back({provider.id(), credential, address, model});
-    if (refuse) return failedAtOnce<ProviderRow>(CallFailure(ApiError(ApiError_VaultLocked())));
-    return ForwardingBridgeApi::qCoreApiConnectProvider(provider, credential, address, model);
-  }
-};
 
 struct Form {
   ConnectForm* form;
@@ -118,7 +96,7 @@ class ConnectFormTest : public testing::RealCoreTestCase {
         {"the local form sends no key", "connect-form-local", u"http://127.0.0.1:9"_s, u" llama3.2 "_s, u""_s,
          u"http://127.0.0.1:9"_s, u"llama3.2"_s, u""_s},
     };
-    auto& keeps = core_.putInFront<KeepsConnections>();
+    auto& keeps = core_.putInFront<testing::KeepsConnections>();
     keeps.refuse = true;
     for (const Case& c : cases) {
       ShownPanel shown;

@@ -13,8 +13,7 @@
 
 #include "core/session_state/workbench.h"
 #include "screens/chat/the_chat.h"
-#include "support/fake_provider.h"
-#include "support/real_core.h"
+#include "support/window_road.h"
 #include "widgets/bits/restored_text.h"
 
 #include "bridge/api.h"
@@ -65,24 +64,16 @@ QString everyTextOf(const QString& key) {
 
 }  // namespace
 
-class KeyboardRoadTest : public QObject {
+class KeyboardRoadTest : public testing::WindowRoadTestCase {
   Q_OBJECT
 
-  testing::RealCore core_;
-
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
-  void init() { QVERIFY(core_.beginTest()); }
-  void cleanup() {
-    (void)testing::awaited(api::disconnectProvider(ProviderId(u"openai"_s)));
-    QVERIFY(core_.endTest());
-  }
 
   void theMainRoadByKeyboardAlone() {
-    testing::FakeProvider fake;
-    QVERIFY2(fake.port() != 0, "the fake provider did not start");
-    testing::AWindow shell;
-    QVERIFY(QTest::qWaitForWindowActive(&shell.window));
+    testing::TheWholeWindow whole;
+    QVERIFY(whole.ready());
+    testing::FakeProvider& fake = whole.fake;
+    testing::AWindow& shell = whole.shell;
     QTRY_COMPARE_WITH_TIMEOUT(shell.view->shownScreen(), ShellScreen::firstRun, testing::coreWaitMs);
 
     // The first run, in English, on to a vault.

@@ -1,12 +1,12 @@
 #include "keyboard_support.h"
 
 #include "controls_support.h"
-#include "core/sentences.h"
 #include "support/core_replies.h"
 
+#include <QApplication>
+#include <QPointer>
 #include <QSet>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -61,22 +61,6 @@ QPointF middleIn(const QWidget& root, const QWidget& widget) {
 }
 
 }  // namespace
-
-AWindow::AWindow()
-    : state(ground, std::nullopt, FileSelector([this](QWidget*, const FileQuestion&) {
-              return Pending<FileChoice>::done(answers.isEmpty() ? FileChoice(std::nullopt)
-                                                                 : FileChoice(answers.takeFirst()));
-            })) {
-  view = new QShell(sentences::current(), state);
-  auto* fill = new QVBoxLayout(&window);
-  fill->setContentsMargins(0, 0, 0, 0);
-  fill->addWidget(view);
-  window.resize(1280, 800);
-  window.show();
-  window.activateWindow();
-  // As the program's root does: the home is read once the window stands.
-  ground.refresh().detach();
-}
 
 QString focusedKey() {
   const QWidget* focused = QApplication::focusWidget();

@@ -1,49 +1,17 @@
-// The window as a keyboard user meets it: the shell in a window of its own,
-// keys sent where the focus is (or to an open menu), Tab pressed until a
+// The window as a keyboard user meets it (the shell in a window of its own,
+// support/shell_window.h): keys sent where the focus is (or to an open menu), Tab pressed until a
 // control is reached, and a walk around the whole focus chain that says
 // which controls Tab never reaches, which carry no key or no spoken name,
 // and whether Tab runs along a row in the reading direction.
 #pragma once
 
-#include "core/session_state/ground.h"
-#include "screens/shell/q_shell.h"
-#include "screens/shell/shell_state.h"
+#include "support/shell_window.h"
 
-#include <QApplication>
-#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QWidget>
 
 namespace quillet::app::testing {
-
-// The shell as the program builds it, shown and active, with the file
-// question answered by the paths queued in `answers` (cancelled when none is
-// left): the system's dialog is not the app's to drive.
-struct AWindow {
-  Ground ground;
-  QStringList answers;
-  ShellState state;
-  QWidget window;
-  QShell* view = nullptr;
-
-  AWindow();
-
-  // The visible control of that key in any shown window of the program.
-  template <class T = QWidget>
-  T* find(const QString& key) const {
-    for (QWidget* top : QApplication::topLevelWidgets()) {
-      if (!top->isVisible()) continue;
-      if (top->objectName() == key) {
-        if (T* self = qobject_cast<T*>(top)) return self;
-      }
-      for (T* found : top->findChildren<T*>(key)) {
-        if (found->isVisible()) return found;
-      }
-    }
-    return nullptr;
-  }
-};
 
 // The key of the focused control; empty when none has the focus.
 QString focusedKey();

@@ -60,6 +60,16 @@ struct Shown {
   T* find(const QString& key) const {
     return room->findChild<T*>(key);
   }
+  // The codes of the languages shown as chosen: "sv", or "en sv" while a
+  // click has checked its pick and the save is not read back yet.
+  QString chosen() const {
+    const QString prefix = u"language-pick-"_s;
+    QStringList codes;
+    for (const QAbstractButton* pick : room->findChildren<QAbstractButton*>()) {
+      if (pick->objectName().startsWith(prefix) && pick->isChecked()) codes << pick->objectName().mid(prefix.size());
+    }
+    return codes.join(u' ');
+  }
 };
 
 class SettingsPutBack {
@@ -93,10 +103,11 @@ class LanguageRoomTest : public testing::RealCoreTestCase {
     QVERIFY(speak(u"en"_s));
     Shown shown;
     QVERIFY(shown.open());
+    QCOMPARE(shown.chosen(), u"en"_s);
     QTest::mouseClick(shown.find<QAbstractButton>(u"language-pick-sv"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(shown.find<QAbstractButton>(u"language-pick-sv"_s) &&
-                                 shown.find<QAbstractButton>(u"language-pick-sv"_s)->isChecked(),
-                             testing::coreWaitMs);
+    // What the core saved, once the room's ground has read it back.
+    AWAIT_CHANGE(shown.ground.home()->settings().packId(), u"en"_s, u"sv"_s);
+    QTRY_COMPARE(shown.chosen(), u"sv"_s);
     const std::optional<Settings> saved = testing::settingsNow();
     QCOMPARE(saved->packId(), u"sv"_s);
     QCOMPARE(saved->language(), u"sv"_s);

@@ -9,6 +9,7 @@
 #include "screens/send/send_sheet.h"
 
 #include "controls_support.h"
+#include "core/protected_pdf/file_names.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/sentences.h"
 #include "core/session_state/ground.h"
@@ -21,6 +22,7 @@
 #include "support/every_finding.h"
 #include "support/fake_provider.h"
 #include "support/real_core.h"
+#include "support/the_bill.h"
 #include "support/what_is_cut.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/restored_text.h"
@@ -51,10 +53,9 @@ namespace quillet::app {
 namespace {
 
 const QString kPassphrase = u"a passphrase of some length"_s;
-const QString kIban = u"SE45 5000 0000 0583 9825 7466"_s;
-const QString kEmail = u"faktura@example.se"_s;
-// Read with "sv"; what waits is answered before a test begins.
-const QString kBill = u"Betala till IBAN "_s + kIban + u" senast fredag.\nSvara till "_s + kEmail + u"\n"_s;
+using testing::kBill;
+using testing::kEmail;
+using testing::kIban;
 
 // Names the case of a table in the log, so that a failure says which.
 void theCase(const char* name) { qInfo("case: %s", name); }
@@ -130,6 +131,9 @@ class SendSheetTest : public QObject {
   Q_OBJECT
 
   testing::RealCore core_;
+  // The day in the names of the protected PDFs, the same before and after
+  // midnight.
+  const protected_pdf::NamingDayFixed namingDay_{QDate(2031, 12, 31)};
 
   // A text read with `pack` in a window of its own; every waiting word
   // answered unless `answer` is false; a vault made and left unlocked when
@@ -313,8 +317,7 @@ private slots:
     QVERIFY(field);
     const std::optional<PayloadView> payload = payloadNow(bench->workbench->session());
     QVERIFY(payload && payload->session());
-    const QString today = QDate::currentDate().toString(u"yyyy-MM-dd"_s);
-    const QString fileName = u"Contract-"_s + payload->session()->name() + u"-protected-"_s + today + u".pdf"_s;
+    const QString fileName = u"Contract-"_s + payload->session()->name() + u"-protected-2031-12-31.pdf"_s;
     QTest::keyClicks(field, u" Contract.docx "_s);
     const auto* shown = bench->window.findChild<QLabel*>(u"the-name-for-the-file-shown"_s);
     QVERIFY2(shown->text().contains(fileName), qPrintable(shown->text()));

@@ -16,6 +16,7 @@
 #include "core/session_state/workbench.h"
 #include "support/file_reads.h"
 #include "support/real_core.h"
+#include "support/shell_window.h"
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
@@ -43,7 +44,6 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <algorithm>
 #include <memory>
@@ -74,30 +74,8 @@ const QString kGermanLetter =
     u"Kundennummer: 458812\n"
     u"Rückfragen an laila.haddad@example.com\n"_s;
 
-// The shell in a window of its own, with a file question that answers with
-// the paths a test queued (cancelled when none is left).
-struct AShell {
-  Ground ground;
-  QStringList answers;
-  int asked = 0;
-  ShellState state;
-  QWidget window;
-  QShell* view;
-
-  AShell()
-      : state(ground, std::nullopt, FileSelector([this](QWidget*, const FileQuestion&) {
-                ++asked;
-                return Pending<FileChoice>::done(answers.isEmpty() ? FileChoice(std::nullopt)
-                                                                   : FileChoice(answers.takeFirst()));
-              })) {
-    view = new QShell(sentences::current(), state);
-    auto* fill = new QVBoxLayout(&window);
-    fill->setContentsMargins(0, 0, 0, 0);
-    fill->addWidget(view);
-    window.resize(1280, 800);
-    window.show();
-  }
-
+// The shell in a window of its own, and its controls, shown or not.
+struct AShell : testing::ShellWindow {
   template <class T>
   T* find(const QString& key) const {
     return window.findChild<T*>(key);

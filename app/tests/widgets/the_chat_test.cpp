@@ -15,6 +15,7 @@
 #include "support/every_finding.h"
 #include "support/fake_provider.h"
 #include "support/real_core.h"
+#include "support/the_bill.h"
 #include "support/sentences.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/restored_text.h"
@@ -41,10 +42,9 @@ namespace quillet::app {
 namespace {
 
 const QString kPassphrase = u"a passphrase of some length"_s;
-const QString kIban = u"SE45 5000 0000 0583 9825 7466"_s;
-const QString kEmail = u"faktura@example.se"_s;
-// Read with "sv"; what waits is answered before a test begins.
-const QString kBill = u"Betala till IBAN "_s + kIban + u" senast fredag.\nSvara till "_s + kEmail + u"\n"_s;
+using testing::kBill;
+using testing::kEmail;
+using testing::kIban;
 
 // The whole buildup a test needs: the core's state objects, the panel in a
 // window of its own (shown, so that dialogs open over it), and how often it

@@ -192,16 +192,41 @@ class VaultFormsTest : public testing::RealCoreTestCase {
     QCOMPARE(field->placeholderText(), english().exampleCompanyName());
   }
 
-  // The name goes with its spaces; the place is the chosen profile's id or
-  // none; a double press creates one identity.
-  void anIdentityIsCreatedOnce() {
+  // A new identity and a taught rule, each everywhere and in a profile: the
+  // form opens on everywhere (or the profile proposed) and on its first
+  // sort; the name or label goes with its blanks and the sort and place
+  // chosen (the profile's id, or none), in one call however often it is
+  // confirmed; blanks alone send no rule; the record then stands in the core.
+  void aRecordIsMadeOnce() {
     const auto profile = testing::aProfile(u"Nordstern"_s);
     QVERIFY(profile);
+    const QString customerNo = QString::number(static_cast<int>(Kind::customerNo));
     struct Case {
       const char* name;
-      std::optional<QString> chosen;
+      bool rule;  // else an identity
+      std::optional<QString> place;
+      QStringList selectedAtFirst;
+      QString field;
+      QString typed;
+      QStringList clicked;  // after typing
+      QString confirm;
+      QString sent;
     };
-    const Case cases[] = {{"loaded everywhere", std::nullopt}, {"loaded in a profile", profile}};
+    const QString inTheProfile = u'«' + *profile + u'»';
+    const Case cases[] = {
+        {"an identity everywhere", false, std::nullopt, {u"identity-everywhere"_s, u"identity-sort-0"_s},
+         u"identity-name"_s, u"  Client Nordstern "_s, {u"identity-sort-2"_s}, u"create-it"_s,
+         u"createEntity 2 «  Client Nordstern » none"_s},
+        {"an identity in a profile", false, profile, {u"identity-everywhere"_s, u"identity-sort-0"_s},
+         u"identity-name"_s, u"  Client Nordstern "_s, {u"identity-sort-2"_s, u"identity-profile-"_s + *profile},
+         u"create-it"_s, u"createEntity 2 «  Client Nordstern » "_s + inTheProfile},
+        {"a rule everywhere", true, std::nullopt, {u"rule-everywhere"_s, u"rule-kind-"_s + customerNo},
+         u"rule-label"_s, u"  Kd-Nr "_s, {}, u"save-rule"_s, u"teachLabelRule «  Kd-Nr » "_s + customerNo + u" none"_s},
+        {"a rule proposed in a profile", true, profile, {u"rule-profile-"_s + *profile, u"rule-kind-"_s + customerNo},
+         u"rule-label"_s, u"  Kd-Nr "_s, {}, u"save-rule"_s,
+         u"teachLabelRule «  Kd-Nr » "_s + customerNo + u' ' + inTheProfile},
+    };
+    int taught = 0;
     for (const Case& c : cases) {
       const QByteArray context = c.name;
       Ground ground;
@@ -209,27 +234,53 @@ class VaultFormsTest : public testing::RealCoreTestCase {
       auto& notes = core_.putInFront<testing::NotesVaultCalls>();
       testing::TestWindow window;
       QVERIFY2(window.up(), context);
-      const auto closed = EntityForm::open(&window, english(), ground);
+      std::optional<Pending<std::optional<quint32>>> identity;
+      std::optional<Pending<std::optional<bool>>> rule;
+      if (c.rule) {
+        rule = TeachRuleSheet::open(&window, english(), ground, c.place);
+      } else {
+        identity = EntityForm::open(&window, english(), ground);
+      }
       DialogCard* form = window.dialog();
       QVERIFY2(form, context);
-      auto* name = in<QLineEdit>(form, u"identity-name"_s);
-      QVERIFY2(name->hasFocus(), context);
-      QVERIFY2(in<Pick>(form, u"identity-everywhere"_s)->isSelected(), context);
-      QVERIFY2(in<Pick>(form, u"identity-sort-0"_s)->isSelected(), context);
-      QTest::keyClicks(name, u"  Client Nordstern "_s);
-      in<QAbstractButton>(form, u"identity-sort-2"_s)->click();
-      if (c.chosen) in<QAbstractButton>(form, u"identity-profile-"_s + *c.chosen)->click();
-      QTest::keyClick(name, Qt::Key_Return);
-      in<QButton>(form, u"create-it"_s)->click();
-      QTRY_VERIFY_WITH_TIMEOUT(closed.isDone(), testing::coreWaitMs);
-      const QStringList sent = notes.of(u"createEntity"_s);
-      QVERIFY2(sent.size() == 1, qPrintable(sent.join(u"; "_s)));
-      const QString expected =
-          u"createEntity 2 «  Client Nordstern » "_s + (c.chosen ? u'«' + *c.chosen + u'»' : u"none"_s);
-      QVERIFY2(sent.first() == expected, qPrintable(sent.first()));
-      QVERIFY2(closed.value().has_value(), context);
-      AWAIT_VALUE(card, api::entity(*closed.value()));
-      QVERIFY2(card.profile() == c.chosen, context);
+      auto* field = in<QLineEdit>(form, c.field);
+      auto* confirm = in<QButton>(form, c.confirm);
+      if (!c.rule) QVERIFY2(field->hasFocus(), context);
+      for (const QString& key : c.selectedAtFirst) {
+        QVERIFY2(in<Pick>(form, key)->isSelected(), qPrintable(QString::fromLatin1(c.name) + u": "_s + key));
+      }
+      if (c.rule) {
+        QTest::keyClicks(field, u"   "_s);
+        QVERIFY2(!confirm->isEnabled(), context);
+        QTest::keyClick(field, Qt::Key_Return);
+        QCoreApplication::processEvents();
+        QVERIFY2(notes.of(u"teachLabelRule"_s).isEmpty(), context);
+        field->clear();
+      }
+      QTest::keyClicks(field, c.typed);
+      for (const QString& key : c.clicked) in<QAbstractButton>(form, key)->click();
+      QTest::keyClick(field, Qt::Key_Return);
+      if (c.rule) QVERIFY2(!confirm->isEnabled(), context);
+      confirm->click();
+      QTRY_VERIFY_WITH_TIMEOUT(c.rule ? rule->isDone() : identity->isDone(), testing::coreWaitMs);
+      const QStringList sent = notes.of(c.sent.section(u' ', 0, 0));
+      QVERIFY2(sent == QStringList{c.sent}, qPrintable(notes.calls.join(u"; "_s)));
+      if (c.rule) {
+        QVERIFY2(rule->value() == std::optional(true), context);
+        ++taught;
+        AWAIT_VALUE(rules, api::privacyRulesSnapshot());
+        QVERIFY2(rules.labelRules().size() == taught, context);
+        const auto& stands = rules.labelRules();
+        QVERIFY2(std::any_of(stands.cbegin(), stands.cend(),
+                             [&](const LabelRuleRow& made) {
+                               return made.label().trimmed() == u"Kd-Nr"_s && made.profile() == c.place;
+                             }),
+                 context);
+      } else {
+        QVERIFY2(identity->value().has_value(), context);
+        AWAIT_VALUE(card, api::entity(*identity->value()));
+        QVERIFY2(card.profile() == c.place, context);
+      }
       core_.forgetSent();
     }
   }
@@ -324,61 +375,6 @@ class VaultFormsTest : public testing::RealCoreTestCase {
     QCOMPARE(created.value()->name(), u"Berg"_s);
     QVERIFY(core_.sent().contains(u"profiles"_s));
     QVERIFY(!core_.sent().contains(u"setProfileLanguages"_s));
-  }
-
-  // The label goes with its blanks, kind customer number at first, the place
-  // proposed or everywhere; blanks only cannot be saved; the rule then
-  // stands in the core.
-  void aRuleIsTaught() {
-    const auto profile = testing::aProfile(u"Nordstern"_s);
-    QVERIFY(profile);
-    struct Case {
-      const char* name;
-      std::optional<QString> proposed;
-      QString selectedKey;
-    };
-    const Case cases[] = {{"no profile proposed", std::nullopt, u"rule-everywhere"_s},
-                          {"a profile proposed", profile, u"rule-profile-"_s + *profile}};
-    int taught = 0;
-    for (const Case& c : cases) {
-      const QByteArray context = c.name;
-      Ground ground;
-      QVERIFY2(readHome(ground), context);
-      auto& notes = core_.putInFront<testing::NotesVaultCalls>();
-      testing::TestWindow window;
-      QVERIFY2(window.up(), context);
-      const auto closed = TeachRuleSheet::open(&window, english(), ground, c.proposed);
-      DialogCard* sheet = window.dialog();
-      QVERIFY2(in<Pick>(sheet, c.selectedKey)->isSelected(), context);
-      QVERIFY2(in<Pick>(sheet, u"rule-kind-%1"_s.arg(static_cast<int>(Kind::customerNo)))->isSelected(), context);
-      auto* label = in<QLineEdit>(sheet, u"rule-label"_s);
-      auto* save = in<QButton>(sheet, u"save-rule"_s);
-      QTest::keyClicks(label, u"   "_s);
-      QVERIFY2(!save->isEnabled(), context);
-      QTest::keyClick(label, Qt::Key_Return);
-      QCoreApplication::processEvents();
-      QVERIFY2(notes.of(u"teachLabelRule"_s).isEmpty(), context);
-      label->clear();
-      QTest::keyClicks(label, u"  Kd-Nr "_s);
-      QTest::keyClick(label, Qt::Key_Return);
-      QVERIFY2(!save->isEnabled(), context);
-      save->click();
-      QTRY_VERIFY_WITH_TIMEOUT(closed.isDone(), testing::coreWaitMs);
-      QVERIFY2(closed.value() == std::optional(true), context);
-      const QString expected = u"teachLabelRule «  Kd-Nr » "_s +
-                               QString::number(static_cast<int>(Kind::customerNo)) + u' ' +
-                               (c.proposed ? u'«' + *c.proposed + u'»' : u"none"_s);
-      QVERIFY2(notes.of(u"teachLabelRule"_s) == QStringList{expected}, qPrintable(notes.calls.join(u"; "_s)));
-      ++taught;
-      AWAIT_VALUE(rules, api::privacyRulesSnapshot());
-      QVERIFY2(rules.labelRules().size() == taught, context);
-      const auto& stands = rules.labelRules();
-      QVERIFY2(std::any_of(stands.cbegin(), stands.cend(),
-                           [&](const LabelRuleRow& rule) {
-                             return rule.label().trimmed() == u"Kd-Nr"_s && rule.profile() == c.proposed;
-                           }),
-               context);
-    }
   }
 
   void cancelAnswersNoAndPuttingAwayNothing() {

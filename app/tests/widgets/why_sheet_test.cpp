@@ -249,9 +249,18 @@ class WhySheetTest : public testing::RealCoreTestCase {
     QTRY_VERIFY(!Overlay::topmostIn(window_.get()));
   }
 
-  // The forget sheet opens over the why sheet with what would go;
-  // confirming forgets in the core, rescans and closes both.
-  void forgettingEverywhere() {
+  void forgetting_data() {
+    QTest::addColumn<bool>("stillKnown");
+    QTest::newRow("forgotten everywhere") << false;
+    QTest::newRow("another record still knows it") << true;
+  }
+
+  // The forget sheet opens over the why sheet with what would go. Confirmed,
+  // the value is forgotten in the core; the document is rescanned and both
+  // sheets close, or, while another record still knows the value, that is
+  // said and the why sheet stays without a rescan.
+  void forgetting() {
+    QFETCH(bool, stillKnown);
     AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
     Q_UNUSED(created);
     const QString text = u"Brief an Greta Lindqvist.\n"_s;
@@ -262,6 +271,7 @@ class WhySheetTest : public testing::RealCoreTestCase {
     AWAIT_VALUE(scanned, api::scan(*session));
     Q_UNUSED(scanned);
     AWAIT_VALUE(explanation, api::explain(*session, spanOf(text, u"Greta Lindqvist"_s)));
+    if (stillKnown) core_.putInFront<StillKnown>();
     bool rescanned = false;
     QObject context;
     WhyActions actions;
@@ -279,39 +289,18 @@ class WhySheetTest : public testing::RealCoreTestCase {
     QVERIFY(labelSaying(*forgetOverlay->card(), l.protectedValuesCount(1)));
     QCOMPARE(core_.sent(), QStringList{u"forgetPlan"_s});
     forgetOverlay->card()->findChild<QButton*>(u"forget-confirm"_s)->click();
+    if (stillKnown) {
+      const QString said = l.forgottenButStillKnownBy(u"Kanzlei Weber"_s);
+      QTRY_COMPARE_WITH_TIMEOUT(sheet->trouble(), std::optional<QString>(said), testing::coreWaitMs);
+      QCOMPARE(Overlay::topmostIn(window_.get()), whyOverlay);
+      QVERIFY(!rescanned);
+      return;
+    }
     QTRY_VERIFY_WITH_TIMEOUT(!Overlay::topmostIn(window_.get()), testing::coreWaitMs);
     QVERIFY(rescanned);
     QCOMPARE(core_.sent(), (QStringList{u"forgetPlan"_s, u"forgetValue"_s}));
     // The identity held nothing else, so it went with the value.
     AWAIT_API_ERROR(gone, api::entity(*entity), ApiError_UnknownToken);
-  }
-
-  // Forgotten, but another record still knows it: said, and the sheet
-  // stays without a rescan.
-  void forgettingWhatAnotherRecordStillKnows() {
-    AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
-    Q_UNUSED(created);
-    const QString text = u"Brief an Greta Lindqvist.\n"_s;
-    const std::optional<quint32> session = openedWith(text);
-    QVERIFY(session);
-    QVERIFY(aTaughtValue(u"Greta Lindqvist"_s, std::nullopt));
-    AWAIT_VALUE(scanned, api::scan(*session));
-    Q_UNUSED(scanned);
-    AWAIT_VALUE(explanation, api::explain(*session, spanOf(text, u"Greta Lindqvist"_s)));
-    core_.putInFront<StillKnown>();
-    bool rescanned = false;
-    QObject context;
-    WhyActions actions;
-    actions.rescan = [&] { return noteIt(&context, &rescanned); };
-    WhySheet* sheet = shown(explanation, u"Greta Lindqvist"_s, actions);
-    Overlay* whyOverlay = Overlay::topmostIn(window_.get());
-    sheet->findChild<QButton*>(u"why.forget.everywhere"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(Overlay::topmostIn(window_.get()) != whyOverlay, testing::coreWaitMs);
-    Overlay::topmostIn(window_.get())->card()->findChild<QButton*>(u"forget-confirm"_s)->click();
-    const QString said = sentences::current().forgottenButStillKnownBy(u"Kanzlei Weber"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(sheet->trouble(), std::optional<QString>(said), testing::coreWaitMs);
-    QCOMPARE(Overlay::topmostIn(window_.get()), whyOverlay);
-    QVERIFY(!rescanned);
   }
 
   // A plan the core refuses is said in the sheet, and nothing is asked.

@@ -1,5 +1,6 @@
 #include "core/protected_pdf/file_names.h"
 
+#include <atomic>
 
 namespace quillet::app::protected_pdf {
 
@@ -7,6 +8,10 @@ namespace {
 
 constexpr qsizetype kLongestName = 40;
 constexpr int kCandidates = 200;
+
+// The fixed day as a Julian day, or that of the null date when none is
+// fixed; read on the thread that writes the file too.
+std::atomic<qint64> fixedDay{QDate().toJulianDay()};
 
 bool kept(char32_t c) {
   // Combining marks stay with their letter: without them Arabic with its
@@ -65,6 +70,15 @@ QString fileStem(const QString& sessionName) {
 QString dayOf(const QDate& date) {
   return QString::asprintf("%04d-%02d-%02d", date.year(), date.month(), date.day());
 }
+
+QDate namingDay() {
+  const QDate fixed = QDate::fromJulianDay(fixedDay.load());
+  return fixed.isValid() ? fixed : QDate::currentDate();
+}
+
+NamingDayFixed::NamingDayFixed(const QDate& day) : before_(fixedDay.exchange(day.toJulianDay())) {}
+
+NamingDayFixed::~NamingDayFixed() { fixedDay.store(before_); }
 
 QString protectedBaseName(const QString& documentName, const QString& sessionName, const QDate& day) {
   const QString document = cleanName(documentName);

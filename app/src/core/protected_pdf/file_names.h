@@ -23,6 +23,23 @@ QString fileStem(const QString& sessionName);
 // "2025-03-07".
 QString dayOf(const QDate& date);
 
+// The day a protected PDF is named after: today, or the day fixed by a
+// NamingDayFixed that lives.
+QDate namingDay();
+
+// Fixes the naming day while it lives, so that a name read before midnight
+// and a file written after it still agree in a test.
+class NamingDayFixed {
+ public:
+  explicit NamingDayFixed(const QDate& day);
+  ~NamingDayFixed();
+  NamingDayFixed(const NamingDayFixed&) = delete;
+  NamingDayFixed& operator=(const NamingDayFixed&) = delete;
+
+ private:
+  qint64 before_;
+};
+
 // document-stem-protected-day; empty when the document name cleans to nothing.
 QString protectedBaseName(const QString& documentName, const QString& sessionName, const QDate& day);
 

@@ -58,7 +58,7 @@ std::expected<QString, PdfSaved> baseNameFor(const AppLocalizations& sentences, 
                                              const SaveSeams& seams) {
   if (place.folder.isEmpty()) return std::unexpected(trouble(sentences.couldNotTellWhereDocumentsFolderIs()));
   const QString base =
-      protectedBaseName(place.documentName, place.sessionName, seams.today.value_or(QDate::currentDate()));
+      protectedBaseName(place.documentName, place.sessionName, seams.today.value_or(namingDay()));
   if (base.isEmpty()) return std::unexpected(trouble(sentences.aNameIsNeededForThisDocument()));
   return base;
 }

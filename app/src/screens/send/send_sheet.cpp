@@ -23,7 +23,6 @@
 #include "widgets/bits/the_model_that_answers.h"
 #include "widgets/bits/trouble.h"
 
-#include <QDate>
 #include <QDir>
 #include <QFileInfo>
 #include <QHBoxLayout>
@@ -73,7 +72,7 @@ QString providerLine(const AppLocalizations& sentences, const ProviderFact& prov
 }
 
 QString protectedFileName(const QString& folder, const QString& documentName, const QString& sessionName) {
-  const QString base = protected_pdf::protectedBaseName(documentName, sessionName, QDate::currentDate());
+  const QString base = protected_pdf::protectedBaseName(documentName, sessionName, protected_pdf::namingDay());
   if (base.isEmpty()) return QString();
   const QStringList candidates = protected_pdf::candidateFileNames(base);
   if (folder.isEmpty()) return candidates.first();

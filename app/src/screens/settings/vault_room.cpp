@@ -21,7 +21,7 @@ VaultRoom::VaultRoom(AppLocalizations sentences, Ground& ground, QWidget* parent
 
 QWidget* VaultRoom::vaultCard() const {
   const std::optional<HomeSnapshot>& home = ground_.home();
-  const std::optional<VaultState> state = home ? std::optional(home->vaultState()) : std::nullopt;
+  const VaultState state = home ? home->vaultState() : VaultState::absent;
   const bool unlocked = state == VaultState::unlocked;
   const bool locked = state == VaultState::locked;
   auto* card = new Card(QStringLiteral("settings-q-vault"), sentences_.qVault(),
@@ -40,7 +40,7 @@ QWidget* VaultRoom::vaultCard() const {
   status->addWidget(words, 1);
   card->content()->addLayout(status);
   if (home && home->settings().vaultLocation()) {
-    const bool thereIsOne = state && *state != VaultState::absent;
+    const bool thereIsOne = state != VaultState::absent;
     QWidget* where = specRow(thereIsOne ? sentences_.yourVaultIsIn() : sentences_.aVaultHereWouldBeIn(),
                              *home->settings().vaultLocation());
     where->setObjectName(QStringLiteral("settings-vault-location"));

@@ -346,7 +346,10 @@ Task<> EntityDetail::move() {
         auto* flow = new FlowLayout(places, 7, 7);
         flow->setContentsMargins(0, 0, 0, 0);
         auto* everywhere = new Pick(QStringLiteral("move-everywhere"), l.everywhere(), places);
-        QObject::connect(everywhere, &QAbstractButton::clicked, card, [answering] { answering.give(std::nullopt); });
+        // The answer is held in the slot, not made in it: an empty optional
+        // made there and moved on is more than g++ can follow.
+        QObject::connect(everywhere, &QAbstractButton::clicked, card,
+                         [answering, noProfile = std::optional<QString>()] { answering.give(noProfile); });
         flow->addWidget(everywhere);
         for (const ProfileRow& row : profiles) {
           auto* pick = new Pick(QStringLiteral("move-to-") + row.id(), row.name(), places);

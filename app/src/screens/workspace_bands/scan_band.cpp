@@ -154,8 +154,8 @@ void Band::reread() {
   const std::optional<WorkspaceSnapshot>& snapshot = w.snapshot();
   const bool hasText = snapshot && !snapshot->document().text().isEmpty();
   const bool typedOnly = !hasText && !w.question().trimmed().isEmpty();
-  const std::optional<ScanOrigin> origin = snapshot ? std::optional(snapshot->scanOrigin()) : std::nullopt;
-  const bool scanned = (!origin || *origin == ScanOrigin::notScanned) ? typedOnly : true;
+  const ScanOrigin origin = snapshot ? snapshot->scanOrigin() : ScanOrigin::notScanned;
+  const bool scanned = origin == ScanOrigin::notScanned ? typedOnly : true;
   const auto marks = static_cast<quint64>(snapshot ? snapshot->document().marks().size() : 0);
   const bool allDecided = snapshot && snapshot->findings().isEmpty() && marks >= 1;
   const VaultState vault = snapshot ? snapshot->vaultState() : VaultState::absent;

@@ -615,7 +615,6 @@ PLAIN_RESULT_DECODERS = {
     ("prim", "bool"): "decodeBool", ("prim", "bytes"): "decodeBytes",
     ("optional", ("prim", "u32")): "decodeOptionalU32",
     ("optional", ("prim", "String")): "decodeOptionalText",
-    ("list", ("prim", "String")): "decodeTextList",
 }
 
 

@@ -1,0 +1,29 @@
+#include "support/shell_window.h"
+
+#include "core/sentences.h"
+
+#include <QVBoxLayout>
+
+namespace quillet::app::testing {
+
+ShellWindow::ShellWindow()
+    : state(ground, std::nullopt, FileSelector([this](QWidget*, const FileQuestion&) {
+              ++asked;
+              return Pending<FileChoice>::done(answers.isEmpty() ? FileChoice(std::nullopt)
+                                                                 : FileChoice(answers.takeFirst()));
+            })) {
+  view = new QShell(sentences::current(), state);
+  auto* fill = new QVBoxLayout(&window);
+  fill->setContentsMargins(0, 0, 0, 0);
+  fill->addWidget(view);
+  window.resize(1280, 800);
+  window.show();
+}
+
+AWindow::AWindow() {
+  window.activateWindow();
+  // As the program's root does: the home is read once the window stands.
+  ground.refresh().detach();
+}
+
+}  // namespace quillet::app::testing
