@@ -41,9 +41,10 @@ QByteArray smallWorkspace(const QByteArray& payload, const QByteArray& trouble) 
       "05 00 00 00", "02 00 00 00", "01", str("p"), "03 00 00 00",
       "01 00 00 00",  // on import
       "01 00 00 00", "00 00 00 00", "00 00 00 00", "02 00 00 00", "01 00 00 00", "01",
-      // one finding: 1, 0..2, person, general rule, not decided by you, "x",
-      // protected, claimed by nobody, no place, one place
-      "01 00 00 00", "01 00 00 00", "00 00 00 00 02 00 00 00", "00 00 00 00", "00 00 00 00", "00", str("x"),
+      // one finding: 1, 0..2, email, language pack, not decided by you, "x",
+      // protected, claimed by nobody, no place, one place; its kind and
+      // source differ, each a value the other could hold
+      "01 00 00 00", "01 00 00 00", "00 00 00 00 02 00 00 00", "02 00 00 00", "01 00 00 00", "00", str("x"),
       "00 00 00 00", "00 00 00 00", "00", "01 00 00 00",
       // the document: "Al", one mark, "a.txt", txt, two pages
       str("Al"), "01 00 00 00", markHex, str("a.txt"), "00 00 00 00", "02 00 00 00",
@@ -113,8 +114,8 @@ class BridgedRecordsTest : public QObject {
     const Finding& finding = s.findings().first();
     QCOMPARE(finding.id(), 1u);
     QCOMPARE(finding.span(), Span(0, 2));
-    QCOMPARE(finding.kind(), Kind::person);
-    QCOMPARE(finding.source(), Source::generalRule);
+    QCOMPARE(finding.kind(), Kind::email);
+    QCOMPARE(finding.source(), Source::languagePack);
     QVERIFY(!finding.decidedByYou());
     QCOMPARE(finding.reason(), u"x"_s);
     QCOMPARE(finding.state(), MarkState::protected_);
@@ -157,6 +158,22 @@ class BridgedRecordsTest : public QObject {
     QCOMPARE(s.entered().requestStart(), 2u);
     QCOMPARE(s.entered().marks(), QList<Mark>{mark});
     QVERIFY(!s.trouble().has_value());
+  }
+
+  // 7, 3..9, person, vault, decided by you, "r", suggested, claimed by Ann
+  // and Bo, no place, two places.
+  void aFindingReadsFieldByField() {
+    const auto finding = decoded(findingHex, decodeFinding);
+    QCOMPARE(finding.id(), 7u);
+    QCOMPARE(finding.span(), Span(3, 9));
+    QCOMPARE(finding.kind(), Kind::person);
+    QCOMPARE(finding.source(), Source::vault);
+    QVERIFY(finding.decidedByYou());
+    QCOMPARE(finding.reason(), u"r"_s);
+    QCOMPARE(finding.state(), MarkState::suggested);
+    QCOMPARE(finding.claimedBy(), (QList<QString>{u"Ann"_s, u"Bo"_s}));
+    QVERIFY(!finding.place().has_value());
+    QCOMPARE(finding.placeCount(), 2u);
   }
 
   void aWorkspaceOneByteLongerOrShorterFailsTheRead() {

@@ -1,8 +1,8 @@
 // The Original text as the core hands it over: a document mixing the things
 // that shift offsets (an Arabic line, an emoji right before a name, a
 // combining accent, CR LF, a form feed) is read through the core, and the
-// view must keep the core's string unit for unit and stand every mark on the
-// text the core marked.
+// view must keep the core's string unit for unit and hold every mark the
+// core gave, on the text the core marked.
 #include "widgets/document_text/original_text.h"
 
 #include "core/marked_places.h"
@@ -50,13 +50,18 @@ class OriginalTextFromTheCoreTest : public testing::RealCoreTestCase {
     QCOMPARE(view.text().size(), entered.text().size());
     QVERIFY(std::equal(view.text().cbegin(), view.text().cend(), entered.text().cbegin()));
 
-    for (const Mark& mark : entered.marks()) {
-      const qsizetype start = mark.span().start();
-      const qsizetype end = mark.span().end();
-      const QString marked = entered.text().sliced(start, end - start);
-      const QByteArray name = marked.toUtf8();
-      QVERIFY2(view.text().sliced(start, end - start) == marked, name.constData());
-      // Every mark stands on a whole value, where the hand-counted fixture has it.
+    // The marks the view holds are the core's, one for one, each on the text
+    // the core marked and where the hand-counted fixture has it.
+    const std::vector<TextMark>& shown = view.marks();
+    QCOMPARE(shown.size(), std::size_t(entered.marks().size()));
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const Mark& mark = entered.marks()[qsizetype(i)];
+      const qsizetype start = shown[i].start;
+      const qsizetype end = shown[i].end;
+      const QByteArray name = entered.text().sliced(mark.span().start(), mark.span().end() - mark.span().start()).toUtf8();
+      QVERIFY2(start == qsizetype(mark.span().start()) && end == qsizetype(mark.span().end()), name.constData());
+      QVERIFY2(shown[i].suggested() == (mark.state() == MarkState::suggested), name.constData());
+      const QString marked = view.text().sliced(start, end - start);
       const auto same = std::ranges::find_if(document.marks, [&](const TextMark& m) { return m.start == start && m.end == end; });
       QVERIFY2(same != document.marks.end(), name.constData());
       QCOMPARE(marked, document.values[same - document.marks.begin()]);

@@ -1,9 +1,10 @@
 // The chat panel on the real core, asking the loopback fake provider: an
-// empty chat; a follow-up that goes to the provider that answered, with no
-// protected value reaching it and the answer restored here; the question on
-// its way while the panel is put away and opened again; one exchange
-// unfolded at a time, brought into view; the unknown-token box; Copy
-// Restored behind its warning; the paste box; copying and ending the chat.
+// empty chat; a question of only blanks; a follow-up that goes to the
+// provider that answered, with no protected value reaching it and the answer
+// restored here; the question on its way while the panel is put away and
+// opened again; one exchange unfolded at a time, brought into view; the
+// unknown-token box; Copy Restored behind its warning; the paste box;
+// copying and ending the chat.
 #include "screens/chat/the_chat.h"
 
 #include "controls_support.h"
@@ -245,6 +246,44 @@ private slots:
     fake.stop();
     QCOMPARE(fake.requestBodies().size(), 2);
     QCOMPARE(fake.leaks({kIban, kEmail}), QStringList());
+  }
+
+  // Once a provider has answered, the button follows the text: a question
+  // of only blanks can be neither sent nor pressed; words among blanks can.
+  void onlyBlanksAreNoQuestion() {
+    testing::FakeProvider fake;
+    QVERIFY2(fake.port() != 0, "the fake provider did not start");
+    const auto bench = opened(false);
+    QVERIFY(bench);
+    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, fake.url(), std::nullopt));
+    Q_UNUSED(provider);
+    QVERIFY(askedFromTheSheet(*bench));
+    QButton* send = bench->button(u"the-chat-send"_s);
+    auto* compose = bench->the<QPlainTextEdit>(u"the-chat-compose"_s);
+    struct Case {
+      const char* name;
+      QString typed;
+      bool sendable;
+    };
+    const Case cases[] = {
+        {"nothing", QString(), false},
+        {"spaces", u"   "_s, false},
+        {"tabs and line breaks", u"\t\n \n\t"_s, false},
+        {"no-break spaces", u"\u00A0\u00A0"_s, false},
+        {"a word", u"Due?"_s, true},
+        {"a word among blanks", u"\n  Due? \t"_s, true},
+    };
+    for (const Case& c : cases) {
+      compose->setPlainText(c.typed);
+      QVERIFY2(send->isEnabled() == c.sendable, c.name);
+      if (c.sendable) continue;
+      core_.forgetSent();
+      QTest::mouseClick(send, Qt::LeftButton);
+      compose->setFocus();
+      QTest::keyClick(compose, Qt::Key_Return, Qt::ControlModifier);
+      QVERIFY2(!bench->workbench->asking(), c.name);
+      QVERIFY2(core_.sent().isEmpty(), qPrintable(core_.sent().join(u", "_s)));
+    }
   }
 
   // The line shows only while the vault is locked and the provider that
