@@ -157,6 +157,15 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
 
 QString theirOwnWord(const QString& value) { return QChar(0x2068) + value + QChar(0x2069); }
 
+QString asTheyWroteIt(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
+QString theirOwnWords(const QStringList& values, const QString& between) {
+  QStringList isolated;
+  isolated.reserve(values.size());
+  for (const QString& value : values) isolated << theirOwnWord(value);
+  return isolated.join(between);
+}
+
 QString noLanguageSoNothingWasRead(const AppLocalizations& sentences, bool aSessionIsOpen) {
   return aSessionIsOpen ? sentences.noLanguageAndASessionIsOpen() : sentences.noLanguageAndNoSession();
 }
