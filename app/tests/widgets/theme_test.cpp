@@ -16,7 +16,6 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
-#include <QVBoxLayout>
 
 #include <algorithm>
 
@@ -187,13 +186,12 @@ class ThemeTest : public QObject {
     for (const Case& c : cases) {
       QWidget window;
       window.setLayoutDirection(c.window);
-      auto* column = new QVBoxLayout(&window);
       QLabel* label = c.label == Label::wrapped
                           ? wrappedLabel(c.text, QApplication::font(), Qc::ink)
                           : plainLabel(c.text, QApplication::font(), QColor::fromRgba(Qc::ink));
       if (c.label == Label::theCores) asTheCoreWroteIt(*label);
       if (c.label == Label::selectable) selectableText(*label, Qt::TextSelectableByMouse);
-      column->addWidget(label);
+      label->setParent(&window);
       window.resize(600, 80);
       window.ensurePolished();
       label->ensurePolished();

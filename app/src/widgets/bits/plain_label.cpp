@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QTextDocument>
 #include <QTextOption>
+#include <QVariant>
 
 namespace quillet::app {
 
@@ -62,9 +63,11 @@ QLabel* wrappedLabel(const QString& text, const QFont& font, QRgb colour, const 
 }
 
 void documentInTheLabelsDirection(QLabel& label) {
-  if (label.findChild<DocumentDirection*>(QString(), Qt::FindDirectChildrenOnly) == nullptr) {
-    new DocumentDirection(label);
-  }
+  // Once per label; the keeper is no class of Qt's own to find by type.
+  static constexpr char kept[] = "documentInTheLabelsDirection";
+  if (label.property(kept).toBool()) return;
+  label.setProperty(kept, true);
+  new DocumentDirection(label);
 }
 
 void selectableText(QLabel& label, Qt::TextInteractionFlags flags) {
