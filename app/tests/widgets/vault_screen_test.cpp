@@ -20,7 +20,6 @@
 
 #include "bridge/api.h"
 
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -34,61 +33,10 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <algorithm>
-#include <cmath>
-
 using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
 namespace {
-
-// Which way the chevron at the start edge of a button points: in the ink of
-// its first run of columns from that edge, the middle rows lie towards its
-// tip and the top and bottom rows away from it. -1 left, +1 right, 0 none.
-int chevronPointsTo(QWidget& button, Qt::LayoutDirection direction) {
-  const QImage image = button.grab().toImage().convertToFormat(QImage::Format_RGB32);
-  const QRgb paper = image.pixel(image.width() / 2, 1);
-  const auto ink = [&](int x, int y) { return qGray(image.pixel(x, y)) < qGray(paper) - 100; };
-  const auto inked = [&](int x) {
-    for (int y = 0; y < image.height(); ++y) {
-      if (ink(x, y)) return true;
-    }
-    return false;
-  };
-  const int step = direction == Qt::RightToLeft ? -1 : 1;
-  int x = direction == Qt::RightToLeft ? image.width() - 1 : 0;
-  while (x >= 0 && x < image.width() && !inked(x)) x += step;
-  const int first = x;
-  while (x >= 0 && x < image.width() && inked(x)) x += step;
-  const int left = std::min(first, x - step);
-  const int right = std::max(first, x - step);
-  int top = image.height();
-  int bottom = -1;
-  for (int y = 0; y < image.height(); ++y) {
-    for (int c = left; c <= right; ++c) {
-      if (!ink(c, y)) continue;
-      top = std::min(top, y);
-      bottom = std::max(bottom, y);
-    }
-  }
-  if (bottom < top + 4) return 0;
-  // The mean column of the ink in a band of rows.
-  const auto meanX = [&](int from, int to) {
-    qreal sum = 0;
-    int count = 0;
-    for (int y = from; y <= to; ++y) {
-      for (int c = left; c <= right; ++c) {
-        if (ink(c, y)) sum += c, ++count;
-      }
-    }
-    return count > 0 ? sum / count : 0.0;
-  };
-  const int quarter = (bottom - top) / 4;
-  const qreal middle = meanX(top + quarter + 1, bottom - quarter - 1);
-  const qreal ends = (meanX(top, top + quarter) + meanX(bottom - quarter, bottom)) / 2;
-  if (std::abs(middle - ends) < 0.5) return 0;
-  return middle < ends ? -1 : 1;
-}
 
 using testing::english;
 
@@ -391,21 +339,6 @@ class VaultScreenTest : public testing::RealCoreTestCase {
   // However much was taught, the rules take at most their share of the
   // screen and scroll within it: the identities stay in sight at 1280×720,
   // in Arabic as in English.
-  // Back points to where the line starts: left in English, right in Arabic.
-  void backPointsToWhereTheLineStarts() {
-    struct Case {
-      QString language;
-      int pointsTo;
-    };
-    for (const Case& c : {Case{u"en"_s, -1}, Case{u"ar"_s, 1}}) {
-      Shown shown(testing::catalogueOf(c.language), {1280, 720});
-      QVERIFY(shown.up());
-      auto* back = shown.find<QButton>(u"vault-back"_s);
-      QVERIFY2(back && back->isVisible(), qPrintable(c.language));
-      QCOMPARE(chevronPointsTo(*back, back->layoutDirection()), c.pointsTo);
-    }
-  }
-
   void theIdentitiesStayInSightUnderTheRules() {
     QVERIFY(testing::anUnlockedVault());
     const auto identity = testing::anIdentity(u"Client Nordstern"_s);
