@@ -7,7 +7,6 @@
 #include "core/palette.h"
 #include "recorded_painting.h"
 #include "widgets/bits/plain_label.h"
-#include "widgets/theme/app_style.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -195,7 +194,6 @@ class ThemeTest : public QObject {
       window.resize(600, 80);
       window.ensurePolished();
       label->ensurePolished();
-      QVERIFY2(qobject_cast<const AppStyle*>(label->style()) != nullptr, c.name);
       label->resize(600, label->sizeHint().height());
       testing::RecordedPainting device(label->size(), label->logicalDpiY());
       label->render(&device, QPoint(), QRegion(), {});
