@@ -165,12 +165,19 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
 
 QString theirOwnWord(const QString& value) { return QChar(0x2068) + value + QChar(0x2069); }
 
+QString asTheyWroteIt(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }
+
+QString theirOwnWords(const QStringList& values, const QString& between) {
+  QStringList isolated;
+  isolated.reserve(values.size());
+  for (const QString& value : values) isolated << theirOwnWord(value);
+  return isolated.join(between);
+}
+
 QString theFileCouldNotBeRead(const AppLocalizations& sentences, const QString& fileName, const QString& reason) {
   const QString text = clauseOf(reason);
-  // The system words its reason in its own language, left to right: U+2066
-  // (left-to-right isolate) keeps it so inside an Arabic sentence.
-  const QString clause =
-      text.isEmpty() ? sentences.theReasonWasNotReported() : QChar(0x2066) + text + QChar(0x2069) + u'.';
+  // The system words its reason in its own language, left to right.
+  const QString clause = text.isEmpty() ? sentences.theReasonWasNotReported() : asTheyWroteIt(text) + u'.';
   return sentences.couldNotReadTheFile(theirOwnWord(fileName), clause);
 }
 

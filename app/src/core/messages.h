@@ -28,6 +28,13 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
 // The value between U+2068 (first strong isolate) and U+2069 (pop directional
 // isolate), with nothing else added.
 QString theirOwnWord(const QString& value);
+// A text the core or the system wrote (in English, by design) inside one of
+// our sentences: between U+2066 (left-to-right isolate) and U+2069, so that
+// it reads left to right in a right-to-left sentence too.
+QString asTheyWroteIt(const QString& text);
+
+// Each value isolated as above, joined with `between`.
+QString theirOwnWords(const QStringList& values, const QString& between);
 
 // Why a file the user chose could not be read: its name as the user's own
 // word, and the system's reason as a clause isolated left to right, or that

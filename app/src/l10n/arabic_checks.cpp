@@ -163,6 +163,13 @@ std::vector<TextFault> checkRightToLeftOrder(QStringView text) {
                             (c == u'\u00BB' ? u"after"_s : u"before"_s) + u" it"_s});
     }
   }
+  for (qsizetype i = 0; i < laidOut.size(); ++i) {
+    if (laidOut[i] == u'\u2192') {
+      faults.push_back({FaultKind::arrowAgainstTheLine, u"→ at "_s + QString::number(i) + u" (\""_s +
+                                                            excerpt(laidOut, i) +
+                                                            u"\") points back in a right-to-left line; write ←"_s});
+    }
+  }
   return faults;
 }
 

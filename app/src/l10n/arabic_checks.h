@@ -5,7 +5,8 @@
 // right-to-left line the bidirectional algorithm decides on which side a
 // neutral character falls: the colons of "::1" go to the Arabic and it reads
 // "1::" unless U+200E stands before it, and a guillemet between two Latin
-// words is drawn inside them unless U+200F stands beside it.
+// words is drawn inside them unless U+200F stands beside it. An arrow is no
+// mirrored character: "→" points back in a right-to-left line.
 #pragma once
 
 #include "message_keys.h"
@@ -28,8 +29,8 @@ std::vector<TextFault> checkArabicCounts(const MessageKey& key, std::optional<Pl
 
 // The text laid out in a right-to-left line, with the support address put in:
 // every address (an IP literal, an e-mail address, a URL) must read in its own
-// order, and every guillemet must be drawn with the sentence, not inside a
-// Latin run.
+// order, every guillemet must be drawn with the sentence, not inside a Latin
+// run, and every arrow must point the way the line reads.
 std::vector<TextFault> checkRightToLeftOrder(QStringView text);
 
 }  // namespace quillet::l10n

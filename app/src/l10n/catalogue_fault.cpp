@@ -17,7 +17,7 @@ constexpr std::array<std::string_view, static_cast<int>(FaultKind::missingText) 
     "unknownPlaceholder",    "placeholderCount",     "placeholderOrder",
     "pluralForms",           "frenchSpacing",        "promiseLikeEnglish",
     "twinDiffers",           "countBeforeAccusative", "addressOutOfOrder",
-    "quoteInLatinRun",       "missingText",
+    "quoteInLatinRun",       "arrowAgainstTheLine",  "missingText",
 };
 static_assert(names.back() == "missingText", "a name for every kind");
 }  // namespace

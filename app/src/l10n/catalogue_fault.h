@@ -40,6 +40,7 @@ enum class FaultKind {
   countBeforeAccusative,
   addressOutOfOrder,
   quoteInLatinRun,
+  arrowAgainstTheLine,
   missingText,
 };
 

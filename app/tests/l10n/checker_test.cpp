@@ -139,6 +139,8 @@ class CheckerTest : public QObject {
     row("guillemet inside a Latin run", "ar",
         "area names\naListIsACsv = \"ملفُّ CSV فيه عمودُ «name» وعمودُ «type»: given أو company.\"\n",
         {u"quoteInLatinRun"_s});
+    row("arrow pointing back", "ar", "area vault\nafterLabelProtectAs = \"بعد «{1}:» → {2}\"\n",
+        {u"arrowAgainstTheLine"_s});
     row("missing in a complete area", "de", "area firstRun\nstart = \"Starten\"\n", {u"missingText"_s},
         {u"firstRun"_s});
     row("missing in English", "en", englishWithout("apart = \"Apart\""), {u"missingText"_s});
@@ -283,6 +285,9 @@ class CheckerTest : public QObject {
         {u"— «Herr Müller»، «T. Müller». كل", {FaultKind::quoteInLatinRun, FaultKind::quoteInLatinRun}},
         {u"— «Herr Müller»\u200F، «T. Müller». كل", {}},
         {u"و«{1}» ليس من بينها.", {}},
+        {u"انسَها في خزنة Q → قواعد خصوصيّتي → القواعد", {FaultKind::arrowAgainstTheLine, FaultKind::arrowAgainstTheLine}},
+        {u"انسَها في خزنة Q ← قواعد خصوصيّتي ← القواعد", {}},
+        {u"بعد «{1}:» → {2}", {FaultKind::arrowAgainstTheLine}},
     };
     for (const Case& c : cases) {
       std::vector<FaultKind> kinds;

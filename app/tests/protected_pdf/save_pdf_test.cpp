@@ -186,7 +186,7 @@ class SavePdfTest : public QObject {
     seams.failAfterBytes = failAfterBytes;
     const PdfSaved saved = saveProtectedPdf(english_, {folder(), u"Lease"_s, u"S"_s}, content(), seams);
     QCOMPARE(saved.path, std::nullopt);
-    QCOMPARE(saved.trouble, english_.couldNotWriteInto(folder(), u"the write was cut short"_s));
+    QCOMPARE(saved.trouble, english_.couldNotWriteInto(folder(), u"\u2066the write was cut short\u2069"_s));
     QCOMPARE(filesIn(folder()), QStringList{});
   }
 
@@ -209,7 +209,7 @@ class SavePdfTest : public QObject {
     seams.failAfterBytes = 1000;
     const PdfSaved saved = savePlainPdf(english_, path, {u"Dear Anna Berg"_s}, seams);
     QCOMPARE(saved.path, std::nullopt);
-    QCOMPARE(saved.trouble, english_.couldNotWriteInto(path, u"the write was cut short"_s));
+    QCOMPARE(saved.trouble, english_.couldNotWriteInto(path, u"\u2066the write was cut short\u2069"_s));
     QCOMPARE(contentsOf(path), QByteArray("the old file"));
     QCOMPARE(filesIn(dir_->path()), QStringList{u"letter-restored.pdf"_s});
   }

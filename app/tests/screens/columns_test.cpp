@@ -307,6 +307,51 @@ class ColumnsTest : public testing::RealCoreTestCase {
     QTRY_VERIFY_WITH_TIMEOUT(ground->home()->settings().columnsInStep(), testing::coreWaitMs);
   }
 
+  // Each column reads the way its text does, in the English and in the
+  // Arabic window alike: the text's first letter stands at its start edge,
+  // and the Original's gutter beside that edge.
+  void eachColumnReadsTheWayItsTextDoes() {
+    const QString arabic = u"السيد محمد العلي المحترم،\nهاتف: 0501234567\nنرجو تأكيد الموعد يوم الخميس.\n"_s;
+    const QString german = u"Sehr geehrter Herr Braun,\nTelefon: 0171 2345678\nBitte bestätigen Sie den Termin.\n"_s;
+    struct Case {
+      const char* name;
+      QString text;
+      QString pack;
+      QString window;
+      Qt::LayoutDirection reads;
+    };
+    const Case cases[] = {
+        {"Arabic letter, English window", arabic, u"ar"_s, u"en"_s, Qt::RightToLeft},
+        {"Arabic letter, Arabic window", arabic, u"ar"_s, u"ar"_s, Qt::RightToLeft},
+        {"German letter, English window", german, u"de"_s, u"en"_s, Qt::LeftToRight},
+        {"German letter, Arabic window", german, u"de"_s, u"ar"_s, Qt::LeftToRight},
+    };
+    for (const Case& c : cases) {
+      auto open = testing::aWorkspace({.text = c.text, .pack = c.pack, .answered = true, .language = c.window});
+      QVERIFY2(open, c.name);
+      Columns& columns = *open->screen->columns();
+      QVERIFY2(open->workbench->snapshot()->payload(), c.name);
+      for (DocumentTextView* column : {static_cast<DocumentTextView*>(columns.originalText()),
+                                       static_cast<DocumentTextView*>(columns.safeText())}) {
+        const QByteArray what = QByteArray(c.name) + ", " + column->objectName().toUtf8();
+        QCOMPARE(column->textDirection(), c.reads);
+        QVERIFY2(column->layoutDirection() == c.reads, what.constData());
+        const std::vector<QRectF> first = column->boxesOf(0, 1);
+        QVERIFY2(!first.empty(), what.constData());
+        const qreal fromStart = c.reads == Qt::RightToLeft ? column->viewport()->width() - first.front().right()
+                                                           : first.front().left();
+        QVERIFY2(fromStart >= 0 && fromStart < 10, qPrintable(what + ": " + QByteArray::number(fromStart)));
+      }
+      const OriginalText& original = *columns.originalText();
+      const QRect text = original.viewport()->geometry();
+      const QWidget* gutter = original.findChild<QWidget*>(u"document-line-gutter"_s);
+      QVERIFY2(gutter && gutter->isVisible(), c.name);
+      QVERIFY2(c.reads == Qt::RightToLeft ? gutter->geometry().left() > text.right()
+                                          : gutter->geometry().right() < text.left(),
+               c.name);
+    }
+  }
+
   // With nothing entered there is no payload: the Safe column says so and
   // has no footer, and the Original column says nothing is open.
   void withoutAPayloadNothingSteps() {

@@ -389,6 +389,25 @@ void theWalkThrough(QuilletApp& root, const QString& name, const QString& text) 
 
 void theWalk(QuilletApp& root) { theWalkThrough(root, QStringLiteral("letter.txt"), kTwoPageLetter); }
 
+// An Arabic letter: both columns read it from the right, in either window.
+const QString kArabicLetter = QStringLiteral(
+    "السيد محمد العلي المحترم،\n\n"
+    "تحية طيبة وبعد،\n"
+    "نرجو تأكيد موعد التوقيع يوم الخميس في مكتبنا بشارع الملك فهد.\n"
+    "هاتف: 0501234567\n"
+    "البريد: m.alali@example.com\n\n"
+    "مع خالص التحية،\n"
+    "سارة الحربي\n");
+
+void anArabicLetter(QuilletApp& root) {
+  WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("letter-ar.txt"), kArabicLetter, QStringLiteral("ar"));
+  screen->workbench()->showChips(true);
+  for (int round = 0; round < 3; ++round) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
 // A bill in Arabic read in a German session: the scan band says that German
 // does not read its script, and where to choose another language.
 void anArabicTextInAGermanSession(QuilletApp& root) {
@@ -810,6 +829,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("20-workspace-empty"), aRoot, theEmptyWorkspace},
       {QStringLiteral("21-workspace-tapped-word"), aRoot, aTappedWord},
       {QStringLiteral("22-workspace-walk"), aRoot, theWalk},
+      {QStringLiteral("23-workspace-arabic-document"), aRoot, anArabicLetter},
       {QStringLiteral("24-arabic-in-a-german-session"), aRoot, anArabicTextInAGermanSession},
       {QStringLiteral("30-bands-and-acts-bar"), aRoot, theBandsAndTheActsBar},
       {QStringLiteral("31-three-parts-empty"), aRoot, theThreePartsEmpty},

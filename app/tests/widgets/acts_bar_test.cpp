@@ -7,6 +7,7 @@
 
 #include "controls_support.h"
 #include "open_workbench_support.h"
+#include "core/messages.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "widgets/bits/q_button.h"
@@ -139,7 +140,7 @@ class ActsBarTest : public testing::RealCoreTestCase {
     QCOMPARE(view.tokens().size(), 1);
     QVERIFY(view.source().has_value());
     auto* known = bar_.bar->findChild<Known*>();
-    const QString detail = view.reason().isEmpty() ? QString() : u" · "_s + view.reason();
+    const QString detail = view.reason().isEmpty() ? QString() : u" · "_s + messages::asTheyWroteIt(view.reason());
     QCOMPARE(known->sentence(), english().alreadyProtectedAsFrom(testing::isolated(view.tokens().first()),
                                                                  english().sourceRule(), detail));
     QVERIFY(!known->fromTheVault());

@@ -6,6 +6,7 @@
 #include "core/app_font.h"
 #include "core/palette.h"
 #include "recorded_painting.h"
+#include "widgets/bits/plain_label.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -14,6 +15,8 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -139,6 +142,78 @@ class ThemeTest : public QObject {
                                 .arg(drawn.box.right())
                                 .arg(c.width)));
       }
+    }
+    application.setStyleSheet(QString());
+  }
+
+  // A label lays its text out in its window's direction, not in that of its
+  // first letter: "Tab يأخذها" in a right-to-left window keeps "Tab" at its
+  // start, at the right, selectable or not. A sentence of the core's stays a
+  // left-to-right paragraph there, its quoted name and its stop where the
+  // sentence has them, even when the name is Arabic; a number alone keeps
+  // its groups in order.
+  void aLabelReadsInTheWindowsDirection() {
+    auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
+    applyTheme(application, qTheme());
+    const QString core = u"is one of the given names and «Peter»."_s;
+    const QString coreOnArabic = u"is one of the given names and «سارة»."_s;
+    enum class Label { plain, wrapped, selectable, theCores };
+    struct Case {
+      const char* name;
+      QString text;
+      Qt::LayoutDirection window;
+      Label label;
+      QStringList leftToRight;  // the runs as drawn, from the left
+    };
+    const Case cases[] = {
+        {"Latin first, right-to-left window", u"Tab يأخذها"_s, Qt::RightToLeft, Label::plain,
+         {u"يأخذها"_s, u"Tab"_s}},
+        {"Latin first, right-to-left window, wrapped", u"Tab يأخذها"_s, Qt::RightToLeft, Label::wrapped,
+         {u"يأخذها"_s, u"Tab"_s}},
+        {"Latin first, right-to-left window, selectable", u"Quillet من تلقاء نفسه"_s, Qt::RightToLeft,
+         Label::selectable, {u"من تلقاء نفسه"_s, u"Quillet"_s}},
+        {"Latin first, left-to-right window", u"Tab يأخذها"_s, Qt::LeftToRight, Label::plain,
+         {u"Tab"_s, u"يأخذها"_s}},
+        {"Arabic first, left-to-right window", u"يأخذها Tab"_s, Qt::LeftToRight, Label::plain,
+         {u"يأخذها"_s, u"Tab"_s}},
+        {"a number alone, right-to-left window", u"0171 2345678"_s, Qt::RightToLeft, Label::plain,
+         {u"0171 2345678"_s}},
+        {"the core's sentence, right-to-left window", core, Qt::RightToLeft, Label::theCores, {core}},
+        {"the core's sentence on an Arabic name, right-to-left window", coreOnArabic, Qt::RightToLeft,
+         Label::theCores, {coreOnArabic}},
+    };
+    for (const Case& c : cases) {
+      QWidget window;
+      window.setLayoutDirection(c.window);
+      QLabel* label = c.label == Label::wrapped
+                          ? wrappedLabel(c.text, QApplication::font(), Qc::ink)
+                          : plainLabel(c.text, QApplication::font(), QColor::fromRgba(Qc::ink));
+      if (c.label == Label::theCores) asTheCoreWroteIt(*label);
+      if (c.label == Label::selectable) selectableText(*label, Qt::TextSelectableByMouse);
+      label->setParent(&window);
+      window.resize(600, 80);
+      window.ensurePolished();
+      label->ensurePolished();
+      label->resize(600, label->sizeHint().height());
+      testing::RecordedPainting device(label->size(), label->logicalDpiY());
+      label->render(&device, QPoint(), QRegion(), {});
+      std::vector<testing::RecordedPainting::Drawn> runs;
+      for (const auto& drawn : device.drawn()) {
+        if (!drawn.text.trimmed().isEmpty()) runs.push_back(drawn);
+      }
+      std::ranges::sort(runs, {}, [](const auto& drawn) { return drawn.box.left(); });
+      // Runs split where Qt likes; the blanks between them are not drawn.
+      const auto unspaced = [](QString text) { return text.remove(u' '); };
+      QStringList shown;
+      for (const auto& run : runs) shown << run.text;
+      QVERIFY2(unspaced(shown.join(QString())) == unspaced(c.leftToRight.join(QString())),
+               qPrintable(QString::fromLatin1(c.name) + u": "_s + shown.join(u" | "_s)));
+      // It starts at its paragraph's start edge.
+      QVERIFY2(!runs.empty(), c.name);
+      const bool fromTheRight = c.window == Qt::RightToLeft && c.label != Label::theCores &&
+                                c.text.front().direction() != QChar::DirEN;
+      const qreal start = fromTheRight ? label->width() - runs.back().box.right() : runs.front().box.left();
+      QVERIFY2(start >= -0.5 && start < 8, qPrintable(QString::fromLatin1(c.name) + u": "_s + QString::number(start)));
     }
     application.setStyleSheet(QString());
   }

@@ -1,5 +1,6 @@
 #include "core/protected_pdf/save_pdf.h"
 
+#include "core/messages.h"
 #include "core/protected_pdf/file_names.h"
 
 #include <QFile>
@@ -19,6 +20,11 @@ constexpr qint64 kChunk = qint64(1) << 16;
 
 PdfSaved trouble(QString sentence) { return PdfSaved{std::move(sentence), std::nullopt}; }
 PdfSaved written(QString path) { return PdfSaved{std::nullopt, std::move(path)}; }
+
+// The system's message stays as it wrote it, left to right in any sentence.
+QString couldNotWrite(const AppLocalizations& sentences, const QString& where, const QString& why) {
+  return sentences.couldNotWriteInto(where, messages::asTheyWroteIt(why));
+}
 
 QString sentenceFor(const AppLocalizations& sentences, const BuildFailure& failure) {
   return failure.noAnswerToken ? sentences.couldNotBuildThePdf() : sentences.couldNotBuildThePdfBecause(failure.what);
@@ -65,7 +71,7 @@ std::expected<QString, PdfSaved> baseNameFor(const AppLocalizations& sentences, 
 
 PdfSaved writeUnderAFreeName(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
                              const QString& base, const QByteArray& bytes, const SaveSeams& seams) {
-  if (auto made = makeFolder(place.folder); !made) return trouble(sentences.couldNotWriteInto(place.folder, made.error()));
+  if (auto made = makeFolder(place.folder); !made) return trouble(couldNotWrite(sentences, place.folder, made.error()));
   for (const QString& name : candidateFileNames(base)) {
     const QString path = inside(place.folder, name);
     if (seams.beforeCreating) seams.beforeCreating(path);
@@ -74,14 +80,14 @@ PdfSaved writeUnderAFreeName(const AppLocalizations& sentences, const ProtectedP
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
       if (taken(path)) continue;
-      return trouble(sentences.couldNotWriteInto(place.folder, file.errorString()));
+      return trouble(couldNotWrite(sentences, place.folder, file.errorString()));
     }
     auto done = writeAll(file, bytes, seams);
     file.close();
     if (done && file.error() != QFileDevice::NoError) done = std::unexpected(file.errorString());
     if (!done) {
       file.remove();
-      return trouble(sentences.couldNotWriteInto(place.folder, done.error()));
+      return trouble(couldNotWrite(sentences, place.folder, done.error()));
     }
     return written(path);
   }
@@ -113,12 +119,12 @@ PdfSaved savePlainPdf(const AppLocalizations& sentences, const QString& path, co
   // Written beside the target and renamed over it once whole: a failure
   // leaves the file that was there as it was.
   QSaveFile file(path);
-  if (!file.open(QIODevice::WriteOnly)) return trouble(sentences.couldNotWriteInto(path, file.errorString()));
+  if (!file.open(QIODevice::WriteOnly)) return trouble(couldNotWrite(sentences, path, file.errorString()));
   if (auto done = writeAll(file, *bytes, seams); !done) {
     file.cancelWriting();
-    return trouble(sentences.couldNotWriteInto(path, done.error()));
+    return trouble(couldNotWrite(sentences, path, done.error()));
   }
-  if (!file.commit()) return trouble(sentences.couldNotWriteInto(path, file.errorString()));
+  if (!file.commit()) return trouble(couldNotWrite(sentences, path, file.errorString()));
   return written(path);
 }
 

@@ -81,8 +81,13 @@ QList<DirectionBlock> directionBlocks(const QString& text) {
   return blocks;
 }
 
+// The first block takes the direction of its first line that has one: only
+// the lines up to it are read, however long the text.
 Direction theWayTheTextReads(const QString& text) {
-  return directionBlocks(text).first().rtl ? Direction::rightToLeft : Direction::leftToRight;
+  for (const QStringView line : QStringView(text).tokenize(u'\n')) {
+    if (const std::optional<Direction> direction = paragraphDirection(line.toString())) return *direction;
+  }
+  return Direction::leftToRight;
 }
 
 }  // namespace quillet::app::protected_pdf

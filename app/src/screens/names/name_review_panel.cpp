@@ -102,6 +102,7 @@ QWidget* NameReviewPanel::candidateRow(const NameCandidate& candidate) {
   lines->addLayout(top);
   QLabel* reason = plainLabel(candidate.reason(), fontOfSize(12), QColor::fromRgba(Qc::caption));
   reason->setWordWrap(true);
+  asTheCoreWroteIt(*reason);
   lines->addWidget(reason);
   for (const QString& sample : candidate.excerpts()) {
     auto* shown = new ElidingLabel(sample);

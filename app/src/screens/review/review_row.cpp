@@ -88,6 +88,7 @@ ReviewRow::ReviewRow(AppLocalizations sentences, Workbench& workbench, QWidget* 
 
   reason_ = plainLabel(QString(), fontOfSize(12), QColor::fromRgba(kGrey), this);
   reason_->setWordWrap(true);
+  asTheCoreWroteIt(*reason_);
   column->addWidget(reason_);
 
   tagHolder_ = new QWidget(this);
@@ -131,6 +132,7 @@ void ReviewRow::setFinding(const Finding& finding, const QString& word, bool foc
   wordLabel_->setText(word);
   delete kind_;
   kind_ = new ReviewTag(kindName(finding.kind()), QColor::fromRgba(kGrey), this);
+  asTheCoreWroteIt(*kind_);
   firstLine_->addWidget(kind_);
   reason_->setText(finding.reason());
   reason_->setVisible(!finding.reason().isEmpty());

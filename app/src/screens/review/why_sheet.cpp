@@ -213,20 +213,21 @@ void WhySheet::addRows() {
   grid->setColumnMinimumWidth(0, 130);
   grid->setColumnStretch(1, 1);
   int at = 0;
-  const auto row = [&](const QString& label, const QString& value, bool token) {
+  const auto row = [&](const QString& label, const QString& value, bool token, bool theCores = false) {
     QLabel* name = plainLabel(label, fontOfSize(13), QColor::fromRgba(Qc::caption), this);
     name->setFixedWidth(130);
     name->setWordWrap(true);
     QLabel* shown = token ? plainLabel(value, monoFontOfSize(12), QColor::fromRgba(Qc::restored), this)
                           : plainLabel(value, fontOfSize(13.5), QColor::fromRgba(Qc::ink), this);
     shown->setWordWrap(true);
-    shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    selectableText(*shown, Qt::TextSelectableByMouse);
+    if (theCores) asTheCoreWroteIt(*shown);
     grid->addWidget(name, at, 0, Qt::AlignTop);
     grid->addWidget(shown, at, 1, Qt::AlignTop);
     ++at;
   };
-  row(sentences_.whatItIsRow(), kindName(explanation_.kind()), false);
-  row(sentences_.whereItApplies(), explanation_.whereItApplies(), false);
+  row(sentences_.whatItIsRow(), kindName(explanation_.kind()), false, true);
+  row(sentences_.whereItApplies(), explanation_.whereItApplies(), false, true);
   row(sentences_.decidedBy(), explanation_.decidedByYou() ? sentences_.sourceYou() : sentences_.decidedByQuillet(),
       false);
   if (explanation_.taughtOn() > 0) {
@@ -349,7 +350,7 @@ Task<> WhySheet::forget(bool everywhere) {
     co_return;
   }
   if (everywhere && !forgotten->stillRecognisedBy().isEmpty()) {
-    setTrouble(sentences_.forgottenButStillKnownBy(forgotten->stillRecognisedBy().join(u", ")));
+    setTrouble(sentences_.forgottenButStillKnownBy(messages::theirOwnWords(forgotten->stillRecognisedBy(), QStringLiteral(", "))));
     co_return;
   }
   if (actions_.rescan) co_await actions_.rescan();

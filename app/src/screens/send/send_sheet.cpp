@@ -294,7 +294,7 @@ void SendSheet::buildBody() {
   manual.content->addWidget(buttons);
   savedLine_ = wrappedLabel(QString(), fontOfSize(13, QFont::Normal), Qc::confirmation,
       QStringLiteral("send-sheet-saved"));
-  savedLine_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  selectableText(*savedLine_, Qt::TextSelectableByMouse);
   manual.content->addWidget(savedLine_);
   connect(copy_, &QAbstractButton::clicked, this, [this] { copyProtected().detach(); });
   connect(save_, &QAbstractButton::clicked, this, [this] { saveAsPdf().detach(); });

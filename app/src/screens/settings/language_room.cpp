@@ -129,7 +129,7 @@ QWidget* LanguageRoom::writeToUsCard() const {
   QLabel* address =
       plainLabel(QString::fromUtf16(l10n::supportAddress), monoFontOfSize(13), QColor::fromRgba(Qc::ink));
   address->setObjectName(QStringLiteral("settings-support-address"));
-  address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  selectableText(*address, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   address->setLayoutDirection(Qt::LeftToRight);
   inside->addWidget(address);
   QLabel* advice = plainLabel(sentences_.describeTheProblemNotYourDocuments(), fontOfSize(12), QColor::fromRgba(Qc::body));

@@ -177,7 +177,7 @@ QWidget* specRow(const QString& label, const QString& value) {
   caption->setFixedWidth(110);
   line->addWidget(caption, 0, Qt::AlignTop);
   QLabel* shown = wrappedLabel(value, monoFontOfSize(12.5), Qc::ink);
-  shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  selectableText(*shown, Qt::TextSelectableByMouse);
   line->addWidget(shown, 1);
   return row;
 }

@@ -99,7 +99,7 @@ TokenRowView::TokenRowView(AppLocalizations sentences, std::function<void(const 
   top->setSpacing(6);
   text_ = plainLabel(QString(), monoFontOfSize(12), QColor::fromRgba(Qc::restored));
   text_->setObjectName(QStringLiteral("token-text"));
-  text_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  selectableText(*text_, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   // A token reads left to right in any language.
   text_->setLayoutDirection(Qt::LeftToRight);
   top->addWidget(text_);
@@ -119,9 +119,11 @@ TokenRowView::TokenRowView(AppLocalizations sentences, std::function<void(const 
     flow->addWidget(*tag);
   }
   lines->addWidget(tags);
+  asTheCoreWroteIt(*kind_);
 
   detail_ = plainLabel(QString(), fontOfSize(12), QColor::fromRgba(Qc::caption));
   detail_->setWordWrap(true);
+  asTheCoreWroteIt(*detail_);
   lines->addWidget(detail_);
 
   revealLine_ = new QWidget();
@@ -141,7 +143,7 @@ TokenRowView::TokenRowView(AppLocalizations sentences, std::function<void(const 
   value_ = plainLabel(QString(), fontOfSize(13.5), QColor::fromRgba(Qc::ink));
   value_->setObjectName(QStringLiteral("token-value"));
   value_->setWordWrap(true);
-  value_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  selectableText(*value_, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   valueRow->addWidget(new ValueBox(value_), 1);
   auto* hideButton = new QButton(QStringLiteral("token-hide"), l.hide());
   hideButton->setGlyph(Glyph::eyeStruck);

@@ -156,7 +156,7 @@ class EntityDetail::ValueTile : public WhitePanel {
       value_->setText(hold.shown()->value());
       value_->setFont(fontOfSize(16, QFont::Bold));
       setTextColour(*value_, QColor::fromRgba(Qc::ink));
-      value_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+      selectableText(*value_, Qt::TextSelectableByMouse);
       value_->setAccessibleName(hold.shown()->value());
     } else {
       value_->setText(bullets);
@@ -164,7 +164,7 @@ class EntityDetail::ValueTile : public WhitePanel {
       dots.setLetterSpacing(QFont::AbsoluteSpacing, 2);
       value_->setFont(dots);
       setTextColour(*value_, QColor::fromRgba(Qc::caption));
-      value_->setTextInteractionFlags(Qt::NoTextInteraction);
+      selectableText(*value_, Qt::NoTextInteraction);
       value_->setAccessibleName(l.revealHidden());
     }
     state_->setText(hold.revealLabel(row_.id()));

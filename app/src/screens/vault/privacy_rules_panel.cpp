@@ -139,6 +139,7 @@ class PrivacyRulesPanel::TaughtValueTile : public WhiteTile {
     first_ = smallGrey(QString(), this);
     column->addWidget(first_);
     second_ = smallGrey(QString(), this);
+    asTheCoreWroteIt(*second_);
     column->addWidget(second_);
 
     auto* buttons = new FlowLayout(nullptr, 8, 8);
@@ -373,7 +374,11 @@ QWidget* PrivacyRulesPanel::exceptionTile(const TaughtExceptionRow& row) {
   column->addWidget(smallGrey(l.doNotProtectAsKindScopeTaughtOn(kindNameIn(l, row.kind()), scope(row.profileName()),
                                                                 a_date_in_words::theDayItWas(l, row.taughtOn())),
                               tile));
-  if (!row.detail().isEmpty()) column->addWidget(smallGrey(row.detail(), tile));
+  if (!row.detail().isEmpty()) {
+    QLabel* detail = smallGrey(row.detail(), tile);
+    asTheCoreWroteIt(*detail);
+    column->addWidget(detail);
+  }
   auto* forget = new QButton(QStringLiteral("exception-forget-%1").arg(row.id()), forgetLabelFor(row.profile()), tile);
   connect(forget, &QAbstractButton::clicked, this, [this, row] { forgetException(row).detach(); });
   auto* buttons = new QHBoxLayout();

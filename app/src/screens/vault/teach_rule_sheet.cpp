@@ -2,6 +2,7 @@
 
 #include "bridge/api.h"
 #include "core/kind_labels.h"
+#include "core/messages.h"
 #include "core/palette.h"
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
@@ -16,13 +17,6 @@
 #include <QVBoxLayout>
 
 namespace quillet::app {
-
-namespace {
-
-// A name set apart from the sentence around it, whatever its direction.
-QString isolated(const QString& name) { return QChar(0x2068) + name + QChar(0x2069); }
-
-}  // namespace
 
 Pending<std::optional<bool>> TeachRuleSheet::open(QWidget* over, const AppLocalizations& sentences,
                                                   const Ground& ground, std::optional<QString> proposed) {
@@ -88,7 +82,7 @@ TeachRuleSheet::TeachRuleSheet(AppLocalizations sentences, const Ground& ground,
   addPlace(std::nullopt, l.everywhere(), QStringLiteral("rule-everywhere"));
   if (ground.home()) {
     for (const ProfileRow& row : ground.home()->profiles()) {
-      addPlace(row.id(), l.profileNamedDash(isolated(row.name())), QStringLiteral("rule-profile-") + row.id());
+      addPlace(row.id(), l.profileNamedDash(messages::theirOwnWord(row.name())), QStringLiteral("rule-profile-") + row.id());
     }
   }
 

@@ -173,6 +173,8 @@ QWidget* VaultScreen::makeBar() {
   row->setContentsMargins(16, 10, 16, 10);
   row->setSpacing(10);
   backLink_ = new QButton(QStringLiteral("vault-back"), l.leaveVaultScreen(), bar);
+  // Back points to where the line starts, mirrored as the window reads.
+  backLink_->setGlyph(Glyph::chevronToStart);
   connect(backLink_, &QAbstractButton::clicked, this, &VaultScreen::goBack);
   row->addWidget(backLink_);
   row->addSpacing(6);
@@ -327,7 +329,6 @@ void VaultScreen::reread() {
 void VaultScreen::rereadBar() {
   const AppLocalizations& l = sentences_;
   backLink_->setLabel(open_ ? l.allIdentities() : l.leaveVaultScreen());
-  backLink_->setGlyph(layoutDirection() == Qt::RightToLeft ? Glyph::chevronRight : Glyph::chevronLeft);
   const std::optional<VaultSnapshot>& vault = ground_.vault();
   const std::optional<HomeSnapshot>& home = ground_.home();
   std::optional<VaultState> state;

@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/protect_said.h"
+#include "core/protected_pdf/writing_direction.h"
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
 #include "core/text_geometry.h"
@@ -30,6 +31,12 @@ using workspace::ColumnOffer;
 using workspace::ColumnWidths;
 
 namespace {
+
+// A column reads the way its text does, whatever the window's direction.
+Qt::LayoutDirection theWayItReads(const QString& text) {
+  return protected_pdf::theWayTheTextReads(text) == protected_pdf::Direction::rightToLeft ? Qt::RightToLeft
+                                                                                          : Qt::LeftToRight;
+}
 
 std::vector<PageStart> pageStartsOf(const QList<PageEdge>& edges) {
   std::vector<PageStart> starts;
@@ -156,6 +163,7 @@ void Columns::readTheOriginal() {
     return;
   }
   const EnteredText& entered = snapshot->entered();
+  if (entered.text() != original_->text()) original_->setTextDirection(theWayItReads(entered.text()));
   original_->setText(entered.text());
   original_->setMarks(textMarksOf(entered.marks()));
   std::optional<Span> focus = lookedAt_;
@@ -174,6 +182,7 @@ void Columns::readTheSafe() {
     safeBody_->setCurrentWidget(safeEmpty_);
   } else {
     const PayloadView& payload = *snapshot->payload();
+    if (payload.text() != safe_->text()) safe_->setTextDirection(theWayItReads(payload.text()));
     safe_->setText(payload.text());
     safe_->setPageEdges(pageStartsOf(payload.pageEdges()));
     safeBody_->setCurrentWidget(safe_);

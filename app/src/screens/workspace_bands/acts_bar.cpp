@@ -75,6 +75,7 @@ Known::Known(AppLocalizations sentences, QWidget* parent) : QWidget(parent), sen
   text_ = new QLabel(box_);
   text_->setObjectName(QStringLiteral("acts-known-sentence"));
   text_->setTextFormat(Qt::RichText);
+  documentInTheLabelsDirection(*text_);
   text_->setWordWrap(true);
   text_->setFont(fontOfSize(13));
   row->addWidget(text_, 1);
@@ -93,7 +94,7 @@ void Known::showFor(const SelectionView& view) {
 
   const auto around = messages::aroundTheValue([&](const QString& words) {
     if (!view.source()) return l.alreadyProtectedAsTokens(words);
-    const QString detail = view.reason().isEmpty() ? QString() : QStringLiteral(" · ") + view.reason();
+    const QString detail = view.reason().isEmpty() ? QString() : QStringLiteral(" · ") + messages::asTheyWroteIt(view.reason());
     return l.alreadyProtectedAsFrom(words, messages::sourceName(l, *view.source()), detail);
   });
   const QString words = messages::theirOwnWord(view.tokens().join(QLatin1Char(' ')));

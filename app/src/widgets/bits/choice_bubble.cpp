@@ -34,7 +34,9 @@ ChoiceBubble::ChoiceBubble(const AppLocalizations& sentences, const QString& kin
 
   auto* head = new QHBoxLayout();
   head->setSpacing(8);
-  head->addWidget(plainLabel(kindName, fontOfSize(13.5, QFont::DemiBold), QColor::fromRgba(Qc::ink), this));
+  QLabel* kind = plainLabel(kindName, fontOfSize(13.5, QFont::DemiBold), QColor::fromRgba(Qc::ink), this);
+  asTheCoreWroteIt(*kind);
+  head->addWidget(kind);
   head->addStretch(1);
   if (placeCount > 1) {
     head->addWidget(plainLabel(sentences.inPlacesCount(placeCount), fontOfSize(12.5, QFont::DemiBold),
@@ -43,6 +45,7 @@ ChoiceBubble::ChoiceBubble(const AppLocalizations& sentences, const QString& kin
   column->addLayout(head);
 
   auto* why = new ElidingLabel(reason, this);
+  asTheCoreWroteIt(*why);
   why->setMaxLines(3);
   why->setProperty(kMeantToElide, true);
   why->setFont(fontOfSize(13));

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QRgb>
 #include <QString>
+#include <Qt>
 
 class QFont;
 class QLabel;
@@ -17,6 +18,19 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& colour,
 // A plain label that wraps between words, with `key` as its object name when
 // one is given.
 QLabel* wrappedLabel(const QString& text, const QFont& font, QRgb colour, const QString& key = QString());
+
+// A label that draws through a text document (selectable, or rich text)
+// lays its text out as every label does (labelDirection) still: the document
+// would take the direction of the text's first strong letter.
+void documentInTheLabelsDirection(QLabel& label);
+
+// Lets the label's text be selected (`flags`), in the labels' direction.
+void selectableText(QLabel& label, Qt::TextInteractionFlags flags);
+
+// A label that shows a text the core wrote (in English, by design): a
+// left-to-right paragraph of its own, in a right-to-left window too, so that
+// its quoted values stay where its sentence puts them.
+void asTheCoreWroteIt(QWidget& label);
 
 // The colour a label or a widget that paints text writes in.
 void setTextColour(QWidget& widget, const QColor& colour);

@@ -124,9 +124,11 @@ void DocumentTextView::setPageEdges(std::vector<PageStart> edges) {
 }
 
 void DocumentTextView::setTextDirection(Qt::LayoutDirection direction) {
+  // Its own from now on: a left-to-right text keeps its gutter at the left
+  // in a right-to-left window too.
+  setLayoutDirection(direction);
   if (direction == direction_) return;
   direction_ = direction;
-  setLayoutDirection(direction);
   const Standing stood = standing();
   rebuildLayout();
   standAgain(stood);

@@ -1,6 +1,9 @@
 #include "widgets/theme/app_style.h"
 
+#include "core/label_direction.h"
+
 #include <QFontMetricsF>
+#include <QLabel>
 #include <QPainter>
 #include <QTextLayout>
 
@@ -61,12 +64,28 @@ void drawLinesToTheRight(QPainter& painter, const QRectF& rect, int flags, QStri
   painter.restore();
 }
 
+// A QLabel takes its paragraph's direction from its text's first strong
+// letter and mirrors its alignment by it, so "Tab يأخذها" in a right-to-left
+// window reads backwards at the left. The app's labels read as
+// labelDirection has it, mostly in their own (the window's) direction.
+int inTheLabelsDirection(const QPainter& painter, int flags, const QString& text) {
+  const QPaintDevice* device = painter.device();
+  if (device == nullptr || device->devType() != QInternal::Widget) return flags;
+  const auto* label = qobject_cast<const QLabel*>(static_cast<const QWidget*>(device));
+  if (label == nullptr) return flags;
+  const Qt::LayoutDirection direction = labelDirection(text, label->layoutDirection());
+  flags &= ~(Qt::TextForceLeftToRight | Qt::TextForceRightToLeft | Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+  flags |= QStyle::visualAlignment(direction, label->alignment()) & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
+  return flags | (direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+}
+
 }  // namespace
 
 AppStyle::AppStyle(QStyle* base) : QProxyStyle(base) {}
 
 void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                             const QString& text, QPalette::ColorRole textRole) const {
+  if (painter != nullptr) flags = inTheLabelsDirection(*painter, flags, text);
   if (text.isEmpty() || !wrappedToTheRight(flags, text)) {
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
     return;

@@ -3,7 +3,9 @@
 // one space too far to the left on each line that ends before a space, so
 // the line's last letter at the left edge is cut. The style draws such a
 // text itself: the same lines, each laid against the right edge. Every other
-// text it leaves to Fusion.
+// text it leaves to Fusion. A label's text it lays out as labelDirection
+// says (in the window's direction, mostly), not in that of the text's first
+// strong letter.
 #pragma once
 
 #include <QProxyStyle>
