@@ -31,6 +31,8 @@ Task<> RevealHold::reveal(quint32 identity, quint32 value) {
     co_return;
   }
   ++era_;
+  // The value shown before, if any, is shown no longer.
+  letOut_.takeBack();
   shown_ = *revealed;
   shownValueId_ = value;
   remainingMs_ = revealed->remainingMillis();
@@ -64,7 +66,12 @@ void RevealHold::endReveal() {
   static_cast<void>(api::hideValue());
 }
 
+void RevealHold::letOut(const QString& text) {
+  if (shown_) letOut_.taken(text);
+}
+
 void RevealHold::forget() {
+  letOut_.takeBack();
   shown_.reset();
   remainingMs_ = 0;
 }

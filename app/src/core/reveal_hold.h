@@ -7,12 +7,14 @@
 // Each widget that shows such a value owns a hold of its own; when the hold
 // goes, it asks the core to hide whatever it may have shown. The value in
 // the clear lives only here and in the widget that draws it: never in a
-// log, a sentence or a file.
+// log, a sentence or a file. What the user copied or selected of it is taken
+// back from the clipboard and the selection once it is no longer shown.
 #pragma once
 
 #include "app_localizations.h"
 #include "bridge/bridged_records.h"
 #include "bridge/task.h"
+#include "core/the_clipboard.h"
 
 #include <QObject>
 #include <QString>
@@ -45,6 +47,8 @@ class RevealHold : public QObject {
   // Forgets the value and asks the core to hide, shown or not, without
   // waiting.
   void endReveal();
+  // The user copied or selected this text of the value shown.
+  void letOut(const QString& text);
 
   const std::optional<RevealedValue>& shown() const { return shown_; }
   quint32 shownValueId() const { return shownValueId_; }
@@ -67,6 +71,7 @@ class RevealHold : public QObject {
   AppLocalizations sentences_;
   std::function<void(const QString&)> trouble_;
   std::optional<RevealedValue> shown_;
+  the_clipboard::TakenFromAReveal letOut_;
   quint32 shownValueId_ = 0;
   quint32 remainingMs_ = 0;
   QTimer* poll_ = nullptr;

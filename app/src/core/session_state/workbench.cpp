@@ -165,6 +165,8 @@ void Workbench::dispose() {
   if (disposed_) return;
   disposed_ = true;
   withoutWaiting(api::closeSession(session_), "closing a document");
+  // Closing the document ends its reveals in the core.
+  takeBackFromEveryReveal();
   disconnect(this, &Workbench::changed, nullptr, nullptr);
 }
 

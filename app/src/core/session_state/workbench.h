@@ -24,7 +24,9 @@
 #include "bridge/pending.h"
 #include "bridge/task.h"
 #include "core/session_state/failures.h"
+#include "core/the_clipboard.h"
 
+#include <QHash>
 #include <QList>
 #include <QMap>
 #include <QObject>
@@ -196,6 +198,10 @@ public:
   // Forgets the reveals the core has hidden meanwhile (their time ran out,
   // the window was hidden). Nothing revealed: no call.
   Task<> syncReveals();
+  // The user copied or selected this text of the value revealed for the
+  // token; it is taken back from the clipboard and the selection when the
+  // value is forgotten here, unless something else has replaced it there.
+  void letOut(const QString& token, const QString& text);
 
   // The question and asking ----------------------------------------------------
   //
@@ -344,6 +350,9 @@ private:
   // What moved since the last notification, for its narrow notice.
   enum Moved : unsigned { snapshotMoved = 1, revealedMoved = 2, candidatesMoved = 4, userNamesMoved = 8 };
   void mark(Moved moved) { moved_ |= moved; }
+  // The value revealed for the token is forgotten: what was let out of it goes.
+  void takeBackFromReveal(const QString& token);
+  void takeBackFromEveryReveal();
 
   quint32 session_;
   std::optional<QString> profile_;
@@ -358,6 +367,7 @@ private:
   std::optional<std::pair<quint32, quint32>> heldLines_;
   std::optional<LineSelection> lineSelection_;
   QMap<QString, QString> revealed_;
+  QHash<QString, the_clipboard::TakenFromAReveal> letOut_;
   OpenPanel openPanel_ = OpenPanel::none;
   std::optional<quint32> focused_;
   bool walking_ = false;

@@ -195,6 +195,7 @@ Task<> Workbench::reveal(QString token) {
 
 Task<> Workbench::hideToken(QString token) {
   if (revealed_.remove(token) > 0) mark(revealedMoved);
+  takeBackFromReveal(token);
   const CallResult<void> hidden = co_await api::hide(session_, token);
   if (!hidden) keepTrouble("hiding a token", hidden.error());
   notify();
@@ -202,10 +203,27 @@ Task<> Workbench::hideToken(QString token) {
 
 void Workbench::hideEverything() {
   withoutWaiting(api::hideAllReveals(), "hiding every reveal");
+  takeBackFromEveryReveal();
   if (revealed_.isEmpty()) return;
   revealed_.clear();
   mark(revealedMoved);
   notify();
+}
+
+void Workbench::letOut(const QString& token, const QString& text) {
+  if (revealed_.contains(token)) letOut_[token].taken(text);
+}
+
+void Workbench::takeBackFromReveal(const QString& token) {
+  const auto taken = letOut_.find(token);
+  if (taken == letOut_.end()) return;
+  taken->takeBack();
+  letOut_.erase(taken);
+}
+
+void Workbench::takeBackFromEveryReveal() {
+  for (the_clipboard::TakenFromAReveal& taken : letOut_) taken.takeBack();
+  letOut_.clear();
 }
 
 Task<> Workbench::syncReveals() {
@@ -215,6 +233,7 @@ Task<> Workbench::syncReveals() {
   const CallResult<QList<RevealedToken>> stillRevealed = co_await api::revealedTokens(session_);
   if (!stillRevealed) {
     revealed_.clear();
+    takeBackFromEveryReveal();
     mark(revealedMoved);
     keepTrouble("reading which tokens are revealed", stillRevealed.error());
     notify();
@@ -224,7 +243,9 @@ Task<> Workbench::syncReveals() {
   for (const RevealedToken& token : *stillRevealed) still.insert(token.token());
   bool hidden = false;
   for (const QString& token : asked) {
-    if (!still.contains(token)) hidden = revealed_.remove(token) > 0 || hidden;
+    if (still.contains(token)) continue;
+    hidden = revealed_.remove(token) > 0 || hidden;
+    takeBackFromReveal(token);
   }
   if (!hidden) co_return;
   mark(revealedMoved);

@@ -10,6 +10,7 @@
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/selectable_text.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -74,6 +75,14 @@ class ValueBox : public QWidget {
   }
 };
 
+SelectableText* copyableText(const QString& key, const QFont& font, QRgb colour) {
+  auto* text = new SelectableText();
+  text->setObjectName(key);
+  text->setFont(font);
+  setTextColour(*text, QColor::fromRgba(colour));
+  return text;
+}
+
 QString scopeWord(const AppLocalizations& l, Scope scope) {
   switch (scope) {
     case Scope::once: return l.scopeJustHere();
@@ -87,7 +96,8 @@ QString scopeWord(const AppLocalizations& l, Scope scope) {
 }  // namespace
 
 TokenRowView::TokenRowView(AppLocalizations sentences, std::function<void(const QString&)> reveal,
-                           std::function<void(const QString&)> hide, QWidget* parent)
+                           std::function<void(const QString&)> hide,
+                           std::function<void(const QString&, const QString&)> letOut, QWidget* parent)
     : QWidget(parent), sentences_(std::move(sentences)) {
   setObjectName(QStringLiteral("token-row"));
   const AppLocalizations& l = sentences_;
@@ -97,8 +107,7 @@ TokenRowView::TokenRowView(AppLocalizations sentences, std::function<void(const 
 
   auto* top = new QHBoxLayout();
   top->setSpacing(6);
-  text_ = plainLabel(QString(), monoFontOfSize(12), QColor::fromRgba(Qc::restored));
-  text_->setObjectName(QStringLiteral("token-text"));
+  text_ = copyableText(QStringLiteral("token-text"), monoFontOfSize(12), Qc::restored);
   selectableText(*text_, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   // A token reads left to right in any language.
   text_->setLayoutDirection(Qt::LeftToRight);
@@ -140,8 +149,9 @@ TokenRowView::TokenRowView(AppLocalizations sentences, std::function<void(const 
   auto* valueRow = new QHBoxLayout(valueLine_);
   valueRow->setContentsMargins(0, 0, 0, 0);
   valueRow->setSpacing(8);
-  value_ = plainLabel(QString(), fontOfSize(13.5), QColor::fromRgba(Qc::ink));
-  value_->setObjectName(QStringLiteral("token-value"));
+  value_ = copyableText(QStringLiteral("token-value"), fontOfSize(13.5), Qc::ink);
+  connect(value_, &SelectableText::letOut, this,
+          [this, letOut = std::move(letOut)](const QString& text) { letOut(token_, text); });
   value_->setWordWrap(true);
   selectableText(*value_, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   valueRow->addWidget(new ValueBox(value_), 1);

@@ -1,5 +1,5 @@
 // One row of the tokens panel: the token, selectable, with a button that
-// copies it; its tags (kind, where it came from, whether the user decided
+// copies it (every copy goes through the clipboard rule); its tags (kind, where it came from, whether the user decided
 // it, how far it is remembered); its detail; and the reveal button, or the
 // value revealed with the hide button. A row is filled again for another
 // token as the list scrolls.
@@ -17,6 +17,7 @@ class QLabel;
 namespace quillet::app {
 
 class QButton;
+class SelectableText;
 class TokenTag;
 struct ListedToken;
 
@@ -24,16 +25,18 @@ class TokenRowView : public QWidget {
   Q_OBJECT
 
  public:
-  // `reveal` and `hide` are asked with the token's text.
+  // `reveal` and `hide` are asked with the token's text; `letOut` with it and
+  // the text copied or selected of its revealed value.
   TokenRowView(AppLocalizations sentences, std::function<void(const QString&)> reveal,
-               std::function<void(const QString&)> hide, QWidget* parent = nullptr);
+               std::function<void(const QString&)> hide, std::function<void(const QString&, const QString&)> letOut,
+               QWidget* parent = nullptr);
 
   void setToken(const ListedToken& shown);
 
  private:
   AppLocalizations sentences_;
   QString token_;
-  QLabel* text_ = nullptr;
+  SelectableText* text_ = nullptr;
   TokenTag* kind_ = nullptr;
   TokenTag* source_ = nullptr;
   TokenTag* decided_ = nullptr;
@@ -41,7 +44,7 @@ class TokenRowView : public QWidget {
   QLabel* detail_ = nullptr;
   QWidget* revealLine_ = nullptr;
   QWidget* valueLine_ = nullptr;
-  QLabel* value_ = nullptr;
+  SelectableText* value_ = nullptr;
 };
 
 }  // namespace quillet::app

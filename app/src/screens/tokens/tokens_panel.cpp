@@ -58,9 +58,12 @@ TokensPanel::TokensPanel(AppLocalizations sentences, Workbench& workbench, int w
   const auto hide = [this](const QString& token) {
     if (workbench_) workbench_->hideToken(token).detach();
   };
+  const auto letOut = [this](const QString& token, const QString& text) {
+    if (workbench_) workbench_->letOut(token, text);
+  };
   RowsInSight::Rows rows{
-      .make = [this, reveal, hide](QWidget* parent) -> QWidget* {
-        return new TokenRowView(sentences_, reveal, hide, parent);
+      .make = [this, reveal, hide, letOut](QWidget* parent) -> QWidget* {
+        return new TokenRowView(sentences_, reveal, hide, letOut, parent);
       },
       .show = [this](QWidget* row, int index) { static_cast<TokenRowView*>(row)->setToken(model_->row(index)); },
       // Tokens of one kind, source, decision and scope stand in rows of one

@@ -12,6 +12,7 @@
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/selectable_text.h"
 #include "widgets/overlay/ask.h"
 #include "widgets/overlay/confirm.h"
 #include "widgets/overlay/dialog_card.h"
@@ -108,10 +109,10 @@ class EntityDetail::ValueTile : public WhitePanel {
     column->addLayout(facts);
 
     auto* line = new QHBoxLayout();
-    value_ = new QLabel(this);
+    value_ = new SelectableText(this);
     value_->setObjectName(QStringLiteral("value-shown-") + id);
     value_->setMinimumHeight(44);
-    value_->setTextFormat(Qt::PlainText);
+    connect(value_, &SelectableText::letOut, this, [this](const QString& text) { detail_.hold_->letOut(text); });
     line->addWidget(value_, 1);
     state_ = plainLabel(QString(), fontOfSize(13), QColor::fromRgba(Qc::caption), this);
     state_->setObjectName(QStringLiteral("reveal-state-") + id);
@@ -203,7 +204,7 @@ class EntityDetail::ValueTile : public WhitePanel {
 
   EntityDetail& detail_;
   ValueRow row_;
-  QLabel* value_;
+  SelectableText* value_;
   QLabel* state_;
   QButton* reveal_;
   QWidget* aliases_;

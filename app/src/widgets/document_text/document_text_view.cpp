@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/copy_menu.h"
 #include "widgets/document_text/document_text_accessible.h"
 #include "widgets/document_text/page_edge_painter.h"
 #include "widgets/document_text/paint_selection_once.h"
@@ -9,7 +10,6 @@
 #include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMenu>
@@ -581,20 +581,9 @@ void DocumentTextView::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void DocumentTextView::contextMenuEvent(QContextMenuEvent* event) {
-  // The toolkit's own entries, in its own words and language.
-  auto* menu = new QMenu(this);
-  menu->setObjectName(QStringLiteral("document-text-menu"));
-  menu->setAttribute(Qt::WA_DeleteOnClose);
-  QAction* copying = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "&Copy"), this,
-                                     &DocumentTextView::copy);
-  copying->setShortcut(QKeySequence::Copy);
-  copying->setEnabled(!selection().empty());
-  menu->addSeparator();
-  QAction* all = menu->addAction(QCoreApplication::translate("QWidgetTextControl", "Select All"), this,
-                                 &DocumentTextView::selectAll);
-  all->setShortcut(QKeySequence::SelectAll);
-  all->setEnabled(!text().isEmpty());
-  menu->popup(event->globalPos());
+  aCopyMenu(this, QStringLiteral("document-text-menu"), !selection().empty(), [this] { copy(); }, !text().isEmpty(),
+            [this] { selectAll(); })
+      ->popup(event->globalPos());
 }
 
 void DocumentTextView::focusInEvent(QFocusEvent* event) {
