@@ -1,6 +1,7 @@
 // The clipboard rule: what goes on the clipboard goes after the empty text,
 // and a refusal made after emptying it says so on a line of its own, in the
-// language of the moment.
+// language of the moment. What was taken from a value shown in the clear is
+// taken back, and only that.
 #include "core/the_clipboard.h"
 
 #include "core/sentences.h"
@@ -61,6 +62,46 @@ private slots:
       QVERIFY2(said.split(u'\n') == (QStringList{refusal, c.line}), qPrintable(c.language + u": "_s + said));
     }
     QVERIFY(held_.isEmpty());
+  }
+
+  // Emptied only where the clipboard (and the selection, where the system
+  // keeps one) holds exactly a text taken from the value; anything else is
+  // the user's and is not written to at all. Taken back once: the same text
+  // put there again afterwards stays.
+  void whatWasTakenIsTakenBackAndNothingElse() {
+    struct Case {
+      const char* name;
+      QStringList taken;
+      QString holds;  // when the value is no longer shown
+      bool emptied;
+    };
+    const Case cases[] = {
+        {"the whole value", {u"Anna Berg"_s}, u"Anna Berg"_s, true},
+        {"a part copied after the whole", {u"Anna Berg"_s, u"Berg"_s}, u"Berg"_s, true},
+        {"the user's own text since", {u"Anna Berg"_s}, u"Meeting at noon"_s, false},
+        {"the value within more", {u"Anna Berg"_s}, u"Anna Berg, Hamburg"_s, false},
+        {"a part of it never taken", {u"Anna Berg"_s}, u"Anna"_s, false},
+        {"the value, when nothing was taken", {}, u"Anna Berg"_s, false},
+    };
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QList<QClipboard::Mode> modes{QClipboard::Clipboard};
+    if (clipboard->supportsSelection()) modes << QClipboard::Selection;
+    for (const QClipboard::Mode mode : modes) {
+      for (const Case& c : cases) {
+        const QString name = QString::fromUtf8(c.name) + (mode == QClipboard::Selection ? u" (selection)"_s : QString());
+        the_clipboard::TakenFromAReveal taken;
+        for (const QString& text : c.taken) taken.taken(text);
+        clipboard->setText(c.holds, mode);
+        QSignalSpy written(clipboard, &QClipboard::changed);
+        taken.takeBack();
+        QVERIFY2(clipboard->text(mode) == (c.emptied ? QString() : c.holds), qPrintable(name));
+        // The X selection tells of its changes only when the server answers.
+        if (mode == QClipboard::Clipboard) QVERIFY2(written.size() == (c.emptied ? 1 : 0), qPrintable(name));
+        clipboard->setText(c.holds, mode);
+        taken.takeBack();
+        QVERIFY2(clipboard->text(mode) == c.holds, qPrintable(name));
+      }
+    }
   }
 };
 

@@ -1,15 +1,18 @@
 // The tokens panel on the real core, over a letter whose addressee, IBAN and
 // e-mail address the core protects by itself: its rows and tags, a value revealed
 // and hidden again once the core's time is over, every value hidden when
-// the panel goes, a token copied alone, and the panel with nothing
-// protected.
+// the panel goes, a token copied alone, a revealed value copied or selected
+// that goes with the reveal, and the panel with nothing protected.
 #include "screens/tokens/tokens_panel.h"
 
 #include "core/sentences.h"
 #include "core/session_state/workbench.h"
+#include "clipboard_support.h"
 #include "opened_document_support.h"
 #include "support/real_core.h"
+#include "vault_support.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/selectable_text.h"
 #include "widgets/controls_support.h"
 
 #include "bridge/api.h"
@@ -57,12 +60,19 @@ QStringList textsTopToBottom(const QWidget& root, const QString& key) {
   return texts;
 }
 
-QList<QButton*> visibleButtons(const QWidget& root, const QString& key) {
-  QList<QButton*> buttons;
-  for (QButton* button : root.findChildren<QButton*>(key)) {
-    if (button->isVisibleTo(&root)) buttons << button;
+template <class W>
+QList<W*> visibleOf(const QWidget& root, const QString& key) {
+  QList<W*> shown;
+  for (W* widget : root.findChildren<W*>(key)) {
+    if (widget->isVisibleTo(&root)) shown << widget;
   }
-  return buttons;
+  return shown;
+}
+
+QList<QButton*> visibleButtons(const QWidget& root, const QString& key) { return visibleOf<QButton>(root, key); }
+
+QList<SelectableText*> visibleSelectable(const QWidget& root, const QString& key) {
+  return visibleOf<SelectableText>(root, key);
 }
 
 }  // namespace
@@ -181,8 +191,97 @@ class TokensPanelTest : public testing::RealCoreTestCase {
     panel.show();
     QGuiApplication::clipboard()->setText(u"what was there before"_s);
     const QString token = workbench->snapshot()->tokens().at(0).token();
+    testing::ClipboardHeld held;
     QTest::mouseClick(visibleButtons(panel, u"token-copy"_s).at(0), Qt::LeftButton);
     QCOMPARE(QGuiApplication::clipboard()->text(), token);
+    // The keys copy the token selected the same way: the empty text first.
+    QGuiApplication::clipboard()->setText(u"what was there before"_s);
+    auto* text = visibleSelectable(panel, u"token-text"_s).at(0);
+    QVERIFY(testing::copyOut(*text, 0, int(token.size()), testing::CopyBy::keys));
+    QCOMPARE(held.texts, (QStringList{QString(), token, u"what was there before"_s, QString(), token}));
+  }
+
+  // A revealed value copied from its row leaves the clipboard as soon as the
+  // row shows it no longer — hidden, its time over, the vault locked, the
+  // panel gone — unless the user has put something else there since. The
+  // copy goes in after the empty text.
+  void aCopiedValueGoesWithTheReveal() {
+    QVERIFY(testing::anUnlockedVault());
+    const auto workbench = testing::anOpenedDocument(kLetter, u"de"_s);
+    QVERIFY(workbench);
+    const QList<TokenRow> tokens = workbench->snapshot()->tokens();
+    const auto iban = std::ranges::find_if(tokens, [](const TokenRow& row) { return row.token().contains(u"IBAN"_s); });
+    QVERIFY(iban != tokens.end());
+    const QString value = u"DE89 3704 0044 0532 0130 00"_s;
+    enum class End { hidden, timeOver, locked, panelGone };
+    struct Case {
+      const char* name;
+      End end;
+      testing::CopyBy by;
+      int start;
+      int length;  // of the value
+      QString since;  // what the user copies elsewhere before the end
+    };
+    const QString userText = u"Meeting at noon"_s;
+    const Case cases[] = {
+        {"hidden", End::hidden, testing::CopyBy::keys, 0, int(value.size()), {}},
+        {"its time over", End::timeOver, testing::CopyBy::menu, 0, int(value.size()), {}},
+        {"the vault locked, a part copied", End::locked, testing::CopyBy::keys, 5, 4, {}},
+        {"the panel gone", End::panelGone, testing::CopyBy::menu, 0, int(value.size()), {}},
+        {"hidden, the user's text since", End::hidden, testing::CopyBy::keys, 0, int(value.size()), userText},
+        {"the panel gone, the user's text since", End::panelGone, testing::CopyBy::menu, 0, int(value.size()),
+         userText},
+    };
+    for (const Case& c : cases) {
+      revealFor(c.end == End::timeOver ? 2 : 20);
+      // Inside the workspace, which takes it apart with everything else.
+      auto workspace = std::make_unique<QWidget>();
+      auto* panel = new TokensPanel(sentences::current(), *workbench, 360, workspace.get());
+      workspace->show();
+      auto revealing = workbench->reveal(iban->token());
+      AWAIT_TASK(revealing);
+      QTRY_COMPARE(visibleTexts(*panel, u"token-value"_s), QStringList{value});
+      testing::ClipboardHeld held;
+      QVERIFY2(testing::copyOut(*visibleSelectable(*panel, u"token-value"_s).at(0), c.start, c.length, c.by), c.name);
+      QVERIFY2(held.texts == (QStringList{QString(), value.mid(c.start, c.length)}),
+               qPrintable(QString::fromUtf8(c.name) + u": "_s + held.texts.join(u" | "_s)));
+      if (!c.since.isEmpty()) QGuiApplication::clipboard()->setText(c.since);
+      switch (c.end) {
+        case End::hidden: QTest::mouseClick(visibleButtons(*panel, u"token-hide"_s).at(0), Qt::LeftButton); break;
+        case End::timeOver: break;
+        case End::locked: AWAIT_DONE(api::vaultLock()); break;
+        case End::panelGone: workspace.reset(); break;
+      }
+      QTRY_VERIFY2_WITH_TIMEOUT(workbench->revealed().isEmpty(), c.name, 10'000);
+      QVERIFY2(QGuiApplication::clipboard()->text() == c.since, c.name);
+      if (c.end == End::locked) AWAIT_DONE(api::vaultUnlockWithPassphrase(testing::kVaultPassphrase));
+    }
+  }
+
+  // Where the system keeps a selection, a word of a revealed value selected
+  // with the mouse goes from it when the value is hidden.
+  void aSelectedWordGoesWithTheReveal() {
+    if (!QGuiApplication::clipboard()->supportsSelection()) QSKIP("this platform keeps no selection");
+    const auto workbench = testing::anOpenedDocument(kLetter, u"de"_s);
+    QVERIFY(workbench);
+    const QList<TokenRow> tokens = workbench->snapshot()->tokens();
+    const auto iban = std::ranges::find_if(tokens, [](const TokenRow& row) { return row.token().contains(u"IBAN"_s); });
+    QVERIFY(iban != tokens.end());
+    TokensPanel panel(sentences::current(), *workbench, 360);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    auto revealing = workbench->reveal(iban->token());
+    AWAIT_TASK(revealing);
+    QTRY_COMPARE(visibleSelectable(panel, u"token-value"_s).size(), 1);
+    SelectableText* value = visibleSelectable(panel, u"token-value"_s).at(0);
+    const QPoint onTheFirstWord(value->fontMetrics().horizontalAdvance(u"DE"_s), value->height() / 2);
+    QTest::mouseDClick(value, Qt::LeftButton, {}, onTheFirstWord);
+    QTest::mouseRelease(value, Qt::LeftButton, {}, onTheFirstWord);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    QTRY_COMPARE(clipboard->text(QClipboard::Selection), u"DE89"_s);
+    QTest::mouseClick(visibleButtons(panel, u"token-hide"_s).at(0), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(workbench->revealed().isEmpty(), testing::coreWaitMs);
+    QCOMPARE(clipboard->text(QClipboard::Selection), QString());
   }
 
   // Forty tokens in a panel with room for a few: widgets only for the rows

@@ -4,9 +4,11 @@
 // across holds, a failed reveal that changes nothing shown; the detail's
 // values, spellings listed only while revealed, deletes that ask nothing
 // but the identity's, a move that reaches the core, blanks that send
-// nothing, and a hide asked for when the detail goes.
+// nothing, a hide asked for when the detail goes, and a value copied or
+// selected that goes with the reveal.
 #include "screens/vault/entity_detail.h"
 
+#include "clipboard_support.h"
 #include "controls_support.h"
 #include "core/messages.h"
 #include "core/reveal_hold.h"
@@ -16,10 +18,13 @@
 #include "support/sentences.h"
 #include "vault_support.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/selectable_text.h"
 #include "widgets/overlay/dialog_card.h"
 
 #include "bridge/api.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -342,6 +347,87 @@ class EntityDetailTest : public testing::RealCoreTestCase {
     QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"hideValue"_s), testing::coreWaitMs);
     AWAIT_VALUE(state, api::revealState());
     QCOMPARE(state.value(), std::nullopt);
+  }
+
+  // A value copied while it is shown leaves the clipboard as soon as it is
+  // shown no longer — hidden, its time over, the vault locked, the detail
+  // gone — unless the user has put something else there since. The copy
+  // goes in after the empty text.
+  void aCopiedValueGoesWithTheReveal() {
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    enum class End { hidden, timeOver, locked, detailGone };
+    struct Case {
+      const char* name;
+      End end;
+      testing::CopyBy by;
+      int start;
+      int length;  // of "Anna Berg"
+      QString since;  // what the user copies elsewhere before the end
+    };
+    const QString userText = u"Meeting at noon"_s;
+    const Case cases[] = {
+        {"hidden", End::hidden, testing::CopyBy::keys, 0, 9, {}},
+        {"its time over", End::timeOver, testing::CopyBy::menu, 0, 9, {}},
+        {"the vault locked, a part copied", End::locked, testing::CopyBy::keys, 5, 4, {}},
+        {"the detail gone", End::detailGone, testing::CopyBy::menu, 0, 9, {}},
+        {"hidden, the user's text since", End::hidden, testing::CopyBy::keys, 0, 9, userText},
+        {"the vault locked, the user's text since", End::locked, testing::CopyBy::menu, 0, 9, userText},
+    };
+    for (const Case& c : cases) {
+      QVERIFY2(testing::revealFor(c.end == End::timeOver ? 2 : 20), c.name);
+      Shown shown;
+      QVERIFY2(shown.show(fixture->identity), c.name);
+      auto* reveal = shown.find<QButton>(u"reveal-%1"_s.arg(fixture->first));
+      reveal->click();
+      QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().isShowing(fixture->first), testing::coreWaitMs);
+      testing::ClipboardHeld held;
+      QVERIFY2(testing::copyOut(*shown.find<SelectableText>(u"value-shown-%1"_s.arg(fixture->first)), c.start,
+                                c.length, c.by),
+               c.name);
+      QVERIFY2(held.texts == (QStringList{QString(), u"Anna Berg"_s.mid(c.start, c.length)}),
+               qPrintable(QString::fromUtf8(c.name) + u": "_s + held.texts.join(u" | "_s)));
+      if (!c.since.isEmpty()) QGuiApplication::clipboard()->setText(c.since);
+      switch (c.end) {
+        case End::hidden: reveal->click(); break;
+        case End::timeOver: break;
+        case End::locked: AWAIT_DONE(api::vaultLock()); break;
+        case End::detailGone: delete shown.detail; break;
+      }
+      QTRY_VERIFY2_WITH_TIMEOUT(!shown.detail || !shown.detail->hold().shown(), c.name, 10'000);
+      QVERIFY2(QGuiApplication::clipboard()->text() == c.since, c.name);
+      if (c.end == End::locked) AWAIT_DONE(api::vaultUnlockWithPassphrase(testing::kVaultPassphrase));
+    }
+  }
+
+  // Where the system keeps a selection, a word of the value selected with
+  // the mouse goes from it when the value is hidden; the user's own
+  // selection made since stays.
+  void aSelectedWordGoesWithTheReveal() {
+    if (!QGuiApplication::clipboard()->supportsSelection()) QSKIP("this platform keeps no selection");
+    const auto fixture = twoValues();
+    QVERIFY(fixture);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    const struct {
+      const char* name;
+      QString since;
+    } cases[] = {{"nothing since", {}}, {"the user's selection since", u"Meeting at noon"_s}};
+    for (const auto& c : cases) {
+      Shown shown;
+      QVERIFY2(shown.show(fixture->identity), c.name);
+      auto* reveal = shown.find<QButton>(u"reveal-%1"_s.arg(fixture->first));
+      reveal->click();
+      QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().isShowing(fixture->first), testing::coreWaitMs);
+      auto* value = shown.find<SelectableText>(u"value-shown-%1"_s.arg(fixture->first));
+      const QPoint onTheFirstWord(value->fontMetrics().horizontalAdvance(u"An"_s), value->height() / 2);
+      QTest::mouseDClick(value, Qt::LeftButton, {}, onTheFirstWord);
+      QTest::mouseRelease(value, Qt::LeftButton, {}, onTheFirstWord);
+      QTRY_COMPARE(clipboard->text(QClipboard::Selection), u"Anna"_s);
+      if (!c.since.isEmpty()) clipboard->setText(c.since, QClipboard::Selection);
+      reveal->click();
+      QTRY_VERIFY_WITH_TIMEOUT(!shown.detail->hold().shown(), testing::coreWaitMs);
+      QVERIFY2(clipboard->text(QClipboard::Selection) == c.since, c.name);
+    }
   }
 };
 
