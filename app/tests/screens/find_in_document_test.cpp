@@ -126,7 +126,7 @@ class FindInDocumentTest : public testing::RealCoreTestCase {
     QCOMPARE(box.text(u"find-result"_s), u"«"_s + isolated(u"berg"_s) + u"» — 3 places:"_s);
     QCOMPARE(box.counts(), (QStringList{u"1 protected"_s, u"1 waiting"_s, u"1 in the clear"_s}));
     QCOMPARE(box.text(u"find-inside-waiting-words"_s),
-             u"One place is inside words that still wait for your word: Firma Berg GmbH. Protect leaves those to the review."_s);
+             u"One place is inside words that still wait for your word: \u2068Firma Berg GmbH\u2069. Protect leaves those to the review."_s);
     QCOMPARE(box.button(u"find-go"_s)->label(), u"Go to it"_s);
     QCOMPARE(box.button(u"find-protect"_s)->badge(), std::optional<quint64>(1));
     QVERIFY(!box.shows(u"find-unprotect-here"_s));

@@ -519,7 +519,8 @@ class ShellTest : public QObject {
     for (const Language& language : languages) {
       sentences::theSentencesAreNow(QLocale(language.code));
       AShell shell;
-      QVERIFY(anUnlockedVault(shell));
+      // The second language finds the vault the first one made.
+      QVERIFY(anUnlockedVault(shell) || refreshed(shell.ground));
       QVERIFY(opened(shell, u"rent.txt"_s, kLetter.toUtf8()));
       Workbench* before = shell.state.workbench();
       for (const Case& c : cases) {
