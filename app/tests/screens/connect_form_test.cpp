@@ -156,6 +156,9 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     QCOMPARE(local.button(u"connect-forget"_s)->label(), en.disconnectAct());
     QCOMPARE(local.field(u"connect-address"_s)->text(), fake.url());
 
+    // The form learns of the connection from its own refresh, which may come
+    // after the status line's.
+    QTRY_VERIFY(local.button(u"connect-forget"_s)->isVisible() && local.button(u"connect-forget"_s)->isEnabled());
     QTest::mouseClick(local.button(u"connect-forget"_s), Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(u"provider-status-openai"_s)->text(), en.notConnected(), testing::coreWaitMs);
     QVERIFY(!factOf(shown.ground, u"openai"_s)->connected());

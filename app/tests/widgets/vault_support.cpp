@@ -62,6 +62,8 @@ TestWindow::TestWindow(QSize size) { resize(size); }
 
 bool TestWindow::up() {
   show();
+  // A display without a window manager activates nothing by itself.
+  activateWindow();
   return QTest::qWaitForWindowActive(this);
 }
 

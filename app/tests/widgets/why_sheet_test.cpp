@@ -290,7 +290,7 @@ class WhySheetTest : public testing::RealCoreTestCase {
     QCOMPARE(core_.sent(), QStringList{u"forgetPlan"_s});
     forgetOverlay->card()->findChild<QButton*>(u"forget-confirm"_s)->click();
     if (stillKnown) {
-      const QString said = l.forgottenButStillKnownBy(u"Kanzlei Weber"_s);
+      const QString said = l.forgottenButStillKnownBy(messages::theirOwnWord(u"Kanzlei Weber"_s));
       QTRY_COMPARE_WITH_TIMEOUT(sheet->trouble(), std::optional<QString>(said), testing::coreWaitMs);
       QCOMPARE(Overlay::topmostIn(window_.get()), whyOverlay);
       QVERIFY(!rescanned);
