@@ -402,8 +402,10 @@ class VaultScreenTest : public testing::RealCoreTestCase {
       return inSight.contains(QRect(first->mapTo(&shown.window, QPoint(0, 0)), first->size()));
     };
     QTRY_VERIFY2(whole(), qPrintable(language));
-    const QStringList cut = testing::textsCut(*shown.screen) + testing::widgetsCut(*shown.screen);
-    QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_s)));
+    // Read once the tiles' posted layout has run.
+    QStringList cut;
+    QTRY_VERIFY2((cut = testing::textsCut(*shown.screen) + testing::widgetsCut(*shown.screen)).isEmpty(),
+                 qPrintable(cut.join(u"; "_s)));
   }
 
   // An identity opened shows its value cards whole at 1280×720, their
