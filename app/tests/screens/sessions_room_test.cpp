@@ -233,6 +233,53 @@ class SessionsRoomTest : public testing::RealCoreTestCase {
     QCOMPARE(row->name(), name);
   }
 
+  // A document kept in a session opens from its entry, and takes the name
+  // typed for it; "Keep the name" leaves it as it was.
+  void aKeptDocument_data() {
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("renamed") << u"rename-it"_s << u"The letter"_s;
+    QTest::newRow("its name kept") << u"keep-the-name"_s << QString();
+  }
+
+  void aKeptDocument() {
+    QFETCH(QString, button);
+    QFETCH(QString, name);
+    QVERIFY(withAVault());
+    const auto session = testing::awaited(api::openSession(std::nullopt, u"en"_s));
+    QVERIFY(session && *session);
+    const auto row = testing::awaited(api::conversationBegin(u"Rent"_s, **session));
+    QVERIFY(row && *row);
+    const quint32 rent = (*row)->id();
+    const auto imported = testing::awaited(
+        api::importDocument(**session, u"letter.txt"_s, "Dear Anna Schneider,\nthe rent is due.\n", DocumentKind::txt));
+    QVERIFY(imported && *imported);
+    ShownPanel shown;
+    QVERIFY(shown.open(SettingsRoom::sessions));
+    QVERIFY(!shown.ground.keptBySession().value(rent).isEmpty());
+    const KeptRow kept = shown.ground.keptBySession().value(rent).first();
+    auto* link = shown.find<QAbstractButton>(u"kept-%1-%2"_s.arg(rent).arg(kept.label()));
+    QVERIFY(link);
+    link->click();
+    QCOMPARE(shown.opened, (QList<ShownPanel::Opened>{{rent, kept.number(), kept.chat()}}));
+
+    auto* rename = shown.find<QAbstractButton>(u"kept-rename-%1-%2"_s.arg(rent).arg(kept.label()));
+    QVERIFY(rename);
+    rename->click();
+    QTRY_VERIFY(inTheDialog<QLineEdit>(shown, u"rename-this-document"_s));
+    QTest::keyClicks(inTheDialog<QLineEdit>(shown, u"rename-this-document"_s), u"The letter"_s);
+    core_.forgetSent();
+    QTest::mouseClick(inTheDialog(shown, button), Qt::LeftButton);
+    QTRY_VERIFY(!inTheDialog<QLineEdit>(shown, u"rename-this-document"_s));
+    if (name.isEmpty()) {
+      QCOMPARE(core_.sent(), QStringList());
+    } else {
+      QTRY_COMPARE_WITH_TIMEOUT(core_.sent().value(0), u"renameKeptDocument"_s, testing::coreWaitMs);
+    }
+    QVERIFY(shown.refresh());
+    QCOMPARE(shown.ground.keptBySession().value(rent).first().name(), name.isEmpty() ? kept.name() : name);
+  }
+
   // "Keep it" keeps the conversation; only "Delete the session" forgets it,
   // and the room starts from zero only when it was the open one.
   void deletingASession_data() {
