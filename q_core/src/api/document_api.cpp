@@ -123,6 +123,11 @@ Result<ScanReport> answer_finding(std::uint32_t session, std::uint32_t finding,
   return quillet::answer_finding(slot, session, finding, answer);
 }
 
+void keep_waiting_documents(StoreSlot& slot) {
+  // Every step keeps what waits before its body.
+  slot.run([](Store&) {});
+}
+
 Result<ProtectOutcome> protect(std::uint32_t session, Span span, Scope scope, Kind kind,
                                StoreSlot& slot) {
   return quillet::protect(slot, session, span, scope, kind);

@@ -2,6 +2,10 @@
 
 #include "platform/checked_math.h"
 
+#include <utility>
+
+#include <utility>
+
 namespace quillet {
 
 Store new_store() {
@@ -55,6 +59,12 @@ void bump_revision(StoreSlot& slot) {
 
 VaultState vault_state(StoreSlot& slot) {
   return slot.run([](Store& s) { return s.vault.vault_state_of(); });
+}
+
+void keep_what_waits(Store& store) {
+  if (store.keeping_waits.empty() || !store.keep_document) return;
+  for (const std::uint32_t number : std::exchange(store.keeping_waits, {}))
+    if (find_bench(store, number)) store.keep_document(store, number);
 }
 
 void set_last_error(Store& store, std::optional<ApiError> outcome) {

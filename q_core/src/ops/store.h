@@ -60,6 +60,11 @@ struct Store {
     SessionRecord record;
   };
   std::map<std::uint32_t, WrittenSession> written_sessions;
+  // Open documents changed by an answer and not kept since, and how they are
+  // kept: the next step of any other operation keeps them first (see
+  // StoreSlot::run), so nothing reads a kept entry behind its document.
+  std::vector<std::uint32_t> keeping_waits;
+  bool (*keep_document)(Store&, std::uint32_t) = nullptr;
   std::uint32_t next_document_number = 1;
   // change counter of everything snapshots show; starts at 1, saturates
   std::uint32_t revision = 1;
@@ -72,6 +77,9 @@ Store new_store();
 Bench* find_bench(Store& store, std::uint32_t number);
 // What an operation answers for a document number that is not open.
 inline ApiError invalid_session() { return api_error::InvalidSession{}; }
+
+// Keeps every open document whose keeping waits, inside a locked step.
+void keep_what_waits(Store& store);
 
 // The lazily built store behind its lock. The process has one
 // (process_store()); tests make their own.
@@ -86,8 +94,18 @@ public:
   // the body and releases both, also when the body throws. The body may write
   // the core's files only while writing.lock is held: the vault's write
   // permit says so, and goes back to "none" when the step ends.
+  //
+  // Before the body, the documents whose keeping waits are kept.
   template <class Body>
   decltype(auto) run(Body&& body) {
+    Step step(*this);
+    keep_what_waits(step.store());
+    return std::forward<Body>(body)(step.store());
+  }
+  // The same without keeping what waits: for an answer, which may leave its
+  // own keeping waiting too.
+  template <class Body>
+  decltype(auto) run_answering(Body&& body) {
     Step step(*this);
     return std::forward<Body>(body)(step.store());
   }

@@ -166,20 +166,17 @@ Result<ScanReport> answer_finding(StoreSlot& slot, std::uint32_t session, std::u
     vault_before = quillet::vault_state(slot);
     if (auto kept = keep_in_vault(slot, session, finding); !kept) return fail(kept.error());
   }
-  // The state, the answer and the persisting in one locked step: a run of
-  // answers takes the store's locks twice per answer, not four times.
-  bool found = false;
-  auto result = slot.run([&](Store& store) -> Result<ScanReport> {
+  // The state, the answer, the keeping and the store's revision in one
+  // locked step: a run of answers takes the store's locks once per answer.
+  return slot.run_answering([&](Store& store) -> Result<ScanReport> {
     const VaultState vault_state = vault_before ? *vault_before : store.vault.vault_state_of();
     Bench* bench = find_bench(store, session);
     if (!bench) return fail(invalid_session());
-    found = true;
     auto answered = answer_in_bench(*bench, finding, answer, vault_state);
-    persist_bench(store, session);
+    keep_after_answer(store, session);
+    store.revision = saturating_add<std::uint32_t>(store.revision, 1);
     return answered;
   });
-  if (found) bump_revision(slot);
-  return result;
 }
 
 }  // namespace quillet

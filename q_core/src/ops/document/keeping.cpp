@@ -144,6 +144,21 @@ bool persist_bench(Store& store, std::uint32_t number) {
   return kept.has_value();
 }
 
+void keep_after_answer(Store& store, std::uint32_t number) {
+  Bench* bench = find_bench(store, number);
+  if (!bench) return;
+  const auto now = store.vault.clock().monotonic_now();
+  if (bench->answer_kept_at && now - *bench->answer_kept_at < kAnswerKeepingGap) {
+    if (std::find(store.keeping_waits.begin(), store.keeping_waits.end(), number) == store.keeping_waits.end())
+      store.keeping_waits.push_back(number);
+    store.keep_document = &persist_bench;
+    return;
+  }
+  std::erase(store.keeping_waits, number);
+  bench->answer_kept_at = now;
+  persist_bench(store, number);
+}
+
 bool persist_bench_locked(StoreSlot& slot, std::uint32_t number) {
   return slot.run([&](Store& store) { return persist_bench(store, number); });
 }

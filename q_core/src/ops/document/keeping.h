@@ -14,6 +14,7 @@
 #include "ops/store.h"
 #include "vault/session_record.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 
@@ -26,6 +27,15 @@ namespace quillet {
 // stands kept as it is (or needed no keeping).
 bool persist_bench(Store& store, std::uint32_t number);
 bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
+
+// How an answer keeps its document: at once, unless an answer kept it less
+// than kAnswerKeepingGap ago. Then its keeping waits (Store::keeping_waits)
+// for the next step of another operation, the next answer after the gap, or
+// the end of the library's last runtime, whichever comes first: a run of
+// "Protect all" on a long document would otherwise write the whole text into
+// its conversation after every answer. Inside the answer's step.
+inline constexpr std::chrono::milliseconds kAnswerKeepingGap{250};
+void keep_after_answer(Store& store, std::uint32_t number);
 
 // The entry as the document stands now; `time` is when it was first kept.
 KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time);

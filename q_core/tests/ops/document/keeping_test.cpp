@@ -14,6 +14,10 @@
 #include "support/test_store.h"
 #include "ops/sessions/session_store.h"
 #include "ops/document/begin_and_enter.h"
+#include "ops/document/answer_finding.h"
+#include "ops/taught/vault_lifecycle.h"
+#include "api/api.h"
+#include "support/open_text.h"
 
 #include <gtest/gtest.h>
 
@@ -423,6 +427,101 @@ TEST(KeepInSession, AnImportIsKeptAndOpensTheSameAfterARestart) {
       EXPECT_EQ(after[i].token, before[i].token);
     }
   });
+}
+
+
+// What the conversation's file holds for the open document's entry, read
+// from disk in a step that keeps nothing first: the places it has protected.
+std::size_t marks_on_disk(TestStore& t, std::uint32_t conversation) {
+  return t.slot.run_answering([&](Store& s) -> std::size_t {
+    const SessionEntry* entry = session_entry(s.vault, conversation);
+    if (!entry) return 0;
+    auto read = read_session_file(s.vault.files(), t.dir.path(), conversation, entry->key);
+    EXPECT_TRUE(read.has_value());
+    if (!read || !*read || (*read)->record.kept.empty()) return 0;
+    return (*read)->record.kept.at(0).marks.size();
+  });
+}
+
+// "Anna met Bernd in Bonn." with three waiting findings, numbered 1 to 3, in
+// an unlocked vault: the first answer begins conversation 1 and keeps it.
+std::uint32_t three_waiting(TestStore& t) {
+  t.create_vault();
+  const auto n = testing::open_text(t, "Anna met Bernd in Bonn.");
+  t.step([&](Store& s) {
+    Bench& b = s.open_documents.at(n);
+    for (const auto& [start, end] : {std::pair{0u, 4u}, {9u, 14u}, {18u, 22u}}) {
+      BenchFinding f;
+      f.rule = "name-shape";
+      f.explanation = "looks like a name";
+      f.start = start;
+      f.end = end;
+      f.number = take_number(b.next_finding);
+      b.findings.push_back(f);
+    }
+  });
+  return n;
+}
+
+TEST(KeepAfterAnswer, AnAnswerSoonAfterAnotherIsKeptByTheNextStepOrOnceTheGapIsOver) {
+  TestStore t;
+  const auto n = three_waiting(t);
+  ASSERT_TRUE(answer_finding(t.slot, n, 1, FindingAnswer::Protect).has_value());
+  EXPECT_EQ(marks_on_disk(t, 1), 1u) << "the first answer is kept at once";
+
+  ASSERT_TRUE(answer_finding(t.slot, n, 2, FindingAnswer::Protect).has_value());
+  EXPECT_EQ(marks_on_disk(t, 1), 1u) << "an answer right after it waits";
+  // A step of any other operation keeps it before it reads anything.
+  EXPECT_EQ(t.step([&](Store& s) { return s.keeping_waits.size(); }), 0u);
+  EXPECT_EQ(marks_on_disk(t, 1), 2u);
+
+  t.clock.advance(kAnswerKeepingGap);
+  ASSERT_TRUE(answer_finding(t.slot, n, 3, FindingAnswer::Protect).has_value());
+  EXPECT_EQ(marks_on_disk(t, 1), 3u) << "after the gap an answer is kept at once";
+}
+
+TEST(KeepAfterAnswer, WhatWaitsIsKeptBeforeTheNextStepActs) {
+  struct Case {
+    const char* name;
+    std::function<void(TestStore&, std::uint32_t)> next;
+  };
+  const Case cases[] = {
+      {"closing the document", [](TestStore& t, std::uint32_t n) { EXPECT_TRUE(close_session(t.slot, n)); }},
+      {"locking the vault",
+       [](TestStore& t, std::uint32_t) {
+         t.lock_vault();
+         t.step([](Store& s) { ASSERT_TRUE(s.vault.unlock_vault(SecretText("passphrase")).has_value()); });
+       }},
+      {"the last runtime ending", [](TestStore& t, std::uint32_t) { api::keep_waiting_documents(t.slot); }},
+      {"reading the kept documents",
+       [](TestStore& t, std::uint32_t) { EXPECT_TRUE(kept_documents(t.slot, 1).has_value()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    const auto n = three_waiting(t);
+    ASSERT_TRUE(answer_finding(t.slot, n, 1, FindingAnswer::Protect).has_value());
+    ASSERT_TRUE(answer_finding(t.slot, n, 2, FindingAnswer::Protect).has_value());
+    ASSERT_TRUE(answer_finding(t.slot, n, 3, FindingAnswer::NotSensitive).has_value());
+    c.next(t, n);
+    EXPECT_EQ(marks_on_disk(t, 1), 2u);
+  }
+}
+
+TEST(KeepAfterAnswer, AWaitingKeepingThatFailsIsTheLastErrorOfTheStepThatKeptIt) {
+  TestStore t;
+  const auto n = three_waiting(t);
+  ASSERT_TRUE(answer_finding(t.slot, n, 1, FindingAnswer::Protect).has_value());
+  ASSERT_TRUE(answer_finding(t.slot, n, 2, FindingAnswer::Protect).has_value());
+  t.files.fail_at(testing::FileStep::Rename);
+  const auto seen = t.step([](Store& s) { return s.last_error; });
+  ASSERT_TRUE(seen.has_value()) << "the keeping's failure is what the step sees";
+  t.files.clear();
+  EXPECT_EQ(marks_on_disk(t, 1), 1u);
+  // The change itself stays, and the next keeping stores it.
+  ASSERT_TRUE(answer_finding(t.slot, n, 3, FindingAnswer::KeepWaiting).has_value());
+  EXPECT_FALSE(t.step([](Store& s) { return s.last_error; }).has_value());
+  EXPECT_EQ(marks_on_disk(t, 1), 2u);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "call/reply_post.h"
 
+#include "api/api.h"
+#include "call/defect_guard.h"
+
 #include <atomic>
 #include <cstdint>
 #include <cstdio>
@@ -33,7 +36,10 @@ bool discard_reply(q_bridge_port, q_bridge_message* message) {
 }
 
 void end_runtime(void*) {
-  if (live_runtimes.fetch_sub(1) == 1) post_slot.store(&discard_reply);
+  if (live_runtimes.fetch_sub(1) != 1) return;
+  post_slot.store(&discard_reply);
+  // No call comes after this one to keep what an answer left waiting.
+  (void)catch_defect([] { api::keep_waiting_documents(); });
 }
 
 void warn_not_posted(q_bridge_port port) {

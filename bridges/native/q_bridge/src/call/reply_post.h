@@ -12,7 +12,8 @@ namespace quillet {
 void store_post_function(q_bridge_post_fn post);
 
 // Counts one more runtime and gives the function that ends it. When the last
-// counted runtime has ended, replies are freed instead of posted.
+// counted runtime has ended, replies are freed instead of posted, and the
+// open documents whose keeping an answer left waiting are kept.
 q_bridge_finalizer count_runtime();
 
 // Posts the reply to the port. A reply that cannot be posted (no post
