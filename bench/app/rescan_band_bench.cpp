@@ -12,6 +12,7 @@
 
 #include "bridge/api.h"
 #include "bridge/bridge_entry.h"
+#include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
 #include "lookup_app_localizations.h"
 #include "screens/workspace_bands/acts_bar.h"
@@ -112,7 +113,12 @@ void BM_RescanALongDocument(benchmark::State& state) {
   const quillet::AppLocalizations english = *quillet::lookupAppLocalizations(QLocale(QStringLiteral("en")));
   QWidget window;
   auto* column = new QVBoxLayout(&window);
-  auto* band = new Band(english, workbench, {});
+  Ground ground;
+  {
+    auto read = ground.refresh();
+    waitFor([&] { return read.isDone(); });
+  }
+  auto* band = new Band(english, ground, workbench, {});
   bool said = false;
   auto* bar = new ActsBar(english, workbench, {}, [&](std::optional<QString>) { said = true; });
   column->addWidget(band);

@@ -54,7 +54,7 @@ ShownText ShownText::withTokens(const QString& text, bool chips) {
     out.append(QStringView(text).sliced(from, token.start - from));
     const qsizetype start = out.size();
     out.append(chipPadding);
-    out.append(chipLabel(QStringView(text).sliced(token.start, token.end - token.start)));
+    appendChipLabel(out, QStringView(text).sliced(token.start, token.end - token.start));
     out.append(chipPadding);
     shown.tokens_.push_back({token, {start, out.size()}});
     from = token.end;

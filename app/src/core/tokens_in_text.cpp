@@ -53,6 +53,20 @@ std::vector<TextRange> tokensIn(QStringView text) {
   return tokens;
 }
 
-QString chipLabel(QStringView token) { return token.toString().remove(QStringLiteral("__")); }
+QString chipLabel(QStringView token) {
+  QString label;
+  appendChipLabel(label, token);
+  return label;
+}
+
+void appendChipLabel(QString& out, QStringView token) {
+  // As QString::remove would: each "__" from the left, never overlapping.
+  qsizetype from = 0;
+  for (qsizetype at = token.indexOf(u"__"); at >= 0; at = token.indexOf(u"__", from)) {
+    out.append(token.sliced(from, at - from));
+    from = at + 2;
+  }
+  out.append(token.sliced(from));
+}
 
 }  // namespace quillet::app

@@ -20,5 +20,8 @@ std::vector<TextRange> tokensIn(QStringView text);
 // What a chip shows of a token: the token without its "__" (the letter, the
 // namespace, the kind code and the tag joined by single underscores).
 QString chipLabel(QStringView token);
+// The same appended to `out`, with no string made on the way: a long Safe
+// column holds tens of thousands of chips.
+void appendChipLabel(QString& out, QStringView token);
 
 }  // namespace quillet::app

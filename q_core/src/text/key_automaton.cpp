@@ -4,29 +4,65 @@
 
 namespace quillet {
 
+namespace {
+
+// A key's first sixteen bytes as two numbers that compare as the bytes do
+// (a shorter key padded with zeros): most comparisons of a sort end there,
+// without reading the key itself, which lies elsewhere in memory.
+struct Sorted {
+  std::uint64_t high = 0, low = 0;
+  std::uint32_t index = 0;
+};
+
+std::uint64_t big_endian(std::string_view key, std::size_t from) {
+  std::uint64_t n = 0;
+  for (std::size_t i = from; i < from + 8; ++i)
+    n = n << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
+  return n;
+}
+
+}  // namespace
+
 KeyAutomaton::KeyAutomaton(std::span<const std::string> keys) {
   // The distinct keys in byte order: every trie node is then a run of them
-  // sharing a prefix, and its children are the sub-runs by next byte. The
-  // sort is stable, so of equal keys the first given leads.
-  std::vector<std::uint32_t> order;
+  // sharing a prefix, and its children are the sub-runs by next byte. Of
+  // equal keys the first given leads.
+  std::vector<Sorted> order;
   order.reserve(keys.size());
   for (std::uint32_t i = 0; i < keys.size(); ++i) {
-    if (!keys[i].empty()) order.push_back(i);
+    if (!keys[i].empty()) order.push_back({big_endian(keys[i], 0), big_endian(keys[i], 8), i});
   }
-  std::stable_sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return keys[a] < keys[b]; });
+  std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    if (const int c = keys[a.index].compare(keys[b.index]); c != 0) return c < 0;
+    return a.index < b.index;
+  });
   found_as_.assign(keys.size(), kNone);
   length_.assign(keys.size(), 0);
-  std::vector<std::string_view> sorted;
   std::vector<std::uint32_t> index_of;  // by distinct key
   std::size_t bytes = 0;
-  for (const std::uint32_t i : order) {
-    if (sorted.empty() || sorted.back() != keys[i]) {
-      sorted.push_back(keys[i]);
+  for (std::size_t at = 0; at < order.size(); ++at) {
+    const std::uint32_t i = order[at].index;
+    const bool same_start = at > 0 && order[at - 1].high == order[at].high && order[at - 1].low == order[at].low;
+    if (!same_start || keys[index_of.back()] != keys[i]) {
       index_of.push_back(i);
       length_[i] = static_cast<std::uint32_t>(keys[i].size());
       bytes += keys[i].size();
     }
     found_as_[i] = index_of.back();
+  }
+  // The distinct keys side by side in their order: the walk below reads
+  // every key once per depth, and a hundred thousand keys spread over the
+  // heap made each of those reads a miss of the cache.
+  std::string pool;
+  pool.reserve(bytes);
+  std::vector<std::string_view> sorted;
+  sorted.reserve(index_of.size());
+  for (const std::uint32_t i : index_of) pool += keys[i];
+  for (std::size_t at = 0; const std::uint32_t i : index_of) {
+    sorted.emplace_back(pool.data() + at, keys[i].size());
+    at += keys[i].size();
   }
 
   // The trie breadth first, so each node's edges are one range sorted by

@@ -57,11 +57,16 @@ TEST(KeyAutomaton, AgreesWithASearchOfEachKeyAlone) {
     std::string alphabet;
     int keys;
     std::size_t longest_key;
+    std::string prefix = {};  // of every key, and often in the text
   };
   const Case cases[] = {
       {"few letters, keys inside keys", "abc", 12, 5},
       // The edges of a node are kept in unsigned byte order.
       {"bytes above 0x7F and zero, nodes with many edges", std::string("a\x7F\x80\xC3\xFF\0", 6), 40, 4},
+      // Keys are ordered by their first sixteen bytes before they are read
+      // whole: keys that differ only after them, or by a zero past a
+      // shorter key's end.
+      {"keys alike in their first sixteen bytes and more", std::string("a\0", 2), 30, 6, "__Q_7278_EMAIL_"},
   };
   std::mt19937 random(7);
   for (const auto& c : cases) {
@@ -74,8 +79,12 @@ TEST(KeyAutomaton, AgreesWithASearchOfEachKeyAlone) {
     for (int round = 0; round < 200; ++round) {
       SCOPED_TRACE(round);
       std::vector<std::string> keys;
-      for (int k = 0; k < c.keys; ++k) keys.push_back(word(c.longest_key));
-      const std::string text = word(300);
+      for (int k = 0; k < c.keys; ++k) keys.push_back(c.prefix + word(c.longest_key));
+      std::string text = word(300);
+      if (!c.prefix.empty()) {
+        text.clear();
+        for (int piece = 0; piece < 40; ++piece) text += c.prefix + word(c.longest_key);
+      }
       EXPECT_EQ(found_by(keys, text), found_one_by_one(keys, text));
     }
   }

@@ -12,6 +12,7 @@
 #include "core/session_state/failures.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <utility>
 
@@ -35,6 +36,9 @@ void Workbench::keepSnapshot(const WorkspaceSnapshot& snapshot) {
   // snapshot already shown must not take its place.
   if (snapshot_ && snapshot.revision() < snapshot_->revision()) return;
   if (!snapshot_ || snapshot.revision() != snapshot_->revision()) mark(snapshotMoved);
+  // The snapshot of a long document is tens of thousands of rows: it is let
+  // go after the widgets have followed the new one, not in the same turn.
+  if (snapshot_) QTimer::singleShot(0, this, [gone = std::move(*snapshot_)] {});
   snapshot_ = snapshot;
   profile_ = snapshot.profile();
 }

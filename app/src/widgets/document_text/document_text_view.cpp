@@ -149,8 +149,17 @@ void DocumentTextView::rebuildLayout() {
 QList<QTextLayout::FormatRange> DocumentTextView::formatsOf(qsizetype, qsizetype) const { return {}; }
 
 void DocumentTextView::restyle(qsizetype start, qsizetype end, ColumnTextLayout::Widths widths) {
-  layout_->restyle(start, end, widths);
-  if (widths == ColumnTextLayout::Widths::mayChange) heightsChanged_.start();
+  restyle(std::vector<Restyled>{{start, end, widths}});
+}
+
+void DocumentTextView::restyle(const std::vector<Restyled>& stretches) {
+  if (stretches.empty()) return;
+  bool mayChange = false;
+  for (const Restyled& r : stretches) {
+    layout_->restyle(r.start, r.end, r.widths);
+    mayChange = mayChange || r.widths == ColumnTextLayout::Widths::mayChange;
+  }
+  if (mayChange) heightsChanged_.start();
   settled_ = false;
   viewport()->update();
   keepRefining();

@@ -97,6 +97,14 @@ class DocumentTextView : public QAbstractScrollArea {
   // The formats of that stretch changed; `widths` says whether the glyphs'
   // widths may have changed with them (and so the lines' breaks).
   void restyle(qsizetype start, qsizetype end, ColumnTextLayout::Widths widths = ColumnTextLayout::Widths::mayChange);
+  struct Restyled {
+    qsizetype start = 0;
+    qsizetype end = 0;
+    ColumnTextLayout::Widths widths = ColumnTextLayout::Widths::mayChange;
+  };
+  // The same for many stretches, the view told once: an answer on a long
+  // document restyles thousands.
+  void restyle(const std::vector<Restyled>& stretches);
   // Painting in the text's own coordinates, on the laid-out part in view;
   // `area` is what needs painting. Below the selection, and over the glyphs.
   virtual void paintBelowSelection(QPainter& painter, const LaidOutText& text, const QRectF& area);

@@ -74,10 +74,14 @@ void OriginalText::setMarks(std::vector<TextMark> marks) {
   // A word protected since changes its colour alone: its lines keep their
   // heights, and a long document is not measured again after every answer.
   const auto byPlace = [](const TextRange& a, const TextRange& b) { return std::pair(a.start, a.end) < std::pair(b.start, b.end); };
+  std::vector<Restyled> restyled;
+  restyled.reserve(stretches.size());
   for (const TextRange& stretch : stretches) {
     const bool reflows = std::ranges::binary_search(reflowed, stretch, byPlace);
-    restyle(stretch.start, stretch.end, reflows ? ColumnTextLayout::Widths::mayChange : ColumnTextLayout::Widths::stay);
+    restyled.push_back({stretch.start, stretch.end,
+                        reflows ? ColumnTextLayout::Widths::mayChange : ColumnTextLayout::Widths::stay});
   }
+  restyle(restyled);
   viewport()->update();
 }
 
