@@ -105,6 +105,20 @@ public:
   }
 };
 
+// Keeps the reply of the hiding the Workbench sends without waiting: calls
+// run on the core's threads in any order, and a reveal sent after it may
+// otherwise be done first and then hidden.
+class KeepsTheHiding : public ForwardingBridgeApi {
+public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  mutable std::optional<Pending<CallResult<void>>> hiding;
+
+  Pending<CallResult<void>> qCoreApiHideAllReveals() const override {
+    hiding = ForwardingBridgeApi::qCoreApiHideAllReveals();
+    return *hiding;
+  }
+};
+
 }  // namespace
 
 class WorkbenchTest : public testing::RealCoreTestCase {
@@ -641,6 +655,7 @@ private slots:
     const auto workbench = opened();
     QVERIFY(workbench);
     QSignalSpy changed(workbench.get(), &Workbench::changed);
+    auto& hiding = core_.putInFront<KeepsTheHiding>();
 
     auto nothing = workbench->syncReveals();
     AWAIT_TASK(nothing);
@@ -651,6 +666,7 @@ private slots:
     QCOMPARE(workbench->snapshot()->tokens().size(), 2);
     const QString iban = workbench->snapshot()->tokens().at(1).token();
     QVERIFY(iban.contains(u"IBAN"_s));
+    QTRY_VERIFY_WITH_TIMEOUT(hiding.hiding && hiding.hiding->isDone(), testing::coreWaitMs);
     core_.forgetSent();
     auto revealed = workbench->reveal(iban);
     AWAIT_TASK(revealed);
