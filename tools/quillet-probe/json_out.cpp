@@ -1,5 +1,6 @@
 #include "json_out.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace quillet::probe {
@@ -17,7 +18,28 @@ JsonOut& JsonOut::raw(std::string_view text) {
   return *this;
 }
 
+namespace {
+
+// Printable ASCII, the quote and the backslash left out: the serializer
+// writes it as it stands. Most values (tokens, addresses, numbers) are, and
+// skip the serializer's decoding of each byte.
+bool standsAsItIs(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    const auto b = static_cast<unsigned char>(c);
+    return b >= 0x20 && b < 0x7F && b != '"' && b != '\\';
+  });
+}
+
+}  // namespace
+
 JsonOut& JsonOut::string(std::string_view text) {
+  if (standsAsItIs(text)) {
+    buffer_ += '"';
+    buffer_.append(text);
+    buffer_ += '"';
+    spill();
+    return *this;
+  }
   // The one string value is reused, so a value costs no allocation.
   scratch_.get_ref<std::string&>().assign(text);
   serializer_.dump(scratch_, false, false, 0);
