@@ -28,12 +28,12 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
 // The value between U+2068 (first strong isolate) and U+2069 (pop directional
 // isolate), with nothing else added.
 QString theirOwnWord(const QString& value);
-// A text the core or the system wrote (in English, by design) inside one of
-// our sentences: between U+2066 (left-to-right isolate) and U+2069, so that
-// it reads left to right in a right-to-left sentence too.
+// A text that reads left to right inside one of our sentences, a right-to-
+// left one too (what the core or the system wrote, in English by design, or
+// a time): between U+2066 (left-to-right isolate) and U+2069.
 QString asTheyWroteIt(const QString& text);
 
-// Each value isolated as above, joined with `between`.
+// Each value as theirOwnWord isolates it, joined with `between`.
 QString theirOwnWords(const QStringList& values, const QString& between);
 
 // Why a file the user chose could not be read: its name as the user's own

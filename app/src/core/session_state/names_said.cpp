@@ -20,9 +20,8 @@ QString importSaid(const NameImport& imported) {
 
 QString columnsNotUsedSaid(const QList<QString>& columns) {
   // The names come from the user's file.
-  QStringList names;
-  for (const QString& column : columns) names << messages::theirOwnWord(column);
-  return sentences::current().columnsNotUsedSaid(static_cast<quint32>(columns.size()), names.join(u", "));
+  return sentences::current().columnsNotUsedSaid(static_cast<quint32>(columns.size()),
+                                                 messages::theirOwnWords(columns, QStringLiteral(", ")));
 }
 
 }  // namespace quillet::app::session_state

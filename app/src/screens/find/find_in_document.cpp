@@ -420,7 +420,8 @@ void FindInDocument::reread() {
   countClear_->setVisible(clearCount > 0);
   inside_->setText(insideWords.isEmpty()
                        ? QString()
-                       : l.placesInsideWaitingWords(quint32(insideWords.size()), messages::theirOwnWords(insideWords, QStringLiteral(" \u00B7 "))));
+                       : l.placesInsideWaitingWords(quint32(insideWords.size()),
+                                                    messages::theirOwnWords(insideWords, QStringLiteral(" \u00B7 "))));
   inside_->setVisible(!insideWords.isEmpty());
 
   acts_->setVisible(!places.isEmpty());

@@ -374,7 +374,8 @@ Task<> YourNames::exportTheList(QString language) {
   const FileChoice place = co_await files_.saveAs(this, language + QStringLiteral(".csv"));
   if (!place || !*place) co_return;
   if (const std::optional<QString> failed = name_lists::writeTheFile(**place, csv)) {
-    workbench_.sayAboutNames(sentences_.couldNotWriteInto(messages::theirOwnWord(**place), messages::asTheyWroteIt(*failed)));
+    workbench_.sayAboutNames(
+        sentences_.couldNotWriteInto(messages::theirOwnWord(**place), messages::asTheyWroteIt(*failed)));
   }
 }
 

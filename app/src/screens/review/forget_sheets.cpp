@@ -64,13 +64,15 @@ DialogCard* forgetCard(const AppLocalizations& sentences, const ForgetPlan& plan
   if (plan.emptyIdentities() > 0) {
     body->addWidget(line(sentences.identitiesLeftHoldingNothing(plan.emptyIdentities()), false, card));
   }
-  for (const QString& place : plan.places()) body->addWidget(line(sentences.itsPlaceIn(messages::theirOwnWord(place)), false, card));
+  for (const QString& place : plan.places())
+    body->addWidget(line(sentences.itsPlaceIn(messages::theirOwnWord(place)), false, card));
   body->addSpacing(6);
   body->addWidget(new Eyebrow(sentences.itWillNotChange(), std::nullopt, card));
   for (const QString& unchanged : plan.unchanged()) body->addWidget(line(unchanged, true, card));
   body->addSpacing(6);
   if (!plan.stillRecognisedBy().isEmpty()) {
-    body->addWidget(smallPrint(sentences.wouldStillRecogniseIt(messages::theirOwnWords(plan.stillRecognisedBy(), QStringLiteral(", "))), Qc::warning, card));
+    const QString holders = messages::theirOwnWords(plan.stillRecognisedBy(), QStringLiteral(", "));
+    body->addWidget(smallPrint(sentences.wouldStillRecogniseIt(holders), Qc::warning, card));
   } else {
     body->addWidget(smallPrint(sentences.forgetRemovesFromThisVault(), Qc::caption, card));
   }

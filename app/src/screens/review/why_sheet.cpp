@@ -350,7 +350,8 @@ Task<> WhySheet::forget(bool everywhere) {
     co_return;
   }
   if (everywhere && !forgotten->stillRecognisedBy().isEmpty()) {
-    setTrouble(sentences_.forgottenButStillKnownBy(messages::theirOwnWords(forgotten->stillRecognisedBy(), QStringLiteral(", "))));
+    setTrouble(sentences_.forgottenButStillKnownBy(
+        messages::theirOwnWords(forgotten->stillRecognisedBy(), QStringLiteral(", "))));
     co_return;
   }
   if (actions_.rescan) co_await actions_.rescan();

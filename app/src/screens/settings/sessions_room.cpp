@@ -339,8 +339,9 @@ Task<> SessionsRoom::renameKept(quint32 conversation, KeptRow kept) {
   Pending<std::optional<QString>> asked = ask<QString>(
       this,
       [&](Answering<QString> answering) {
-        auto* card = new DialogCard(sentences_, QStringLiteral("rename-kept"), sentences_.renameHandle(messages::theirOwnWord(kept.label())));
-        card->body()->addWidget(wrappedLabel(sentences_.theNameIsWhatYouRead(messages::theirOwnWord(kept.label())), fontOfSize(13), Qc::body));
+        const QString name = messages::theirOwnWord(kept.label());
+        auto* card = new DialogCard(sentences_, QStringLiteral("rename-kept"), sentences_.renameHandle(name));
+        card->body()->addWidget(wrappedLabel(sentences_.theNameIsWhatYouRead(name), fontOfSize(13), Qc::body));
         field = dialogField(QStringLiteral("rename-this-document"), sentences_.aNameForThisDocument());
         card->body()->addWidget(field);
         auto* keep = card->addAction(new QButton(QStringLiteral("keep-the-name"), sentences_.keepTheName()));

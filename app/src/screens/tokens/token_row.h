@@ -1,7 +1,8 @@
 // One row of the tokens panel: the token, selectable, with a button that
-// copies it (every copy goes through the clipboard rule); its tags (kind, where it came from, whether the user decided
-// it, how far it is remembered); its detail; and the reveal button, or the
-// value revealed with the hide button. A row is filled again for another
+// copies it (every copy goes through the clipboard rule); its tags (kind,
+// where it came from, whether the user decided it, how far it is
+// remembered); its detail; and the reveal button, or the value revealed with
+// the hide button. A row is filled again for another
 // token as the list scrolls.
 #pragma once
 

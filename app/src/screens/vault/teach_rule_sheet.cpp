@@ -82,7 +82,8 @@ TeachRuleSheet::TeachRuleSheet(AppLocalizations sentences, const Ground& ground,
   addPlace(std::nullopt, l.everywhere(), QStringLiteral("rule-everywhere"));
   if (ground.home()) {
     for (const ProfileRow& row : ground.home()->profiles()) {
-      addPlace(row.id(), l.profileNamedDash(messages::theirOwnWord(row.name())), QStringLiteral("rule-profile-") + row.id());
+      addPlace(row.id(), l.profileNamedDash(messages::theirOwnWord(row.name())),
+               QStringLiteral("rule-profile-") + row.id());
     }
   }
 

@@ -94,7 +94,8 @@ void Known::showFor(const SelectionView& view) {
 
   const auto around = messages::aroundTheValue([&](const QString& words) {
     if (!view.source()) return l.alreadyProtectedAsTokens(words);
-    const QString detail = view.reason().isEmpty() ? QString() : QStringLiteral(" · ") + messages::asTheyWroteIt(view.reason());
+    const QString detail =
+        view.reason().isEmpty() ? QString() : QStringLiteral(" · ") + messages::asTheyWroteIt(view.reason());
     return l.alreadyProtectedAsFrom(words, messages::sourceName(l, *view.source()), detail);
   });
   const QString words = messages::theirOwnWord(view.tokens().join(QLatin1Char(' ')));

@@ -60,8 +60,8 @@ ConversationView::ConversationView(AppLocalizations sentences, const Conversatio
   const AppLocalizations& l = sentences_;
   addAboveBody(header(row));
   // The time keeps its left-to-right order inside a right-to-left line.
-  const QString line = QChar(0x2066) + theTimeItBegan(row.time()) + QChar(0x2069) + QStringLiteral(" · ") +
-                         exchangesInWords(l, row.exchanges());
+  const QString line = messages::asTheyWroteIt(theTimeItBegan(row.time())) + QStringLiteral(" · ") +
+                       exchangesInWords(l, row.exchanges());
   QLabel* facts = plainLabel(line, fontOfSize(13), QColor::fromRgba(Qc::caption));
   facts->setObjectName(QStringLiteral("the-conversation-facts"));
   addAboveBody(facts);
