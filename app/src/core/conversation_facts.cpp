@@ -1,5 +1,7 @@
 #include "core/conversation_facts.h"
 
+#include "core/messages.h"
+
 #include <QDateTime>
 
 namespace quillet::app {
@@ -23,7 +25,8 @@ QString exchangesInWords(const AppLocalizations& sentences, std::uint64_t exchan
 }
 
 QString conversationFacts(const AppLocalizations& sentences, std::uint64_t began, std::uint64_t exchanges) {
-  return theTimeItBegan(began) + QStringLiteral(" · ") + exchangesInWords(sentences, exchanges);
+  // The time keeps its left-to-right order inside a right-to-left line.
+  return messages::asTheyWroteIt(theTimeItBegan(began)) + QStringLiteral(" · ") + exchangesInWords(sentences, exchanges);
 }
 
 }  // namespace quillet::app

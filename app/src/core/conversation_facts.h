@@ -18,7 +18,7 @@ QString theTimeItBegan(std::uint64_t unixSeconds);
 // one place that words a conversation's exchanges.
 QString exchangesInWords(const AppLocalizations& sentences, std::uint64_t exchanges);
 
-// The two joined by " · ".
+// The two joined by " · ", the time isolated left to right.
 QString conversationFacts(const AppLocalizations& sentences, std::uint64_t began, std::uint64_t exchanges);
 
 }  // namespace quillet::app

@@ -32,11 +32,11 @@ class ConversationFactsTest : public QObject {
       QString line;
     };
     const Case cases[] = {
-        {"early on the second of March", "en", localSeconds({2026, 3, 2}, {5, 7}), 1, u"2026-03-02 05:07 · 1 exchange"_s},
-        {"late in December", "en", localSeconds({2025, 12, 31}, {23, 59}), 2, u"2025-12-31 23:59 · 2 exchanges"_s},
-        {"no exchange yet", "en", localSeconds({2026, 10, 10}, {12, 0}), 0, u"2026-10-10 12:00 · 0 exchanges"_s},
-        {"in Arabic, one", "ar", localSeconds({2026, 3, 2}, {5, 7}), 1, u"2026-03-02 05:07 · "_s + catalogue(u"ar"_s).oneExchange()},
-        {"in Arabic, many", "ar", localSeconds({2026, 3, 2}, {5, 7}), 12, u"2026-03-02 05:07 · "_s + catalogue(u"ar"_s).exchangesCount(12)},
+        {"early on the second of March", "en", localSeconds({2026, 3, 2}, {5, 7}), 1, u"\u20662026-03-02 05:07\u2069 · 1 exchange"_s},
+        {"late in December", "en", localSeconds({2025, 12, 31}, {23, 59}), 2, u"\u20662025-12-31 23:59\u2069 · 2 exchanges"_s},
+        {"no exchange yet", "en", localSeconds({2026, 10, 10}, {12, 0}), 0, u"\u20662026-10-10 12:00\u2069 · 0 exchanges"_s},
+        {"in Arabic, one", "ar", localSeconds({2026, 3, 2}, {5, 7}), 1, u"\u20662026-03-02 05:07\u2069 · "_s + catalogue(u"ar"_s).oneExchange()},
+        {"in Arabic, many", "ar", localSeconds({2026, 3, 2}, {5, 7}), 12, u"\u20662026-03-02 05:07\u2069 · "_s + catalogue(u"ar"_s).exchangesCount(12)},
     };
     for (const Case& c : cases) {
       QVERIFY2(conversationFacts(catalogue(QString::fromLatin1(c.language)), c.began, c.exchanges) == c.line, c.name);

@@ -59,10 +59,8 @@ ConversationView::ConversationView(AppLocalizations sentences, const Conversatio
       answering_(std::move(answering)) {
   const AppLocalizations& l = sentences_;
   addAboveBody(header(row));
-  // The time keeps its left-to-right order inside a right-to-left line.
-  const QString line = messages::asTheyWroteIt(theTimeItBegan(row.time())) + QStringLiteral(" · ") +
-                       exchangesInWords(l, row.exchanges());
-  QLabel* facts = plainLabel(line, fontOfSize(13), QColor::fromRgba(Qc::caption));
+  QLabel* facts = plainLabel(conversationFacts(l, row.time(), row.exchanges()), fontOfSize(13),
+                             QColor::fromRgba(Qc::caption));
   facts->setObjectName(QStringLiteral("the-conversation-facts"));
   addAboveBody(facts);
 
