@@ -272,7 +272,11 @@ void ColumnTextLayout::cutIntoBlocks() {
     if (feed < 0) break;
     start = feed + 1;
   }
-  for (Block& block : blocks_) block.rows = estimatedRows(block);
+  for (std::size_t i = 0; i < blocks_.size(); ++i) {
+    Block& block = blocks_[i];
+    block.rows = estimatedRows(block);
+    if (block.start == 0 || text[block.start - 1] == u'\n') lineStarts_.push_back(i);
+  }
   layouts_.resize(blocks_.size());
   rowsBefore_.assign(blocks_.size() + 1, 0);
   validUpTo_ = 0;
@@ -371,16 +375,37 @@ void ColumnTextLayout::layOut(qreal top, qreal bottom) {
   }
 }
 
-bool ColumnTextLayout::refine(const QDeadlineTimer& deadline, qreal near) {
-  if (!refineFrom_) refineFrom_ = blockAtHeight(near);
-  QTextLayout scratch;
-  std::size_t& next = *refineFrom_;
-  while (unmeasured_ > 0 && !deadline.hasExpired()) {
-    if (next >= blocks_.size()) next = 0;
-    if (!blocks_[next].measured) setRows(next, layOutInto(scratch, blocks_[next]));
-    ++next;
+std::pair<std::size_t, std::size_t> ColumnTextLayout::reachOf(qreal near) const {
+  const Block& at = blocks_[blockAtHeight(near)];
+  return {blockOf(at.start - refineReach), blockOf(at.end + refineReach)};
+}
+
+bool ColumnTextLayout::measuredNear(qreal near) const {
+  if (unmeasured_ == 0) return true;
+  const auto [first, last] = reachOf(near);
+  for (std::size_t i = first; i <= last; ++i) {
+    if (!blocks_[i].measured) return false;
   }
-  return unmeasured_ > 0;
+  return true;
+}
+
+bool ColumnTextLayout::refine(const QDeadlineTimer& deadline, qreal near) {
+  const std::size_t at = blockAtHeight(near);
+  const auto [first, last] = reachOf(near);
+  QTextLayout scratch;
+  // Measures the block unless it is; false when the deadline came first.
+  const auto measure = [&](std::size_t i) {
+    if (blocks_[i].measured) return true;
+    if (deadline.hasExpired()) return false;
+    setRows(i, layOutInto(scratch, blocks_[i]));
+    return true;
+  };
+  // Outwards from the block at the height, one below and one above in turn.
+  for (std::size_t step = 0; at + step <= last || at >= first + step; ++step) {
+    if (at + step <= last && !measure(at + step)) return true;
+    if (step > 0 && at >= first + step && !measure(at - step)) return true;
+  }
+  return false;
 }
 
 void ColumnTextLayout::forget(std::size_t block) {
@@ -412,7 +437,6 @@ void ColumnTextLayout::restyle(qsizetype start, qsizetype end, Widths widths) {
       ++unmeasured_;
     }
   }
-  refineFrom_.reset();
 }
 
 void ColumnTextLayout::setWidth(qreal width) {
@@ -429,7 +453,6 @@ void ColumnTextLayout::setWidth(qreal width) {
   window_.clear();
   unmeasured_ = blocks_.size();
   validUpTo_ = 0;
-  refineFrom_.reset();
   ++generation_;
 }
 
@@ -445,12 +468,12 @@ LaidOutText ColumnTextLayout::laidOutBetween(qreal top, qreal bottom) {
 
 std::vector<qreal> ColumnTextLayout::lineTops() const {
   std::vector<qreal> tops;
-  const QStringView text(text_);
-  for (std::size_t i = 0; i < blocks_.size(); ++i) {
-    const qsizetype start = blocks_[i].start;
-    if (start > 0 && text[start - 1] != u'\n') continue;
+  tops.reserve(lineStarts_.size());
+  rowsBefore(blocks_.size());
+  for (const std::size_t i : lineStarts_) {
     const QTextLayout* layout = layouts_[i].get();
-    tops.push_back(topOf(i) + (layout && layout->lineCount() > 0 ? layout->lineAt(0).y() : firstLineDrop_));
+    const qreal drop = layout && layout->lineCount() > 0 ? layout->lineAt(0).y() : firstLineDrop_;
+    tops.push_back(rowsBefore_[i] * style_.lineHeight + drop);
   }
   return tops;
 }

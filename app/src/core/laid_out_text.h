@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <utility>
 #include <vector>
 
 namespace quillet::app {
@@ -111,10 +112,11 @@ qreal layOutParagraph(QTextLayout& layout, QStringView paragraph, const TextStyl
 // that height.
 //
 // Built lazily, it lays out only the blocks it is asked for and estimates the
-// height of the others from their lengths; refine() measures those in slices,
-// keeping no layout, so a view of a long text paints its first screen at once
-// and learns the real heights while the user reads. Built eagerly, everything
-// is laid out before the constructor returns.
+// height of the others from their lengths; refine() measures those near a
+// height in slices, keeping no layout, so a view of a long text paints its
+// first screen at once and learns the real heights around where the user
+// reads. Built eagerly, everything is laid out before the constructor
+// returns.
 class ColumnTextLayout {
  public:
   // The formats of the block from `start` to `end` of the text, as ranges
@@ -125,6 +127,11 @@ class ColumnTextLayout {
 
   // The longest block, in UTF-16 units.
   static constexpr qsizetype longestBlock = 16384;
+  // How far from a height, in UTF-16 units either way, refine() measures.
+  // Shaping a text costs about a second per MiB: a view measures the pages
+  // a reader can get to by scrolling, and a text of many MiB keeps the
+  // estimates of its far parts rather than keeping the program busy.
+  static constexpr qsizetype refineReach = qsizetype{1} << 18;
 
   ColumnTextLayout(const QString& text, const TextStyle& style, qreal width,
                    Qt::LayoutDirection direction = Qt::LeftToRight);
@@ -147,6 +154,8 @@ class ColumnTextLayout {
   quint64 generation() const { return generation_; }
   // Every block's height is exact.
   bool measured() const { return unmeasured_ == 0; }
+  // Every block within refineReach of the height is exact.
+  bool measuredNear(qreal near) const;
 
   std::size_t blockCount() const { return blocks_.size(); }
   bool holdsLayout(std::size_t block) const { return layouts_[block] != nullptr; }
@@ -163,8 +172,9 @@ class ColumnTextLayout {
   // Lays out every block that reaches into top … bottom, again while laying
   // them out moves others into the range.
   void layOut(qreal top, qreal bottom);
-  // Measures blocks whose height is still an estimate until the deadline
-  // passes, nearest to `near` first. True while some remain.
+  // Measures blocks within refineReach of `near` whose height is still an
+  // estimate until the deadline passes, nearest first. True while some may
+  // remain.
   bool refine(const QDeadlineTimer& deadline, qreal near = 0);
   // Lets go of the layouts of blocks outside top … bottom once more than a
   // few hundred are kept.
@@ -200,6 +210,8 @@ class ColumnTextLayout {
   };
 
   void cutIntoBlocks();
+  // The first and the last block within refineReach of the height.
+  std::pair<std::size_t, std::size_t> reachOf(qreal near) const;
   qint64 estimatedRows(const Block& block) const;
   qint64 rowsBefore(std::size_t block) const;
   qint64 layOutInto(QTextLayout& layout, const Block& block) const;
@@ -220,8 +232,9 @@ class ColumnTextLayout {
   mutable std::vector<qint64> rowsBefore_;             // one more entry than blocks
   mutable std::size_t validUpTo_ = 0;                  // the last entry of rowsBefore_ that holds
   std::size_t unmeasured_ = 0;
-  // The next block refine() looks at.
-  std::optional<std::size_t> refineFrom_;
+  // The blocks that begin a line (the text's start or right after a line
+  // feed): the gutter asks for their tops on every change of a height.
+  std::vector<std::size_t> lineStarts_;
   quint64 generation_ = 0;
   std::vector<LaidParagraph> window_;
 };

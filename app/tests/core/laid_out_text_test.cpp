@@ -8,6 +8,7 @@
 #include <QGuiApplication>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -191,6 +192,38 @@ class LaidOutTextTest : public QObject {
     }
     const ColumnTextLayout wide(text, documentTextStyle(), 400);
     QCOMPARE(lazy.height(), wide.height());
+  }
+
+  // A text much longer than the reach: heights are learnt around where the
+  // view is, and the far ones stay estimates until a view goes there.
+  void aLongTextIsMeasuredNearTheViewOnly() {
+    const QString line = u"A line long enough to wrap at a narrow width, with more words after it.\n"_s;
+    const QString text = line.repeated(3 * ColumnTextLayout::refineReach / line.size());
+    ColumnTextLayout lazy(ColumnTextLayout::Lazily{}, text, documentTextStyle(), 180);
+    QVERIFY(!lazy.measuredNear(0));
+    QVERIFY(lazy.refine(QDeadlineTimer(0)));
+
+    while (lazy.refine(QDeadlineTimer(1000))) {
+    }
+    QVERIFY(lazy.measuredNear(0));
+    QVERIFY(!lazy.measuredNear(lazy.height()));
+    // What was learnt is what a full layout of the start finds.
+    const QString start = line.repeated(100);
+    const ColumnTextLayout eager(start, documentTextStyle(), 180);
+    const std::vector<qsizetype> starts = lineStarts(start);
+    const std::vector<qreal> nearTops = lazy.lineTops();
+    for (std::size_t i = 0; i < starts.size(); ++i) QCOMPARE(nearTops[i], eager.laidOut().caretTop(starts[i]));
+
+    // The end, once looked at, is learnt in its turn; the middle, out of
+    // reach of both, stays an estimate, and the start keeps its heights.
+    while (lazy.refine(QDeadlineTimer(1000), lazy.height())) {
+    }
+    QVERIFY(lazy.measuredNear(lazy.height()));
+    QVERIFY(lazy.measuredNear(0));
+    QVERIFY(!lazy.measured());
+    const std::vector<qreal> tops = lazy.lineTops();
+    QCOMPARE(tops.size(), lineStarts(text).size());
+    QVERIFY(std::equal(nearTops.begin(), nearTops.begin() + 100, tops.begin()));
   }
 
   void aVeryLongParagraphIsCutIntoBlocks_data() {

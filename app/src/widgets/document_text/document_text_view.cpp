@@ -259,6 +259,7 @@ void DocumentTextView::scrollContentsBy(int, int dy) {
   top_ = topShownBy(verticalScrollBar()->value() + dy) - dy;
   settle();
   viewport()->update();
+  keepRefining();
 }
 
 void DocumentTextView::resizeEvent(QResizeEvent* event) {
@@ -272,7 +273,7 @@ void DocumentTextView::resizeEvent(QResizeEvent* event) {
 }
 
 void DocumentTextView::keepRefining() {
-  if (layout_->measured() || !isVisible()) return;
+  if (!isVisible() || layout_->measuredNear(viewTop())) return;
   const qint64 still = heightsChanged_.isValid() ? heightsChanged_.elapsed() : stillBeforeRefiningMs;
   refining_.start(static_cast<int>(std::max<qint64>(0, stillBeforeRefiningMs - still)));
 }
@@ -280,7 +281,7 @@ void DocumentTextView::keepRefining() {
 // One idle slice of measuring; the block in view stays where it is while the
 // ones above it learn their heights, so only the scroll bar moves.
 void DocumentTextView::refineSlice() {
-  if (layout_->measured()) return;
+  if (layout_->measuredNear(viewTop())) return;
   const Standing stood = standing();
   layout_->refine(QDeadlineTimer(refineSliceMs), viewTop());
   standAgain(stood);
@@ -288,7 +289,7 @@ void DocumentTextView::refineSlice() {
   keepRefining();
 }
 
-bool DocumentTextView::heightsMeasured() const { return layout_->measured(); }
+bool DocumentTextView::heightsMeasured() const { return layout_->measuredNear(viewTop()); }
 
 std::shared_ptr<const std::vector<qreal>> DocumentTextView::pageEdgeHeights() {
   if (edgeHeights_ && edgeHeightsGeneration_ == layout_->generation()) return edgeHeights_;

@@ -62,8 +62,9 @@ class DocumentTextView : public QAbstractScrollArea {
   // The caret at the offset, in the viewport's coordinates.
   QRectF caretRect(qsizetype offset);
 
-  // Every height is measured; until then the scroll bar's range is partly an
-  // estimate.
+  // Every height near the view is measured, and measuring rests until the
+  // view moves; the scroll bar's range stays partly an estimate while some
+  // far off are not.
   bool heightsMeasured() const;
   // The page edges in the text, and the height of each in the text's own
   // coordinates (exact where laid out, estimated elsewhere), kept while no
