@@ -10,23 +10,25 @@ namespace quillet {
 
 IndexedTokens::IndexedTokens(TokenTable table) : table_(std::move(table)) { reindex(); }
 
-IndexedTokens::IndexedTokens(const IndexedTokens& other) : table_(other.table_) { reindex(); }
+IndexedTokens::IndexedTokens(const IndexedTokens& other) : table_(other.table()) { reindex(); }
 
 IndexedTokens& IndexedTokens::operator=(const IndexedTokens& other) {
   if (this != &other) {
-    table_ = other.table_;
+    staged_.clear();
+    table_ = other.table();
     reindex();
   }
   return *this;
 }
 
 const TokenEntry& IndexedTokens::at(std::string_view token) const {
-  const auto it = table_.find(token);
+  const auto it = joined().find(token);
   if (it == table_.end()) throw std::out_of_range("no such token");
   return it->second;
 }
 
 TokenEntry& IndexedTokens::at(std::string_view token) {
+  join_staged();
   const auto it = table_.find(token);
   if (it == table_.end()) throw std::out_of_range("no such token");
   stale_ = true;
@@ -65,6 +67,15 @@ void IndexedTokens::reserve(std::size_t more) {
 
 const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
   reindex_if_stale();
+  if (staging_ > 0 && !texts_.contains(token)) {
+    auto node = spare_.extract(spare_.emplace(std::move(token), std::move(entry)).first);
+    texts_.insert(node.key());
+    short_tags_.add(node.key());
+    index_entry(node.key(), node.mapped());
+    staged_.push_back(std::move(node));
+    return staged_.back().key();
+  }
+  join_staged();
   // One walk down the table finds the token or where it goes: with a hundred
   // thousand tokens, each step of a walk is a miss of the cache.
   auto it = table_.lower_bound(token);
@@ -83,6 +94,7 @@ const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
 
 void IndexedTokens::remove(std::string_view token) {
   reindex_if_stale();
+  join_staged();
   const auto it = table_.find(token);
   if (it == table_.end()) return;
   unindex_entry(it->first, it->second);
@@ -92,6 +104,7 @@ void IndexedTokens::remove(std::string_view token) {
 }
 
 bool IndexedTokens::add_alias(std::string_view token, std::string spelling) {
+  join_staged();
   const auto it = table_.find(token);
   if (it == table_.end()) return false;
   if (entry_matches_value(it->second, spelling)) return true;
@@ -103,6 +116,7 @@ bool IndexedTokens::add_alias(std::string_view token, std::string spelling) {
 
 void IndexedTokens::clear() {
   stale_ = false;
+  staged_.clear();
   by_spelling_.clear();
   texts_.clear();
   short_tags_.clear();
@@ -112,7 +126,7 @@ void IndexedTokens::clear() {
 bool IndexedTokens::operator==(const IndexedTokens& other) const {
   reindex_if_stale();
   other.reindex_if_stale();
-  return table_ == other.table_ && by_spelling_ == other.by_spelling_ && texts_ == other.texts_ &&
+  return table() == other.table() && by_spelling_ == other.by_spelling_ && texts_ == other.texts_ &&
          short_tags_ == other.short_tags_;
 }
 
@@ -183,6 +197,7 @@ void IndexedTokens::release(std::string_view spelling, std::string_view token) c
 }
 
 void IndexedTokens::reindex() {
+  join_staged();
   texts_.clear();
   texts_.reserve(table_.size());
   short_tags_.clear();
@@ -196,9 +211,33 @@ void IndexedTokens::reindex() {
 
 void IndexedTokens::reindex_if_stale() const {
   if (!stale_) return;
+  join_staged();
   stale_ = false;
   by_spelling_.clear();
   for (const auto& [token, entry] : table_) index_entry(token, entry);
+}
+
+void IndexedTokens::join_staged() const {
+  if (staged_.empty()) return;
+  // Joined in key order, each from where the one before went while that is
+  // near: all of them cost about a walk of the table, or one tree walk each
+  // when they are few among many.
+  constexpr int kNear = 16;
+  std::vector<std::pair<std::string_view, std::size_t>> order;
+  order.reserve(staged_.size());
+  for (std::size_t i = 0; i < staged_.size(); ++i) order.emplace_back(staged_[i].key(), i);
+  std::sort(order.begin(), order.end());
+  auto at = table_.begin();
+  for (const auto& [key, i] : order) {
+    for (int steps = 0; at != table_.end() && at->first < key; ++at) {
+      if (++steps > kNear) {
+        at = table_.lower_bound(key);
+        break;
+      }
+    }
+    table_.insert(at, std::move(staged_[i]));
+  }
+  staged_.clear();
 }
 
 const std::string& insert_token(IndexedTokens& tokens, std::string token, TokenEntry entry) {
