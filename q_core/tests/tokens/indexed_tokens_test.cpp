@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
@@ -127,6 +128,28 @@ TEST(IndexedTokens, StagedTokensAnswerAtOnceAndJoinInOrder) {
     EXPECT_EQ(staged, plain);
     expect_walk_answers(staged);
   }
+}
+
+// Keys that share long stretches, end early or hold bytes past ASCII join in
+// the table's own order.
+TEST(IndexedTokens, StagedTokensJoinInByteOrderWhateverTheyShare) {
+  const std::string shared(24, 'a');
+  const std::vector<std::string> keys = {"__Q_b", "__Q_a", shared + "z", shared + "y", shared, "__Q_a\xC3\xA4",
+                                         shared + "\xFF", "__Q_ab", shared.substr(0, 17) + "b", "__Q_"};
+  IndexedTokens plain, staged;
+  {
+    IndexedTokens::Staging staging(staged);
+    for (const auto& key : keys) {
+      plain.insert(key, entry("value of " + key));
+      staged.insert(key, entry("value of " + key));
+    }
+  }
+  EXPECT_EQ(staged, plain);
+  std::vector<std::string> walked;
+  for (const auto& [token, e] : staged) walked.push_back(token);
+  std::vector<std::string> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(walked, sorted);
 }
 
 // Whatever reads the table while tokens wait sees them there.
