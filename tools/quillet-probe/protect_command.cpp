@@ -101,10 +101,19 @@ public:
       if (const std::size_t at = listed_.position(token); at != ViewSet::npos) entries_[at] = &entry;
     }
     // The places grouped by token, each group in the protections' order.
+    // The payload lists its tokens as the protections first bring them, so
+    // a token not seen before is nearly always the next one listed: a
+    // comparison finds it, where a lookup costs a miss of the cache or two.
     first_place_.assign(listed_.size() + 1, 0);
     std::vector<std::size_t> group(bench.protections.size());
+    std::size_t next_listed = 0;
     for (std::size_t i = 0; i < bench.protections.size(); ++i) {
-      group[i] = listed_.position(bench.protections[i].token);
+      const std::string& token = bench.protections[i].token;
+      if (next_listed < listed_.size() && listed_.items()[next_listed] == token) {
+        group[i] = next_listed++;
+      } else {
+        group[i] = listed_.position(token);
+      }
       if (group[i] != ViewSet::npos) ++first_place_[group[i] + 1];
     }
     for (std::size_t at = 0; at < listed_.size(); ++at) first_place_[at + 1] += first_place_[at];

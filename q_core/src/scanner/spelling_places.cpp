@@ -87,13 +87,19 @@ SpellingPlaces::SpellingPlaces(std::string_view text, std::span<const std::strin
     : text_(text), known_(spellings.size()) {
   // Reserved whole: the set views the keys, which must stay where they are.
   keys_.reserve(spellings.size());
+  key_of_given_.reserve(spellings.size());
   std::size_t longest = 0;
   for (const auto& spelling : spellings) {
     std::string key = spelling_skeleton(spelling);
-    if (!has_key(spelling, key) || known_.contains(key)) continue;
-    longest = std::max(longest, key.size());
-    keys_.push_back(std::move(key));
-    known_.insert(keys_.back());
+    const bool keyed = has_key(spelling, key);
+    std::size_t at = keyed ? known_.position(key) : ViewSet::npos;
+    if (keyed && at == ViewSet::npos) {
+      longest = std::max(longest, key.size());
+      at = keys_.size();
+      keys_.push_back(std::move(key));
+      known_.insert(keys_.back());
+    }
+    key_of_given_.push_back(at);
   }
   first_.assign(keys_.size() + 1, 0);
   if (keys_.empty()) return;
@@ -111,7 +117,15 @@ SpellingPlaces::SpellingPlaces(std::string_view text, std::span<const std::strin
 
 std::vector<ByteSpan> SpellingPlaces::find(std::string_view spelling) const {
   const std::string key = spelling_skeleton(spelling);
-  const std::size_t at = has_key(spelling, key) ? known_.position(key) : ViewSet::npos;
+  return find_by_key(has_key(spelling, key) ? known_.position(key) : ViewSet::npos, spelling);
+}
+
+std::vector<ByteSpan> SpellingPlaces::find(std::size_t given, std::string_view spelling) const {
+  if (given >= key_of_given_.size()) return find(spelling);
+  return find_by_key(key_of_given_[given], spelling);
+}
+
+std::vector<ByteSpan> SpellingPlaces::find_by_key(std::size_t at, std::string_view spelling) const {
   if (at == ViewSet::npos) return find_ignoring_case(text_, spelling);
   return find_ignoring_case_at(text_, spelling,
                                std::span(starts_).subspan(first_[at], first_[at + 1] - first_[at]));

@@ -25,6 +25,9 @@ public:
   // Exactly find_ignoring_case(text, spelling); a spelling not given to the
   // constructor is searched on its own.
   std::vector<ByteSpan> find(std::string_view spelling) const;
+  // The same for the constructor's `given`-th spelling, which `spelling` is,
+  // without working out its skeleton again.
+  std::vector<ByteSpan> find(std::size_t given, std::string_view spelling) const;
 
 private:
   std::string_view text_;
@@ -37,6 +40,9 @@ private:
   ViewSet known_;
   std::vector<std::size_t> first_;
   std::vector<std::size_t> starts_;
+  std::vector<std::size_t> key_of_given_;  // position in `known_` of each given spelling's, or npos
+
+  std::vector<ByteSpan> find_by_key(std::size_t at, std::string_view spelling) const;
 };
 
 // The lower-cased spelling without white space and hyphens: what a match of

@@ -1,9 +1,9 @@
 #include "text/word_search.h"
 
+#include "text/ascii.h"
 #include "text/utf8.h"
 
 #include <algorithm>
-#include <deque>
 
 namespace quillet {
 namespace {
@@ -35,11 +35,15 @@ std::u32string lower_word(std::string_view word) {
 std::optional<std::size_t> try_match(std::string_view text, std::size_t start, const std::u32string& w) {
   std::size_t q = start;
   std::size_t i = 0;
-  std::deque<char32_t> owed;
+  // What a character's lower case mapping holds past its first character,
+  // owed[owed_at] on: a few characters at most, and none for nearly every
+  // character, so it lives in the string's own room.
+  std::u32string owed;
+  std::size_t owed_at = 0;
   while (i < w.size()) {
-    if (!owed.empty()) {
-      if (w[i] != owed.front()) return std::nullopt;
-      owed.pop_front();
+    if (owed_at < owed.size()) {
+      if (w[i] != owed[owed_at]) return std::nullopt;
+      ++owed_at;
       ++i;
       continue;
     }
@@ -72,13 +76,18 @@ std::optional<std::size_t> try_match(std::string_view text, std::size_t start, c
     }
     if (q >= text.size()) return std::nullopt;
     const auto c = decode_at(text, q);
-    const std::u32string mapped = lower_mapping(c.cp);
-    if (mapped.empty() || mapped[0] != w[i]) return std::nullopt;
-    owed.insert(owed.end(), mapped.begin() + 1, mapped.end());
+    if (c.cp < 0x80) {
+      if (static_cast<char32_t>(ascii_lower(static_cast<char>(c.cp))) != w[i]) return std::nullopt;
+    } else {
+      const std::u32string mapped = lower_mapping(c.cp);
+      if (mapped.empty() || mapped[0] != w[i]) return std::nullopt;
+      owed.assign(mapped.begin() + 1, mapped.end());
+      owed_at = 0;
+    }
     q += c.length;
     ++i;
   }
-  if (!owed.empty()) return std::nullopt;
+  if (owed_at < owed.size()) return std::nullopt;
   return q;
 }
 
@@ -175,7 +184,9 @@ namespace {
 std::optional<std::size_t> match_at(std::string_view text, std::size_t p, const std::u32string& w,
                                     std::vector<ByteSpan>& found) {
   const auto c = decode_at(text, p);
-  if (lower_mapping(c.cp).front() != w[0]) return std::nullopt;
+  const char32_t first =
+      c.cp < 0x80 ? static_cast<char32_t>(ascii_lower(static_cast<char>(c.cp))) : lower_mapping(c.cp).front();
+  if (first != w[0]) return std::nullopt;
   const auto end = try_match(text, p, w);
   if (!end) return std::nullopt;
   const ByteSpan m{p, *end};

@@ -3,6 +3,7 @@
 #include "text/normalize.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <stdexcept>
 #include <tuple>
 
@@ -10,23 +11,25 @@ namespace quillet {
 
 IndexedTokens::IndexedTokens(TokenTable table) : table_(std::move(table)) { reindex(); }
 
-IndexedTokens::IndexedTokens(const IndexedTokens& other) : table_(other.table_) { reindex(); }
+IndexedTokens::IndexedTokens(const IndexedTokens& other) : table_(other.table()) { reindex(); }
 
 IndexedTokens& IndexedTokens::operator=(const IndexedTokens& other) {
   if (this != &other) {
-    table_ = other.table_;
+    staged_.clear();
+    table_ = other.table();
     reindex();
   }
   return *this;
 }
 
 const TokenEntry& IndexedTokens::at(std::string_view token) const {
-  const auto it = table_.find(token);
+  const auto it = joined().find(token);
   if (it == table_.end()) throw std::out_of_range("no such token");
   return it->second;
 }
 
 TokenEntry& IndexedTokens::at(std::string_view token) {
+  join_staged();
   const auto it = table_.find(token);
   if (it == table_.end()) throw std::out_of_range("no such token");
   stale_ = true;
@@ -65,6 +68,15 @@ void IndexedTokens::reserve(std::size_t more) {
 
 const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
   reindex_if_stale();
+  if (staging_ > 0 && !texts_.contains(token)) {
+    auto node = spare_.extract(spare_.emplace(std::move(token), std::move(entry)).first);
+    texts_.insert(node.key());
+    short_tags_.add(node.key());
+    index_entry(node.key(), node.mapped());
+    staged_.push_back(std::move(node));
+    return staged_.back().key();
+  }
+  join_staged();
   // One walk down the table finds the token or where it goes: with a hundred
   // thousand tokens, each step of a walk is a miss of the cache.
   auto it = table_.lower_bound(token);
@@ -83,6 +95,7 @@ const std::string& IndexedTokens::insert(std::string token, TokenEntry entry) {
 
 void IndexedTokens::remove(std::string_view token) {
   reindex_if_stale();
+  join_staged();
   const auto it = table_.find(token);
   if (it == table_.end()) return;
   unindex_entry(it->first, it->second);
@@ -92,6 +105,7 @@ void IndexedTokens::remove(std::string_view token) {
 }
 
 bool IndexedTokens::add_alias(std::string_view token, std::string spelling) {
+  join_staged();
   const auto it = table_.find(token);
   if (it == table_.end()) return false;
   if (entry_matches_value(it->second, spelling)) return true;
@@ -103,6 +117,7 @@ bool IndexedTokens::add_alias(std::string_view token, std::string spelling) {
 
 void IndexedTokens::clear() {
   stale_ = false;
+  staged_.clear();
   by_spelling_.clear();
   texts_.clear();
   short_tags_.clear();
@@ -112,7 +127,7 @@ void IndexedTokens::clear() {
 bool IndexedTokens::operator==(const IndexedTokens& other) const {
   reindex_if_stale();
   other.reindex_if_stale();
-  return table_ == other.table_ && by_spelling_ == other.by_spelling_ && texts_ == other.texts_ &&
+  return table() == other.table() && by_spelling_ == other.by_spelling_ && texts_ == other.texts_ &&
          short_tags_ == other.short_tags_;
 }
 
@@ -183,6 +198,7 @@ void IndexedTokens::release(std::string_view spelling, std::string_view token) c
 }
 
 void IndexedTokens::reindex() {
+  join_staged();
   texts_.clear();
   texts_.reserve(table_.size());
   short_tags_.clear();
@@ -196,9 +212,77 @@ void IndexedTokens::reindex() {
 
 void IndexedTokens::reindex_if_stale() const {
   if (!stale_) return;
+  join_staged();
   stale_ = false;
   by_spelling_.clear();
   for (const auto& [token, entry] : table_) index_entry(token, entry);
+}
+
+namespace {
+
+// Sixteen bytes of a key from `from` on, zero after its end, as two numbers
+// that compare as the bytes do.
+std::pair<std::uint64_t, std::uint64_t> bytes_at(std::string_view key, std::size_t from) {
+  std::uint64_t half[2] = {0, 0};
+  for (std::size_t k = 0; k < 16 && from + k < key.size(); ++k)
+    half[k / 8] |= std::uint64_t{static_cast<unsigned char>(key[from + k])} << (56 - 8 * (k % 8));
+  return {half[0], half[1]};
+}
+
+}  // namespace
+
+void IndexedTokens::join_staged() const {
+  if (staged_.empty()) return;
+  // Sorted by the sixteen bytes after what all the keys begin with, held
+  // beside each key, and only on a tie by the keys themselves: a sort that
+  // reads the keys where they lie meets a miss of the cache at nearly every
+  // comparison.
+  struct Sorted {
+    std::uint64_t high;
+    std::uint64_t low;
+    std::string_view key;
+    std::size_t i;
+  };
+  std::vector<Sorted> order;
+  order.reserve(staged_.size());
+  const std::string_view first = staged_.front().key();
+  std::size_t common = first.size();
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    const std::string_view key = staged_[i].key();
+    common = static_cast<std::size_t>(
+        std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(std::min(common, key.size())),
+                      key.begin())
+            .first -
+        first.begin());
+    order.push_back({0, 0, key, i});
+  }
+  for (Sorted& s : order) std::tie(s.high, s.low) = bytes_at(s.key, common);
+  std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
+    return a.key < b.key;
+  });
+  // Joined in key order, each from where the one before went while that is
+  // near: all of them cost about a walk of the table, or one tree walk each
+  // when they are few among many.
+  constexpr int kNear = 16;
+  auto at = table_.begin();
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    // The nodes lie wherever they were made: the next ones are asked for early.
+    if (k + 4 < order.size()) {
+      __builtin_prefetch(&staged_[order[k + 4].i].key());
+      __builtin_prefetch(order[k + 4].key.data());
+    }
+    const std::string_view key = order[k].key;
+    for (int steps = 0; at != table_.end() && at->first < key; ++at) {
+      if (++steps > kNear) {
+        at = table_.lower_bound(key);
+        break;
+      }
+    }
+    table_.insert(at, std::move(staged_[order[k].i]));
+  }
+  staged_.clear();
 }
 
 const std::string& insert_token(IndexedTokens& tokens, std::string token, TokenEntry entry) {

@@ -34,11 +34,11 @@ public:
   IndexedTokens& operator=(IndexedTokens&&) noexcept = default;
 
   // Read as the plain table it is.
-  const TokenTable& table() const { return table_; }
-  operator const TokenTable&() const { return table_; }  // NOLINT: reads as the table
-  TokenTable::const_iterator begin() const { return table_.begin(); }
-  TokenTable::const_iterator end() const { return table_.end(); }
-  TokenTable::const_iterator find(std::string_view token) const { return table_.find(token); }
+  const TokenTable& table() const { return joined(); }
+  operator const TokenTable&() const { return joined(); }  // NOLINT: reads as the table
+  TokenTable::const_iterator begin() const { return joined().begin(); }
+  TokenTable::const_iterator end() const { return joined().end(); }
+  TokenTable::const_iterator find(std::string_view token) const { return joined().find(token); }
   const TokenEntry& at(std::string_view token) const;
   // An entry to change in place, as a test does to stage a table: the index
   // of spellings is built again before it is next used.
@@ -49,8 +49,8 @@ public:
   bool holds_short_tag(std::string_view name_space, std::string_view kind_code, std::uint16_t tag) const {
     return short_tags_.holds(name_space, kind_code, tag);
   }
-  std::size_t size() const { return table_.size(); }
-  bool empty() const { return table_.empty(); }
+  std::size_t size() const { return table_.size() + staged_.size(); }
+  bool empty() const { return size() == 0; }
 
   // token_for_value(table(), value), by one lookup.
   std::optional<std::string> token_for_value(std::string_view value) const;
@@ -59,6 +59,27 @@ public:
   // hundred thousand values otherwise grows them step by step, each step
   // walking every token held so far.
   void reserve(std::size_t more);
+
+  // While one lives, a token new to the table waits beside it, known at once
+  // to every lookup above, and the waiting ones join the table together, in
+  // order, when it ends or the table is next read: a scan that mints a
+  // hundred thousand tokens otherwise walked the tree down for each, a miss
+  // of the cache at every step. A reference to the table taken before it
+  // does not see the waiting tokens until they joined.
+  class Staging {
+  public:
+    explicit Staging(IndexedTokens& tokens) : tokens_(tokens) { ++tokens_.staging_; }
+    Staging(const Staging&) = delete;
+    Staging& operator=(const Staging&) = delete;
+    ~Staging() {
+      --tokens_.staging_;
+      tokens_.join_staged();
+    }
+
+  private:
+    IndexedTokens& tokens_;
+  };
+
   // As insert_token, remove_token and add_token_alias on the table.
   const std::string& insert(std::string token, TokenEntry entry);
   void remove(std::string_view token);
@@ -72,6 +93,7 @@ public:
       IndexedTokens& self;
       ~Reindex() { self.reindex(); }
     } reindex{*this};
+    join_staged();
     return std::forward<Change>(change)(table_);
   }
 
@@ -101,8 +123,20 @@ private:
   void release(std::string_view spelling, std::string_view token) const;
   void reindex();
   void reindex_if_stale() const;
+  // The staged tokens joined to the table.
+  void join_staged() const;
+  const TokenTable& joined() const {
+    join_staged();
+    return table_;
+  }
 
-  TokenTable table_;
+  // With the staged tokens, the table; joining them changes no answer.
+  mutable TokenTable table_;
+  // Nodes of new entries, made apart from the table and moved into it whole:
+  // the keys and values the indexes view never move.
+  mutable std::vector<TokenTable::node_type> staged_;
+  TokenTable spare_;  // empty; where a staged node is made
+  int staging_ = 0;
   // NFC spelling -> holders; views of table_'s keys, which its nodes keep in
   // place. A hundred thousand values mostly in NFC: a key views the value of
   // an entry, or else the holders' own copy, never a copy per value.

@@ -15,6 +15,8 @@ TEST(SpellingPlaces, FindsWhatASearchOfEachSpellingAloneFinds) {
       {"case and whole words", "Anna, ANNA, Annaberg, anna.", {"Anna", "anna", "nna"}},
       {"white space and hyphens stretch", "DE89 3704\n0044 and DE89-3704 0044", {"DE89 3704 0044", "DE89-3704 0044"}},
       {"a word split at a line end", "Hauptbahn-\nhof und Hauptbahnhof", {"Hauptbahnhof"}},
+      {"one skeleton twice, and a spelling without one between", "Anna, a-nna and  b",
+       {"Anna", " b", "a nna", "anna"}},
       {"many that begin alike", "+49 30 1000123, +49 30 1000124, +49 30 10001234",
        {"+49 30 1000123", "+49 30 1000124", "+49 30 10001234", "+49 30 100012"}},
       {"normal forms and full case mapping", "Jo\u0308rg J\u00D6RG \u0130stanbul", {"J\u00F6rg", "jo\u0308rg", "i\u0307stanbul"}},
@@ -25,11 +27,14 @@ TEST(SpellingPlaces, FindsWhatASearchOfEachSpellingAloneFinds) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const SpellingPlaces places(c.text, c.spellings);
-    for (const auto& s : c.spellings) {
+    for (std::size_t i = 0; i < c.spellings.size(); ++i) {
+      const std::string& s = c.spellings[i];
       SCOPED_TRACE(s);
       EXPECT_EQ(places.find(s), find_ignoring_case(c.text, s));
+      EXPECT_EQ(places.find(i, s), find_ignoring_case(c.text, s));
     }
     EXPECT_EQ(places.find("not given"), find_ignoring_case(c.text, "not given"));
+    EXPECT_EQ(places.find(c.spellings.size(), "not given"), find_ignoring_case(c.text, "not given"));
   }
 }
 

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillet {
@@ -78,6 +81,103 @@ TEST(IndexedTokens, AnswersAsTheWalkOfTheTableAfterEveryChange) {
     EXPECT_EQ(tokens.token_for_value(s.spelling), s.token);
     expect_walk_answers(tokens);
   }
+}
+
+std::string person_token(int n) {
+  std::string tag = std::to_string(n);
+  return "__Q_AB12_PERSON_" + std::string(4 - tag.size(), '0') + tag + "__";
+}
+
+// Tokens staged while the table is read only by lookups, then joined: the
+// lookups answer meanwhile as for a table that took each token at once, and
+// the joined table is that table. Tokens land before, among (near their
+// neighbours and far from them) and after the ones held.
+TEST(IndexedTokens, StagedTokensAnswerAtOnceAndJoinInOrder) {
+  struct Case {
+    const char* what;
+    std::vector<int> held;
+    std::vector<int> staged;
+  };
+  std::vector<int> many;
+  for (int n = 100; n < 200; n += 2) many.push_back(n);
+  const std::vector<Case> cases = {
+      {"into an empty table", {}, {30, 10, 20}},
+      {"before and after every held one", {50, 60}, {70, 40, 55, 65}},
+      {"among many, near and far apart", many, {101, 199, 103, 151, 5, 250, 149}},
+      {"one staged twice", {10}, {20, 20}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    IndexedTokens plain, staged;
+    for (int n : c.held) {
+      plain.insert(person_token(n), entry("held " + std::to_string(n)));
+      staged.insert(person_token(n), entry("held " + std::to_string(n)));
+    }
+    {
+      IndexedTokens::Staging staging(staged);
+      for (int n : c.staged) {
+        const std::string value = "staged " + std::to_string(n);
+        plain.insert(person_token(n), entry(value));
+        EXPECT_EQ(staged.insert(person_token(n), entry(value)), person_token(n));
+        EXPECT_EQ(staged.size(), plain.size());
+        EXPECT_TRUE(staged.contains(person_token(n)));
+        EXPECT_TRUE(staged.holds_short_tag("AB12", "PERSON", static_cast<std::uint16_t>(std::stoul(std::to_string(n), nullptr, 16))));
+        EXPECT_EQ(staged.token_for_value(value), person_token(n));
+      }
+    }
+    EXPECT_EQ(staged, plain);
+    expect_walk_answers(staged);
+  }
+}
+
+// Keys that share long stretches, end early or hold bytes past ASCII join in
+// the table's own order.
+TEST(IndexedTokens, StagedTokensJoinInByteOrderWhateverTheyShare) {
+  const std::string shared(24, 'a');
+  const std::vector<std::string> keys = {"__Q_b", "__Q_a", shared + "z", shared + "y", shared, "__Q_a\xC3\xA4",
+                                         shared + "\xFF", "__Q_ab", shared.substr(0, 17) + "b", "__Q_"};
+  IndexedTokens plain, staged;
+  {
+    IndexedTokens::Staging staging(staged);
+    for (const auto& key : keys) {
+      plain.insert(key, entry("value of " + key));
+      staged.insert(key, entry("value of " + key));
+    }
+  }
+  EXPECT_EQ(staged, plain);
+  std::vector<std::string> walked;
+  for (const auto& [token, e] : staged) walked.push_back(token);
+  std::vector<std::string> sorted = keys;
+  std::sort(sorted.begin(), sorted.end());
+  EXPECT_EQ(walked, sorted);
+}
+
+// Whatever reads the table while tokens wait sees them there.
+TEST(IndexedTokens, ReadingTheTableWhileStagingSeesTheStagedTokens) {
+  IndexedTokens tokens;
+  tokens.insert(kB, entry("Berta"));
+  IndexedTokens::Staging staging(tokens);
+  tokens.insert(kA, entry("Anna"));
+  tokens.insert(kC, entry("Carl"));
+  EXPECT_EQ(std::as_const(tokens).at(kC).value, "Carl");
+  tokens.insert(kA, entry("Anja"));  // replaces the staged entry
+  EXPECT_EQ(tokens.token_for_value("Anna"), std::nullopt);
+  EXPECT_TRUE(tokens.add_alias(kA, "A."));
+  EXPECT_EQ(tokens.token_for_value("A."), kA);
+  const std::string d = "__Q_AB12_PERSON_0004__";
+  tokens.insert(d, entry("Dora"));
+  std::vector<std::string> walked;
+  for (const auto& [token, e] : tokens) walked.push_back(token);
+  EXPECT_EQ(walked, (std::vector<std::string>{kA, kB, kC, d}));
+  tokens.insert("__Q_AB12_PERSON_0000__", entry("Emil"));
+  EXPECT_NE(tokens.find("__Q_AB12_PERSON_0000__"), tokens.end());
+  tokens.insert("__Q_AB12_PERSON_0005__", entry("Frida"));
+  tokens.remove("__Q_AB12_PERSON_0005__");
+  EXPECT_FALSE(tokens.contains("__Q_AB12_PERSON_0005__"));
+  EXPECT_EQ(tokens.size(), 5u);
+  const IndexedTokens copied = tokens;
+  EXPECT_EQ(copied.size(), 5u);
+  expect_walk_answers(tokens);
 }
 
 TEST(IndexedTokens, ACopyKeepsAnsweringAfterItsOriginalIsGone) {

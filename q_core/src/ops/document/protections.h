@@ -72,6 +72,7 @@ public:
 
 private:
   Bench& bench_;
+  IndexedTokens::Staging staging_{bench_.tokens};  // the tokens it mints join the table at its end
   PooledRandom random_{system_random()};  // a batch mints by the thousand
   std::size_t sorted_;   // the protections that were there, sorted, before the batch
   DisjointSpans added_;  // the places the batch added after them

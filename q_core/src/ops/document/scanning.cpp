@@ -80,18 +80,30 @@ private:
 class Occurrences {
 public:
   Occurrences(std::string_view text, const std::vector<ScanHit>& hits)
-      : places_(text, sure_spellings(text, hits)) {}
-  std::vector<ByteSpan> of(std::string_view spelling) const { return places_.find(spelling); }
+      : places_(text, sure_spellings(text, hits, given_of_hit_)) {}
+  // Of the spelling of hits[hit].
+  std::vector<ByteSpan> of(std::size_t hit, std::string_view spelling) const {
+    return places_.find(hit < given_of_hit_.size() ? given_of_hit_[hit] : kNotGiven, spelling);
+  }
 
 private:
-  static std::vector<std::string> sure_spellings(std::string_view text, const std::vector<ScanHit>& hits) {
+  static constexpr std::size_t kNotGiven = static_cast<std::size_t>(-1);
+
+  static std::vector<std::string> sure_spellings(std::string_view text, const std::vector<ScanHit>& hits,
+                                                 std::vector<std::size_t>& given_of_hit) {
     std::vector<std::string> spellings;
-    for (const auto& h : hits)
-      if (h.state == MarkState::Protected && stands_in(text, h.start, h.end))
+    given_of_hit.assign(hits.size(), kNotGiven);
+    for (std::size_t i = 0; i < hits.size(); ++i) {
+      const ScanHit& h = hits[i];
+      if (h.state == MarkState::Protected && stands_in(text, h.start, h.end)) {
+        given_of_hit[i] = spellings.size();
         spellings.emplace_back(text.substr(h.start, h.end - h.start));
+      }
+    }
     return spellings;
   }
 
+  std::vector<std::size_t> given_of_hit_;  // the place of each hit's spelling among those given, if given
   SpellingPlaces places_;
 };
 
@@ -100,6 +112,13 @@ private:
 // into the document's text, which a merge does not change.
 class SweptSpellings {
 public:
+  // Room for the sure hits' spellings of each kind.
+  explicit SweptSpellings(const std::vector<ScanHit>& hits) {
+    std::array<std::size_t, kKindCount> sure{};
+    for (const auto& h : hits)
+      if (h.state == MarkState::Protected) ++sure[index_of(h.kind)];
+    for (std::size_t k = 0; k < kKindCount; ++k) by_kind_[k] = ViewSet(sure[k]);
+  }
   // False when the spelling was swept for the kind before.
   bool add(std::string_view spelling, Kind kind) { return by_kind_[index_of(kind)].insert(spelling); }
 
@@ -165,13 +184,13 @@ std::uint32_t reconcile_protections(Bench& bench, const std::vector<ScanHit>& hi
 // second time: its places were protected or stay blocked, as protections
 // only grow and the hits stay as they are.
 bool protect_everywhere(const Bench& bench, ProtectionBatch& batch, const HitKinds& kinds,
-                        const Occurrences& occurrences, SweptSpellings& swept, const ScanHit& hit,
-                        std::uint32_t act) {
+                        const Occurrences& occurrences, SweptSpellings& swept, std::size_t hit_at,
+                        const ScanHit& hit, std::uint32_t act) {
   const std::string_view spelling = std::string_view(bench.text).substr(hit.start, hit.end - hit.start);
   if (!swept.add(spelling, hit.kind)) return false;
   const ProtectAs as{hit.kind, Scope::Conversation, hit.source, hit.rule, act, false};
   bool at_hit = false;
-  for (const ByteSpan& place : occurrences.of(spelling)) {
+  for (const ByteSpan& place : occurrences.of(hit_at, spelling)) {
     if (batch.overlaps(place.start, place.end)) continue;
     if (kinds.other_kind_overlaps(place.start, place.end, hit.kind)) continue;
     if (batch.protect_span(place.start, place.end, as) && place.start == hit.start) at_hit = true;
@@ -183,7 +202,7 @@ void merge_hits(Bench& bench, std::vector<ScanHit>& hits, std::uint32_t act) {
   const DismissedTexts dismissed(bench);
   const HitKinds kinds(hits);
   const Occurrences occurrences(bench.text, hits);
-  SweptSpellings swept;
+  SweptSpellings swept(hits);
   DisjointSpans finding_places;
   for (const auto& f : bench.findings)
     if (f.start < f.end) finding_places.add(f.start, f.end);
@@ -197,7 +216,8 @@ void merge_hits(Bench& bench, std::vector<ScanHit>& hits, std::uint32_t act) {
   bench.tokens.reserve(static_cast<std::size_t>(std::count_if(
       hits.begin(), hits.end(), [](const ScanHit& h) { return h.state == MarkState::Protected; })));
   ProtectionBatch batch(bench);
-  for (ScanHit& hit : hits) {
+  for (std::size_t i = 0; i < hits.size(); ++i) {
+    ScanHit& hit = hits[i];
     // The scanner gives no such hit; one would break every span below.
     if (!stands_in(bench.text, hit.start, hit.end)) continue;
     if (dismissed.covers(hit.start, hit.end)) continue;
@@ -206,7 +226,7 @@ void merge_hits(Bench& bench, std::vector<ScanHit>& hits, std::uint32_t act) {
       add_finding(hit, MarkState::Protected);
     } else if (hit.state == MarkState::Suggested) {
       add_finding(hit, MarkState::Suggested);
-    } else if (protect_everywhere(bench, batch, kinds, occurrences, swept, hit, act)) {
+    } else if (protect_everywhere(bench, batch, kinds, occurrences, swept, i, hit, act)) {
       add_finding(hit, MarkState::Protected);
     }
   }
