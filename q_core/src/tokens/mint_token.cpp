@@ -55,16 +55,13 @@ std::string mint(const TokenNaming& naming, Kind kind, std::string_view value, s
   if (naming.value_key) {
     if (auto text = free_text(value_digest(*naming.value_key, value))) return *text;
   }
-  // The first draw alone, as a table with room takes it; once it is taken,
-  // the other short draws come in one call, since a table of tens of
-  // thousands of one kind would otherwise ask the system at every draw.
-  std::array<std::byte, 2> first;
-  random.fill(first);
-  if (auto text = free_short(first)) return *text;
-  std::array<std::byte, 2 * (kShortDraws - 1)> more;
-  random.fill(more);
-  for (std::size_t at = 0; at < more.size(); at += 2) {
-    if (auto text = free_short(std::span(more).subspan(at, 2))) return *text;
+  // One draw at a time: a batch that mints by the thousand draws from a
+  // pool, and a crowded table, where half the draws are taken, wants two or
+  // three of them, not all at once.
+  for (int i = 0; i < kShortDraws; ++i) {
+    std::array<std::byte, 2> two;
+    random.fill(two);
+    if (auto text = free_short(two)) return *text;
   }
   // A table this crowded, or a random source that keeps repeating itself:
   // wider tags, and last a count-up. Never a tag that would not parse, never

@@ -134,7 +134,8 @@ TEST(MintToken, StillMintsAParseableNewTokenWhenEveryDrawCollides) {
 
 // A document's table answers a draw of four digits without writing its text:
 // the same draws must give the same token as the plain table's, whichever
-// texts it holds and held.
+// texts it holds and held. Each draw is two bytes asked for on its own, so a
+// crowded table takes from the source only the draws it needs.
 TEST(MintToken, TheDocumentTableDrawsAsThePlainTable) {
   ScriptedRandom beef(bytes({0xBE, 0xEF}));
   const TokenNaming naming = random_token_naming(beef);
@@ -144,20 +145,21 @@ TEST(MintToken, TheDocumentTableDrawsAsThePlainTable) {
     std::vector<std::string> removed;  // inserted, then taken out again
     std::vector<int> draws;            // repeated as long as minting draws
     std::string expected;
+    std::size_t asked;  // times the source is asked for bytes
   };
   const Case cases[] = {
-      {"an empty table takes the first draw", {}, {}, {0x00, 0x2A}, "__Q_BEEF_PERSON_002A__"},
+      {"an empty table takes the first draw", {}, {}, {0x00, 0x2A}, "__Q_BEEF_PERSON_002A__", 1},
       {"taken draws are passed over in order",
        {"__Q_BEEF_PERSON_002A__", "__Q_BEEF_PERSON_1234__"}, {}, {0x00, 0x2A, 0x12, 0x34, 0xAB, 0xCD},
-       "__Q_BEEF_PERSON_ABCD__"},
+       "__Q_BEEF_PERSON_ABCD__", 3},
       {"another kind's or namespace's tag is free",
        {"__Q_BEEF_EMAIL_002A__", "__Q_BEE0_PERSON_002A__", "__Q_BEEF_PERSON_002A0000__"}, {}, {0x00, 0x2A},
-       "__Q_BEEF_PERSON_002A__"},
+       "__Q_BEEF_PERSON_002A__", 1},
       {"a lower-case tag is another text", {"__Q_BEEF_PERSON_00ab__"}, {}, {0x00, 0xAB},
-       "__Q_BEEF_PERSON_00AB__"},
-      {"a tag taken out again is free", {}, {"__Q_BEEF_PERSON_002A__"}, {0x00, 0x2A}, "__Q_BEEF_PERSON_002A__"},
+       "__Q_BEEF_PERSON_00AB__", 1},
+      {"a tag taken out again is free", {}, {"__Q_BEEF_PERSON_002A__"}, {0x00, 0x2A}, "__Q_BEEF_PERSON_002A__", 1},
       {"every short draw taken: a wide one", {"__Q_BEEF_PERSON_0101__"}, {}, {0x01},
-       "__Q_BEEF_PERSON_01010101__"},
+       "__Q_BEEF_PERSON_01010101__", 65},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -174,7 +176,8 @@ TEST(MintToken, TheDocumentTableDrawsAsThePlainTable) {
     ScriptedRandom for_plain(pattern), for_indexed(pattern);
     EXPECT_EQ(mint_token(naming, Kind::Person, "Anna", plain, for_plain), c.expected);
     EXPECT_EQ(mint_token(naming, Kind::Person, "Anna", indexed, for_indexed), c.expected);
-    EXPECT_EQ(for_indexed.draws(), for_plain.draws());
+    EXPECT_EQ(for_plain.draws(), c.asked);
+    EXPECT_EQ(for_indexed.draws(), c.asked);
   }
 }
 
