@@ -121,7 +121,8 @@ TEST(IndexedTokens, StagedTokensAnswerAtOnceAndJoinInOrder) {
         EXPECT_EQ(staged.insert(person_token(n), entry(value)), person_token(n));
         EXPECT_EQ(staged.size(), plain.size());
         EXPECT_TRUE(staged.contains(person_token(n)));
-        EXPECT_TRUE(staged.holds_short_tag("AB12", "PERSON", static_cast<std::uint16_t>(std::stoul(std::to_string(n), nullptr, 16))));
+        const auto tag = static_cast<std::uint16_t>(std::stoul(std::to_string(n), nullptr, 16));
+        EXPECT_TRUE(staged.holds_short_tag("AB12", "PERSON", tag));
         EXPECT_EQ(staged.token_for_value(value), person_token(n));
       }
     }
