@@ -1,56 +1,33 @@
 #include "text/key_automaton.h"
 
+#include "text/byte_order.h"
+
 #include <algorithm>
 
 namespace quillet {
-
-namespace {
-
-// A key's first sixteen bytes as two numbers that compare as the bytes do
-// (a shorter key padded with zeros): most comparisons of a sort end there,
-// without reading the key itself, which lies elsewhere in memory.
-struct Sorted {
-  std::uint64_t high = 0, low = 0;
-  std::uint32_t index = 0;
-};
-
-std::uint64_t big_endian(std::string_view key, std::size_t from) {
-  std::uint64_t n = 0;
-  for (std::size_t i = from; i < from + 8; ++i)
-    n = n << 8 | (i < key.size() ? static_cast<unsigned char>(key[i]) : 0u);
-  return n;
-}
-
-}  // namespace
 
 KeyAutomaton::KeyAutomaton(std::span<const std::string> keys) {
   // The distinct keys in byte order: every trie node is then a run of them
   // sharing a prefix, and its children are the sub-runs by next byte. Of
   // equal keys the first given leads.
-  std::vector<Sorted> order;
-  order.reserve(keys.size());
-  for (std::uint32_t i = 0; i < keys.size(); ++i) {
-    if (!keys[i].empty()) order.push_back({big_endian(keys[i], 0), big_endian(keys[i], 8), i});
-  }
-  std::sort(order.begin(), order.end(), [&](const Sorted& a, const Sorted& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    if (const int c = keys[a.index].compare(keys[b.index]); c != 0) return c < 0;
-    return a.index < b.index;
-  });
+  const std::vector<std::string_view> views(keys.begin(), keys.end());
+  const std::vector<ByteOrdered> order = in_byte_order(views);
   found_as_.assign(keys.size(), kNone);
   length_.assign(keys.size(), 0);
   std::vector<std::uint32_t> index_of;  // by distinct key
   std::size_t bytes = 0;
-  for (std::size_t at = 0; at < order.size(); ++at) {
-    const std::uint32_t i = order[at].index;
-    const bool same_start = at > 0 && order[at - 1].high == order[at].high && order[at - 1].low == order[at].low;
-    if (!same_start || keys[index_of.back()] != keys[i]) {
+  const ByteOrdered* before = nullptr;  // the last key placed
+  for (const ByteOrdered& at : order) {
+    const auto i = static_cast<std::uint32_t>(at.index);
+    if (keys[i].empty()) continue;
+    const bool may_repeat = before && before->high == at.high && before->low == at.low;
+    if (!may_repeat || keys[index_of.back()] != keys[i]) {
       index_of.push_back(i);
       length_[i] = static_cast<std::uint32_t>(keys[i].size());
       bytes += keys[i].size();
     }
     found_as_[i] = index_of.back();
+    before = &at;
   }
   // The distinct keys side by side in their order: the walk below reads
   // every key once per depth, and a hundred thousand keys spread over the

@@ -1,9 +1,9 @@
 #include "tokens/indexed_tokens.h"
 
+#include "text/byte_order.h"
 #include "text/normalize.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <stdexcept>
 #include <tuple>
 
@@ -218,50 +218,12 @@ void IndexedTokens::reindex_if_stale() const {
   for (const auto& [token, entry] : table_) index_entry(token, entry);
 }
 
-namespace {
-
-// Sixteen bytes of a key from `from` on, zero after its end, as two numbers
-// that compare as the bytes do.
-std::pair<std::uint64_t, std::uint64_t> bytes_at(std::string_view key, std::size_t from) {
-  std::uint64_t half[2] = {0, 0};
-  for (std::size_t k = 0; k < 16 && from + k < key.size(); ++k)
-    half[k / 8] |= std::uint64_t{static_cast<unsigned char>(key[from + k])} << (56 - 8 * (k % 8));
-  return {half[0], half[1]};
-}
-
-}  // namespace
-
 void IndexedTokens::join_staged() const {
   if (staged_.empty()) return;
-  // Sorted by the sixteen bytes after what all the keys begin with, held
-  // beside each key, and only on a tie by the keys themselves: a sort that
-  // reads the keys where they lie meets a miss of the cache at nearly every
-  // comparison.
-  struct Sorted {
-    std::uint64_t high;
-    std::uint64_t low;
-    std::string_view key;
-    std::size_t i;
-  };
-  std::vector<Sorted> order;
-  order.reserve(staged_.size());
-  const std::string_view first = staged_.front().key();
-  std::size_t common = first.size();
-  for (std::size_t i = 0; i < staged_.size(); ++i) {
-    const std::string_view key = staged_[i].key();
-    common = static_cast<std::size_t>(
-        std::mismatch(first.begin(), first.begin() + static_cast<std::ptrdiff_t>(std::min(common, key.size())),
-                      key.begin())
-            .first -
-        first.begin());
-    order.push_back({0, 0, key, i});
-  }
-  for (Sorted& s : order) std::tie(s.high, s.low) = bytes_at(s.key, common);
-  std::sort(order.begin(), order.end(), [](const Sorted& a, const Sorted& b) {
-    if (a.high != b.high) return a.high < b.high;
-    if (a.low != b.low) return a.low < b.low;
-    return a.key < b.key;
-  });
+  std::vector<std::string_view> keys;
+  keys.reserve(staged_.size());
+  for (const auto& node : staged_) keys.push_back(node.key());
+  const std::vector<ByteOrdered> order = in_byte_order(keys);
   // Joined in key order, each from where the one before went while that is
   // near: all of them cost about a walk of the table, or one tree walk each
   // when they are few among many.
@@ -270,17 +232,17 @@ void IndexedTokens::join_staged() const {
   for (std::size_t k = 0; k < order.size(); ++k) {
     // The nodes lie wherever they were made: the next ones are asked for early.
     if (k + 4 < order.size()) {
-      __builtin_prefetch(&staged_[order[k + 4].i].key());
-      __builtin_prefetch(order[k + 4].key.data());
+      __builtin_prefetch(&staged_[order[k + 4].index].key());
+      __builtin_prefetch(keys[order[k + 4].index].data());
     }
-    const std::string_view key = order[k].key;
+    const std::string_view key = keys[order[k].index];
     for (int steps = 0; at != table_.end() && at->first < key; ++at) {
       if (++steps > kNear) {
         at = table_.lower_bound(key);
         break;
       }
     }
-    table_.insert(at, std::move(staged_[order[k].i]));
+    table_.insert(at, std::move(staged_[order[k].index]));
   }
   staged_.clear();
 }
