@@ -375,14 +375,13 @@ void ColumnTextLayout::layOut(qreal top, qreal bottom) {
   }
 }
 
-std::pair<std::size_t, std::size_t> ColumnTextLayout::reachOf(qreal near) const {
-  const Block& at = blocks_[blockAtHeight(near)];
-  return {blockOf(at.start - refineReach), blockOf(at.end + refineReach)};
+std::pair<std::size_t, std::size_t> ColumnTextLayout::reachOf(std::size_t block) const {
+  return {blockOf(blocks_[block].start - refineReach), blockOf(blocks_[block].end + refineReach)};
 }
 
 bool ColumnTextLayout::measuredNear(qreal near) const {
   if (unmeasured_ == 0) return true;
-  const auto [first, last] = reachOf(near);
+  const auto [first, last] = reachOf(blockAtHeight(near));
   for (std::size_t i = first; i <= last; ++i) {
     if (!blocks_[i].measured) return false;
   }
@@ -391,7 +390,7 @@ bool ColumnTextLayout::measuredNear(qreal near) const {
 
 bool ColumnTextLayout::refine(const QDeadlineTimer& deadline, qreal near) {
   const std::size_t at = blockAtHeight(near);
-  const auto [first, last] = reachOf(near);
+  const auto [first, last] = reachOf(at);
   QTextLayout scratch;
   // Measures the block unless it is; false when the deadline came first.
   const auto measure = [&](std::size_t i) {
@@ -469,11 +468,9 @@ LaidOutText ColumnTextLayout::laidOutBetween(qreal top, qreal bottom) {
 std::vector<qreal> ColumnTextLayout::lineTops() const {
   std::vector<qreal> tops;
   tops.reserve(lineStarts_.size());
-  rowsBefore(blocks_.size());
   for (const std::size_t i : lineStarts_) {
     const QTextLayout* layout = layouts_[i].get();
-    const qreal drop = layout && layout->lineCount() > 0 ? layout->lineAt(0).y() : firstLineDrop_;
-    tops.push_back(rowsBefore_[i] * style_.lineHeight + drop);
+    tops.push_back(topOf(i) + (layout && layout->lineCount() > 0 ? layout->lineAt(0).y() : firstLineDrop_));
   }
   return tops;
 }

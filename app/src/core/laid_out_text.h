@@ -210,8 +210,8 @@ class ColumnTextLayout {
   };
 
   void cutIntoBlocks();
-  // The first and the last block within refineReach of the height.
-  std::pair<std::size_t, std::size_t> reachOf(qreal near) const;
+  // The first and the last block within refineReach of the block.
+  std::pair<std::size_t, std::size_t> reachOf(std::size_t block) const;
   qint64 estimatedRows(const Block& block) const;
   qint64 rowsBefore(std::size_t block) const;
   qint64 layOutInto(QTextLayout& layout, const Block& block) const;
