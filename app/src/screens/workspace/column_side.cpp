@@ -143,9 +143,10 @@ int ColumnSide::leastForTheText() const { return leastForTheLines + (aboveTheLin
 // The column's height, shared in this order: the head; the find box's
 // least (its field); the text's least (about ten lines, and the band above
 // them); the footer's first row; the rest of the find box (its result); the
-// rest of the footer, up to its share. The find box's most, the text's least and the footer's most
-// are set together, so that the layout gives each its part in one pass. The
-// head and the find box do not depend on them, so this settles at once.
+// rest of the footer, up to its share. The find box's most, the text's least
+// and the footer's most are set together, so that the layout gives each its
+// part in one pass. The head and the find box do not depend on them, so this
+// settles at once.
 void ColumnSide::shareTheHeight() {
   if (!body_) return;
   const int w = width();
