@@ -85,9 +85,10 @@ class ColumnsTest : public testing::RealCoreTestCase {
   }
 
   // A column's frame shares its height: the find box's field, about ten
-  // lines of text, the footer's first row, then the rest of the find box,
-  // then the rest of the footer up to half the column. The footer and the
-  // find box's result scroll within what they get.
+  // lines of text and what stands above them (the all-lines band), the
+  // footer's first row, then the rest of the find box, then the rest of the
+  // footer up to half the column. The footer and the find box's result
+  // scroll within what they get.
   void theTextKeepsItsRoomBeforeTheFooter() {
     // A find box that wants `wants` and can do with its field alone.
     class FindBox : public QWidget {
@@ -106,10 +107,13 @@ class ColumnsTest : public testing::RealCoreTestCase {
       int text;    // -1: the rest
       int footer;  // -1: the rest
       int found;   // what the find box gets; -1: the rest
+      int above = 20;  // what the body shows above its lines
     };
     const Case cases[] = {
         {"tall", 1200, 0, -1, 400, 0},
         {"as at 1280 by 720", 560, 0, 270, -1, 0},
+        {"as at 1280 by 720, nothing above the lines", 560, 0, 250, -1, 0, 0},
+        {"as at 1280 by 720, the all-lines band above them", 560, 0, 284, -1, 0, 34},
         {"short", 300, 0, -1, 72, 0},
         {"a short find result", 560, 100, 270, -1, 100},
         {"a tall find result", 560, 300, 270, 72, -1},
@@ -122,6 +126,7 @@ class ColumnsTest : public testing::RealCoreTestCase {
       if (find) side->setFindBox(find);
       auto* body = new QWidget();
       side->setBody(body);
+      side->setRoomAboveTheLines([above = c.above] { return above; });
       auto* tall = new QWidget();
       tall->setFixedHeight(400);
       side->footer()->addWidget(tall);
@@ -340,7 +345,16 @@ class ColumnsTest : public testing::RealCoreTestCase {
         QVERIFY2(!first.empty(), what.constData());
         const qreal fromStart = c.reads == Qt::RightToLeft ? column->viewport()->width() - first.front().right()
                                                            : first.front().left();
-        QVERIFY2(fromStart >= 0 && fromStart < 10, qPrintable(what + ": " + QByteArray::number(fromStart)));
+        // The Original's text stands beside its gutter; the Safe one's 18 in
+        // from both edges.
+        const bool safe = column == columns.safeText();
+        const int inset = safe ? workspace::columnTextPadding : 0;
+        QVERIFY2(fromStart >= inset && fromStart < inset + 10, qPrintable(what + ": " + QByteArray::number(fromStart)));
+        if (safe) {
+          QCOMPARE(column->textOrigin().x(), qreal(workspace::columnTextPadding));
+          QCOMPARE(column->viewport()->width() - column->textOrigin().x() - column->textWidth(),
+                   qreal(workspace::columnTextPadding));
+        }
       }
       const OriginalText& original = *columns.originalText();
       const QRect text = original.viewport()->geometry();

@@ -1,10 +1,11 @@
 // The workspace as the shell shows it in a window of 1280 by 720, in English
 // and in Arabic, with a dense letter open and each side panel in turn: the
-// Original text keeps a view of about ten lines; the footers under it
-// (held lines, said band, acts bar, remove button, question box) scroll
-// within what is left, never drawn over the text and never cut at the
-// window's edge; and a footer control the keyboard reaches is scrolled
-// into sight.
+// Original text's lines keep a view of about ten lines, not counting the
+// all-lines band above them; the footers under it (held lines, said band,
+// acts bar, remove button, question box) scroll within what is left, never
+// drawn over the text and never cut at the window's edge; without a side
+// panel the question field is in sight at once; and a footer control the
+// keyboard reaches is scrolled into sight.
 #include "keyboard_support.h"
 
 #include "core/sentences.h"
@@ -15,11 +16,14 @@
 #include "support/real_core.h"
 #include "widgets/bits/fitting_scroll.h"
 #include "widgets/document_text/original_text.h"
+#include "widgets/line_gutter/all_lines_band.h"
+#include "widgets/theme/q_theme.h"
 
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
@@ -98,7 +102,12 @@ class RoomForTheTextTest : public QObject {
   }
 
  private slots:
-  void initTestCase() { QVERIFY(core_.start()); }
+  void initTestCase() {
+    QVERIFY(core_.start());
+    // The window dressed as the program dresses it: its style, font and
+    // style sheet decide how high the bands and buttons stand.
+    applyTheme(*qApp, qTheme());
+  }
   void init() { QVERIFY(core_.beginTest()); }
   void cleanup() {
     sentences::theSentencesAreNow(QLocale(u"en"_s), sentences::builtInCatalogues());
@@ -128,12 +137,15 @@ class RoomForTheTextTest : public QObject {
       const char* panel;
       std::function<void()> open;
       OpenPanel shows;
+      // The question field, the lowest control the keyboard reaches, is in
+      // sight without scrolling.
+      bool questionInSight;
     };
     const Case cases[] = {
-        {"no panel", [] {}, OpenPanel::none},
-        {"the review panel", [&] { workbench.openReview(); }, OpenPanel::review},
-        {"the tokens panel", [&] { workbench.openTokens(true); }, OpenPanel::tokens},
-        {"the chat", [&] { workbench.openTheChat(); }, OpenPanel::chat},
+        {"no panel", [] {}, OpenPanel::none, true},
+        {"the review panel", [&] { workbench.openReview(); }, OpenPanel::review, false},
+        {"the tokens panel", [&] { workbench.openTokens(true); }, OpenPanel::tokens, false},
+        {"the chat", [&] { workbench.openTheChat(); }, OpenPanel::chat, false},
     };
     const QRect window = shell.window.rect();
     for (const Case& c : cases) {
@@ -154,8 +166,10 @@ class RoomForTheTextTest : public QObject {
                (footer->height() >= most || body->height() == body->minimumHeight());
       };
       QTRY_VERIFY2(settled(), c.panel);
-      QVERIFY2(text->viewport()->height() >= 250,
-               qPrintable(u"%1: the text shows %2 px"_s.arg(QString::fromLatin1(c.panel)).arg(text->viewport()->height())));
+      // The all-lines band stands above the lines while the text is at its top.
+      const QRect band = QRect(text->band()->mapTo(text->viewport(), QPoint()), text->band()->size());
+      const int lines = text->viewport()->height() - (band & text->viewport()->rect()).height();
+      QVERIFY2(lines >= 250, qPrintable(u"%1: the lines have %2 px"_s.arg(QString::fromLatin1(c.panel)).arg(lines)));
 
       const QRect textArea = inWindow(*text);
       const QRect footerArea = inWindow(*footer->viewport());
@@ -182,6 +196,14 @@ class RoomForTheTextTest : public QObject {
       QWidget* last = *std::max_element(reached.begin(), reached.end(), [](QWidget* a, QWidget* b) {
         return inWindow(*a).bottom() < inWindow(*b).bottom();
       });
+      if (c.questionInSight) {
+        QCOMPARE(last->objectName(), u"workspace-question"_s);
+        QTRY_VERIFY2(inWindow(*side->footerScroll()->viewport()).contains(inWindow(*last)),
+                     qPrintable(u"%1: the question field at %2, the footer at %3"_s.arg(QString::fromLatin1(c.panel))
+                                    .arg(inWindow(*last).bottom())
+                                    .arg(inWindow(*side->footerScroll()->viewport()).bottom())));
+        continue;
+      }
       QVERIFY2(!footerArea.contains(inWindow(*last)), qPrintable(last->objectName() + u" is in sight at once"_s));
       text->setFocus(Qt::TabFocusReason);
       last->setFocus(Qt::TabFocusReason);

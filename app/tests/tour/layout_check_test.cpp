@@ -5,9 +5,11 @@
 #include "layout_reading.h"
 #include "text_fits.h"
 
+#include "core/sentences.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/layout_marks.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/document_text/safe_text.h"
 #include "widgets/overlay/overlay.h"
 
 #include <QHBoxLayout>
@@ -19,11 +21,14 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -64,6 +69,29 @@ QScrollArea* aScrollArea(QWidget* parent, const QString& key, QRect port, int co
   return area;
 }
 
+// The Original text as a scroll area of `port` over lines 2000 high, the
+// all-lines band (34 high) at their top, scrolled down by `scrolled`.
+void anOriginalText(QWidget& window, QRect port, int scrolled = 0) {
+  QScrollArea* area = aScrollArea(&window, u"workspace-original-text"_s, port, 2000);
+  keyed(new QPushButton(u"All 80 lines"_s, area->widget()), u"document-all-lines"_s)->setGeometry(4, 0, 120, 34);
+  area->verticalScrollBar()->setValue(scrolled);
+}
+
+// The question field in a footer that scrolls, its top `top` below the
+// footer's top (`port`).
+void aQuestionField(QWidget& window, QRect port, int top) {
+  QScrollArea* footer = aScrollArea(&window, u"workspace-original-pane-footer"_s, port, 400);
+  keyed(new QTextEdit(footer->widget()), u"workspace-question"_s)->setGeometry(14, top, 300, 60);
+}
+
+// The Safe column's text, standing `inset` in from its edges when given.
+void aSafeText(QWidget& window, std::optional<qreal> inset) {
+  auto* safe = keyed(new SafeText(sentences::current(), &window), u"workspace-safe-text"_s);
+  safe->setText(u"Dear __Q_7F3A_PERSON_1__, the rent is due on Friday."_s);
+  safe->setGeometry(640, 100, 600, 400);
+  if (inset) safe->setSideInset(*inset);
+}
+
 // A laid-out row with a button in it.
 void aRowUnder(QWidget& window) {
   auto* row = new QHBoxLayout(&window);
@@ -76,6 +104,8 @@ struct Case {
   std::function<void(QWidget&)> build;
   // A piece of each fault's sentence, one for each fault expected.
   QStringList faults;
+  // Read as the workspace in its plain state.
+  bool plain = false;
 };
 
 const std::vector<Case>& cases() {
@@ -178,7 +208,40 @@ const std::vector<Case>& cases() {
        {}},
       {"the Original text 200 high at 1280×720", {1280, 720},
        [](QWidget& w) { aScrollArea(&w, u"workspace-original-text"_s, {0, 500, 600, 200}, 2000); },
-       {u"workspace-original-text:viewport is 200 px high"_s}},
+       {u"the lines of workspace-original-text have 200 px"_s}},
+      {"the Original text 270 high with the all-lines band at its top", {1280, 720},
+       [](QWidget& w) { anOriginalText(w, {0, 400, 600, 270}); },
+       {u"the lines of workspace-original-text have 236 px (270 px less the all-lines band)"_s}},
+      {"the Original text 260 high, half the all-lines band scrolled away", {1280, 720},
+       [](QWidget& w) { anOriginalText(w, {0, 400, 600, 260}, 17); },
+       {u"the lines of workspace-original-text have 243 px (260 px less the all-lines band)"_s}},
+      {"the Original text 270 high, the all-lines band scrolled away", {1280, 720},
+       [](QWidget& w) { anOriginalText(w, {0, 400, 600, 270}, 100); }, {}},
+      {"the Original text 284 high with the all-lines band at its top", {1280, 720},
+       [](QWidget& w) { anOriginalText(w, {0, 400, 600, 284}); }, {}},
+      {"the Original text 240 high with the band at 1920×1080", {1920, 1080},
+       [](QWidget& w) { anOriginalText(w, {0, 400, 600, 240}); }, {}},
+      {"the question field whole in sight, plain", {1280, 720},
+       [](QWidget& w) { aQuestionField(w, {0, 500, 600, 200}, 120); }, {}, true},
+      {"the question field half below the footer's fold, plain", {1280, 720},
+       [](QWidget& w) { aQuestionField(w, {0, 500, 600, 200}, 170); },
+       {u"workspace-question is 30 of 60 px high in sight"_s}, true},
+      {"the question field below the footer's fold, plain", {1280, 720},
+       [](QWidget& w) { aQuestionField(w, {0, 500, 600, 200}, 300); },
+       {u"workspace-question is 0 of 60 px high in sight"_s}, true},
+      {"the question field below the footer's fold, a panel open", {1280, 720},
+       [](QWidget& w) { aQuestionField(w, {0, 500, 600, 200}, 300); }, {}},
+      {"no question field, plain", {1280, 720}, [](QWidget& w) { aRowUnder(w); },
+       {u"workspace-question is not shown"_s}, true},
+      {"the Safe text at the view's own inset", {1280, 720}, [](QWidget& w) { aSafeText(w, std::nullopt); },
+       {u"the text of workspace-safe-text stands 4 and 4 px in from its edges, not 18"_s}},
+      {"the Safe text 18 in from its edges", {1280, 720}, [](QWidget& w) { aSafeText(w, 18); }, {}},
+      {"the Safe text 18 in from its edges, right to left", {1280, 720},
+       [](QWidget& w) {
+         w.setLayoutDirection(Qt::RightToLeft);
+         aSafeText(w, 18);
+       },
+       {}},
       {"the Original text 300 high at 1280×720", {1280, 720},
        [](QWidget& w) { aScrollArea(&w, u"workspace-original-text"_s, {0, 400, 600, 300}, 2000); },
        {}},
@@ -205,7 +268,9 @@ class LayoutCheckTest : public QObject {
       window.resize(c.window);
       c.build(window);
       showAndLayOut(window);
-      const QStringList faults = layoutFaults(readLayout(QString::fromLatin1(c.name), window));
+      tour::ViewLayout read = readLayout(QString::fromLatin1(c.name), window);
+      read.plain = c.plain;
+      const QStringList faults = layoutFaults(read);
       const QString said = c.name + u": "_s + faults.join(u"; "_s);
       QVERIFY2(faults.size() == c.faults.size(), qPrintable(said));
       for (const QString& expected : c.faults) {

@@ -49,17 +49,60 @@ void texts(const ViewLayout& view, QStringList& faults) {
   }
 }
 
+const PlacedWidget* keyed(const ViewLayout& view, const QString& key) {
+  const auto found = std::ranges::find_if(view.widgets, [&](const PlacedWidget& w) { return w.keyed && w.key == key; });
+  return found == view.widgets.cend() ? nullptr : &*found;
+}
+
 void roomForTheText(const ViewLayout& view, QStringList& faults) {
   if (view.window != kSmallestWindow) return;
-  const QString viewport = QLatin1StringView(kOriginalText) + QStringLiteral(":viewport");
-  for (const PlacedWidget& widget : view.widgets) {
-    if (widget.key == viewport && widget.visible.height() < kLeastOriginalHeight) {
-      faults << QStringLiteral("%1 is %2 px high, under %3").arg(viewport).arg(widget.visible.height()).arg(kLeastOriginalHeight);
-    }
+  const std::optional<int> lines = roomForTheLines(view);
+  if (!lines || *lines >= kLeastOriginalHeight) return;
+  const PlacedWidget& viewport = *keyed(view, QLatin1StringView(kOriginalText) + QStringLiteral(":viewport"));
+  faults << QStringLiteral("the lines of %1 have %2 px (%3 px less the all-lines band), under %4")
+                .arg(QLatin1StringView(kOriginalText))
+                .arg(*lines)
+                .arg(viewport.visible.height())
+                .arg(kLeastOriginalHeight);
+}
+
+void questionInSight(const ViewLayout& view, QStringList& faults) {
+  if (!view.plain) return;
+  const PlacedWidget* field = keyed(view, QLatin1StringView(kQuestionField));
+  if (field == nullptr) {
+    faults << QStringLiteral("%1 is not shown").arg(QLatin1StringView(kQuestionField));
+  } else if (field->visible != field->rect) {
+    faults << QStringLiteral("%1 is %2 of %3 px high in sight")
+                  .arg(field->key)
+                  .arg(field->visible.height())
+                  .arg(field->rect.height());
   }
 }
 
+void safeTextInset(const ViewLayout& view, QStringList& faults) {
+  const PlacedWidget* safe = keyed(view, QLatin1StringView(kSafeText));
+  if (safe == nullptr || !safe->textInset) return;
+  const auto [left, right] = *safe->textInset;
+  if (left == kSafeTextInset && right == kSafeTextInset) return;
+  faults << QStringLiteral("the text of %1 stands %2 and %3 px in from its edges, not %4")
+                .arg(safe->key)
+                .arg(left)
+                .arg(right)
+                .arg(kSafeTextInset);
+}
+
 }  // namespace
+
+std::optional<int> roomForTheLines(const ViewLayout& view) {
+  const PlacedWidget* viewport = keyed(view, QLatin1StringView(kOriginalText) + QStringLiteral(":viewport"));
+  if (viewport == nullptr) return std::nullopt;
+  int band = 0;
+  for (const PlacedWidget& widget : view.widgets) {
+    if (widget.key == QLatin1StringView(kAllLinesBand) && liesIn(widget, *viewport))
+      band += (widget.visible & viewport->visible).height();
+  }
+  return viewport->visible.height() - band;
+}
 
 QStringList layoutFaults(const ViewLayout& view) {
   QStringList faults;
@@ -67,6 +110,8 @@ QStringList layoutFaults(const ViewLayout& view) {
   cuts(view, faults);
   texts(view, faults);
   roomForTheText(view, faults);
+  questionInSight(view, faults);
+  safeTextInset(view, faults);
   faults.removeDuplicates();
   return faults;
 }

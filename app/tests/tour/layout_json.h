@@ -4,6 +4,8 @@
 //     "widgets": [{"key": "workspace-original-text", "class": "…",
 //                  "rect": [x, y, w, h], "visible": [x, y, w, h],
 //                  "textFits": true}, …]}, …]}
+// and, for a document text view, "textInset": [left, right]: how far its
+// lines stand in from its viewport's edges.
 #pragma once
 
 #include "layout_reading.h"

@@ -2,6 +2,7 @@
 
 #include "text_fits.h"
 #include "widgets/bits/layout_marks.h"
+#include "widgets/document_text/document_text_view.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -64,6 +65,16 @@ QString textOf(const QWidget& widget) {
   return {};
 }
 
+// Where a document text view lays its lines: from its text's origin, as
+// wide as it lays them out, within its viewport.
+std::optional<std::pair<int, int>> textInsetOf(const QWidget& widget) {
+  const auto* view = qobject_cast<const DocumentTextView*>(&widget);
+  if (view == nullptr) return std::nullopt;
+  const qreal left = view->textOrigin().x();
+  const qreal right = view->viewport()->width() - left - view->textWidth();
+  return std::pair(qRound(left), qRound(right));
+}
+
 bool takesInput(const QWidget& widget) {
   return qobject_cast<const QAbstractButton*>(&widget) != nullptr || qobject_cast<const QLineEdit*>(&widget) != nullptr ||
          qobject_cast<const QAbstractScrollArea*>(&widget) != nullptr || qobject_cast<const QComboBox*>(&widget) != nullptr ||
@@ -118,6 +129,7 @@ class TopReading {
     placed.rect = rectOf(widget);
     placed.visible = visibleOf(widget);
     placed.textFits = textFits(widget);
+    placed.textInset = textInsetOf(widget);
     placed.takesInput = takesInput(widget);
     placed.showsText = qobject_cast<const QLabel*>(&widget) != nullptr;
     placed.layer = layerOf(widget);

@@ -17,6 +17,8 @@
 #include <QSize>
 #include <QString>
 
+#include <optional>
+#include <utility>
 #include <vector>
 
 class QWidget;
@@ -34,6 +36,9 @@ struct PlacedWidget {
   // part in its viewport); empty when none is.
   QRect visible;
   bool textFits = true;
+  // A document text view: how far its lines stand in from its viewport's
+  // left and right edges, as it lays them out.
+  std::optional<std::pair<int, int>> textInset;
 
   bool takesInput = false;
   bool showsText = false;
@@ -55,6 +60,10 @@ struct ViewLayout {
   QString name;
   QSize window;
   std::vector<PlacedWidget> widgets;
+  // The workspace in its plain state: a document open, no side panel, no
+  // said band, no "Known" line, no find results, a scan band of one line.
+  // The reader cannot tell; the view says so.
+  bool plain = false;
 };
 
 // The view `name` as `window` shows it now.

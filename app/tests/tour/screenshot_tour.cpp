@@ -163,6 +163,8 @@ struct View {
   std::function<QuilletApp*()> root;
   // What the view opens over the root's screens once they stand.
   std::function<void(QuilletApp&)> then = {};
+  // The workspace in its plain state (tour::ViewLayout::plain).
+  bool plain = false;
 };
 
 QuilletApp* aRoot() { return new QuilletApp(std::nullopt); }
@@ -214,6 +216,7 @@ bool shoot(const View& view, const QString& language, const QDir& folder, Shots&
   std::printf("%s\n", qPrintable(path));
   std::fflush(stdout);
   tour::ViewLayout layout = tour::readLayout(view.name, window);
+  layout.plain = view.plain;
   for (const QString& fault : tour::layoutFaults(layout)) {
     std::fprintf(stderr, "layout fault: %s %s %dx%d: %s\n", qPrintable(language), qPrintable(view.name),
                  shotSize.width(), shotSize.height(), qPrintable(fault));
@@ -827,15 +830,15 @@ int main(int argc, char** argv) {
       {QStringLiteral("14-refusal-strip"), aRoot,
        [](QuilletApp& root) { finished(aDocumentBegun(root, aShellFile(QStringLiteral("scan.pdf"), testing::anImageOnlyPdf()))); }},
       {QStringLiteral("20-workspace-empty"), aRoot, theEmptyWorkspace},
-      {QStringLiteral("21-workspace-tapped-word"), aRoot, aTappedWord},
+      {QStringLiteral("21-workspace-tapped-word"), aRoot, aTappedWord, true},
       {QStringLiteral("22-workspace-walk"), aRoot, theWalk},
-      {QStringLiteral("23-workspace-arabic-document"), aRoot, anArabicLetter},
+      {QStringLiteral("23-workspace-arabic-document"), aRoot, anArabicLetter, true},
       {QStringLiteral("24-arabic-in-a-german-session"), aRoot, anArabicTextInAGermanSession},
       {QStringLiteral("30-bands-and-acts-bar"), aRoot, theBandsAndTheActsBar},
       {QStringLiteral("31-three-parts-empty"), aRoot, theThreePartsEmpty},
-      {QStringLiteral("32-top-bar"), aRoot, theTopBar},
-      {QStringLiteral("33-profile-switcher"), aRoot, theProfileSwitcher},
-      {QStringLiteral("34-pack-menu"), aRoot, thePackMenu},
+      {QStringLiteral("32-top-bar"), aRoot, theTopBar, true},
+      {QStringLiteral("33-profile-switcher"), aRoot, theProfileSwitcher, true},
+      {QStringLiteral("34-pack-menu"), aRoot, thePackMenu, true},
       {QStringLiteral("40-conversation-view"), aRoot,
        [&](QuilletApp& root) {
          const ConversationRow row = root.ground().rowOfSession(chat.row.id()).value_or(chat.row);
@@ -845,7 +848,7 @@ int main(int argc, char** argv) {
        }},
       {QStringLiteral("41-the-chat"), aRoot, theChat},
       {QStringLiteral("50-review-walk"), aRoot, theReviewWithItsWalk},
-      {QStringLiteral("51-why-taught-value"), aRoot, theWhySheetOfATaughtValue},
+      {QStringLiteral("51-why-taught-value"), aRoot, theWhySheetOfATaughtValue, true},
       {QStringLiteral("60-find-in-document"), aRoot, theFindBox},
       {QStringLiteral("61-tokens-panel"), aRoot, theTokensPanel},
       {QStringLiteral("62-names-panel"), aRoot, theNamesPanel},

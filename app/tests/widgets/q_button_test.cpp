@@ -158,6 +158,24 @@ class QButtonTest : public QObject {
     QVERIFY(button.minimumSizeHint().width() < button.sizeHint().width());
   }
 
+  // A compact button is as wide as a plain one and lower, on one line and
+  // wrapped in a narrow row alike.
+  void aCompactButtonIsLower() {
+    for (const QString& label : {u"Find"_s, u"Protect this column in the 12 held lines"_s}) {
+      QButton plain(u"plain"_s, label);
+      QButton compact(u"compact"_s, label);
+      compact.setCompact(true);
+      QCOMPARE(compact.sizeHint().width(), plain.sizeHint().width());
+      QVERIFY2(compact.sizeHint().height() < plain.sizeHint().height(), qPrintable(label));
+      const int narrow = plain.minimumSizeHint().width();
+      QVERIFY2(compact.heightForWidth(narrow) < plain.heightForWidth(narrow), qPrintable(label));
+      QVERIFY2(compact.heightForWidth(narrow) >= compact.sizeHint().height(), qPrintable(label));
+    }
+    QButton wrapping(u"long"_s, u"Protect this column in the 12 held lines"_s);
+    wrapping.setCompact(true);
+    QVERIFY(wrapping.heightForWidth(wrapping.minimumSizeHint().width()) > wrapping.sizeHint().height());
+  }
+
   // At its natural width a short label stays on one line, in any script and
   // either direction: the width it asks for is the width its laid-out line
   // takes (joined Arabic letters measured a pixel short and wrapped).

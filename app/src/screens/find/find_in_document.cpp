@@ -148,6 +148,7 @@ FindInDocument::FindInDocument(AppLocalizations sentences, Workbench& workbench,
   fieldRow->addWidget(field_, 1);
   find_ = new QButton(QStringLiteral("find-act"), l.findAct());
   find_->setFilled(true);
+  find_->setCompact(true);
   connect(find_, &QAbstractButton::clicked, this, [this] { search().detach(); });
   fieldRow->addWidget(find_);
   column->addLayout(fieldRow);
@@ -199,7 +200,10 @@ FindInDocument::FindInDocument(AppLocalizations sentences, Workbench& workbench,
   connect(unprotectHere_, &QAbstractButton::clicked, this, [this] { unprotectHere(false).detach(); });
   unprotectEvery_ = new QButton(QStringLiteral("find-unprotect-every"), QString());
   connect(unprotectEvery_, &QAbstractButton::clicked, this, [this] { unprotectHere(true).detach(); });
-  for (QButton* button : {go_, protect_, unprotectHere_, unprotectEvery_}) acts->addWidget(button);
+  for (QButton* button : {go_, protect_, unprotectHere_, unprotectEvery_}) {
+    button->setCompact(true);
+    acts->addWidget(button);
+  }
   result->addWidget(acts_);
   // The result scrolls within its share of the column rather than being
   // cut when the column is short; the document's text keeps the rest.

@@ -50,7 +50,7 @@ TopBar::TopBar(AppLocalizations sentences, Workbench* workbench, Ground& ground,
   setObjectName(QStringLiteral("top-bar"));
   const AppLocalizations& l = sentences_;
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(14, 8, 12, 9);
+  row->setContentsMargins(14, 6, 12, 7);
   row->setSpacing(10);
   row->addWidget(new BrandMark(28, this));
   product_ = plainLabel(QStringLiteral("Quillet"), fontOfSize(16, QFont::Bold), QColor::fromRgba(Qc::ink), this);

@@ -33,6 +33,7 @@ QButton* iconButton(const QString& key, const QString& tooltip, QWidget* parent)
 
 QButton* stepLock(const AppLocalizations& sentences, bool stepping, QWidget* parent) {
   auto* lock = new QButton(QStringLiteral("workspace-step-lock"), QString(), parent);
+  lock->setCompact(true);
   showStepping(*lock, sentences, stepping);
   return lock;
 }
@@ -78,6 +79,9 @@ SafeTrailing::SafeTrailing(const AppLocalizations& sentences, QWidget* parent) :
   chips_ = new QButton(QStringLiteral("workspace-chips-drawn"), sentences.drawnAsChips(), this);
   plain_ = new QButton(QStringLiteral("workspace-chips-plain"), sentences.drawnPlain(), this);
   close_ = iconButton(QStringLiteral("workspace-safe-close"), sentences.hideThisColumn(), this);
+  // As low as the step lock at the head of the Original column, so that
+  // the two heads end at one height.
+  for (QButton* button : {chips_, plain_, close_}) button->setCompact(true);
   row->addWidget(chips_);
   row->addWidget(plain_);
   row->addSpacing(4);

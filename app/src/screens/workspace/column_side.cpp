@@ -11,17 +11,18 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet::app {
 
 namespace {
 
 // The footers never take more than this share of the column's height, nor
-// so much that the text is left with less than about ten lines: they scroll
-// within what they are given. In a column too short for both they keep
-// their first row in sight.
+// so much that the text's lines are left with less than about ten lines of
+// room: they scroll within what they are given. In a column too short for
+// both they keep their first row in sight.
 constexpr qreal mostForTheFooters = 0.5;
-constexpr int leastForTheText = 270;
+constexpr int leastForTheLines = 250;
 constexpr int fewestForTheFooters = 72;
 
 // How high `item` stands at `width`.
@@ -49,7 +50,7 @@ ColumnSide::ColumnSide(const QString& key, const QString& title, const QString& 
   // given the height its words' hint guessed, not the height they wrap to.
   headBox_ = new QWidget(this);
   head_ = new QBoxLayout(QBoxLayout::LeftToRight, headBox_);
-  head_->setContentsMargins(18, 12, 12, 8);
+  head_->setContentsMargins(18, 8, 12, 6);
   head_->setSpacing(8);
   auto* words = new QVBoxLayout();
   words->setSpacing(2);
@@ -116,7 +117,7 @@ void ColumnSide::setFindBox(QWidget* find) {
   find_ = find;
   if (!find) return;
   // In line with the head's words and its control.
-  find->setContentsMargins(16, 8, 12, 8);
+  find->setContentsMargins(16, 6, 12, 6);
   column_->insertWidget(2, find);
   shareTheHeight();
 }
@@ -132,12 +133,20 @@ void ColumnSide::setBody(QWidget* body) {
   shareTheHeight();
 }
 
+void ColumnSide::setRoomAboveTheLines(std::function<int()> room) {
+  aboveTheLines_ = std::move(room);
+  shareTheHeight();
+}
+
+int ColumnSide::leastForTheText() const { return leastForTheLines + (aboveTheLines_ ? aboveTheLines_() : 0); }
+
 // The column's height, shared in this order: the head; the find box's
-// least (its field); the text's least (about ten lines); the footer's first
-// row; the rest of the find box (its result); the rest of the footer, up to
-// its share. The find box's most, the text's least and the footer's most
-// are set together, so that the layout gives each its part in one pass. The
-// head and the find box do not depend on them, so this settles at once.
+// least (its field); the text's least (about ten lines, and the band above
+// them); the footer's first row; the rest of the find box (its result); the
+// rest of the footer, up to its share. The find box's most, the text's least
+// and the footer's most are set together, so that the layout gives each its
+// part in one pass. The head and the find box do not depend on them, so this
+// settles at once.
 void ColumnSide::shareTheHeight() {
   if (!body_) return;
   const int w = width();
@@ -151,15 +160,15 @@ void ColumnSide::shareTheHeight() {
   if (find_) {
     const int wanted = find_->hasHeightForWidth() ? find_->heightForWidth(w) : find_->sizeHint().height();
     const int least = std::min(wanted, find_->minimumSizeHint().height());
-    const int text = std::clamp(room - least - fewestForTheFooters, 0, leastForTheText);
+    const int text = std::clamp(room - least - fewestForTheFooters, 0, leastForTheText());
     const int most = std::max(least, room - text - fewestForTheFooters);
     if (find_->maximumHeight() != most) find_->setMaximumHeight(most);
     find = std::min(wanted, most);
   }
   const int rest = std::max(0, room - find);
   const int footer = std::min({qRound(height() * mostForTheFooters),
-                               std::max(fewestForTheFooters, rest - leastForTheText), rest});
-  const int text = std::min(leastForTheText, rest - footer);
+                               std::max(fewestForTheFooters, rest - leastForTheText()), rest});
+  const int text = std::min(leastForTheText(), rest - footer);
   if (footerScroll_->maximumHeight() != footer) footerScroll_->setMaximumHeight(footer);
   if (body_->minimumHeight() != text) body_->setMinimumHeight(text);
 }

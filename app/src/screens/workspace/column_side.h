@@ -1,12 +1,14 @@
 // The frame of one column of the workspace: a head with the column's caption,
 // what it is, and a control at its end; a rule; the find box when given; the
-// body, which takes the height left and keeps about ten lines of it while
-// the column has room; and a footer that takes only the height it needs
-// while there is room, scrolling when there is not.
+// body, which takes the height left and keeps about ten lines of room for
+// its text's lines while the column has room; and a footer that takes only
+// the height it needs while there is room, scrolling when there is not.
 #pragma once
 
 #include <QColor>
 #include <QWidget>
+
+#include <functional>
 
 class QBoxLayout;
 class QVBoxLayout;
@@ -27,6 +29,9 @@ class ColumnSide : public QWidget {
   // Between the rule and the body.
   void setFindBox(QWidget* find);
   void setBody(QWidget* body);
+  // What the body shows above its text's lines, inside what it scrolls (the
+  // all-lines band): kept beside the lines' least, not taken from it.
+  void setRoomAboveTheLines(std::function<int()> room);
   // The footer's column, top to bottom.
   QVBoxLayout* footer() const { return footer_; }
   // The scroll the footer stands in.
@@ -39,6 +44,7 @@ class ColumnSide : public QWidget {
  private:
   void arrangeTheHead();
   void shareTheHeight();
+  int leastForTheText() const;
 
   QWidget* headBox_;
   QBoxLayout* head_;
@@ -48,6 +54,7 @@ class ColumnSide : public QWidget {
   QWidget* trailing_ = nullptr;
   QWidget* find_ = nullptr;
   QWidget* body_ = nullptr;
+  std::function<int()> aboveTheLines_;
 };
 
 }  // namespace quillet::app

@@ -15,6 +15,7 @@
 #include "widgets/bits/q_button.h"
 #include "widgets/document_text/original_text.h"
 #include "widgets/document_text/safe_text.h"
+#include "widgets/line_gutter/all_lines_band.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -65,6 +66,7 @@ Columns::Columns(AppLocalizations sentences, Ground& ground, Workbench& workbenc
   originalBody_->addWidget(original_);
   originalBody_->addWidget(originalEmpty_);
   originalSide_->setBody(originalBody_);
+  originalSide_->setRoomAboveTheLines([this] { return original_->band()->height(); });
   lock_ = stepLock(sentences_, true, originalSide_);
   originalSide_->setTrailing(lock_);
 
@@ -73,6 +75,9 @@ Columns::Columns(AppLocalizations sentences, Ground& ground, Workbench& workbenc
   safeBody_ = new QStackedWidget(safeSide_);
   safe_ = new SafeText(sentences_, safeBody_);
   safe_->setObjectName(QStringLiteral("workspace-safe-text"));
+  // The Original text keeps the gutter at its start; the Safe one stands in
+  // from both edges.
+  safe_->setSideInset(workspace::columnTextPadding);
   safeEmpty_ = emptyNote(sentences_.thereIsNothingToSendYet(), safeBody_);
   safeBody_->addWidget(safe_);
   safeBody_->addWidget(safeEmpty_);
@@ -232,9 +237,10 @@ void Columns::readTheFooters() {
 QWidget* Columns::aRemoveRow() {
   auto* row = new QWidget(originalSide_);
   auto* line = new QHBoxLayout(row);
-  line->setContentsMargins(12, 6, 12, 0);
+  line->setContentsMargins(12, 0, 12, 0);
   remove_ = new QButton(QStringLiteral("workspace-remove-document"), sentences_.removeTheDocument(), row);
   remove_->setGlyph(Glyph::cross);
+  remove_->setCompact(true);
   connect(remove_, &QAbstractButton::clicked, this, [this] {
     if (inputs_.onRemoveDocument) inputs_.onRemoveDocument();
   });

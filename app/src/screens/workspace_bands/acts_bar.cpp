@@ -125,7 +125,7 @@ ActsBar::ActsBar(AppLocalizations sentences, Workbench& workbench, std::function
   auto* band = new RuledAbove(this);
   outer->addWidget(band);
   auto* column = new QVBoxLayout(band);
-  column->setContentsMargins(14, 10, 14, 10);
+  column->setContentsMargins(14, 8, 14, 8);
   column->setSpacing(10);
 
   auto* row = new QWidget(band);
@@ -134,6 +134,7 @@ ActsBar::ActsBar(AppLocalizations sentences, Workbench& workbench, std::function
   const auto aButton = [&](const char* key, const QString& label, Glyph glyph) {
     auto* button = new QButton(QString::fromLatin1(key), label, row);
     button->setGlyph(glyph);
+    button->setCompact(true);
     buttons->addWidget(button);
     return button;
   };

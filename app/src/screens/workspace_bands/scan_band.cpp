@@ -25,8 +25,8 @@ namespace {
 constexpr QRgb paleOrange = 0xFFFBEFE3;
 constexpr int gap = 8;
 constexpr int sideMargin = 14;
-constexpr int topMargin = 7;
-constexpr int bottomMargin = 8;
+constexpr int topMargin = 6;
+constexpr int bottomMargin = 7;
 constexpr int scriptNoteGap = 5;
 
 QFont noteFont() { return fontOfSize(12.5); }

@@ -38,7 +38,7 @@ TheQuestion::TheQuestion(AppLocalizations sentences, Workbench* workbench, std::
   setPalette(pale);
 
   auto* column = new QVBoxLayout(this);
-  column->setContentsMargins(14, 10, 14, 12);
+  column->setContentsMargins(14, 8, 14, 12);
   column->setSpacing(7);
   caption_ = plainLabel(QString(), fontOfSize(12), QColor::fromRgba(Qc::caption), this);
   caption_->setWordWrap(true);
@@ -48,7 +48,7 @@ TheQuestion::TheQuestion(AppLocalizations sentences, Workbench* workbench, std::
   // As high as the field, whatever height the box is given.
   box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* inBox = new QVBoxLayout(box);
-  inBox->setContentsMargins(10, 6, 10, 6);
+  inBox->setContentsMargins(10, 4, 10, 4);
   field_ = new QTextEdit(box);
   field_->setObjectName(QStringLiteral("workspace-question"));
   field_->setAcceptRichText(false);

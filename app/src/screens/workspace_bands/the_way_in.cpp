@@ -17,7 +17,7 @@ TheWayIn::TheWayIn(AppLocalizations sentences, std::function<void()> onBegin, Wo
     : BandStrip(QColor::fromRgba(Qc::fillWarm), Rule::bottom, parent), workbench_(workbench) {
   setObjectName(QStringLiteral("the-way-in"));
   auto* row = new QHBoxLayout(this);
-  row->setContentsMargins(12, 6, 14, 7);
+  row->setContentsMargins(12, 5, 14, 5);
   row->setSpacing(10);
   add_ = new QButton(QStringLiteral("the-way-in-add"), QString(), this);
   add_->setGlyph(Glyph::plus);

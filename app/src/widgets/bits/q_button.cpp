@@ -23,6 +23,10 @@ constexpr int ring = 2;  // room around the body for the focus ring
 constexpr int padX = 16;
 constexpr int padY = 9;
 constexpr int minBodyHeight = 36;
+// A compact button stands in the rows of controls that share the workspace
+// column with the document's text.
+constexpr int compactPadY = 6;
+constexpr int compactMinBodyHeight = 28;
 constexpr qreal radius = 9;
 constexpr int glyphSide = 16;
 constexpr int gap = 8;
@@ -109,6 +113,11 @@ void QButton::setBadge(std::optional<quint64> count) {
   reshape();
 }
 
+void QButton::setCompact(bool compact) {
+  compact_ = compact;
+  reshape();
+}
+
 void QButton::setGlyph(std::optional<Glyph> glyph) {
   glyph_ = glyph;
   reshape();
@@ -163,7 +172,8 @@ QButton::Shape QButton::shapeFor(int width) const {
   const int badgeHeight = badge_ ? badgeMetrics.height() + 4 : 0;
   const int labelHeight = text().isEmpty() ? 0 : wrappedHeight(font(), text(), labelWidth);
   const int contentHeight = std::max({labelHeight, glyph_ ? glyphSide : 0, badgeHeight});
-  const int bodyHeight = std::max(minBodyHeight, contentHeight + 2 * padY);
+  const int bodyHeight = compact_ ? std::max(compactMinBodyHeight, contentHeight + 2 * compactPadY)
+                                  : std::max(minBodyHeight, contentHeight + 2 * padY);
   const int hintHeight = hintWidth > 0 ? wrappedHeight(hintFont(), hint_, hintWidth) : 0;
   shape.height = 2 * ring + std::max(bodyHeight, hintHeight);
 

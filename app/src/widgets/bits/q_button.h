@@ -29,6 +29,9 @@ class QButton : public QAbstractButton {
   // The accent when none is given.
   void setColour(std::optional<QColor> colour);
   QColor colour() const;
+  // Lower than the others: for rows of controls beside a document's text.
+  void setCompact(bool compact);
+  bool isCompact() const { return compact_; }
   void setBadge(std::optional<quint64> count);
   std::optional<quint64> badge() const { return badge_; }
   void setGlyph(std::optional<Glyph> glyph);
@@ -58,6 +61,7 @@ class QButton : public QAbstractButton {
   void renameForAssistiveTechnology();
 
   bool filled_ = false;
+  bool compact_ = false;
   std::optional<QColor> colour_;
   std::optional<quint64> badge_;
   std::optional<Glyph> glyph_;

@@ -17,8 +17,6 @@ RowsInSight::RowsInSight(QAbstractItemModel& model, Rows rows, QWidget* parent)
   setFocusPolicy(Qt::NoFocus);
   viewport()->setAutoFillBackground(false);
   verticalScrollBar()->setSingleStep(24);
-  measuring_.reset(rowsOf_.make(nullptr));
-  measuring_->setAttribute(Qt::WA_DontShowOnScreen);
 
   connect(&model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
     const int count = last - first + 1;
@@ -47,8 +45,15 @@ RowsInSight::RowsInSight(QAbstractItemModel& model, Rows rows, QWidget* parent)
     showing_.clear();
     layOutLater();
   });
-  connect(&model_, &QAbstractItemModel::modelReset, this, &RowsInSight::startOver);
+  // Rows start over when many leave at once: the top stays on the row it
+  // was on, or on the first after it that stayed.
+  connect(&model_, &QAbstractItemModel::modelAboutToBeReset, this, [this] {
+    fromTheTop_.clear();
+    for (int row = anchorRow_; row < model_.rowCount(); ++row) fromTheTop_ << keyOf(row);
+  });
+  connect(&model_, &QAbstractItemModel::modelReset, this, &RowsInSight::keepTheTopAcrossTheReset);
   connect(&model_, &QAbstractItemModel::layoutChanged, this, &RowsInSight::startOver);
+  connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { bringTheFocusIntoSight(now); });
   startOver();
 }
 
@@ -70,6 +75,31 @@ void RowsInSight::startOver() {
   layOutLater();
 }
 
+void RowsInSight::keepTheTopAcrossTheReset() {
+  const int past = anchorPast_;
+  const QStringList from = std::exchange(fromTheTop_, {});
+  startOver();
+  if (from.isEmpty()) return;
+  QHash<QString, int> rowOfKey;
+  for (int row = 0; row < model_.rowCount(); ++row) rowOfKey.insert(keyOf(row), row);
+  // None stayed: the list shows its end.
+  anchorRow_ = model_.rowCount();
+  for (qsizetype i = 0; i < from.size(); ++i) {
+    const auto stayed = rowOfKey.constFind(from[i]);
+    if (stayed == rowOfKey.cend()) continue;
+    anchorRow_ = *stayed;
+    anchorPast_ = i == 0 ? past : std::min(past, 0);
+    break;
+  }
+}
+
+QString RowsInSight::keyOf(int index) const { return model_.index(index, 0).data(rowsOf_.keyRole).toString(); }
+
+void RowsInSight::showAgain() {
+  showing_.clear();
+  layOut();
+}
+
 QSize RowsInSight::sizeHint() const {
   // Heights are worked out once per shape and width, and kept.
   const_cast<RowsInSight*>(this)->measure();
@@ -87,6 +117,11 @@ int RowsInSight::contentHeight() const {
 int RowsInSight::rowWidth() const { return std::max(1, viewport()->width() - margins_.left() - margins_.right()); }
 
 int RowsInSight::heightOf(int index, int width) {
+  if (rowsOf_.heightOf) return rowsOf_.heightOf(index, width);
+  if (!measuring_) {
+    measuring_.reset(rowsOf_.make(nullptr));
+    measuring_->setAttribute(Qt::WA_DontShowOnScreen);
+  }
   const QString shape = rowsOf_.shapeOf(index);
   auto known = heightOfShape_.constFind(shape);
   if (known != heightOfShape_.cend()) return *known;
@@ -165,7 +200,7 @@ void RowsInSight::placeInSight(int top) {
   QList<QString> keys;
   QList<QWidget*> next(end - first, nullptr);
   for (int i = first; i < end; ++i) {
-    keys << model_.index(i, 0).data(rowsOf_.keyRole).toString();
+    keys << keyOf(i);
     next[i - first] = was.take(keys.last());
   }
   for (QWidget* gone : std::as_const(was)) {
@@ -189,8 +224,9 @@ void RowsInSight::placeInSight(int top) {
     byKey_.insert(keys[i - first], row);
   }
   for (QWidget* spare : std::as_const(spare_)) spare->hide();
-  // Tab goes through the rows in sight, top to bottom.
-  QWidget* before = nullptr;
+  // Tab goes through the rows in sight, top to bottom, from the list when
+  // it takes the focus itself.
+  QWidget* before = focusPolicy() & Qt::TabFocus ? this : nullptr;
   for (QWidget* row : std::as_const(next)) {
     for (QWidget* control : row->findChildren<QWidget*>()) {
       if (!(control->focusPolicy() & Qt::TabFocus) || !control->isVisibleTo(row)) continue;
@@ -199,6 +235,40 @@ void RowsInSight::placeInSight(int top) {
     }
   }
   inSight_ = std::move(next);
+  firstInSight_ = first;
+}
+
+QRect RowsInSight::rowRect(int index) {
+  measure();
+  if (index < 0 || index >= static_cast<int>(heights_.size())) return {};
+  const std::size_t at = static_cast<std::size_t>(index);
+  return {margins_.left(), tops_[at], rowWidth(), heights_[at]};
+}
+
+void RowsInSight::scrollToShow(int index) {
+  const QRect at = rowRect(index);
+  if (at.isNull()) return;
+  const int top = verticalScrollBar()->value();
+  const int height = viewport()->height();
+  int next = top;
+  if (at.top() - margins_.top() < top) {
+    next = at.top() - margins_.top();
+  } else if (at.bottom() + 1 + margins_.bottom() > top + height) {
+    next = std::min(at.top() - margins_.top(), at.bottom() + 1 + margins_.bottom() - height);
+  }
+  if (next == top) return;
+  anchorRow_ = index;
+  anchorPast_ = next - at.top();
+  layOut();
+}
+
+void RowsInSight::bringTheFocusIntoSight(QWidget* focused) {
+  if (placing_ || focused == nullptr || !viewport()->isAncestorOf(focused)) return;
+  // The rows in sight stand for the model as it is now.
+  if (laterAsked_) layOut();
+  for (qsizetype i = 0; i < inSight_.size(); ++i) {
+    if (inSight_[i]->isAncestorOf(focused)) return scrollToShow(firstInSight_ + static_cast<int>(i));
+  }
 }
 
 void RowsInSight::keepTheAnchor() {

@@ -25,7 +25,8 @@ namespace quillet::app {
 
 namespace {
 
-// Between the text and the view's edges.
+// Between the text and the view's edges, unless the view is given a side
+// inset of its own.
 constexpr qreal padding = 4;
 // An idle slice of height measuring, leaving room for the block that runs
 // past it and for placing the view again, within 8 ms.
@@ -59,7 +60,7 @@ enum class DocumentTextView::Move {
 };
 
 DocumentTextView::DocumentTextView(AppLocalizations sentences, QWidget* parent)
-    : QAbstractScrollArea(parent), sentences_(std::move(sentences)) {
+    : QAbstractScrollArea(parent), sentences_(std::move(sentences)), sideInset_(padding) {
   installDocumentTextAccessible();
   setFocusPolicy(Qt::StrongFocus);
   setFrameShape(QFrame::NoFrame);
@@ -170,9 +171,16 @@ void DocumentTextView::paintOverText(QPainter&, const LaidOutText&, const QRectF
 
 // --- Geometry and scrolling ---------------------------------------------
 
-qreal DocumentTextView::textWidth() const { return std::max<qreal>(1, viewport()->width() - 2 * padding); }
+qreal DocumentTextView::textWidth() const { return std::max<qreal>(1, viewport()->width() - 2 * sideInset_); }
 
-QPointF DocumentTextView::textOrigin() const { return {padding, -viewTop()}; }
+QPointF DocumentTextView::textOrigin() const { return {sideInset_, -viewTop()}; }
+
+void DocumentTextView::setSideInset(qreal inset) {
+  if (inset == sideInset_) return;
+  sideInset_ = inset;
+  layOutAtTheWidth();
+  viewport()->update();
+}
 
 // The scroll bar holds whole pixels while block heights are fractional; the
 // fraction stays ours as long as the bar still shows our top, or rounding at
@@ -264,6 +272,11 @@ void DocumentTextView::scrollContentsBy(int, int dy) {
 
 void DocumentTextView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
+  layOutAtTheWidth();
+}
+
+// The text laid out anew at the width it has now, standing where it stood.
+void DocumentTextView::layOutAtTheWidth() {
   const Standing stood = standing();
   layout_->setWidth(textWidth());
   if (!layout_->measured()) heightsChanged_.start();

@@ -73,6 +73,8 @@ class DocumentTextView : public QAbstractScrollArea {
   std::shared_ptr<const std::vector<qreal>> pageEdgeHeights();
   // The width the text is laid out at.
   qreal textWidth() const;
+  // How far the text stands in from the view's start and end edges.
+  void setSideInset(qreal inset);
   // The view's top in the text's own coordinates, the furthest down it can
   // go, and a jump there: what the in-step scroll of two columns maps.
   qreal scrollTop() const { return viewTop(); }
@@ -149,6 +151,7 @@ class DocumentTextView : public QAbstractScrollArea {
   void settle(std::optional<std::size_t> stay = std::nullopt);
   std::size_t blockThatStays(qreal top, qreal bottom) const;
   Standing standing() const;
+  void layOutAtTheWidth();
   // Scrolls so that the block stands where it stood, its scroll range
   // brought up to date first.
   void standAgain(const Standing& standing);
@@ -175,6 +178,7 @@ class DocumentTextView : public QAbstractScrollArea {
   std::shared_ptr<const std::vector<qreal>> edgeHeights_;
   quint64 edgeHeightsGeneration_ = 0;
   int topInset_ = 0;
+  qreal sideInset_;
   // The top of the view in text coordinates, with its fraction.
   qreal top_ = 0;
   bool settling_ = false;
