@@ -652,6 +652,38 @@ class ShellTest : public QObject {
     QTRY_VERIFY(!theNote());
   }
 
+  // With a conversation open, a Pack choice in the top bar is the language
+  // of the very next document opened in it, not of the one after.
+  void aPackChoiceReadsTheNextDocumentOpened() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    QVERIFY(opened(shell, u"letter.txt"_s, kLetter.toUtf8()));
+    const std::optional<quint32> conversation = shell.ground.openConversation();
+    QVERIFY(conversation);
+    QCOMPARE(shell.ground.rowOfSession(*conversation)->pack(), u"en"_s);
+
+    auto* bar = qobject_cast<TopBar*>(shownIn(&shell.window, u"top-bar"_s));
+    QVERIFY(bar);
+    QAction* german = nullptr;
+    for (QAction* entry : bar->packMenu()->actions()) {
+      if (entry->data().toString() == u"de") german = entry;
+    }
+    QVERIFY(german);
+    Workbench* first = shell.state.workbench();
+    german->trigger();
+    AWAIT_CHANGE(first->pack(), u"en"_s, u"de"_s);
+    // The ground knows it before the next document is chosen.
+    AWAIT_CHANGE(shell.ground.rowOfSession(*conversation)->pack(), std::optional(u"en"_s), std::optional(u"de"_s));
+
+    core_.forgetSent();
+    shell.answers << aFile(core_.folder(), u"rechnung.txt"_s, kGermanLetter.toUtf8());
+    auto next = shell.state.begin();
+    QVERIFY(ended(next));
+    QVERIFY(!shownIn(&shell.window, u"new-session-language-de"_s));
+    QVERIFY(shell.state.workbench() != first);
+    QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
+  }
+
   void whileADocumentIsOpenedNoSecondOneStarts() {
     // Holds the import's answer until the test lets it through.
     class HoldsTheImport : public ForwardingBridgeApi {
