@@ -22,6 +22,7 @@
 #include "widgets/bits/trouble.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/vault/vault_screen.h"
+#include "screens/workspace_bands/line_band.h"
 #include "screens/workspace_bands/scan_band.h"
 #include "screens/workspace/columns.h"
 #include "screens/workspace/workspace_screen.h"
@@ -32,6 +33,7 @@
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -682,6 +685,45 @@ class ShellTest : public QObject {
     QVERIFY(!shownIn(&shell.window, u"new-session-language-de"_s));
     QVERIFY(shell.state.workbench() != first);
     QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
+  }
+
+  // After a value is protected from Find, the sentence of what was done
+  // stands whole in its band under the text: the footer is not scrolled
+  // to a control the focus fell on, which cut the sentence in half against
+  // the text's last line. The focus stays in the box.
+  void whatProtectingFromFindSaysStandsWhole() {
+    AShell shell;
+    // A column narrow enough that the footer scrolls.
+    shell.window.resize(900, 720);
+    shell.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shell.window));
+    QVERIFY(anUnlockedVault(shell));
+    QString letter = kLetter;
+    for (int i = 0; i < 40; ++i) letter += u"The garden gate is painted green.\n"_s;
+    QVERIFY(opened(shell, u"letter.txt"_s, letter.toUtf8()));
+    auto* field = qobject_cast<QLineEdit*>(shell.waitFor(u"find-field"_s));
+    QVERIFY(field);
+    // A second sentence takes the place of the first.
+    for (const QString& word : {u"Friday"_s, u"garden"_s}) {
+      field->selectAll();
+      QTest::keyClicks(field, word);
+      QTest::keyClick(field, Qt::Key_Return);
+      QWidget* protect = shell.waitFor(u"find-protect"_s);
+      QVERIFY(protect);
+      QTest::mouseClick(protect, Qt::LeftButton);
+      const auto said = [&shell] { return qobject_cast<Said*>(shownIn(&shell.window, u"said-band"_s)); };
+      QTRY_VERIFY_WITH_TIMEOUT(said() && said()->text().contains(u"CUSTOM"_s) && !shownIn(&shell.window, u"find-protect"_s),
+                               testing::coreWaitMs);
+      QCoreApplication::processEvents();
+      auto* footer = qobject_cast<QScrollArea*>(shownIn(&shell.window, u"workspace-original-pane-footer"_s));
+      QVERIFY(footer);
+      const QRect band(said()->mapTo(footer->viewport(), QPoint()), said()->size());
+      QVERIFY2(footer->viewport()->rect().contains(band),
+               qPrintable(u"%1: the band stands at %2 to %3 in a footer of %4"_s.arg(word)
+                              .arg(band.top()).arg(band.bottom()).arg(footer->viewport()->height())));
+    }
+    QWidget* box = shownIn(&shell.window, u"find-in-document"_s);
+    QVERIFY(box && box->isAncestorOf(QApplication::focusWidget()));
   }
 
   void whileADocumentIsOpenedNoSecondOneStarts() {
