@@ -23,6 +23,7 @@
 
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -199,9 +200,15 @@ class FirstRunScreenTest : public testing::RealCoreTestCase {
       QString pack;
       QString language;
     };
+    // Each language saves its own rules, as its promise line says.
     const std::vector<Case> cases{
+        {"Arabic", {u"ar"_s}, u"ar"_s, u"ar"_s},
+        {"German", {u"de"_s}, u"de"_s, u"de"_s},
+        {"English", {u"en"_s}, u"en"_s, u"en"_s},
+        {"Spanish", {u"es"_s}, u"es"_s, u"es"_s},
+        {"French", {u"fr"_s}, u"fr"_s, u"fr"_s},
+        {"Swedish", {u"sv"_s}, u"sv"_s, u"sv"_s},
         {"Swedish, then German", {u"sv"_s, u"de"_s}, u"de"_s, u"de"_s},
-        {"Swedish", {u"sv"_s}, u"en"_s, u"sv"_s},
     };
     for (const Case& c : cases) {
       QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
@@ -226,6 +233,9 @@ class FirstRunScreenTest : public testing::RealCoreTestCase {
 
       QTRY_VERIFY2_WITH_TIMEOUT(root->findChild<VaultKeyForm*>(), c.name, testing::coreWaitMs);
       QTRY_VERIFY2(!root->findChild<FirstRunScreen*>(), c.name);
+      // Typing goes into the passphrase at once.
+      const auto* passphrase = root->findChild<VaultKeyForm*>()->findChild<QLineEdit*>(u"passphrase-first"_s);
+      QTRY_VERIFY2(QApplication::focusWidget() == passphrase, c.name);
       AWAIT_VALUE(home, api::homeSnapshot());
       QVERIFY2(home.settings().packId() == c.pack, c.name);
       QVERIFY2(home.settings().language() == c.language, c.name);

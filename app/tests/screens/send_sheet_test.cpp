@@ -12,7 +12,9 @@
 #include "core/protected_pdf/file_names.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/sentences.h"
+#include "core/session_state/chat_flows.h"
 #include "core/session_state/ground.h"
+#include "core/session_state/kept_documents.h"
 #include "core/session_state/what_may_leave.h"
 #include "core/session_state/workbench.h"
 #include "core/the_clipboard.h"
@@ -515,6 +517,51 @@ private slots:
     fake.stop();
     QCOMPARE(fake.requestBodies().size(), 1);
     QCOMPARE(fake.leaks({kIban, kEmail}), QStringList());
+  }
+
+  // The letter saved as a protected PDF, sent, and its chat copied stays the
+  // one entry of its session under its first number, and the sessions room
+  // says under it that it was sent and answered.
+  void theLetterStaysKeptThroughASaveASendAndACopy() {
+    testing::FakeProvider fake;
+    QVERIFY2(fake.port() != 0, "the fake provider did not start");
+    const auto bench = aBench(kBill, true, true);
+    QVERIFY(bench);
+    QVERIFY(connectTheFake(*bench, fake));
+    // What the sessions room lists for the open session, each entry with
+    // the line under it.
+    const auto listed = [&bench]() -> QStringList {
+      auto read = bench->ground.refresh();
+      if (!waitFor(read) || !bench->ground.openConversation()) return {u"no session"_s};
+      const quint32 open = *bench->ground.openConversation();
+      QStringList entries;
+      for (const KeptRow& kept : bench->ground.keptBySession().value(open)) {
+        entries << kept.label() + u" "_s + kept.name() + u" · "_s +
+                       session_state::theDoorsOfAKeptDocument(kept, bench->ground.turnsBySession().value(open))
+                           .value_or(u"never sent"_s);
+      }
+      return entries;
+    };
+
+    QLineEdit* field = bench->askForAPdf();
+    QVERIFY(field);
+    QTest::keyClicks(field, u"Bill"_s);
+    QTest::keyClick(field, Qt::Key_Return);
+    QTRY_VERIFY_WITH_TIMEOUT(bench->sheet()->savedPath(), testing::coreWaitMs);
+    QCOMPARE(listed(), QStringList{u"doc1 letter.txt · never sent"_s});
+
+    bench->sendButtons().first()->click();
+    AWAIT_TASK(*bench->closed);
+    QCOMPARE(bench->result(), std::optional(true));
+    const QStringList answered{u"doc1 letter.txt · "_s + sentences::current().sentToAiAnswered()};
+    QCOMPARE(listed(), answered);
+
+    auto asked = bench->workbench->setQuestion(u"And by when?"_s);
+    AWAIT_TASK(asked);
+    auto copied = session_state::copyTheChat(*bench->workbench);
+    AWAIT_TASK(copied);
+    QCOMPARE(copied.result(), std::nullopt);
+    QCOMPARE(listed(), answered);
   }
 
   // Closed while a slow provider answers: the window stays live, and the

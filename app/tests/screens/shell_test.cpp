@@ -22,6 +22,7 @@
 #include "widgets/bits/trouble.h"
 #include "screens/top_bar/top_bar.h"
 #include "screens/vault/vault_screen.h"
+#include "screens/workspace_bands/line_band.h"
 #include "screens/workspace_bands/scan_band.h"
 #include "screens/workspace/columns.h"
 #include "screens/workspace/workspace_screen.h"
@@ -32,6 +33,7 @@
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
@@ -41,6 +43,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -650,6 +653,77 @@ class ShellTest : public QObject {
     auto switched = shell.state.workbench()->switchPack(u"ar"_s);
     QVERIFY(ended(switched));
     QTRY_VERIFY(!theNote());
+  }
+
+  // With a conversation open, a Pack choice in the top bar is the language
+  // of the very next document opened in it, not of the one after.
+  void aPackChoiceReadsTheNextDocumentOpened() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    QVERIFY(opened(shell, u"letter.txt"_s, kLetter.toUtf8()));
+    const std::optional<quint32> conversation = shell.ground.openConversation();
+    QVERIFY(conversation);
+    QCOMPARE(shell.ground.rowOfSession(*conversation)->pack(), u"en"_s);
+
+    auto* bar = qobject_cast<TopBar*>(shownIn(&shell.window, u"top-bar"_s));
+    QVERIFY(bar);
+    QAction* german = nullptr;
+    for (QAction* entry : bar->packMenu()->actions()) {
+      if (entry->data().toString() == u"de") german = entry;
+    }
+    QVERIFY(german);
+    Workbench* first = shell.state.workbench();
+    german->trigger();
+    AWAIT_CHANGE(first->pack(), u"en"_s, u"de"_s);
+    // The ground knows it before the next document is chosen.
+    AWAIT_CHANGE(shell.ground.rowOfSession(*conversation)->pack(), std::optional(u"en"_s), std::optional(u"de"_s));
+
+    core_.forgetSent();
+    shell.answers << aFile(core_.folder(), u"rechnung.txt"_s, kGermanLetter.toUtf8());
+    auto next = shell.state.begin();
+    QVERIFY(ended(next));
+    QVERIFY(!shownIn(&shell.window, u"new-session-language-de"_s));
+    QVERIFY(shell.state.workbench() != first);
+    QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
+  }
+
+  // After a value is protected from Find, the sentence of what was done
+  // stands whole in its band under the text: the footer is not scrolled
+  // to a control the focus fell on, which cut the sentence in half against
+  // the text's last line. The focus stays in the box.
+  void whatProtectingFromFindSaysStandsWhole() {
+    AShell shell;
+    // A column narrow enough that the footer scrolls.
+    shell.window.resize(900, 720);
+    shell.window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&shell.window));
+    QVERIFY(anUnlockedVault(shell));
+    QString letter = kLetter;
+    for (int i = 0; i < 40; ++i) letter += u"The garden gate is painted green.\n"_s;
+    QVERIFY(opened(shell, u"letter.txt"_s, letter.toUtf8()));
+    auto* field = qobject_cast<QLineEdit*>(shell.waitFor(u"find-field"_s));
+    QVERIFY(field);
+    // A second sentence takes the place of the first.
+    for (const QString& word : {u"Friday"_s, u"garden"_s}) {
+      field->selectAll();
+      QTest::keyClicks(field, word);
+      QTest::keyClick(field, Qt::Key_Return);
+      QWidget* protect = shell.waitFor(u"find-protect"_s);
+      QVERIFY(protect);
+      QTest::mouseClick(protect, Qt::LeftButton);
+      const auto said = [&shell] { return qobject_cast<Said*>(shownIn(&shell.window, u"said-band"_s)); };
+      QTRY_VERIFY_WITH_TIMEOUT(said() && said()->text().contains(u"CUSTOM"_s) && !shownIn(&shell.window, u"find-protect"_s),
+                               testing::coreWaitMs);
+      QCoreApplication::processEvents();
+      auto* footer = qobject_cast<QScrollArea*>(shownIn(&shell.window, u"workspace-original-pane-footer"_s));
+      QVERIFY(footer);
+      const QRect band(said()->mapTo(footer->viewport(), QPoint()), said()->size());
+      QVERIFY2(footer->viewport()->rect().contains(band),
+               qPrintable(u"%1: the band stands at %2 to %3 in a footer of %4"_s.arg(word)
+                              .arg(band.top()).arg(band.bottom()).arg(footer->viewport()->height())));
+    }
+    QWidget* box = shownIn(&shell.window, u"find-in-document"_s);
+    QVERIFY(box && box->isAncestorOf(QApplication::focusWidget()));
   }
 
   void whileADocumentIsOpenedNoSecondOneStarts() {

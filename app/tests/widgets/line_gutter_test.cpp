@@ -161,6 +161,47 @@ class LineGutterTest : public QObject {
     QCOMPARE(device.texts(), (QStringList{u"501"_s, u"502"_s, u"503"_s, u"504"_s, u"505"_s}));
   }
 
+  // The gutter keeps its least width until the widest number of the text
+  // needs more, as the numbers of a text of more than 99,999 lines do; then
+  // each number stands whole inside it, held (bold) or not, either way round.
+  void aNumberOfSixDigitsStandsWhole_data() {
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<Qt::LayoutDirection>("direction");
+    QTest::newRow("ten lines") << 10 << Qt::LeftToRight;
+    QTest::newRow("99,999 lines") << 99'999 << Qt::LeftToRight;
+    QTest::newRow("125,902 lines") << 125'902 << Qt::LeftToRight;
+    QTest::newRow("125,902 lines, right to left") << 125'902 << Qt::RightToLeft;
+    QTest::newRow("1,000,000 lines") << 1'000'000 << Qt::LeftToRight;
+  }
+  void aNumberOfSixDigitsStandsWhole() {
+    QFETCH(int, lineCount);
+    QFETCH(Qt::LayoutDirection, direction);
+    auto lines = std::make_shared<GutterLayout>();
+    for (int i = 0; i < lineCount; ++i) lines->tops.push_back(20.0 * i);
+    lines->height = 20.0 * lineCount;
+    LineGutter gutter;
+    gutter.setLayoutDirection(direction);
+    gutter.setLines([lines] { return lines; });
+    gutter.setLineCount(lineCount);
+    QVERIFY(gutter.width() >= leastGutterWidth);
+    if (lineCount < 10'000) QCOMPARE(gutter.width(), leastGutterWidth);
+
+    // The last two lines, the very last one held.
+    const int last = lineCount - 1;
+    gutter.setHeldLines(HeldLines{last, last});
+    const qreal top = lines->tops[std::size_t(last - 1)];
+    testing::RecordedPainting device(QSize(gutter.width(), 40));
+    QPainter painter(&device);
+    painter.translate(0, -top);
+    GutterPainter{lines.get(), gutter.heldLines(), direction}.paint(painter, gutter.width(), QRectF(0, top, gutter.width(), 40));
+    painter.end();
+    QCOMPARE(device.texts(), (QStringList{QString::number(lineCount - 1), QString::number(lineCount)}));
+    for (const auto& drawn : device.drawn()) {
+      QVERIFY2(drawn.box.left() >= 0 && drawn.box.right() <= gutter.width(),
+               qPrintable(u"%1 from %2 to %3 in %4"_s.arg(drawn.text).arg(drawn.box.left()).arg(drawn.box.right()).arg(gutter.width())));
+    }
+  }
+
   void theBandNamesTheLines_data() {
     QTest::addColumn<QString>("language");
     QTest::addColumn<quint32>("count");

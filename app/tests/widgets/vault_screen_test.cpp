@@ -20,6 +20,7 @@
 
 #include "bridge/api.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -135,6 +136,27 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QTest::keyClicks(shown.find<QLineEdit>(u"passphrase-first"_s), testing::kVaultPassphrase);
     QTest::keyClick(shown.find<QLineEdit>(u"passphrase-first"_s), Qt::Key_Return);
     QTRY_VERIFY_WITH_TIMEOUT(shown.visible(u"vault-search"_s), testing::coreWaitMs);
+  }
+
+  // Typing goes into the passphrase as soon as the form shows: for a new
+  // vault, and for a locked one, as after a restart.
+  void thePassphraseHasTheFocus() {
+    struct Case {
+      const char* name;
+      bool locked;
+    };
+    const Case cases[] = {{"no vault yet", false}, {"a locked vault", true}};
+    for (const Case& c : cases) {
+      QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
+      if (c.locked) {
+        QVERIFY2(testing::anUnlockedVault(), c.name);
+        AWAIT_DONE(api::vaultLock());
+      }
+      Shown shown;
+      QVERIFY2(shown.up(), c.name);
+      QVERIFY2(shown.visible(u"vault-key-form"_s), c.name);
+      QTRY_VERIFY2(QApplication::focusWidget() == shown.find(u"passphrase-first"_s), c.name);
+    }
   }
 
   // Two keys within the delay search once, for both, after the last.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bridge/bridged_records.h"
+#include "bridge/task.h"
 
 #include <QString>
 
@@ -11,6 +12,7 @@
 
 namespace quillet::app {
 class Ground;
+class Workbench;
 }  // namespace quillet::app
 
 namespace quillet::app::session_state {
@@ -18,6 +20,12 @@ namespace quillet::app::session_state {
 // The open conversation's pack (which may be absent); absent when a
 // conversation would be born, for the user to choose; else the app's.
 std::optional<QString> packForTheNextText(const Ground& ground);
+
+// The Pack choice: the open document is read with `pack` (switchPack),
+// which the core keeps as its conversation's pack too; after a switch the
+// ground reads that row again, so the next text opened in the conversation
+// is read with the pack chosen. Absent, or the switch's sentence.
+Task<std::optional<QString>> choosePack(Workbench& workbench, Ground& ground, QString pack);
 
 // The pack of the settings, or "de" before any were read.
 QString appLanguage(const Ground& ground);

@@ -15,6 +15,7 @@
 
 #include "bridge/api.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -313,7 +314,15 @@ Task<> FindInDocument::go() {
   reread();
 }
 
-void FindInDocument::startedAnAction() { setBusy(true); }
+void FindInDocument::startedAnAction() {
+  // The button pressed is disabled now, and hidden once its places are
+  // done: the focus would leave for the next control in the window, the
+  // acts under the text, and the footer would scroll to it, cutting the
+  // sentence of what was done in half at its top. It stays in the box.
+  const QWidget* focused = QApplication::focusWidget();
+  if (focused && isAncestorOf(focused) && focused != field_) field_->setFocus(Qt::OtherFocusReason);
+  setBusy(true);
+}
 
 Task<> FindInDocument::endedAnAction() {
   if (places_) co_await search();

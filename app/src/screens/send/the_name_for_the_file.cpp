@@ -4,6 +4,7 @@
 #include "core/palette.h"
 #include "core/text_style.h"
 #include "screens/vault/vault_bits.h"
+#include "widgets/bits/line_room.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/overlay/ask.h"
@@ -19,6 +20,9 @@ namespace {
 
 // The content is at most 440 wide; the card's own margins come on top.
 constexpr int kCardWidth = 440 + 2 * 24;
+
+// A name as long as a file name takes one, in words as names are written.
+QString aLongestName() { return QStringLiteral("Wwwwwww ").repeated(5); }
 
 QLabel* wrapped(const QString& text, QRgb colour, const QString& key, QWidget* parent) {
   QLabel* label = plainLabel(text, fontOfSize(13), QColor::fromRgba(colour), parent);
@@ -41,16 +45,22 @@ Pending<std::optional<QString>> askForTheNameOfTheDocument(QWidget* over, const 
                                       sentences.nameThisDocument(), card);
         card->body()->addWidget(field);
         // The lines under the field stand beside the body rather than in
-        // it: the card then grows with them as they come and go.
+        // it, so that the card's height holds them.
         card->addBelowBody(wrapped(sentences.theFileNameIsNotProtected(), Qc::body,
                                    QStringLiteral("the-name-for-the-file-note"), card));
+        // The file's name and the warning never show together (the one needs
+        // a name, the other its want), and share a room kept from the start
+        // for the longest file name: Save stays where it is as they change.
         QLabel* fileName = wrapped(QString(), Qc::secondary, QStringLiteral("the-name-for-the-file-shown"), card);
         fileName->hide();
-        card->addBelowBody(fileName);
         QLabel* warning = wrapped(sentences.aNameIsNeededForThisDocument(), Qc::warning,
                                   QStringLiteral("the-name-for-the-file-warning"), card);
         warning->hide();
-        card->addBelowBody(warning);
+        auto* room = new LineRoom(card);
+        const QString longest = fileNameOf ? fileNameOf(aLongestName()) : QString();
+        room->addLine(fileName, {longest.isEmpty() ? QString() : sentences.theFileWillBeCalled(messages::theirOwnWord(longest))});
+        room->addLine(warning, {warning->text()});
+        card->addBelowBody(room);
 
         auto* notNow = card->addAction(new QButton(QStringLiteral("the-name-for-the-file-cancel"), sentences.notNow()));
         auto* save = card->addAction(new QButton(QStringLiteral("the-name-for-the-file-save"), sentences.saveIt()));

@@ -106,7 +106,11 @@ Task<> ShellState::finishFirstRun(QString language, bool wantsVault) {
   }
   emit changed();
   if (!home) co_return;
-  const QString pack = language == u"de" ? u"de"_s : u"en"_s;
+  // The rules the screen promised: the chosen language's own pack, where the
+  // core has one.
+  const QList<PackRow> packs = home->packs();
+  const bool itsOwn = std::any_of(packs.begin(), packs.end(), [&](const PackRow& row) { return row.id() == language; });
+  const QString pack = itsOwn ? language : u"en"_s;
   const Settings chosen = withPreferences(home->settings(), {.packId = pack, .language = language, .firstRunCompleted = true});
   // A failure stays as the Ground's trouble, where the vault screen shows it.
   const std::optional<QString> said = co_await ground_.saveConfig(chosen);

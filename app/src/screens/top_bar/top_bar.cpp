@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/session_state/ground.h"
+#include "core/session_state/text_languages.h"
 #include "core/session_state/workbench.h"
 #include "core/text_style.h"
 #include "core/the_clipboard.h"
@@ -240,7 +241,7 @@ void TopBar::rereadPack() {
     entry->setChecked(current.contains(code));
     entry->setData(code);
     connect(entry, &QAction::triggered, this, [this, code] {
-      if (workbench_) workbench_->switchPack(code).detach();
+      if (workbench_ && ground_) session_state::choosePack(*workbench_, *ground_, code).detach();
     });
   };
   for (const PackRow& pack : packs) {

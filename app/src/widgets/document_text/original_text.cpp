@@ -30,7 +30,6 @@ OriginalText::OriginalText(AppLocalizations sentences, QWidget* parent)
     : DocumentTextView(sentences, parent), forget_(qtForgetTimer()) {
   setAccessibleName(sentences.originalLocalOnly());
   viewport()->setMouseTracking(true);
-  placeGutterMargin();
 
   anchor_ = new QWidget(viewport());
   anchor_->setFixedSize(0, 0);
@@ -40,6 +39,7 @@ OriginalText::OriginalText(AppLocalizations sentences, QWidget* parent)
   gutter_ = new LineGutter(this);
   gutter_->setLines([this] { return lines(); });
   connect(gutter_, &LineGutter::holdLinesAsked, this, &OriginalText::holdLinesAsked);
+  placeGutterMargin();
 
   band_ = new AllLinesBand(sentences, viewport());
   band_->resize(band_->sizeHint());
@@ -55,6 +55,8 @@ void OriginalText::setText(const QString& text) {
   if (text == this->text()) return;
   kept_ = keptMarks(text.size(), marks_);
   lineCount_ = static_cast<int>(text.count(u'\n')) + 1;
+  gutter_->setLineCount(lineCount_);
+  placeGutterMargin();
   band_->setLineCount(static_cast<quint32>(lineCount_));
   band_->resize(band_->sizeHint());
   setShownText(ShownText::plain(text));
@@ -131,8 +133,8 @@ void OriginalText::paintOverText(QPainter& painter, const LaidOutText& text, con
 // mirrored with the direction, so the side is chosen here.
 void OriginalText::placeGutterMargin() {
   const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-  setViewportMargins(rightToLeft ? 0 : LineGutter::gutterWidth, 0, rightToLeft ? LineGutter::gutterWidth : 0,
-                     0);
+  const int gutter = gutter_->width();
+  setViewportMargins(rightToLeft ? 0 : gutter, 0, rightToLeft ? gutter : 0, 0);
 }
 
 void OriginalText::changeEvent(QEvent* event) {
@@ -158,8 +160,8 @@ void OriginalText::viewMoved() {
   const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
   gutter_->setGeometry(
       rightToLeft
-          ? QRect(text.right() + 1, text.top(), LineGutter::gutterWidth, text.height())
-          : QRect(text.left() - LineGutter::gutterWidth, text.top(), LineGutter::gutterWidth, text.height()));
+          ? QRect(text.right() + 1, text.top(), gutter_->width(), text.height())
+          : QRect(text.left() - gutter_->width(), text.top(), gutter_->width(), text.height()));
   gutter_->setShownFrom(viewTop());
   gutter_->update();
   const int bandX =

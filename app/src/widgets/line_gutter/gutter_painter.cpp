@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace quillet::app {
 
@@ -17,6 +18,7 @@ constexpr qreal numberLineHeight = numberSize * 1.4;
 constexpr qreal numberEnd = 13;  // from the gutter's end to the numbers' end
 constexpr qreal fillEnd = 5;     // the held fill stops this short of the end
 constexpr qreal ruleAt = 4;      // the rule's distance from the end
+constexpr qreal numberStart = 3; // the least room before the widest number
 
 // The box at x of the given width as it stands in the painted direction: the
 // gutter is drawn left to right and mirrored for right to left.
@@ -24,7 +26,20 @@ QRectF placed(qreal x, qreal y, qreal w, qreal h, qreal width, Qt::LayoutDirecti
   return QRectF(direction == Qt::RightToLeft ? width - x - w : x, y, w, h);
 }
 
+QFont numberFont(bool held) { return held ? fontOfSize(numberSize, QFont::DemiBold) : fontOfSize(numberSize); }
+
 }  // namespace
+
+int gutterWidthFor(int lineCount) {
+  const QFontMetricsF bold(numberFont(true));
+  const auto digits = QString::number(std::max(lineCount, 1)).size();
+  // Digits need not be of one width: the widest of them, that many times.
+  qreal widest = 0;
+  for (char16_t digit = u'0'; digit <= u'9'; ++digit) {
+    widest = std::max(widest, bold.horizontalAdvance(QString(digits, QChar(digit))));
+  }
+  return std::max(leastGutterWidth, static_cast<int>(std::ceil(numberStart + widest + numberEnd)));
+}
 
 void GutterPainter::paint(QPainter& painter, qreal width, const QRectF& clip) const {
   if (!lines || lines->tops.empty()) return;
@@ -34,8 +49,8 @@ void GutterPainter::paint(QPainter& painter, qreal width, const QRectF& clip) co
     return held && std::min(held->first, held->second) <= i && i <= std::max(held->first, held->second);
   };
 
-  const QFont plain = fontOfSize(numberSize);
-  const QFont bold = fontOfSize(numberSize, QFont::DemiBold);
+  const QFont plain = numberFont(false);
+  const QFont bold = numberFont(true);
   const QFontMetricsF plainMetrics(plain);
   const QFontMetricsF boldMetrics(bold);
 

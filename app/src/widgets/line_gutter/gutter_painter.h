@@ -29,4 +29,10 @@ struct GutterPainter {
   void paint(QPainter& painter, qreal width, const QRectF& clip) const;
 };
 
+// The gutter's width for a text of `lineCount` lines: `leastGutterWidth`, or
+// wider where the widest number of its lines, held and so bold, needs more
+// room between the gutter's far edge and the numbers' end.
+inline constexpr int leastGutterWidth = 46;
+int gutterWidthFor(int lineCount);
+
 }  // namespace quillet::app

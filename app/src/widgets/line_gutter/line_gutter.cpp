@@ -10,7 +10,7 @@ namespace quillet::app {
 
 LineGutter::LineGutter(QWidget* parent) : QWidget(parent) {
   setObjectName(QStringLiteral("document-line-gutter"));
-  setFixedWidth(gutterWidth);
+  setFixedWidth(leastGutterWidth);
   setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
 }
 
@@ -20,6 +20,8 @@ void LineGutter::setLines(Lines lines) {
   update();
 }
 
+void LineGutter::setLineCount(int lineCount) { setFixedWidth(gutterWidthFor(lineCount)); }
+
 void LineGutter::setHeldLines(std::optional<HeldLines> held) {
   if (held == held_) return;
   held_ = held;
@@ -28,7 +30,7 @@ void LineGutter::setHeldLines(std::optional<HeldLines> held) {
 
 QSize LineGutter::sizeHint() const {
   const auto lines = currentLines();
-  return {gutterWidth, lines ? static_cast<int>(std::ceil(lines->height)) : 0};
+  return {width(), lines ? static_cast<int>(std::ceil(lines->height)) : 0};
 }
 
 void LineGutter::setShownFrom(qreal top) {

@@ -18,8 +18,6 @@ class LineGutter : public QWidget {
   Q_OBJECT
 
  public:
-  static constexpr int gutterWidth = 46;
-
   // The view's current line layout, or none while its text is not laid out;
   // read on every paint and press, so the view may work it out lazily.
   using Lines = std::function<std::shared_ptr<const GutterLayout>()>;
@@ -27,6 +25,9 @@ class LineGutter : public QWidget {
   explicit LineGutter(QWidget* parent = nullptr);
 
   void setLines(Lines lines);
+  // The number of lines of the text: the gutter widens for numbers that need
+  // it (gutterWidthFor).
+  void setLineCount(int lineCount);
   // Both ends of the held range in either order, or none when nothing is held.
   void setHeldLines(std::optional<HeldLines> held);
   std::optional<HeldLines> heldLines() const { return held_; }

@@ -7,6 +7,7 @@
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
 #include "widgets/bits/eyebrow.h"
+#include "widgets/bits/line_room.h"
 #include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -73,14 +75,23 @@ VaultKeyForm::VaultKeyForm(AppLocalizations sentences, Ground& ground, Mode mode
   if (needsTwo()) addField(1, changing ? l.newPassphrase() : l.confirmPassphrase(), QString::fromLatin1(fieldKeys[1]));
   if (changing) addField(2, l.confirmNewPassphrase(), QString::fromLatin1(fieldKeys[2]));
 
+  // The hints under the fields have their room from the start: the button
+  // below them stays where the pointer goes for it.
   match_ = plainLabel(QString(), fontOfSize(13), QColor::fromRgba(Qc::link), this);
   match_->setObjectName(QStringLiteral("passphrase-match"));
   match_->setWordWrap(true);
-  column->addWidget(match_);
+  auto* matchRoom = new LineRoom(this);
+  matchRoom->addLine(match_, {l.passphrasesMatch(), l.passphrasesDoNotMatch()});
+  column->addWidget(matchRoom);
   length_ = plainLabel(l.atLeastCharacters(leastCharacters), fontOfSize(13), QColor::fromRgba(Qc::warning), this);
   length_->setObjectName(QStringLiteral("passphrase-length"));
   length_->setWordWrap(true);
-  column->addWidget(length_);
+  auto* lengthRoom = new LineRoom(this);
+  lengthRoom->addLine(length_, {length_->text()});
+  column->addWidget(lengthRoom);
+  // Unlocking shows neither.
+  matchRoom->setVisible(needsTwo());
+  lengthRoom->setVisible(needsTwo());
   if (mode_ == Mode::creating) {
     QLabel* noWayBack = plainLabel(l.thereIsNoWayBack(), fontOfSize(13), QColor::fromRgba(Qc::warning), this);
     noWayBack->setObjectName(QStringLiteral("there-is-no-way-back"));
@@ -190,6 +201,13 @@ bool VaultKeyForm::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QWidget::eventFilter(watched, event);
+}
+
+void VaultKeyForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Not when the window alone comes back: the focus then stays where the
+  // user left it.
+  if (!event->spontaneous() && fields_[0].edit->isEnabled()) fields_[0].edit->setFocus(Qt::OtherFocusReason);
 }
 
 Task<> VaultKeyForm::go() {

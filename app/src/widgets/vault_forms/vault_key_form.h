@@ -50,6 +50,9 @@ class VaultKeyForm : public QWidget {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The first field takes the focus whenever the form comes into view, so
+  // typing goes where the passphrase goes.
+  void showEvent(QShowEvent* event) override;
 
  private:
   struct Field {

@@ -4,7 +4,6 @@
 #include "text/trim.h"
 #include "tokens/mint_token.h"
 #include "ops/asking/earlier_turns.h"
-#include "ops/document/keeping.h"
 #include "ops/sessions/open_conversation.h"
 #include "ops/asking/payload_sending.h"
 #include "ops/asking/payload_text.h"
@@ -61,10 +60,9 @@ Result<PayloadView> payload_to_take_out(StoreSlot& slot, std::uint32_t document)
   if (auto marked = take_out_marker_locked(slot, document); !marked) return fail(marked.error());
   auto handle = build_payload(slot, document);
   if (!handle) return fail(handle.error());
-  auto view = payload_view(slot, *handle);
-  if (!view) return fail(view.error());
-  drop_kept_entry_locked(slot, document);
-  return view;
+  // The document stays kept under its number: the turns of a later send
+  // name that entry, and the session still lists what the user took out.
+  return payload_view(slot, *handle);
 }
 
 Result<PayloadHandle> build_chat_payload(StoreSlot& slot, std::uint32_t document, std::string text,

@@ -27,7 +27,7 @@ inline constexpr std::string_view kAnswerPageLabel = "the answer page of a q-pdf
 // The view of a new payload of the document, which now carries its
 // answer-page token. Refuses while findings wait; a question without a
 // document begins a conversation first (unless the vault is locked). The
-// document's kept entry ends: the answer comes back as a document.
+// document stays kept under its number.
 Result<PayloadView> payload_to_take_out(StoreSlot& slot, std::uint32_t document);
 
 // A question payload of the request and then a chat payload of the same

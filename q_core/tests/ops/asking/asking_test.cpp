@@ -4,10 +4,12 @@
 #include "ops/asking/answers.h"
 #include "ops/asking/payload_sending.h"
 #include "ops/asking/payloads.h"
+#include "ops/asking/take_out.h"
 #include "ops/sessions/session_store.h"
 #include "ops/document/request.h"
 #include "ops/sessions/turns.h"
 #include "ops/document/import.h"
+#include "ops/document/kept_documents.h"
 #include "ops/document/open_documents.h"
 #include "ops/snapshots/workspace_snapshot.h"
 #include "ops/taught/vault_lifecycle.h"
@@ -23,6 +25,7 @@
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <span>
 #include <thread>
 
 namespace quillet {
@@ -151,6 +154,59 @@ TEST(AskModel, TheEchoedAnswerIsKeptRestoredAndNoProtectedValueLeaves) {
   EXPECT_EQ(f.ask(h).error(), ApiError(api_error::PayloadAlreadySent{}));
   EXPECT_EQ(send(f.t.slot, h, "openai").error(), ApiError(api_error::PayloadAlreadySent{}));
   EXPECT_EQ(f.fake.requests().size(), 1u);
+}
+
+// The names of the entries conversation 1 keeps, as the sessions room lists them.
+std::vector<std::string> kept_in_the_first_session(StoreSlot& slot) {
+  const auto rows = kept_documents(slot, 1);
+  EXPECT_TRUE(rows.has_value()) << rows.error().describe();
+  std::vector<std::string> names;
+  for (const auto& row : rows.value_or(std::vector<KeptRow>{})) names.push_back(row.name + " " + row.title);
+  return names;
+}
+
+// A letter saved as a protected file, sent, and copied as a chat is still
+// the one entry its conversation keeps, under its first number, and every
+// turn names that entry: so a restart lists it as sent and answered.
+TEST(AskModel, ASaveASendAndACopyKeepTheLettersEntryAndTheTurnsNameIt) {
+  Asking f;
+  const auto n = open_session(f.t.slot, std::nullopt, "en");
+  ASSERT_TRUE(import_document(f.t.slot, n, "letter.txt", std::as_bytes(std::span(kPaymentText)),
+                              DocumentKind::Txt).has_value());
+  for (const auto& finding : bench_of(f.t, n).findings) {
+    if (is_waiting(finding)) (void)answer_finding(f.t.slot, n, finding.number, FindingAnswer::Protect);
+  }
+  const std::vector<std::string> the_letter{"doc1 letter.txt"};
+  ASSERT_EQ(kept_in_the_first_session(f.t.slot), the_letter);
+
+  // Saved as a protected file.
+  const auto saved = payload_to_take_out(f.t.slot, n);
+  ASSERT_TRUE(saved.has_value()) << saved.error().describe();
+  EXPECT_EQ(kept_in_the_first_session(f.t.slot), the_letter);
+
+  // Sent as the send sheet sends: what may leave first, then the request.
+  ASSERT_TRUE(payload_to_take_out(f.t.slot, n).has_value());
+  const auto asked = f.ask(f.payload(n));
+  ASSERT_TRUE(asked.has_value()) << asked.error().describe();
+  EXPECT_EQ(kept_in_the_first_session(f.t.slot), the_letter);
+
+  // Copied as a chat to go on with elsewhere.
+  ASSERT_TRUE(set_question(f.t.slot, n, "And when is it due?").has_value());
+  const auto copied = chat_to_take_out(f.t.slot, n);
+  ASSERT_TRUE(copied.has_value()) << copied.error().describe();
+  EXPECT_EQ(kept_in_the_first_session(f.t.slot), the_letter);
+
+  TestStore restarted;
+  restarted.step([&](Store& s) {
+    ASSERT_TRUE(s.vault.move_vault_to_data_dir(f.t.dir.path()).has_value());
+    ASSERT_TRUE(s.vault.unlock_vault(SecretText("passphrase")).has_value());
+  });
+  EXPECT_EQ(kept_in_the_first_session(restarted.slot), the_letter);
+  const auto turns = conversation_turns(1, std::nullopt, restarted.slot);
+  ASSERT_TRUE(turns.has_value()) << turns.error().describe();
+  ASSERT_EQ(turns->size(), 1u);
+  EXPECT_EQ(turns->front().kept_reference, "doc1");
+  EXPECT_FALSE(turns->front().answer_text.empty());
 }
 
 TEST(AskModel, AFailedExchangeSpendsTheHandleOnlyWhenTheRequestMayHaveArrived) {

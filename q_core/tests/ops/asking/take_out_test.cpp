@@ -99,7 +99,7 @@ std::string joined(const std::vector<Segment>& segments) {
   return out;
 }
 
-TEST(PayloadToTakeOut, TwiceRegistersTheAnswerPageOnceAndEndsTheKeptEntry) {
+TEST(PayloadToTakeOut, TwiceRegistersTheAnswerPageOnceAndKeepsTheKeptEntry) {
   LetterInConversation c;
   const auto earlier = build_payload(c.t.slot, c.n);  // kept before the answer page exists
   ASSERT_TRUE(earlier.has_value()) << earlier.error().describe();
@@ -134,10 +134,12 @@ TEST(PayloadToTakeOut, TwiceRegistersTheAnswerPageOnceAndEndsTheKeptEntry) {
   EXPECT_EQ(first->text, second->text);
   EXPECT_NE(first->text.find(token_of(b, kEmail)), std::string::npos);
 
-  EXPECT_EQ(b.kept_at, KeptRef{});
+  // The letter stays kept where it was, under its number.
+  EXPECT_EQ(b.kept_at, (KeptRef{1, 1, KeptKind::Chat}));
   const auto kept = kept_documents(c.t.slot, 1);
   ASSERT_TRUE(kept.has_value()) << kept.error().describe();
-  EXPECT_TRUE(kept->empty());
+  ASSERT_EQ(kept->size(), 1u);
+  EXPECT_EQ(kept->front().name, "chat1");
   expect_no_protected_value(b, {first->text, second->text});
 }
 
