@@ -531,14 +531,14 @@ private slots:
     auto& holds = core_.putInFront<HoldsTheFirstHome>();
     holds.arm();
     auto early = ground.refresh();
-    QTRY_VERIFY_WITH_TIMEOUT(holds.answered(), testing::coreWaitMs);
+    AWAIT_VERIFY(holds.answered());
 
     auto saved = ground.saveConfig(flipped);
     const auto keptByTheCore = [&] {
       const auto now = testing::awaited(api::homeSnapshot());
       return now && *now && (*now)->settings().columnsInStep() != settings.columnsInStep();
     };
-    QTRY_VERIFY_WITH_TIMEOUT(keptByTheCore(), testing::coreWaitMs);
+    AWAIT_VERIFY(keptByTheCore());
     holds.letThrough();
     AWAIT_TASK(saved);
     AWAIT_TASK(early);
@@ -557,7 +557,7 @@ private slots:
       QSignalSpy changed(ground, &Ground::changed);
       core_.forgetSent();
       auto refreshed = ground->refresh();
-      QTRY_VERIFY_WITH_TIMEOUT(holds.answered(), testing::coreWaitMs);
+      AWAIT_VERIFY(holds.answered());
       QCOMPARE(core_.sent().last(), stage);
       const QStringList sent = core_.sent();
 

@@ -5,6 +5,8 @@
 
 #include <QTest>
 
+#include <vector>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
@@ -20,10 +22,9 @@ class TheScriptOfATextTest : public QObject {
       QString pack;
       bool notRead;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"an Arabic letter under German", u"السيدة ليلى حداد، شارع الملك فهد 12، الرياض"_s, u"de"_s, true},
         {"the same under Arabic", u"السيدة ليلى حداد، شارع الملك فهد 12، الرياض"_s, u"ar"_s, false},
-        {"under each Latin-script pack", u"عقد إيجار"_s, u"sv"_s, true},
         {"a German letter under German", u"Sehr geehrte Frau Schneider, Lindenallee 4"_s, u"de"_s, false},
         {"a German letter under Arabic", u"Sehr geehrte Frau Schneider, Lindenallee 4"_s, u"ar"_s, true},
         // An Arabic letter with its e-mail address: the address's letters
@@ -46,8 +47,12 @@ class TheScriptOfATextTest : public QObject {
         // in two units: five of them outweigh four Latin ones.
         {"letters of two units", u"Anna 𠀀𠀁𠀂𠀃𠀄"_s, u"ar"_s, false},
     };
+    for (const char* pack : {"de", "en", "es", "fr", "sv"}) {
+      cases.push_back({"under each Latin-script pack", u"عقد إيجار"_s, QString::fromLatin1(pack), true});
+    }
     for (const Case& c : cases) {
-      QVERIFY2(mostlyInAScriptThePackDoesNotRead(c.text, c.pack) == c.notRead, c.name);
+      QVERIFY2(mostlyInAScriptThePackDoesNotRead(c.text, c.pack) == c.notRead,
+               qPrintable(QString::fromUtf8(c.name) + u": "_s + c.pack));
     }
   }
 };

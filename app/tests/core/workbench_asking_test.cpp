@@ -267,7 +267,7 @@ private slots:
     QVERIFY(alone);
     alone->openTheChat();
     QCOMPARE(alone->openPanel(), OpenPanel::chat);
-    QTRY_VERIFY_WITH_TIMEOUT(core_.sent().size() == 1, testing::coreWaitMs);
+    AWAIT_COMPARE(core_.sent().size(), 1);
     core_.forgetSent();
     auto ended = alone->endTheChat();
     AWAIT_TASK(ended);
@@ -306,8 +306,8 @@ private slots:
     QVERIFY(workbench);
     workbench->openNameReview();
     QCOMPARE(workbench->openPanel(), OpenPanel::names);
-    QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"userLists"_s) && core_.sent().contains(u"nameCandidates"_s),
-                             testing::coreWaitMs);
+    AWAIT_VERIFY2(core_.sent().contains(u"userLists"_s) && core_.sent().contains(u"nameCandidates"_s),
+                  qPrintable(core_.sent().join(u", "_s)));
     QStringList words;
     for (const NameCandidate& c : workbench->candidates()) words << c.word();
     QVERIFY2(workbench->candidates().size() >= 2, qPrintable(words.join(u' ')));

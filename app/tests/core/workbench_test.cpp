@@ -583,10 +583,15 @@ private slots:
       int answers;  // reach the core
     };
     const QString again = u"Anna Schneider schrieb an Peter Braun.\n"_s;
+    // A word that comes back before the run has answered every other one,
+    // and sooner than the document is read again.
+    const QString soon = u"Anna Schneider, Anna Schneider und Peter Braun.\n"_s;
     const Case cases[] = {
         {"each word once", kLetter, FindingAnswer::protect, 4},
         {"words that come back, protected", again.repeated(6), FindingAnswer::protect, 4},
         {"words that come back, left in the clear", again.repeated(6), FindingAnswer::notSensitive, 4},
+        {"words that come back soon, protected", soon, FindingAnswer::protect, 4},
+        {"words that come back soon, left in the clear", soon, FindingAnswer::notSensitive, 4},
     };
     for (const Case& c : cases) {
       const auto workbench = opened(c.text);
@@ -666,7 +671,7 @@ private slots:
     QCOMPARE(workbench->snapshot()->tokens().size(), 2);
     const QString iban = workbench->snapshot()->tokens().at(1).token();
     QVERIFY(iban.contains(u"IBAN"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(hiding.hiding && hiding.hiding->isDone(), testing::coreWaitMs);
+    AWAIT_VERIFY(hiding.hiding && hiding.hiding->isDone());
     core_.forgetSent();
     auto revealed = workbench->reveal(iban);
     AWAIT_TASK(revealed);
@@ -725,7 +730,7 @@ private slots:
 
     holds.holdASnapshot = true;
     auto older = workbench->refresh();
-    QTRY_VERIFY_WITH_TIMEOUT(holds.snapshot.answered(), testing::coreWaitMs);
+    AWAIT_VERIFY(holds.snapshot.answered());
     AWAIT_VALUE(protectedNow, api::protect(workbench->session(), spanOf(kLetter, u"Peter Braun"_s),
                                            Scope::conversation, Kind::person));
     Q_UNUSED(protectedNow);
@@ -739,7 +744,7 @@ private slots:
 
     holds.holdAnInspection = true;
     auto first = workbench->select(spanOf(kLetter, u"Anna"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(holds.inspection.answered(), testing::coreWaitMs);
+    AWAIT_VERIFY(holds.inspection.answered());
     auto second = workbench->select(spanOf(kLetter, u"anna.schneider@example.com"_s));
     AWAIT_TASK(second);
     const SelectionView view = *workbench->selectionView();
@@ -771,7 +776,7 @@ private slots:
     AWAIT_TASK(refreshed);
     AWAIT_TASK(modelsRead);
     AWAIT_TASK(namesRead);
-    QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"closeSession"_s), testing::coreWaitMs);
+    AWAIT_VERIFY2(core_.sent().contains(u"closeSession"_s), qPrintable(core_.sent().join(u", "_s)));
     QCOMPARE(heard, 0);
     QVERIFY(workbench->models().isEmpty());
     QVERIFY(workbench->snapshot());
@@ -787,7 +792,7 @@ private slots:
     auto& holds = core_.putInFront<HoldsTheNextReply>();
     holds.holdASnapshot = true;
     auto refreshed = workbench->refresh();
-    QTRY_VERIFY_WITH_TIMEOUT(holds.snapshot.answered(), testing::coreWaitMs);
+    AWAIT_VERIFY(holds.snapshot.answered());
     workbench->dispose();
     workbench.reset();
     holds.snapshot.letThrough();

@@ -219,7 +219,7 @@ class ColumnsTest : public testing::RealCoreTestCase {
       QCOMPARE(columns.originalSide()->width(), std::min(c.endsAt, 2000 - 280));
       QVERIFY2(saves() == (c.saved ? 1 : 0), what.constData());
       if (c.saved) {
-        QTRY_COMPARE_WITH_TIMEOUT(ground->home()->settings().originalPanePercent(), *c.saved, testing::coreWaitMs);
+        AWAIT_COMPARE(ground->home()->settings().originalPanePercent(), *c.saved);
       }
       // What this state holds wins over the saved share.
       QCOMPARE(columns.originalSide()->width(), std::min(c.endsAt, 2000 - 280));
@@ -233,7 +233,7 @@ class ColumnsTest : public testing::RealCoreTestCase {
     QTest::keyClick(splitter, Qt::Key_Right);
     QCOMPARE(columns.originalSide()->width(), 1200 + ColumnSplitter::keyStep);
     QCOMPARE(saves(), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(ground->home()->settings().originalPanePercent(), 61u, testing::coreWaitMs);
+    AWAIT_COMPARE(ground->home()->settings().originalPanePercent(), 61u);
     screen->setLayoutDirection(Qt::RightToLeft);
     QVERIFY(columns.originalSide()->x() > columns.safeSide()->x());
     QTest::keyClick(splitter, Qt::Key_Left);
@@ -248,7 +248,7 @@ class ColumnsTest : public testing::RealCoreTestCase {
     QVERIFY(columns.splitter()->isVisible() && columns.stepLockButton()->isVisible());
 
     columns.safeTrailing()->closeButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(columns.rail()->isVisible(), testing::coreWaitMs);
+    AWAIT_VERIFY(columns.rail()->isVisible());
     QVERIFY(!ground->home()->settings().safeColumnOpen());
     QCOMPARE(columns.originalSide()->width(), 1000 - workspace::safeRailWidth);
     QVERIFY(!columns.splitter()->isVisible());
@@ -257,7 +257,7 @@ class ColumnsTest : public testing::RealCoreTestCase {
     QCOMPARE(quillet::testing::controlsBreakingTheRule(*screen), QStringList{});
 
     columns.rail()->button()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(columns.safeSide()->isVisible(), testing::coreWaitMs);
+    AWAIT_VERIFY(columns.safeSide()->isVisible());
     QVERIFY(ground->home()->settings().safeColumnOpen());
     QVERIFY(!columns.rail()->isVisible());
   }
@@ -291,7 +291,7 @@ class ColumnsTest : public testing::RealCoreTestCase {
     columns.stepLockButton()->click();
     QVERIFY(!columns.stepping());
     QCOMPARE(saves(), 1);
-    QTRY_VERIFY_WITH_TIMEOUT(!ground->home()->settings().columnsInStep(), testing::coreWaitMs);
+    AWAIT_VERIFY(!ground->home()->settings().columnsInStep());
     QCoreApplication::processEvents();  // the turn after the last jump, when the leader lets go
     const qreal safeStood = safe.scrollTop();
     original.scrollTopTo(0);
@@ -309,7 +309,7 @@ class ColumnsTest : public testing::RealCoreTestCase {
     QVERIFY(columns.stepping());
     QCOMPARE(saves(), 1);
     QVERIFY(std::abs(shownEdge(safe, 1) - shownEdge(original, 1)) <= 1);
-    QTRY_VERIFY_WITH_TIMEOUT(ground->home()->settings().columnsInStep(), testing::coreWaitMs);
+    AWAIT_VERIFY(ground->home()->settings().columnsInStep());
   }
 
   // Each column reads the way its text does, in the English and in the
@@ -427,7 +427,7 @@ class ColumnsTest : public testing::RealCoreTestCase {
     QVERIFY(!boxes.empty());
     core_.forgetSent();
     QTest::mouseClick(original.viewport(), Qt::LeftButton, {}, boxes.front().center().toPoint());
-    QTRY_COMPARE_WITH_TIMEOUT(asked.size(), std::size_t{1}, testing::coreWaitMs);
+    AWAIT_COMPARE(asked.size(), std::size_t{1});
     QCOMPARE(asked.front().words, u"person7@example.com"_s);
     QVERIFY(asked.front().offer);
     QVERIFY(core_.sent().contains(u"explain"_s));
@@ -438,7 +438,7 @@ class ColumnsTest : public testing::RealCoreTestCase {
     QVERIFY(!cell.empty());
     core_.forgetSent();
     QTest::mouseClick(original.viewport(), Qt::LeftButton, {}, cell.front().center().toPoint());
-    QTRY_VERIFY_WITH_TIMEOUT(screen->said().has_value(), testing::coreWaitMs);
+    AWAIT_VERIFY(screen->said().has_value());
     QVERIFY(core_.sent().contains(u"protectCellInLines"_s));
     QVERIFY(screen->findChild<QLabel*>(u"said-band"_s));
     QCOMPARE(screen->findChild<QLabel*>(u"said-band"_s)->text(), *screen->said());

@@ -76,7 +76,7 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     for (const ProviderFact& fact : providers) {
       if (!fact.connected() && fact.credential() == CredentialState::missing) continue;
       auto forgotten = ground.forget(fact.id());
-      QTRY_VERIFY_WITH_TIMEOUT(forgotten.isDone(), testing::coreWaitMs);
+      AWAIT_VERIFY(forgotten.isDone());
     }
   }
 
@@ -108,7 +108,7 @@ class ConnectFormTest : public testing::RealCoreTestCase {
       if (form.field(u"connect-key"_s)) form.type(u"connect-key"_s, c.key);
       keeps.sent.clear();
       form.go();
-      QTRY_VERIFY2_WITH_TIMEOUT(form.troubled(), c.name, testing::coreWaitMs);
+      AWAIT_VERIFY2(form.troubled(), c.name);
       QCOMPARE(keeps.sent.size(), 1u);
       QCOMPARE(keeps.sent[0].provider, u"openai"_s);
       QVERIFY2(keeps.sent[0].address == c.sentAddress, c.name);
@@ -149,9 +149,9 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     // While the core connects the form waits, and the window answers.
     QCOMPARE(local.button(u"connect-go"_s)->label(), en.connectingNow());
     QVERIFY(!local.button(u"connect-go"_s)->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!local.form->isConnecting(), testing::coreWaitMs);
+    AWAIT_VERIFY(!local.form->isConnecting());
     QVERIFY2(!local.troubled(), qPrintable(local.strip()->text()));
-    QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(u"provider-status-openai"_s)->text(), en.connectedNoKeyNeeded(), testing::coreWaitMs);
+    AWAIT_COMPARE(shown.find<QLabel>(u"provider-status-openai"_s)->text(), en.connectedNoKeyNeeded());
     QCOMPARE(local.button(u"connect-go"_s)->label(), en.saveIt());
     QCOMPARE(local.button(u"connect-forget"_s)->label(), en.disconnectAct());
     QCOMPARE(local.field(u"connect-address"_s)->text(), fake.url());
@@ -160,7 +160,7 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     // after the status line's.
     QTRY_VERIFY(local.button(u"connect-forget"_s)->isVisible() && local.button(u"connect-forget"_s)->isEnabled());
     QTest::mouseClick(local.button(u"connect-forget"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(u"provider-status-openai"_s)->text(), en.notConnected(), testing::coreWaitMs);
+    AWAIT_COMPARE(shown.find<QLabel>(u"provider-status-openai"_s)->text(), en.notConnected());
     QVERIFY(!factOf(shown.ground, u"openai"_s)->connected());
   }
 
@@ -174,7 +174,7 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     form.type(u"connect-model"_s, u"some-model"_s);
     form.type(u"connect-key"_s, u"sk-kept"_s);
     form.go();
-    QTRY_VERIFY_WITH_TIMEOUT(form.troubled(), testing::coreWaitMs);
+    AWAIT_VERIFY(form.troubled());
     QVERIFY(!form.strip()->text().isEmpty());
     QCOMPARE(form.field(u"connect-address"_s)->text(), u"http://example.org"_s);
     QCOMPARE(form.field(u"connect-model"_s)->text(), u"some-model"_s);
@@ -195,15 +195,15 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     form.type(u"connect-address"_s, fake.url());
     form.type(u"connect-key"_s, u"sk-this-run"_s);
     form.go();
-    QTRY_VERIFY_WITH_TIMEOUT(!form.form->isConnecting(), testing::coreWaitMs);
+    AWAIT_VERIFY(!form.form->isConnecting());
     QVERIFY2(!form.troubled(), qPrintable(form.strip()->text()));
     QVERIFY(form.field(u"connect-key"_s)->text().isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(form.caption(), en.thisKeyIsInMemoryOnly(), testing::coreWaitMs);
+    AWAIT_COMPARE(form.caption(), en.thisKeyIsInMemoryOnly());
     QCOMPARE(form.button(u"connect-forget"_s)->label(), en.forgetTheKey());
     QCOMPARE(shown.find<QLabel>(u"provider-status-anthropic"_s)->text(), en.connectedKeyThisRunOnly());
 
     QTest::mouseClick(form.button(u"connect-forget"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(form.caption(), en.noKeyYetMemoryOnly(), testing::coreWaitMs);
+    AWAIT_COMPARE(form.caption(), en.noKeyYetMemoryOnly());
     QCOMPARE(factOf(shown.ground, u"anthropic"_s)->credential(), CredentialState::missing);
   }
 
@@ -215,26 +215,26 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     QVERIFY(shown.open(SettingsRoom::ai));
     const QString first = shown.ground.home()->providers().front().id();
     auto kept = shown.ground.connect(fake.url(), u"sk-first"_s, first, QString());
-    QTRY_VERIFY_WITH_TIMEOUT(kept.isDone(), testing::coreWaitMs);
+    AWAIT_VERIFY(kept.isDone());
     QVERIFY(!kept.result());
-    QTRY_COMPARE_WITH_TIMEOUT(factOf(shown.ground, first)->credential(), CredentialState::sessionOnly, testing::coreWaitMs);
+    AWAIT_COMPARE(factOf(shown.ground, first)->credential(), CredentialState::sessionOnly);
 
     const Form local = formIn(shown, u"connect-form-local"_s);
     local.type(u"connect-address"_s, fake.url());
     core_.forgetSent();
     local.go();
-    QTRY_VERIFY_WITH_TIMEOUT(shownIn(shown.window, u"replace-the-kept-key"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(shownIn(shown.window, u"replace-the-kept-key"_s));
     QVERIFY(shownIn(shown.window, u"replace-the-kept-key"_s)->findChild<QLabel*>() != nullptr);
     QTest::mouseClick(shownIn(shown.window, u"cancel"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!local.form->isConnecting(), testing::coreWaitMs);
+    AWAIT_VERIFY(!local.form->isConnecting());
     QVERIFY(!core_.sent().contains(u"connectProvider"_s));
     QCOMPARE(factOf(shown.ground, first)->credential(), CredentialState::sessionOnly);
 
     local.go();
-    QTRY_VERIFY_WITH_TIMEOUT(shownIn(shown.window, u"replace-the-kept-key-yes"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(shownIn(shown.window, u"replace-the-kept-key-yes"_s));
     QTest::mouseClick(shownIn(shown.window, u"replace-the-kept-key-yes"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!local.form->isConnecting(), testing::coreWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(factOf(shown.ground, first)->credential(), CredentialState::missing, testing::coreWaitMs);
+    AWAIT_VERIFY(!local.form->isConnecting());
+    AWAIT_COMPARE(factOf(shown.ground, first)->credential(), CredentialState::missing);
     QVERIFY(factOf(shown.ground, first)->connected());
     forgetEverything(shown.ground);
   }

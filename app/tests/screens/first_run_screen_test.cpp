@@ -221,7 +221,7 @@ class FirstRunScreenTest : public testing::RealCoreTestCase {
       window.show();
       window.activateWindow();
       QVERIFY2(QTest::qWaitForWindowActive(&window), c.name);
-      QTRY_VERIFY2_WITH_TIMEOUT(root->findChild<FirstRunScreen*>(), c.name, testing::coreWaitMs);
+      AWAIT_VERIFY2(root->findChild<FirstRunScreen*>(), c.name);
       root->findChild<FirstRunScreen*>()->findChild<QButton*>(u"first-run-language-en"_s)->setFocus();
       for (const QString& code : c.chosen) QVERIFY2(pressByKeyboard(u"first-run-language-"_s + code), c.name);
       QVERIFY2(root->findChild<FirstRunScreen*>()->chosen() == c.chosen.back(), c.name);
@@ -231,7 +231,7 @@ class FirstRunScreenTest : public testing::RealCoreTestCase {
       QVERIFY2(QApplication::focusWidget()->objectName() == u"first-run-create-vault", c.name);
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
-      QTRY_VERIFY2_WITH_TIMEOUT(root->findChild<VaultKeyForm*>(), c.name, testing::coreWaitMs);
+      AWAIT_VERIFY2(root->findChild<VaultKeyForm*>(), c.name);
       QTRY_VERIFY2(!root->findChild<FirstRunScreen*>(), c.name);
       // Typing goes into the passphrase at once.
       const auto* passphrase = root->findChild<VaultKeyForm*>()->findChild<QLineEdit*>(u"passphrase-first"_s);

@@ -74,7 +74,7 @@ class KeyboardRoadTest : public testing::WindowRoadTestCase {
     QVERIFY(whole.ready());
     testing::FakeProvider& fake = whole.fake;
     testing::AWindow& shell = whole.shell;
-    QTRY_COMPARE_WITH_TIMEOUT(shell.view->shownScreen(), ShellScreen::firstRun, testing::coreWaitMs);
+    AWAIT_COMPARE(shell.view->shownScreen(), ShellScreen::firstRun);
 
     // The first run, in English, on to a vault.
     QVERIFY(enterOn(shell, u"first-run-language-en"_s));
@@ -86,15 +86,15 @@ class KeyboardRoadTest : public testing::WindowRoadTestCase {
       type(kPassphrase);
     }
     QVERIFY(enterOn(shell, u"passphrase-go"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(shell.ground.vaultUnlocked(), testing::coreWaitMs);
+    AWAIT_VERIFY(shell.ground.vaultUnlocked());
     // The screen is built anew for the open vault once the whole home is
     // read; a key pressed on the old one would go with it.
-    QTRY_VERIFY_WITH_TIMEOUT(shell.find(u"vault-search"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(shell.find(u"vault-search"_s));
     // The provider is the fake, kept in the vault.
     AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, fake.url(), std::nullopt));
     QVERIFY(provider.connected());
     QVERIFY(enterOn(shell, u"vault-back"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(shell.view->shownScreen(), ShellScreen::workspace, testing::coreWaitMs);
+    AWAIT_COMPARE(shell.view->shownScreen(), ShellScreen::workspace);
 
     // The letter, through the file question, read in English.
     const QString letter = core_.folder() + u"/letter.txt"_s;
@@ -106,18 +106,18 @@ class KeyboardRoadTest : public testing::WindowRoadTestCase {
     shell.answers << letter;
     QVERIFY(enterOn(shell, u"the-way-in-add"_s));
     QVERIFY(enterOn(shell, u"new-session-language-en"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(shell.state.documentIsPresent(), testing::coreWaitMs);
+    AWAIT_VERIFY(shell.state.documentIsPresent());
     Workbench& open = *shell.state.workbench();
-    QTRY_VERIFY_WITH_TIMEOUT(!open.suggested().isEmpty(), testing::coreWaitMs);
+    AWAIT_VERIFY(!open.suggested().isEmpty());
 
     // The walk: each waiting word in its bubble, protected by Enter.
     QVERIFY(enterOn(shell, u"acts-review"_s));
     for (int answered = 0; !open.suggested().isEmpty(); ++answered) {
       QVERIFY2(answered < 20, "the walk does not end");
       const qsizetype waiting = open.suggested().size();
-      QTRY_COMPARE_WITH_TIMEOUT(focusedKey(), u"word-protect"_s, testing::coreWaitMs);
+      AWAIT_COMPARE(focusedKey(), u"word-protect"_s);
       QVERIFY(press(Qt::Key_Return));
-      QTRY_VERIFY_WITH_TIMEOUT(open.suggested().size() < waiting, testing::coreWaitMs);
+      AWAIT_VERIFY(open.suggested().size() < waiting);
     }
 
     // The find box, by its shortcut: the project's name found and protected.
@@ -127,13 +127,13 @@ class KeyboardRoadTest : public testing::WindowRoadTestCase {
     type(kProject);
     QVERIFY(press(Qt::Key_Return));
     QVERIFY(enterOn(shell, u"find-protect"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(open.snapshot()->tokens().size() > tokensBefore, testing::coreWaitMs);
+    AWAIT_VERIFY(open.snapshot()->tokens().size() > tokensBefore);
 
     // The question, added to what will leave.
     QVERIFY(tabTo(shell, u"workspace-question"_s));
     type(u"When is the rent due?"_s);
     QVERIFY(enterOn(shell, u"workspace-question-attach"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(open.question(), u"When is the rent due?"_s, testing::coreWaitMs);
+    AWAIT_COMPARE(open.question(), u"When is the rent due?"_s);
 
     // The send sheet: a protected PDF saved under a name typed, then the
     // protected text sent to the fake.
@@ -142,16 +142,16 @@ class KeyboardRoadTest : public testing::WindowRoadTestCase {
     QVERIFY(tabTo(shell, u"the-name-for-the-file"_s));
     type(u"Rent"_s);
     QVERIFY(enterOn(shell, u"the-name-for-the-file-save"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(shell.find(u"send-sheet-saved"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(shell.find(u"send-sheet-saved"_s));
     QString pdf;
     QDirIterator written(core_.folder() + u"/Documents"_s, {u"*.pdf"_s}, QDir::Files, QDirIterator::Subdirectories);
     while (written.hasNext()) pdf = written.next();
     QVERIFY2(!pdf.isEmpty(), "no PDF in the documents folder");
     QVERIFY(enterOn(shell, u"send-sheet-send-openai"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(open.turns().size() == 1 && !open.asking(), testing::coreWaitMs);
+    AWAIT_VERIFY(open.turns().size() == 1 && !open.asking());
     // The answer with the values put back shows when asked for.
     QVERIFY(enterOn(shell, TheChat::showTheText(0)));
-    QTRY_VERIFY_WITH_TIMEOUT(shell.find(u"the-chat-restored"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(shell.find(u"the-chat-restored"_s));
     // The fake says back what it was sent: the letter, its values restored.
     const QString answered = everyTextOf(u"the-chat-restored"_s);
     for (const QString& value : {kPerson, kIban, kProject}) QVERIFY2(answered.contains(value), qPrintable(value));
@@ -160,9 +160,9 @@ class KeyboardRoadTest : public testing::WindowRoadTestCase {
     QVERIFY(tabTo(shell, u"the-chat-compose"_s));
     type(u"And what if it is late?"_s);
     QVERIFY(press(Qt::Key_Return, Qt::ControlModifier));
-    QTRY_VERIFY_WITH_TIMEOUT(open.turns().size() == 2 && !open.asking(), testing::coreWaitMs);
+    AWAIT_VERIFY(open.turns().size() == 2 && !open.asking());
     QVERIFY(enterOn(shell, TheChat::showTheText(1)));
-    QTRY_VERIFY_WITH_TIMEOUT(everyTextOf(u"the-chat-restored"_s).contains(u"what if it is late"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(everyTextOf(u"the-chat-restored"_s).contains(u"what if it is late"_s));
 
     // Nothing protected reached the provider, raw or inside its JSON.
     fake.stop();
@@ -172,7 +172,7 @@ class KeyboardRoadTest : public testing::WindowRoadTestCase {
     // The saved PDF read back from the top bar, every value restored.
     shell.answers << pdf;
     QVERIFY(enterOn(shell, u"top-bar-q-pdf"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(shell.find(u"the-reading-text"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(shell.find(u"the-reading-text"_s));
     const QString reading = textOf(shell.find(u"the-reading-text"_s));
     for (const QString& value : {kPerson, kIban, kProject}) QVERIFY2(reading.contains(value), qPrintable(value));
     QVERIFY(enterOn(shell, u"the-reading-close"_s));
@@ -187,15 +187,15 @@ class KeyboardRoadTest : public testing::WindowRoadTestCase {
     QVERIFY(menu && menu->activeAction());
     QCOMPARE(menu->activeAction()->data().toString(), u"lock"_s);
     QVERIFY(press(Qt::Key_Return));
-    QTRY_VERIFY_WITH_TIMEOUT(!shell.ground.vaultUnlocked(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shell.ground.vaultUnlocked());
 
     // And unlocked again through the vault screen.
     QVERIFY(enterOn(shell, u"vault-fact"_s));
-    QTRY_COMPARE_WITH_TIMEOUT(shell.view->shownScreen(), ShellScreen::vault, testing::coreWaitMs);
+    AWAIT_COMPARE(shell.view->shownScreen(), ShellScreen::vault);
     QVERIFY(tabTo(shell, u"passphrase-first"_s));
     type(kPassphrase);
     QVERIFY(press(Qt::Key_Return));
-    QTRY_VERIFY_WITH_TIMEOUT(shell.ground.vaultUnlocked(), testing::coreWaitMs);
+    AWAIT_VERIFY(shell.ground.vaultUnlocked());
   }
 };
 

@@ -2,7 +2,8 @@
 // vault and a note open: a list turned off and on by its switch; "Remove
 // list" taking the list only on "Remove"; "Move to…" moving it only to
 // another language; and a name forgotten by its own button. What the core
-// holds afterwards is read back from it.
+// holds afterwards is read back from it, and the rows that did not change
+// keep their widgets.
 #include "screens/names/your_names.h"
 
 #include "core/session_state/ground.h"
@@ -19,6 +20,7 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 
 #include <algorithm>
@@ -63,6 +65,14 @@ struct Box {
     menu->close();
     (*action)->trigger();
     return true;
+  }
+  // The row of the name `name`.
+  QWidget* nameRow(const QString& name) const {
+    for (QWidget* row : names->findChildren<QWidget*>(u"names-name-row"_s)) {
+      const auto* label = row->findChild<QLabel*>(u"names-name"_s);
+      if (label && label->text() == name) return row;
+    }
+    return nullptr;
   }
   // A control of the dialog open over the box; none once it closed.
   template <class T = QAbstractButton>
@@ -129,17 +139,23 @@ class NameListsTest : public testing::RealCoreTestCase {
   void theSwitchTurnsAListOffAndOn() {
     const auto box = opened();
     QVERIFY(box);
+    // The other list's rows are the same widgets all along.
+    const QPointer<QWidget> otherHead = box->head(u"de"_s);
+    const QPointer<QWidget> otherName = box->nameRow(u"Schneider"_s);
+    QVERIFY(otherName);
     for (const bool on : {false, true}) {
       auto* toggle = box->head(u"sv"_s)->findChild<QCheckBox*>(u"names-list-switch"_s);
       QCOMPARE(toggle->isChecked(), !on);
       QCOMPARE(toggle->toolTip(), on ? u"Use these names again"_s : u"Stop using these names"_s);
       toggle->click();
-      QTRY_VERIFY_WITH_TIMEOUT(box->settled() && box->head(u"sv"_s) &&
-                                   box->head(u"sv"_s)->findChild<QCheckBox*>(u"names-list-switch"_s)->isChecked() == on,
-                               testing::coreWaitMs);
+      AWAIT_VERIFY(box->settled() && box->head(u"sv"_s) &&
+                   box->head(u"sv"_s)->findChild<QCheckBox*>(u"names-list-switch"_s)->isChecked() == on);
       QCOMPARE(listOf(u"sv"_s)->enabled(), on);
       // The other list is not touched.
       QVERIFY(listOf(u"de"_s)->enabled());
+      QVERIFY(otherHead && otherName);
+      QCOMPARE(box->head(u"de"_s), otherHead.data());
+      QCOMPARE(box->nameRow(u"Schneider"_s), otherName.data());
     }
   }
 
@@ -158,7 +174,7 @@ class NameListsTest : public testing::RealCoreTestCase {
     const auto box = opened();
     QVERIFY(box);
     QVERIFY(box->choose(u"sv"_s, u"Remove list"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(box->inTheDialog(u"names-remove"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(box->inTheDialog(u"names-remove"_s));
     // The dialog says how many names go with the list.
     const QList<QLabel*> said = box->window.findChildren<QLabel*>();
     const QString cost = testing::english().namesGoWithItCount(2);
@@ -171,7 +187,7 @@ class NameListsTest : public testing::RealCoreTestCase {
     QTRY_VERIFY(!box->inTheDialog(u"names-remove"_s));
     // Whatever the answer starts is on its way by now.
     if (removed) {
-      QTRY_VERIFY_WITH_TIMEOUT(box->settled() && !box->head(u"sv"_s), testing::coreWaitMs);
+      AWAIT_VERIFY(box->settled() && !box->head(u"sv"_s));
     } else {
       QVERIFY2(!core_.sent().contains(u"forgetUserList"_s), qPrintable(core_.sent().join(u", "_s)));
       QVERIFY(box->head(u"sv"_s));
@@ -214,7 +230,7 @@ class NameListsTest : public testing::RealCoreTestCase {
       QVERIFY(listOf(u"sv"_s));
       return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(box->settled() && box->head(movedTo) && !box->head(u"sv"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(box->settled() && box->head(movedTo) && !box->head(u"sv"_s));
     QVERIFY(!listOf(u"sv"_s));
     const std::optional<UserListRow> moved = listOf(movedTo);
     QVERIFY(moved);
@@ -222,15 +238,17 @@ class NameListsTest : public testing::RealCoreTestCase {
     QCOMPARE(listOf(u"de"_s)->names(), 1u);
   }
 
-  // A name's own button forgets that name alone.
+  // A name's own button forgets that name alone; the rows of the others,
+  // in its list and in the other, are the same widgets afterwards.
   void forgettingAName() {
     const auto box = opened();
     QVERIFY(box);
-    QWidget* row = nullptr;
-    for (QWidget* shown : box->names->findChildren<QWidget*>(u"names-name-row"_s)) {
-      if (shown->findChild<QLabel*>(u"names-name"_s)->text() == u"Berglund") row = shown;
-    }
+    QWidget* row = box->nameRow(u"Berglund"_s);
     QVERIFY(row);
+    const QPointer<QWidget> sameList = box->nameRow(u"Lindqvist"_s);
+    const QPointer<QWidget> otherHead = box->head(u"de"_s);
+    const QPointer<QWidget> otherName = box->nameRow(u"Schneider"_s);
+    QVERIFY(sameList && otherHead && otherName);
     QTest::mouseClick(row->findChild<QButton*>(u"names-forget"_s), Qt::LeftButton);
     const auto shownNames = [&] {
       QStringList names;
@@ -238,11 +256,15 @@ class NameListsTest : public testing::RealCoreTestCase {
       std::ranges::sort(names);
       return names;
     };
-    QTRY_COMPARE_WITH_TIMEOUT(shownNames(), (QStringList{u"Lindqvist"_s, u"Schneider"_s}), testing::coreWaitMs);
+    AWAIT_COMPARE(shownNames(), (QStringList{u"Lindqvist"_s, u"Schneider"_s}));
     QStringList stored = namesNow();
     std::ranges::sort(stored);
     QCOMPARE(stored, (QStringList{u"Lindqvist"_s, u"Schneider"_s}));
     QCOMPARE(listOf(u"sv"_s)->names(), 1u);
+    QVERIFY(sameList && otherHead && otherName);
+    QCOMPARE(box->nameRow(u"Lindqvist"_s), sameList.data());
+    QCOMPARE(box->head(u"de"_s), otherHead.data());
+    QCOMPARE(box->nameRow(u"Schneider"_s), otherName.data());
   }
 };
 

@@ -159,8 +159,8 @@ class NamesPanelTest : public testing::RealCoreTestCase {
     QButton* teach = visibleButton(panel, u"names-teach"_s);
     QCOMPARE(teach->label(), u"Add as family name"_s);
     QTest::mouseClick(teach, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleLabels(panel, u"names-candidate-word"_s).isEmpty(), testing::coreWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleLabels(panel, u"names-name"_s).contains(u"Brakvelt"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(visibleLabels(panel, u"names-candidate-word"_s).isEmpty());
+    AWAIT_VERIFY(visibleLabels(panel, u"names-name"_s).contains(u"Brakvelt"_s));
     QCOMPARE(shownText(panel, u"names-head"_s), u"No names to look at"_s);
   }
 
@@ -210,7 +210,7 @@ class NamesPanelTest : public testing::RealCoreTestCase {
 
     field->setText(u" Lindqvist "_s);
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleLabels(names, u"names-name"_s).contains(u"Lindqvist"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(visibleLabels(names, u"names-name"_s).contains(u"Lindqvist"_s));
     QCOMPARE(workbench->userNames().at(0).name(), u"Lindqvist"_s);
     QCOMPARE(workbench->userNames().at(0).kind(), UserNameKind::family);
     QVERIFY(field->text().isEmpty());
@@ -274,7 +274,7 @@ class NamesPanelTest : public testing::RealCoreTestCase {
     QTRY_VERIFY(window.findChild<QButton*>(u"names-reach-offer"_s));
     core_.forgetSent();
     QTest::mouseClick(window.findChild<QButton*>(u"names-reach-offer"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleLabels(*names, u"names-name"_s).contains(u"Lindqvist"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(visibleLabels(*names, u"names-name"_s).contains(u"Lindqvist"_s));
     QCOMPARE(core_.sent().value(0), u"importUserNames"_s);
     QVERIFY(workbench->namesSaid());
   }

@@ -268,7 +268,7 @@ private slots:
       QVERIFY(bench->button(u"send-sheet-copy"_s)->isEnabled());
 
       bench->button(u"send-sheet-copy"_s)->click();
-      QTRY_VERIFY_WITH_TIMEOUT(bench->isClosed(), testing::coreWaitMs);
+      AWAIT_VERIFY(bench->isClosed());
       QCOMPARE(bench->result(), std::optional(false));
       QCOMPARE(bench->workbench->openPanel(), OpenPanel::review);
       const std::optional<Finding> focused = bench->workbench->focusedFinding();
@@ -295,7 +295,7 @@ private slots:
     for (int press = 0; press < 2; ++press) {
       theCase(press == 0 ? "first press" : "second press");
       copy->click();
-      QTRY_VERIFY_WITH_TIMEOUT(bench->sheet()->copied() && copy->isEnabled(), testing::coreWaitMs);
+      AWAIT_VERIFY(bench->sheet()->copied() && copy->isEnabled());
       const std::optional<PayloadView> payload = payloadNow(bench->workbench->session());
       QVERIFY(payload);
       QCOMPARE(clipboardText(), payload->text());
@@ -325,7 +325,7 @@ private slots:
     QVERIFY2(shown->text().contains(fileName), qPrintable(shown->text()));
     QTest::keyClick(field, Qt::Key_Return);
 
-    QTRY_VERIFY_WITH_TIMEOUT(bench->sheet()->savedPath(), testing::coreWaitMs);
+    AWAIT_VERIFY(bench->sheet()->savedPath());
     QVERIFY(!bench->sheet()->saving());
     const QString path = *bench->sheet()->savedPath();
     QVERIFY2(path.endsWith(fileName), qPrintable(path));
@@ -380,7 +380,7 @@ private slots:
       QVERIFY(field);
       QTest::keyClicks(field, c.typed);
       QTest::mouseClick(bench->window.findChild<QButton*>(u"the-name-for-the-file-save"_s), Qt::LeftButton);
-      QTRY_VERIFY_WITH_TIMEOUT(bench->sheet()->trouble() || bench->sheet()->savedPath(), testing::coreWaitMs);
+      AWAIT_VERIFY(bench->sheet()->trouble() || bench->sheet()->savedPath());
       QCOMPARE(bench->sheet()->trouble(), std::optional(c.trouble));
       QCOMPARE(bench->the<Trouble>(u"send-sheet-trouble"_s)->text(), c.trouble);
       QVERIFY(!bench->sheet()->savedPath());
@@ -404,7 +404,7 @@ private slots:
     gone.stop();
     QVERIFY(bench->open());
     bench->sendButtons().first()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(bench->isClosed() || (bench->sheet() && bench->sheet()->trouble()), testing::coreWaitMs);
+    AWAIT_VERIFY(bench->isClosed() || (bench->sheet() && bench->sheet()->trouble()));
     QVERIFY(!bench->isClosed());
     const QString trouble = *bench->sheet()->trouble();
     const QString emptied = u"\n"_s + sentences::current().andTheClipboardIsEmptySentence();
@@ -499,14 +499,14 @@ private slots:
     QVERIFY(connectTheFake(*bench, fake));
     QVERIFY(bench->open());
     bench->sendButtons().first()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(bench->isClosed() || (bench->sheet() && bench->sheet()->trouble()), testing::coreWaitMs);
+    AWAIT_VERIFY(bench->isClosed() || (bench->sheet() && bench->sheet()->trouble()));
     QVERIFY2(bench->isClosed(), qPrintable(bench->sheet() ? bench->sheet()->trouble().value_or(QString()) : QString()));
     QCOMPARE(bench->result(), std::optional(true));
     QCOMPARE(bench->workbench->openPanel(), OpenPanel::chat);
 
     auto* chat = new TheChat(sentences::current(), *bench->workbench, bench->ground, [] {}, &bench->window);
     chat->show();
-    QTRY_VERIFY_WITH_TIMEOUT(bench->workbench->turns().size() == 1, testing::coreWaitMs);
+    AWAIT_COMPARE(bench->workbench->turns().size(), 1);
     QTRY_VERIFY(chat->findChild<QButton*>(TheChat::showTheText(0)));
     QTest::mouseClick(chat->findChild<QButton*>(TheChat::showTheText(0)), Qt::LeftButton);
     QTRY_VERIFY(chat->findChild<QWidget*>(TheChat::bubble(0)));
@@ -575,7 +575,7 @@ private slots:
     QVERIFY(bench->open());
     QButton* send = bench->sendButtons().first();
     send->click();
-    QTRY_VERIFY_WITH_TIMEOUT(bench->workbench->asking(), testing::coreWaitMs);
+    AWAIT_VERIFY(bench->workbench->asking());
     QCOMPARE(send->label(), u"Sending…"_s);
     QVERIFY(!send->isEnabled());
     QVERIFY(!bench->button(u"send-sheet-copy"_s)->isEnabled());
@@ -593,8 +593,7 @@ private slots:
     QCOMPARE(clicks, 1);
     QVERIFY(bench->workbench->asking());
 
-    QTRY_VERIFY_WITH_TIMEOUT(!bench->workbench->asking() && bench->workbench->turns().size() == 1,
-                             testing::coreWaitMs);
+    AWAIT_VERIFY(!bench->workbench->asking() && bench->workbench->turns().size() == 1);
     QCOMPARE(bench->workbench->openPanel(), OpenPanel::chat);
     QVERIFY(!bench->workbench->trouble());
   }

@@ -2,12 +2,14 @@
 // vault: the stored conversations listed highest number first whatever order
 // the core gives them in; beginning one with a name and a language; entering
 // one and going to one by its name; renaming one; deleting one only on yes,
-// starting from zero when it was the open one.
+// never when the dialog is put away, starting from zero when it was the open
+// one.
 #include "settings_panel_support.h"
 
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/overlay/overlay.h"
 
 #include "bridge/api.h"
 
@@ -30,6 +32,10 @@ namespace {
 using testing::ShownPanel;
 
 const QString kPassphrase = u"a passphrase of some length"_s;
+
+// The ways of putting a dialog away without an answer.
+const QString kEscape = u"Escape"_s;
+const QString kClickBeside = u"a click beside it"_s;
 
 // Answers the stored conversations in an order of the test's choosing: the
 // core's rows sorted by number, then taken at `order`'s indexes.
@@ -120,7 +126,8 @@ class SessionsRoomTest : public testing::RealCoreTestCase {
   }
   void theHighestNumberComesFirst() {
     QFETCH(std::vector<int>, order);
-    const QList<quint32> numbers = conversations({u"Rent"_s, u"Lease"_s, u"Deposit"_s});
+    // Names that the alphabet puts in neither order of their numbers.
+    const QList<quint32> numbers = conversations({u"Lease"_s, u"Rent"_s, u"Deposit"_s});
     QCOMPARE(numbers.size(), 3);
     core_.putInFront<ConversationsInAnOrder>().order = order;
     ShownPanel shown;
@@ -155,7 +162,7 @@ class SessionsRoomTest : public testing::RealCoreTestCase {
     name->clear();
     QTest::keyClicks(name, u" Lease "_s);
     shown.find<QButton>(u"session-begin"_s)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.fromZero, 1, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.fromZero, 1);
     QVERIFY2(!shown.ground.trouble(), qPrintable(shown.ground.trouble().value_or(QString())));
     const std::optional<ConversationRow> begun = shown.ground.openSessionRow();
     QVERIFY(begun);
@@ -183,7 +190,7 @@ class SessionsRoomTest : public testing::RealCoreTestCase {
     QCOMPARE(shown.ground.openConversation(), std::optional(open));
 
     QTest::mouseClick(inRow(shown, other, u"session-enter"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.ground.openConversation(), std::optional(other), testing::coreWaitMs);
+    AWAIT_COMPARE(shown.ground.openConversation(), std::optional(other));
     QTRY_VERIFY(!inRow(shown, other, u"session-enter"_s));
     QVERIFY(inRow(shown, open, u"session-enter"_s));
     const auto opened = testing::awaited(api::conversationOpen());
@@ -221,7 +228,7 @@ class SessionsRoomTest : public testing::RealCoreTestCase {
     QTest::mouseClick(inTheDialog(shown, button), Qt::LeftButton);
     const bool renames = name != u"Rent";
     if (renames) {
-      QTRY_COMPARE_WITH_TIMEOUT(shown.ground.rowOfSession(rent)->name(), name, testing::coreWaitMs);
+      AWAIT_COMPARE(shown.ground.rowOfSession(rent)->name(), name);
       QCOMPARE(core_.sent().value(0), u"conversationRename"_s);
     } else {
       QCOMPARE(core_.sent(), QStringList());
@@ -274,26 +281,31 @@ class SessionsRoomTest : public testing::RealCoreTestCase {
     if (name.isEmpty()) {
       QCOMPARE(core_.sent(), QStringList());
     } else {
-      QTRY_COMPARE_WITH_TIMEOUT(core_.sent().value(0), u"renameKeptDocument"_s, testing::coreWaitMs);
+      AWAIT_COMPARE(core_.sent().value(0), u"renameKeptDocument"_s);
     }
     QVERIFY(shown.refresh());
     QCOMPARE(shown.ground.keptBySession().value(rent).first().name(), name.isEmpty() ? kept.name() : name);
   }
 
-  // "Keep it" keeps the conversation; only "Delete the session" forgets it,
-  // and the room starts from zero only when it was the open one.
+  // "Keep it" and putting the dialog away (Escape, a click beside it) keep
+  // the conversation; only "Delete the session" forgets it, and the room
+  // starts from zero only when it was the open one.
   void deletingASession_data() {
     QTest::addColumn<bool>("theOpenOne");
-    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("answer");  // a button's key, or how the dialog is put away
     QTest::addColumn<bool>("forgotten");
     QTest::newRow("keep another") << false << u"keep-it"_s << false;
     QTest::newRow("keep the open one") << true << u"keep-it"_s << false;
+    QTest::newRow("put away by Escape, another") << false << kEscape << false;
+    QTest::newRow("put away by Escape, the open one") << true << kEscape << false;
+    QTest::newRow("put away by a click beside it, another") << false << kClickBeside << false;
+    QTest::newRow("put away by a click beside it, the open one") << true << kClickBeside << false;
     QTest::newRow("delete another") << false << u"delete-the-session"_s << true;
     QTest::newRow("delete the open one") << true << u"delete-the-session"_s << true;
   }
   void deletingASession() {
     QFETCH(bool, theOpenOne);
-    QFETCH(QString, button);
+    QFETCH(QString, answer);
     QFETCH(bool, forgotten);
     const QList<quint32> numbers = conversations({u"Rent"_s, u"Lease"_s});
     QCOMPARE(numbers.size(), 2);
@@ -302,15 +314,23 @@ class SessionsRoomTest : public testing::RealCoreTestCase {
     ShownPanel shown;
     QVERIFY(shown.open(SettingsRoom::sessions));
     QTest::mouseClick(inRow(shown, target, u"session-delete"_s), Qt::LeftButton);
-    QVERIFY(inTheDialog(shown, button));
+    QVERIFY(inTheDialog(shown, u"keep-it"_s));
     core_.forgetSent();
-    QTest::mouseClick(inTheDialog(shown, button), Qt::LeftButton);
+    if (answer == kEscape) {
+      QTest::keyClick(inTheDialog(shown, u"keep-it"_s), Qt::Key_Escape);
+    } else if (answer == kClickBeside) {
+      Overlay* overlay = Overlay::topmostIn(&shown.window);
+      QVERIFY(overlay);
+      QTest::mouseClick(overlay, Qt::LeftButton, {}, QPoint(4, 4));
+    } else {
+      QTest::mouseClick(inTheDialog(shown, answer), Qt::LeftButton);
+    }
     if (forgotten) {
-      QTRY_VERIFY_WITH_TIMEOUT(!shown.ground.rowOfSession(target), testing::coreWaitMs);
+      AWAIT_VERIFY(!shown.ground.rowOfSession(target));
       QTRY_COMPARE(rowsFromTheTop(shown), QList<quint32>{untouched});
       QCOMPARE(core_.sent().value(0), u"conversationForget"_s);
     } else {
-      QVERIFY(!inTheDialog(shown, button));
+      QVERIFY(!inTheDialog(shown, u"keep-it"_s));
       // Whatever a wrong answer would start is on its way by now.
       QVERIFY2(!core_.sent().contains(u"conversationForget"_s), qPrintable(core_.sent().join(u", "_s)));
     }

@@ -256,7 +256,7 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
       QVERIFY(shown.open(c.room));
       const QString key = QString::fromLatin1(c.key);
       QTest::mouseClick(shown.find<QButton>(key + u'-' + QString::fromLatin1(c.button)), Qt::LeftButton);
-      QTRY_COMPARE_WITH_TIMEOUT(keeps.saved.size(), 1, testing::coreWaitMs);
+      AWAIT_COMPARE(keeps.saved.size(), 1);
       const bool reveal = key == u"reveal-seconds";
       const Settings wanted = withPreferences(
           *before, reveal ? PreferenceChange{.revealSeconds = c.expected} : PreferenceChange{.autoLockMinutes = c.expected});
@@ -264,7 +264,7 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
       QVERIFY(!keeps.saved.front().vaultLocation());
       // The value shown follows the save's reply; then read back through the
       // core: only that field moved.
-      QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(key + u"-value"_s)->text(), QString::number(c.expected), testing::coreWaitMs);
+      AWAIT_COMPARE(shown.find<QLabel>(key + u"-value"_s)->text(), QString::number(c.expected));
       const std::optional<Settings> after = testing::settingsNow();
       QVERIFY(after);
       QVERIFY2(stored(*after) == stored(wanted), c.name);
@@ -280,7 +280,7 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
     auto* toggle = shown.find<QAbstractButton>(u"scan-on-arrival"_s);
     QVERIFY(toggle && toggle->isChecked());
     QTest::mouseClick(toggle, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.find<QAbstractButton>(u"scan-on-arrival"_s)->isChecked(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shown.find<QAbstractButton>(u"scan-on-arrival"_s)->isChecked());
     QCOMPARE(testing::settingsNow()->scanOnImport(), false);
   }
 
@@ -323,7 +323,7 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
     AWAIT_VALUE(created, api::vaultCreateWithPassphrase(u"a passphrase of some length"_s));
     Q_UNUSED(created);
     QVERIFY(shown.refresh());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(u"settings-vault-state"_s)->text(), en.unlockedWithIdentities(0), testing::coreWaitMs);
+    AWAIT_COMPARE(shown.find<QLabel>(u"settings-vault-state"_s)->text(), en.unlockedWithIdentities(0));
     if (shown.ground.home()->settings().vaultLocation()) {
       QVERIFY(shown.find<QWidget>(u"settings-vault-location"_s)->findChild<QLabel*>()->text() == en.yourVaultIsIn());
     }
@@ -368,7 +368,8 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
 
   // An exchange kept after Ground read the sessions: the conversation that
   // the open-session chip shows from Ground's row counts the one turn it
-  // lists, and the session's row reads the same once the room reads again.
+  // lists, and the session's row reads the same once the room reads again,
+  // and still once another conversation is the open one.
   void oneExchangeReadsAsOneInBothPlaces() {
     const auto begun = testing::aConversationBegun(u"a passphrase of some length"_s);
     QVERIFY(begun);
@@ -394,10 +395,16 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
     QVERIFY(row);
     QCOMPARE(row->exchanges(), 1u);
     const auto caption = [&] {
-      const auto* label = shown.find<QLabel>(u"session-caption"_s);
+      const QWidget* shownRow = shown.find(u"session-row-"_s + QString::number(row->id()));
+      const auto* label = shownRow ? shownRow->findChild<QLabel*>(u"session-caption"_s) : nullptr;
       return label ? label->text() : QString();
     };
     QTRY_COMPARE(caption(), english.theOneYouAreIn(whenItBegan(row->time()), u"1 exchange"_s));
+
+    AWAIT_VALUE(other, api::conversationBegin(u"Deposit"_s, begun->session));
+    QVERIFY(shown.refresh());
+    QCOMPARE(shown.ground.openConversation(), std::optional(other.id()));
+    QTRY_COMPARE(caption(), whenItBegan(row->time()) + u" · 1 exchange"_s);
   }
 };
 

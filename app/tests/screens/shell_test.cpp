@@ -195,7 +195,7 @@ class ShellTest : public QObject {
       QTest::keyClicks(field, kPassphrase);
     }
     QTest::mouseClick(shell.waitFor(u"passphrase-go"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(shell.ground.vaultUnlocked(), testing::coreWaitMs);
+    AWAIT_VERIFY(shell.ground.vaultUnlocked());
     QTest::mouseClick(shell.waitFor(u"vault-back"_s), Qt::LeftButton);
     QTRY_COMPARE(shell.view->shownScreen(), ShellScreen::workspace);
     QVERIFY(shell.waitFor(u"three-parts-empty"_s));
@@ -203,7 +203,7 @@ class ShellTest : public QObject {
     shell.answers << aFile(core_.folder(), u"letter.txt"_s, kLetter.toUtf8());
     QTest::mouseClick(shell.waitFor(u"the-way-in-add"_s), Qt::LeftButton);
     answerTheLanguage(shell, u"en"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(shell.state.documentIsPresent(), testing::coreWaitMs);
+    AWAIT_VERIFY(shell.state.documentIsPresent());
     QCOMPARE(shell.asked, 1);
     auto* screen = shell.find<WorkspaceScreen>(u"workspace-screen"_s);
     QVERIFY(screen && screen->columns());
@@ -225,7 +225,7 @@ class ShellTest : public QObject {
     QWidget* protect = screen->sidePanel()->findChild<QWidget*>(u"review-protect"_s);
     QVERIFY(protect && protect->isVisible());
     QTest::mouseClick(protect, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(open.suggested().size(), waiting - 1, testing::coreWaitMs);
+    AWAIT_COMPARE(open.suggested().size(), waiting - 1);
     QTRY_VERIFY(looks(TextMark::Look::protectedOtherwise) + looks(TextMark::Look::protectedFromTheVault) > 0);
     // Once nothing waits, the Safe column shows what would leave.
     for (const Finding& left : open.suggested()) {
@@ -238,8 +238,7 @@ class ShellTest : public QObject {
     QVERIFY(!safe.text().contains(u"DE89 3704"_s));
     // The Safe footer's choice opens the send sheet over the window.
     QTest::mouseClick(shell.waitFor(u"safe-footer-choose"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(shell.find<QWidget>(u"send-sheet"_s) && shell.find<QWidget>(u"send-sheet"_s)->isVisible(),
-                             testing::coreWaitMs);
+    AWAIT_VERIFY(shell.find<QWidget>(u"send-sheet"_s) && shell.find<QWidget>(u"send-sheet"_s)->isVisible());
     QTest::keyClick(shell.find<QWidget>(u"send-sheet"_s), Qt::Key_Escape);
     QTRY_VERIFY(!shell.find<QWidget>(u"send-sheet"_s) || !shell.find<QWidget>(u"send-sheet"_s)->isVisible());
 
@@ -250,7 +249,7 @@ class ShellTest : public QObject {
     QCOMPARE(bar->vaultMenu()->actions().at(1)->data().toString(), u"lock"_s);
     bar->vaultMenu()->actions().at(1)->trigger();
     bar->vaultMenu()->hide();
-    QTRY_VERIFY_WITH_TIMEOUT(!shell.ground.vaultUnlocked(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shell.ground.vaultUnlocked());
     AWAIT_VALUE(home, api::homeSnapshot());
     QCOMPARE(home.vaultState(), VaultState::locked);
   }
@@ -306,7 +305,7 @@ class ShellTest : public QObject {
         auto* field = qobject_cast<QLineEdit*>(shownIn(shell.view->screen(), u"passphrase-first"_s));
         QTest::keyClicks(field, kPassphrase);
         QTest::keyClick(field, Qt::Key_Return);
-        QTRY_VERIFY2_WITH_TIMEOUT(shownIn(shell.view->screen(), u"vault-search"_s), c.name, testing::coreWaitMs);
+        AWAIT_VERIFY2(shownIn(shell.view->screen(), u"vault-search"_s), c.name);
       }
       core_.forgetSent();
       const QString note = sentences::current().lastScanNote(sentences::current().afterTheVaultOpened());
@@ -317,7 +316,7 @@ class ShellTest : public QObject {
         QTest::mouseClick(shownIn(shell.view->screen(), u"vault-back"_s), Qt::LeftButton);
         QTRY_COMPARE(shell.view->shownScreen(), ShellScreen::workspace);
         QTRY_VERIFY2(headline(), c.name);
-        QTRY_COMPARE_WITH_TIMEOUT(headline()->text(), note, testing::coreWaitMs);
+        AWAIT_COMPARE(headline()->text(), note);
         QVERIFY2(core_.sent().contains(u"scan"_s), c.name);
       } else {
         // What the Back link runs, awaited to its end.
@@ -350,7 +349,7 @@ class ShellTest : public QObject {
       if (c.document) QVERIFY2(opened(shell, u"letter.txt"_s, kLetter.toUtf8()), c.name);
       shell.state.openTheVault();
       QVERIFY2(qobject_cast<VaultScreen*>(shell.view->screen()), c.name);
-      QTRY_VERIFY2_WITH_TIMEOUT(shownIn(shell.view->screen(), u"filter-"_s + profile), c.name, testing::coreWaitMs);
+      AWAIT_VERIFY2(shownIn(shell.view->screen(), u"filter-"_s + profile), c.name);
       QWidget* door = shownIn(shell.view->screen(), u"profile-door"_s);
       if (!c.document) {
         QVERIFY2(!door, c.name);
@@ -363,21 +362,21 @@ class ShellTest : public QObject {
       QTest::mouseClick(door, Qt::LeftButton);
       QVERIFY2(shell.waitFor(u"profile-switcher"_s), c.name);
       QTest::mouseClick(shell.waitFor(u"profile-row-"_s + profile + u"-switch"_s), Qt::LeftButton);
-      QTRY_VERIFY2_WITH_TIMEOUT(open.profile() == profile, c.name, testing::coreWaitMs);
+      AWAIT_VERIFY2(open.profile() == profile, c.name);
 
       QTest::mouseClick(shell.waitFor(u"profile-create"_s), Qt::LeftButton);
       auto* name = qobject_cast<QLineEdit*>(shell.waitFor(u"profile-name"_s));
       QVERIFY2(name, c.name);
       QTest::keyClicks(name, u"Berg and Sons"_s);
       QTest::mouseClick(shell.waitFor(u"create-it"_s), Qt::LeftButton);
-      QTRY_VERIFY2_WITH_TIMEOUT(open.profile() && *open.profile() != profile, c.name, testing::coreWaitMs);
+      AWAIT_VERIFY2(open.profile() && *open.profile() != profile, c.name);
       const QString made = *open.profile();
       AWAIT_VALUE(read, api::workspaceSnapshot(open.session()));
       QVERIFY2(read.profile() == made, c.name);
 
       QTest::mouseClick(shell.waitFor(u"profile-done"_s), Qt::LeftButton);
       QTRY_VERIFY2(!shownIn(&shell.window, u"profile-switcher"_s), c.name);
-      QTRY_VERIFY2_WITH_TIMEOUT(shownIn(shell.view->screen(), u"filter-"_s + made), c.name, testing::coreWaitMs);
+      AWAIT_VERIFY2(shownIn(shell.view->screen(), u"filter-"_s + made), c.name);
       QCOMPARE(shell.view->shownScreen(), ShellScreen::vault);
     }
   }
@@ -750,7 +749,7 @@ class ShellTest : public QObject {
     shell.answers << aFile(core_.folder(), u"letter.txt"_s, kLetter.toUtf8());
     auto begin = shell.state.begin();
     answerTheLanguage(shell, u"en"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(*front.letGo, testing::coreWaitMs);
+    AWAIT_VERIFY(*front.letGo);
 
     QVERIFY(shell.state.opening());
     QWidget* line = shell.find<QWidget>(u"the-way-in-scanning"_s);
@@ -826,7 +825,7 @@ class ShellTest : public QObject {
       QTRY_VERIFY2(!shell.find<QWidget>(u"settings-panel"_s), c.name);
       QVERIFY2(!shell.find<QWidget>(u"settings-outside"_s), c.name);
       // The app-wide state is read again.
-      QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"homeSnapshot"_s), testing::coreWaitMs);
+      AWAIT_VERIFY2(core_.sent().contains(u"homeSnapshot"_s), qPrintable(core_.sent().join(u", "_s)));
     }
   }
 
@@ -957,13 +956,13 @@ class ShellTest : public QObject {
 
     core_.forgetSent();
     QTest::mouseClick(end, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(shell.state.workbench() == nullptr, testing::coreWaitMs);
+    AWAIT_VERIFY(shell.state.workbench() == nullptr);
     QVERIFY(core_.sent().contains(u"endTheChat"_s));
     QCOMPARE(shell.view->shownScreen(), ShellScreen::workspace);
     QTRY_VERIFY(shownIn(&shell.window, u"three-parts-empty"_s));
     QVERIFY(!shownIn(&shell.window, u"workspace-original-text"_s));
     QVERIFY(!shownIn(&shell.window, u"the-chat"_s));
-    QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"closeSession"_s), testing::coreWaitMs);
+    AWAIT_VERIFY2(core_.sent().contains(u"closeSession"_s), qPrintable(core_.sent().join(u", "_s)));
     AWAIT_API_ERROR(gone, api::workspaceSnapshot(session), ApiError_InvalidSession);
   }
 };

@@ -133,8 +133,7 @@ class TokensPanelTest : public testing::RealCoreTestCase {
     QList<QButton*> reveal = visibleButtons(panel, u"token-reveal"_s);
     QCOMPARE(reveal.size(), 3);
     QTest::mouseClick(reveal.at(iban - tokens.begin()), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s), QStringList{u"DE89 3704 0044 0532 0130 00"_s},
-                              testing::coreWaitMs);
+    AWAIT_COMPARE(visibleTexts(panel, u"token-value"_s), QStringList{u"DE89 3704 0044 0532 0130 00"_s});
     QTRY_COMPARE(visibleButtons(panel, u"token-hide"_s).size(), 1);
     QTRY_COMPARE(visibleButtons(panel, u"token-reveal"_s).size(), 2);
     QVERIFY(!workbench->trouble());
@@ -151,10 +150,10 @@ class TokensPanelTest : public testing::RealCoreTestCase {
     TokensPanel panel(sentences::current(), *workbench, 360);
     panel.show();
     QTest::mouseClick(visibleButtons(panel, u"token-reveal"_s).at(0), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s).size(), 1, testing::coreWaitMs);
+    AWAIT_COMPARE(visibleTexts(panel, u"token-value"_s).size(), 1);
     QTRY_COMPARE(visibleButtons(panel, u"token-hide"_s).size(), 1);
     QTest::mouseClick(visibleButtons(panel, u"token-hide"_s).at(0), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(visibleTexts(panel, u"token-value"_s).isEmpty(), testing::coreWaitMs);
+    AWAIT_VERIFY(visibleTexts(panel, u"token-value"_s).isEmpty());
     AWAIT_VALUE(stillRevealed, api::revealedTokens(workbench->session()));
     QVERIFY(stillRevealed.isEmpty());
   }
@@ -280,7 +279,7 @@ class TokensPanelTest : public testing::RealCoreTestCase {
     QClipboard* clipboard = QGuiApplication::clipboard();
     QTRY_COMPARE(clipboard->text(QClipboard::Selection), u"DE89"_s);
     QTest::mouseClick(visibleButtons(panel, u"token-hide"_s).at(0), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(workbench->revealed().isEmpty(), testing::coreWaitMs);
+    AWAIT_VERIFY(workbench->revealed().isEmpty());
     QCOMPARE(clipboard->text(QClipboard::Selection), QString());
   }
 

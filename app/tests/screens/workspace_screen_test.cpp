@@ -124,7 +124,7 @@ class WorkspaceScreenTest : public QObject {
     screen->panelArrow()->button()->click();
     QCOMPARE(core_.sent().count(u"saveSettings"_s), 1);
     // Ground tells its screens once it has read everything again.
-    QTRY_COMPARE_WITH_TIMEOUT(screen->panelArrow()->button()->toolTip(), u"Narrow this panel"_s, testing::coreWaitMs);
+    AWAIT_COMPARE(screen->panelArrow()->button()->toolTip(), u"Narrow this panel"_s);
     QVERIFY(ground->home()->settings().reviewPanelWide());
     for (const Case& c : {Case{600, 280, 380}, Case{1000, 330, 500}, Case{2000, 460, 760}}) {
       screen->resize(c.body, 720);
@@ -133,7 +133,7 @@ class WorkspaceScreenTest : public QObject {
     core_.forgetSent();
     screen->panelArrow()->button()->click();
     QCOMPARE(core_.sent().count(u"saveSettings"_s), 1);
-    QTRY_COMPARE_WITH_TIMEOUT(screen->panelArrow()->button()->toolTip(), u"Widen this panel"_s, testing::coreWaitMs);
+    AWAIT_COMPARE(screen->panelArrow()->button()->toolTip(), u"Widen this panel"_s);
     QVERIFY(!ground->home()->settings().reviewPanelWide());
 
     // Another panel takes the place of the first.
@@ -180,7 +180,7 @@ class WorkspaceScreenTest : public QObject {
     const quint32 focusedBefore = workbench->focused().value_or(0);
     screen->bubble()->protectButton()->click();
     QVERIFY(!screen->bubble());
-    QTRY_VERIFY_WITH_TIMEOUT(waiting(*workbench).size() < 4, testing::coreWaitMs);
+    AWAIT_VERIFY(waiting(*workbench).size() < 4);
     QCoreApplication::processEvents();
     QVERIFY(!screen->bubble());
     QCOMPARE(workbench->focused().value_or(0), focusedBefore);
@@ -241,12 +241,11 @@ class WorkspaceScreenTest : public QObject {
     // after it, the last wrapping to the first; answering that one ends it.
     for (const qsizetype next : {2, 3, 0}) {
       screen->bubble()->protectButton()->click();
-      QTRY_VERIFY_WITH_TIMEOUT(screen->bubble() && screen->bubbleFinding()->id() == words[next].id(),
-                               testing::coreWaitMs);
+      AWAIT_VERIFY(screen->bubble() && screen->bubbleFinding()->id() == words[next].id());
       QVERIFY(screen->bubbleFromWalk());
     }
     screen->bubble()->protectButton()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(waiting(*workbench).isEmpty(), testing::coreWaitMs);
+    AWAIT_VERIFY(waiting(*workbench).isEmpty());
     QTRY_VERIFY(!workbench->focused());
     QVERIFY(!screen->bubble());
 

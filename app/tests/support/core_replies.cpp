@@ -2,6 +2,13 @@
 
 namespace quillet::app::testing {
 
+QByteArray waitedFor(int milliseconds) { return QByteArray::number(milliseconds / 1000) + " s"; }
+
+void failWaiting(const char* what, const QByteArray& came, const char* file, int line) {
+  const QByteArray said = "waited " + waitedFor() + " for " + what + "; " + came;
+  QTest::qFail(said.constData(), file, line);
+}
+
 QString describe(const CallFailure& failure) {
   using Kind = CallFailure::Kind;
   const auto name = [](Kind kind) {

@@ -188,15 +188,15 @@ class ActsBarTest : public testing::RealCoreTestCase {
     QCOMPARE(undo->hint(), l.nothingToUndoHint());
     QVERIFY(selected(spanOf(text(), u"Ostwind"_s)));
     QTest::mouseClick(bar_.button("acts-protect"), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(bar_.said.has_value(), testing::coreWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(undo->isEnabled(), testing::coreWaitMs);
+    AWAIT_VERIFY(bar_.said.has_value());
+    AWAIT_VERIFY(undo->isEnabled());
     QCOMPARE(workbench_->selectionView()->tokens().size(), 1);
     const QString token = workbench_->selectionView()->tokens().first();
     QCOMPARE(*bar_.said, l.protectedAsInPlaces(testing::isolated(token), 4));
 
     bar_.said.reset();
     QTest::mouseClick(undo, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(bar_.said.has_value(), testing::coreWaitMs);
+    AWAIT_VERIFY(bar_.said.has_value());
     QCOMPARE(*bar_.said, l.tookBackTokensInPlaces(testing::isolated(token), 4));
     QCOMPARE(undo->isEnabled(), workbench_->snapshot()->canUndo());
   }
@@ -235,7 +235,7 @@ class ActsBarTest : public testing::RealCoreTestCase {
                              {"acts-rescan", false},  {"acts-names", false},    {"acts-review", false},
                              {"acts-word-before", false}};
     for (const Case& c : matrix) QVERIFY2(bar_.button(c.key)->isEnabled() == c.enabled, c.key);
-    QTRY_VERIFY_WITH_TIMEOUT(bar_.said.has_value(), testing::coreWaitMs);
+    AWAIT_VERIFY(bar_.said.has_value());
     QVERIFY(!workbench_->busy());
     const WorkspaceSnapshot& s = *workbench_->snapshot();
     QCOMPARE(*bar_.said,

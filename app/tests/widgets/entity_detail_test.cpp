@@ -208,7 +208,7 @@ class EntityDetailTest : public testing::RealCoreTestCase {
     QCOMPARE(reveal->width(), 142);
     reveal->setFocus();
     QTest::keyClick(reveal, Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().isShowing(fixture->first), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.detail->hold().isShowing(fixture->first));
     QCOMPARE(shown.valueOf(fixture->first), u"Anna Berg"_s);
     QVERIFY(shown.stateOf(fixture->first).startsWith(u"Revealed · "_s));
     QCOMPARE(shown.find<QLabel>(u"reveal-state-"_s + first)->accessibleName(), shown.stateOf(fixture->first));
@@ -217,7 +217,7 @@ class EntityDetailTest : public testing::RealCoreTestCase {
     QVERIFY(shown.find(u"remove-spelling-"_s + first + u"-0"_s));
 
     shown.find<QButton>(u"reveal-%1"_s.arg(fixture->second))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().isShowing(fixture->second), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.detail->hold().isShowing(fixture->second));
     QCOMPARE(shown.valueOf(fixture->first), u"••••••••••••"_s);
     QCOMPARE(shown.stateOf(fixture->first), english().revealHidden());
     QCOMPARE(shown.valueOf(fixture->second), u"DE02120300000000202051"_s);
@@ -226,7 +226,7 @@ class EntityDetailTest : public testing::RealCoreTestCase {
     auto* hide = shown.find<QButton>(u"reveal-%1"_s.arg(fixture->second));
     hide->setFocus();
     QTest::keyClick(hide, Qt::Key_Space);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.detail->hold().shown(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shown.detail->hold().shown());
     QCOMPARE(shown.valueOf(fixture->second), u"••••••••••••"_s);
     AWAIT_VALUE(state, api::revealState());
     QCOMPARE(state.value(), std::nullopt);
@@ -239,13 +239,13 @@ class EntityDetailTest : public testing::RealCoreTestCase {
     Shown shown;
     QVERIFY(shown.show(fixture->identity));
     shown.find<QButton>(u"reveal-%1"_s.arg(fixture->first))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(shown.find(u"remove-spelling-%1-0"_s.arg(fixture->first)), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.find(u"remove-spelling-%1-0"_s.arg(fixture->first)));
     shown.find<QButton>(u"remove-spelling-%1-0"_s.arg(fixture->first))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.reloads, 1, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.reloads, 1);
     QVERIFY(!shown.window.dialog());
     QVERIFY(!shown.detail->hold().shown());
     shown.find<QButton>(u"delete-value-%1"_s.arg(fixture->second))->click();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.reloads, 2, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.reloads, 2);
     AWAIT_VALUE(card, api::entity(fixture->identity));
     QCOMPARE(card.values().size(), 1);
     QCOMPARE(card.values().first().spellings(), 0u);
@@ -266,7 +266,7 @@ class EntityDetailTest : public testing::RealCoreTestCase {
     QVERIFY(!core_.sent().contains(u"deleteEntity"_s));
     shown.find<QButton>(u"delete-identity"_s)->click();
     shown.window.dialog()->findChild<QButton*>(u"delete-it"_s)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.closes, 1, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.closes, 1);
     QCOMPARE(shown.reloads, 0);
     AWAIT_API_ERROR(gone, api::entity(fixture->identity), ApiError_UnknownToken);
   }
@@ -311,13 +311,13 @@ class EntityDetailTest : public testing::RealCoreTestCase {
                  qPrintable(notes.calls.join(u"; "_s)));
         QVERIFY2(shown.reloads == before, c.name);
       } else {
-        QTRY_COMPARE_WITH_TIMEOUT(shown.reloads, before + 1, testing::coreWaitMs);
+        AWAIT_COMPARE(shown.reloads, before + 1);
         QVERIFY2(notes.of(c.sent.section(u' ', 0, 0)) == QStringList{c.sent}, qPrintable(notes.calls.join(u"; "_s)));
       }
     }
     shown.find<QButton>(u"move-identity"_s)->click();
     shown.window.dialog()->findChild<QAbstractButton*>(u"move-to-"_s + *profile)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.reloads, 3, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.reloads, 3);
     AWAIT_VALUE(card, api::entity(fixture->identity));
     QCOMPARE(card.profile(), profile);
   }
@@ -330,7 +330,7 @@ class EntityDetailTest : public testing::RealCoreTestCase {
     QVERIFY(shown.show(fixture->identity));
     AWAIT_DONE(api::vaultLock());
     shown.find<QButton>(u"delete-value-%1"_s.arg(fixture->second))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(shown.ground.trouble().has_value(), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.ground.trouble().has_value());
     QCOMPARE(shown.reloads, 0);
     QVERIFY(shown.find(u"value-tile-%1"_s.arg(fixture->second)));
   }
@@ -342,21 +342,21 @@ class EntityDetailTest : public testing::RealCoreTestCase {
     Shown shown;
     QVERIFY(shown.show(fixture->identity));
     shown.find<QButton>(u"reveal-%1"_s.arg(fixture->first))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().shown(), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.detail->hold().shown());
     delete shown.detail;
-    QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"hideValue"_s), testing::coreWaitMs);
+    AWAIT_VERIFY2(core_.sent().contains(u"hideValue"_s), qPrintable(core_.sent().join(u", "_s)));
     AWAIT_VALUE(state, api::revealState());
     QCOMPARE(state.value(), std::nullopt);
   }
 
   // A value copied while it is shown leaves the clipboard as soon as it is
   // shown no longer — hidden, its time over, the vault locked, the detail
-  // gone — unless the user has put something else there since. The copy
-  // goes in after the empty text.
+  // gone, another value revealed in its place — unless the user has put
+  // something else there since. The copy goes in after the empty text.
   void aCopiedValueGoesWithTheReveal() {
     const auto fixture = twoValues();
     QVERIFY(fixture);
-    enum class End { hidden, timeOver, locked, detailGone };
+    enum class End { hidden, timeOver, locked, detailGone, anotherRevealed };
     struct Case {
       const char* name;
       End end;
@@ -373,6 +373,9 @@ class EntityDetailTest : public testing::RealCoreTestCase {
         {"the detail gone", End::detailGone, testing::CopyBy::menu, 0, 9, {}},
         {"hidden, the user's text since", End::hidden, testing::CopyBy::keys, 0, 9, userText},
         {"the vault locked, the user's text since", End::locked, testing::CopyBy::menu, 0, 9, userText},
+        {"another value revealed", End::anotherRevealed, testing::CopyBy::keys, 0, 9, {}},
+        {"another value revealed, the user's text since", End::anotherRevealed, testing::CopyBy::menu, 0, 9,
+         userText},
     };
     for (const Case& c : cases) {
       QVERIFY2(testing::revealFor(c.end == End::timeOver ? 2 : 20), c.name);
@@ -380,7 +383,7 @@ class EntityDetailTest : public testing::RealCoreTestCase {
       QVERIFY2(shown.show(fixture->identity), c.name);
       auto* reveal = shown.find<QButton>(u"reveal-%1"_s.arg(fixture->first));
       reveal->click();
-      QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().isShowing(fixture->first), testing::coreWaitMs);
+      AWAIT_VERIFY(shown.detail->hold().isShowing(fixture->first));
       testing::ClipboardHeld held;
       QVERIFY2(testing::copyOut(*shown.find<SelectableText>(u"value-shown-%1"_s.arg(fixture->first)), c.start,
                                 c.length, c.by),
@@ -393,8 +396,13 @@ class EntityDetailTest : public testing::RealCoreTestCase {
         case End::timeOver: break;
         case End::locked: AWAIT_DONE(api::vaultLock()); break;
         case End::detailGone: delete shown.detail; break;
+        case End::anotherRevealed: shown.find<QButton>(u"reveal-%1"_s.arg(fixture->second))->click(); break;
       }
-      QTRY_VERIFY2_WITH_TIMEOUT(!shown.detail || !shown.detail->hold().shown(), c.name, 10'000);
+      if (c.end == End::anotherRevealed) {
+        AWAIT_VERIFY2(shown.detail->hold().isShowing(fixture->second), c.name);
+      } else {
+        QTRY_VERIFY2_WITH_TIMEOUT(!shown.detail || !shown.detail->hold().shown(), c.name, 10'000);
+      }
       QVERIFY2(QGuiApplication::clipboard()->text() == c.since, c.name);
       if (c.end == End::locked) AWAIT_DONE(api::vaultUnlockWithPassphrase(testing::kVaultPassphrase));
     }
@@ -417,7 +425,7 @@ class EntityDetailTest : public testing::RealCoreTestCase {
       QVERIFY2(shown.show(fixture->identity), c.name);
       auto* reveal = shown.find<QButton>(u"reveal-%1"_s.arg(fixture->first));
       reveal->click();
-      QTRY_VERIFY_WITH_TIMEOUT(shown.detail->hold().isShowing(fixture->first), testing::coreWaitMs);
+      AWAIT_VERIFY(shown.detail->hold().isShowing(fixture->first));
       auto* value = shown.find<SelectableText>(u"value-shown-%1"_s.arg(fixture->first));
       const QPoint onTheFirstWord(value->fontMetrics().horizontalAdvance(u"An"_s), value->height() / 2);
       QTest::mouseDClick(value, Qt::LeftButton, {}, onTheFirstWord);
@@ -425,7 +433,7 @@ class EntityDetailTest : public testing::RealCoreTestCase {
       QTRY_COMPARE(clipboard->text(QClipboard::Selection), u"Anna"_s);
       if (!c.since.isEmpty()) clipboard->setText(c.since, QClipboard::Selection);
       reveal->click();
-      QTRY_VERIFY_WITH_TIMEOUT(!shown.detail->hold().shown(), testing::coreWaitMs);
+      AWAIT_VERIFY(!shown.detail->hold().shown());
       QVERIFY2(clipboard->text(QClipboard::Selection) == c.since, c.name);
     }
   }

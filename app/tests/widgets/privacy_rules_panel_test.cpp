@@ -232,7 +232,7 @@ class PrivacyRulesPanelTest : public testing::RealCoreTestCase {
       QVERIFY2(notes.of(u"forgetValue"_s).isEmpty(), c.name);
       forget->click();
       shown.confirm();
-      QTRY_COMPARE_WITH_TIMEOUT(shown.count(u"count-values"_s), c.countAfter, testing::coreWaitMs);
+      AWAIT_COMPARE(shown.count(u"count-values"_s), c.countAfter);
       QVERIFY2(notes.of(u"forgetValue"_s) ==
                    QStringList{u"forgetValue %1 %2 %3"_s.arg(c.entity).arg(c.value).arg(c.reach)},
                qPrintable(notes.calls.join(u"; "_s)));
@@ -254,17 +254,15 @@ class PrivacyRulesPanelTest : public testing::RealCoreTestCase {
     auto* forget = shown.find<QButton>(u"taught-forget-%1"_s.arg(*value));
     QVERIFY(forget);
     forget->click();
-    QTRY_VERIFY_WITH_TIMEOUT(shown.window.dialog() && shown.window.dialog()->findChild<QButton*>(u"forget-confirm"_s),
-                             testing::coreWaitMs);
+    AWAIT_VERIFY(shown.window.dialog() && shown.window.dialog()->findChild<QButton*>(u"forget-confirm"_s));
     shown.window.dialog()->findChild<QButton*>(u"cancel"_s)->click();
     QTRY_VERIFY(!shown.window.dialog());
     QCoreApplication::processEvents();
     QVERIFY(notes.of(u"forgetValue"_s).isEmpty());
     forget->click();
-    QTRY_VERIFY_WITH_TIMEOUT(shown.window.dialog() && shown.window.dialog()->findChild<QButton*>(u"forget-confirm"_s),
-                             testing::coreWaitMs);
+    AWAIT_VERIFY(shown.window.dialog() && shown.window.dialog()->findChild<QButton*>(u"forget-confirm"_s));
     shown.window.dialog()->findChild<QButton*>(u"forget-confirm"_s)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.count(u"count-values"_s), u"0"_s, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.count(u"count-values"_s), u"0"_s);
     QCOMPARE(notes.of(u"forgetValue"_s).size(), 1);
   }
 
@@ -278,14 +276,14 @@ class PrivacyRulesPanelTest : public testing::RealCoreTestCase {
     QVERIFY(sheet);
     QTest::keyClicks(sheet->findChild<QLineEdit*>(u"rule-label"_s), u"Kd-Nr"_s);
     QTest::keyClick(sheet->findChild<QLineEdit*>(u"rule-label"_s), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.count(u"count-rules"_s), u"1"_s, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.count(u"count-rules"_s), u"1"_s);
     const QStringList rules = shown.tiles(u"taught-rule-"_s);
     QCOMPARE(rules.size(), 1);
     auto* forget = shown.window.findChild<QWidget*>(rules.first())->findChild<QButton*>();
     QCOMPARE(forget->label(), english().forgetEverywhere());
     forget->click();
     shown.confirm();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.count(u"count-rules"_s), u"0"_s, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.count(u"count-rules"_s), u"0"_s);
     QTRY_VERIFY(shown.tiles(u"taught-rule-"_s).isEmpty());
   }
 
@@ -304,7 +302,7 @@ class PrivacyRulesPanelTest : public testing::RealCoreTestCase {
     revealA->setFocus();
     QTest::keyClick(revealA, Qt::Key_Space);
     auto* stateA = shown.find<QLabel>(u"taught-reveal-state-%1"_s.arg(*a));
-    QTRY_VERIFY_WITH_TIMEOUT(stateA->text().startsWith(u"Revealed · "_s), testing::coreWaitMs);
+    AWAIT_VERIFY(stateA->text().startsWith(u"Revealed · "_s));
     QCOMPARE(stateA->accessibleName(), stateA->text());
     QCOMPARE(shown.find<QLabel>(u"taught-shown-%1"_s.arg(*a))->text(), u"Anna Berg"_s);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -318,9 +316,8 @@ class PrivacyRulesPanelTest : public testing::RealCoreTestCase {
     QVERIFY(stateA->text().startsWith(u"Revealed · "_s));
 
     shown.find<QButton>(u"taught-reveal-%1"_s.arg(*b))->click();
-    QTRY_VERIFY_WITH_TIMEOUT(shown.find<QLabel>(u"taught-reveal-state-%1"_s.arg(*b))->text().startsWith(u"Revealed"_s),
-                             testing::coreWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(stateA->text(), english().revealHidden(), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.find<QLabel>(u"taught-reveal-state-%1"_s.arg(*b))->text().startsWith(u"Revealed"_s));
+    AWAIT_COMPARE(stateA->text(), english().revealHidden());
     QCOMPARE(shown.find<QLabel>(u"taught-shown-%1"_s.arg(*a))->text(), u"••••••••••••"_s);
   }
 };

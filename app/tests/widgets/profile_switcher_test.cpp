@@ -89,7 +89,7 @@ private slots:
 
     // A profile made here comes as a row more, and the card makes room.
     QTest::mouseClick(card()->findChild<QButton*>(u"profile-create"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(card()->profiles().size(), 3, testing::coreWaitMs);
+    AWAIT_COMPARE(card()->profiles().size(), 3);
     QTRY_VERIFY2(allInSight().isEmpty(), qPrintable(u"a row more: "_s + allInSight()));
     card()->findChild<QButton*>(u"profile-done"_s)->click();
     QTRY_VERIFY(asked.isDone());

@@ -288,8 +288,7 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
       ReviewRow* row = rowFor(*o.panel, u"Schneider"_s);
       button(*row, expected == FindingAnswer::protect ? u"review-protect"_s : u"review-leave"_s)->click();
     }
-    QTRY_COMPARE_WITH_TIMEOUT(rowWords(*o.panel), (QStringList{u"Anna"_s, u"Peter"_s, u"Braun"_s}),
-                              testing::coreWaitMs);
+    AWAIT_COMPARE(rowWords(*o.panel), (QStringList{u"Anna"_s, u"Peter"_s, u"Braun"_s}));
     QCOMPARE(front.answers, (QList<std::pair<quint32, FindingAnswer>>{{schneider, expected}}));
     const qsizetype tokensAfter = o.workbench->snapshot()->tokens().size();
     QCOMPARE(tokensAfter, expected == FindingAnswer::protect ? tokensBefore + 1 : tokensBefore);
@@ -323,7 +322,7 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     }
     QTRY_VERIFY(!Overlay::topmostIn(o.window.get()));
     if (answer == u"review-leave-all-yes"_s) {
-      QTRY_VERIFY_WITH_TIMEOUT(!o.workbench->answeringEach() && rowWords(*o.panel).isEmpty(), testing::coreWaitMs);
+      AWAIT_VERIFY(!o.workbench->answeringEach() && rowWords(*o.panel).isEmpty());
       QList<std::pair<quint32, FindingAnswer>> expected;
       for (quint32 id : inReadingOrder) expected << std::pair(id, FindingAnswer::notSensitive);
       QCOMPARE(front.answers, expected);
@@ -362,7 +361,7 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     QVERIFY(!skip->isEnabled());
     all->click();
     skip->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!o.workbench->answeringEach(), testing::coreWaitMs);
+    AWAIT_VERIFY(!o.workbench->answeringEach());
     QVERIFY(timerFired);
     QVERIFY(firedDuringTheRun);
     QCOMPARE(front.answers.size(), 20);
@@ -397,7 +396,7 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
       auto answered = oneByOne.workbench->answer(id, FindingAnswer::protect);
       AWAIT_TASK(answered);
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!all.workbench->answeringEach(), testing::coreWaitMs);
+    AWAIT_VERIFY(!all.workbench->answeringEach());
     QVERIFY(firedDuringTheRun);
     QCOMPARE(waitingWords(*all.workbench), QStringList());
     QCOMPARE(waitingWords(*oneByOne.workbench), QStringList());
@@ -429,7 +428,7 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     front.keepOpen = true;
     const quint32 session = o.workbench->session();
     button(*o.panel, u"review-all-protect"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(front.answers.size() >= 3, testing::coreWaitMs);
+    AWAIT_VERIFY(front.answers.size() >= 3);
     o.workbench->dispose();
     o.window.reset();
     o.workbench.reset();

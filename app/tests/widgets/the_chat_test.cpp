@@ -224,14 +224,14 @@ private slots:
 
     compose->setFocus();
     QTest::keyClick(compose, Qt::Key_Return, Qt::ControlModifier);
-    QTRY_VERIFY_WITH_TIMEOUT(bench->workbench->asking(), testing::coreWaitMs);
+    AWAIT_VERIFY(bench->workbench->asking());
     QCOMPARE(send->label(), u"Sending…"_s);
     QVERIFY(!send->isEnabled());
     QVERIFY(bench->the<QWidget>(u"the-chat-pending"_s));
     bench->workbench->closeThePanel();
     bench->workbench->openTheChat();
 
-    QTRY_VERIFY_WITH_TIMEOUT(!bench->workbench->asking() && bench->workbench->turns().size() == 2, testing::coreWaitMs);
+    AWAIT_VERIFY(!bench->workbench->asking() && bench->workbench->turns().size() == 2);
     QTRY_VERIFY(!bench->chat->notice());
     QVERIFY(compose->toPlainText().isEmpty());
     QVERIFY(!bench->the<QWidget>(u"the-chat-pending"_s));
@@ -483,7 +483,7 @@ private slots:
     QTest::mouseClick(bench->button(u"the-chat-add"_s), Qt::LeftButton);
     QTRY_VERIFY(bench->chat->boxIsOpen());
     QTest::mouseClick(bench->button(u"the-chat-add-it"_s), Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(bench->workbench->turns().size() == 2, testing::coreWaitMs);
+    AWAIT_COMPARE(bench->workbench->turns().size(), 2);
     QTRY_VERIFY(!bench->chat->boxIsOpen());
     QVERIFY(!bench->chat->notice());
     QVERIFY(pasted->toPlainText().isEmpty());

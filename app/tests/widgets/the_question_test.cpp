@@ -100,7 +100,7 @@ class TheQuestionTest : public testing::RealCoreTestCase {
     box->field()->setPlainText(u"  "_s + kTwoValues + u"\n"_s);
     QVERIFY(add->isEnabled());
     QTest::mouseClick(add, Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(workbench->questionMarks().size(), 2, testing::coreWaitMs);
+    AWAIT_COMPARE(workbench->questionMarks().size(), 2);
     QCOMPARE(workbench->question(), kTwoValues);
     QTRY_VERIFY(replaced->isVisible());
     QCOMPARE(replaced->text(), l.yourRequestValuesReplaced(2));
@@ -120,7 +120,7 @@ class TheQuestionTest : public testing::RealCoreTestCase {
 
     QTest::mouseClick(takeOut, Qt::LeftButton);
     QVERIFY(box->field()->toPlainText().isEmpty());
-    QTRY_VERIFY_WITH_TIMEOUT(!replaced->isVisible(), testing::coreWaitMs);
+    AWAIT_VERIFY(!replaced->isVisible());
     QVERIFY(workbench->question().isEmpty());
     QVERIFY(!oneAtATime->isVisible() && !takeOut->isVisible());
     QVERIFY(!add->isEnabled());

@@ -11,6 +11,7 @@
 #include "came_back_support.h"
 #include "controls_support.h"
 #include "core/messages.h"
+#include "core/text_style.h"
 #include "core/what_came_back.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
@@ -52,8 +53,12 @@ bool markedAsRestored(const QTextCharFormat& format) {
          format.background().color() == QColor(0xFFF7E7DA) && format.underlineStyle() == QTextCharFormat::DotLine;
 }
 
+// In the face the app chose for tokens, struck through, in the colour of
+// what could not be restored. The face is compared as the app asks for it:
+// whether the font the machine finds for it calls itself fixed-pitch depends
+// on the fonts installed, not on the app.
 bool struckAsAToken(const QTextCharFormat& format) {
-  return format.fontStrikeOut() && QFontInfo(format.font()).fixedPitch() &&
+  return format.fontStrikeOut() && format.font().family() == monoFontOfSize(13).family() &&
          format.foreground().color() == QColor(0xFF7A5A2C);
 }
 
@@ -160,7 +165,7 @@ class TheReadingTest : public testing::RealCoreTestCase {
     QVERIFY(shown.reading->isSaving());
     QCOMPARE(shown.save()->label(), english().saving());
     QVERIFY(!shown.save()->isEnabled());
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.reading->isSaving(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shown.reading->isSaving());
     QCOMPARE(shown.reading->savedPath(), std::optional(target));
     QCOMPARE(shown.label(u"the-reading-saved-to"_s)->text(), english().savedToWhere(testing::isolated(target)));
     QVERIFY(shown.shows(u"the-reading-saved-to"_s));
@@ -201,7 +206,7 @@ class TheReadingTest : public testing::RealCoreTestCase {
       Shown shown;
       QVERIFY2(shown.up(files.selector(), plainWords(u"Dear Anna"_s), u"letter.pdf"_s), context);
       shown.save()->click();
-      QTRY_VERIFY_WITH_TIMEOUT(!shown.reading->isSaving(), testing::coreWaitMs);
+      AWAIT_VERIFY(!shown.reading->isSaving());
       QVERIFY2(!shown.reading->savedPath(), context);
       QVERIFY2(!shown.shows(u"the-reading-saved-to"_s), context);
       QVERIFY2(shown.save()->isEnabled(), context);

@@ -189,7 +189,7 @@ class TopBarTest : public testing::RealCoreTestCase {
     QCOMPARE(shown.bar->vaultMenu()->actions().at(1)->data().toString(), u"lock"_s);
     shown.bar->vaultMenu()->actions().at(1)->trigger();
     shown.bar->vaultMenu()->hide();
-    QTRY_COMPARE_WITH_TIMEOUT(vault->value(), english().vaultIsLocked(), testing::coreWaitMs);
+    AWAIT_COMPARE(vault->value(), english().vaultIsLocked());
     QVERIFY(core_.sent().contains(u"vaultLock"_s));
     QTest::mouseClick(vault, Qt::LeftButton);
     QCOMPARE(shown.vaultOpened, 1);
@@ -221,8 +221,8 @@ class TopBarTest : public testing::RealCoreTestCase {
     QVERIFY(shown.workbench->busy());
     QVERIFY(!pack->isEnabled());
     // The switch, then the rescan that follows it; the fact waits for both.
-    QTRY_VERIFY_WITH_TIMEOUT(core_.sent().contains(u"returningDocument"_s), testing::coreWaitMs);
-    QTRY_VERIFY_WITH_TIMEOUT(pack->isEnabled(), testing::coreWaitMs);
+    AWAIT_VERIFY2(core_.sent().contains(u"returningDocument"_s), qPrintable(core_.sent().join(u", "_s)));
+    AWAIT_VERIFY(pack->isEnabled());
     QCOMPARE(shown.workbench->pack(), u"en"_s);
     QVERIFY(core_.sent().contains(u"switchPack"_s));
     QVERIFY(core_.sent().indexOf(u"scan"_s) > core_.sent().indexOf(u"switchPack"_s));
@@ -240,17 +240,19 @@ class TopBarTest : public testing::RealCoreTestCase {
     const auto report = testing::awaited(expected);
     QVERIFY(report && *report);
     QTest::mouseClick(shown.find<QWidget>(u"top-bar-report"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), **report, testing::coreWaitMs);
+    AWAIT_COMPARE(QGuiApplication::clipboard()->text(), **report);
   }
 
   // With a conversation open the bar names it by the shared chip, in place
   // of the page count: its tooltip and spoken name, and a tap, Space or
-  // Enter opening what the conversation exchanged.
+  // Enter opening what the open conversation exchanged, not another's.
   void theOpenConversationsChip() {
     AWAIT_VALUE(made, api::vaultCreateWithPassphrase(kPassphrase));
     Q_UNUSED(made);
+    AWAIT_VALUE(earlier, api::conversationBegin(u"Rent"_s, std::nullopt));
     AWAIT_VALUE(session, api::openSession(std::nullopt, u"en"_s));
     AWAIT_VALUE(open, api::conversationBegin(u"Deposit"_s, session));
+    QVERIFY(earlier.id() != open.id());
     Shown shown;
     shown.workbench = testing::aWorkbenchOver(kLetter, u"en"_s, u"letter.txt"_s);
     QVERIFY(shown.workbench);
@@ -275,7 +277,7 @@ class TopBarTest : public testing::RealCoreTestCase {
     for (int how = 0; how < 3; ++how) {
       press(how);
       ConversationView* view = nullptr;
-      QTRY_VERIFY_WITH_TIMEOUT((view = window->findChild<ConversationView*>()) != nullptr, testing::coreWaitMs);
+      AWAIT_VERIFY((view = window->findChild<ConversationView*>()) != nullptr);
       QVERIFY(view->findChild<QLabel*>(u"the-conversation-name"_s));
       QCOMPARE(view->findChild<QLabel*>(u"the-conversation-name"_s)->text(), u"Deposit"_s);
       if (Overlay* overlay = Overlay::topmostIn(window)) overlay->closeOverlay();
@@ -335,21 +337,20 @@ class TopBarTest : public testing::RealCoreTestCase {
     QCOMPARE(button(u"profile-row-"_s + first + u"-switch"_s)->label(), english().profileSwitch());
 
     QTest::mouseClick(button(u"profile-row-"_s + first + u"-switch"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.workbench->profile(), std::optional<QString>(first), testing::coreWaitMs);
+    AWAIT_COMPARE(shown.workbench->profile(), std::optional<QString>(first));
     QTRY_VERIFY(button(u"profile-row-everywhere-switch"_s) && button(u"profile-row-everywhere-switch"_s)->isEnabled());
     QVERIFY(core_.sent().contains(u"switchProfile"_s));
     QTest::mouseClick(button(u"profile-row-everywhere-switch"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.workbench->profile(), std::nullopt, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.workbench->profile(), std::nullopt);
 
     QTest::mouseClick(button(u"profile-create"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(switcher->profiles().size(), 3, testing::coreWaitMs);
+    AWAIT_COMPARE(switcher->profiles().size(), 3);
     QCOMPARE(switcher->profiles().last().name(), u"Ost"_s);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.workbench->profile(), std::optional(switcher->profiles().last().id()),
-                              testing::coreWaitMs);
+    AWAIT_COMPARE(shown.workbench->profile(), std::optional(switcher->profiles().last().id()));
 
     QTRY_VERIFY(button(u"profile-row-"_s + first + u"-rename"_s));
     QTest::mouseClick(button(u"profile-row-"_s + first + u"-rename"_s), Qt::LeftButton);
-    QTRY_COMPARE_WITH_TIMEOUT(switcher->profiles().first().name(), u"Müller GmbH (old)"_s, testing::coreWaitMs);
+    AWAIT_COMPARE(switcher->profiles().first().name(), u"Müller GmbH (old)"_s);
     QCOMPARE(switcher->profiles().at(1).id(), second);
     QCOMPARE(formsAsked, 2);
     QVERIFY(quillet::testing::controlsBreakingTheRule(*switcher).isEmpty());

@@ -111,7 +111,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
         QVERIFY2(!field->isEnabled(), context);
         QVERIFY2(field->placeholderText() == english().readingItFromTheVault(), context);
         QVERIFY2(!save->isEnabled(), context);
-        QTRY_VERIFY_WITH_TIMEOUT(field->isEnabled(), testing::coreWaitMs);
+        AWAIT_VERIFY(field->isEnabled());
         QVERIFY2(field->text() == u"Nordstern Consulting"_s, context);
         QVERIFY2(field->placeholderText() == english().exampleCompanyName(), context);
         QTest::keyClicks(field, u" AG"_s);
@@ -124,7 +124,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
       save->click();
       QTest::keyClick(field, Qt::Key_Return);
       save->click();
-      QTRY_VERIFY_WITH_TIMEOUT(closed.isDone(), testing::coreWaitMs);
+      AWAIT_VERIFY(closed.isDone());
       QVERIFY2(closed.value() == std::optional(true), context);
       const QStringList sent = notes.of(u"setValue"_s);
       QVERIFY2(sent.size() == 1, qPrintable(sent.join(u"; "_s)));
@@ -166,7 +166,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
     in<QAbstractButton>(form, u"policy-suggest"_s)->click();
     AWAIT_DONE(api::vaultLock());
     save->click();
-    QTRY_VERIFY_WITH_TIMEOUT(form->trouble().has_value(), testing::coreWaitMs);
+    AWAIT_VERIFY(form->trouble().has_value());
     QCOMPARE(*form->trouble(), messages::humanMessage(english(), ApiError(ApiError_VaultLocked())));
     QVERIFY(!closed.isDone());
     QCOMPARE(field->text(), u"Anna Berg"_s);
@@ -186,7 +186,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
     const auto closed = ValueForm::open(&window, english(), *identity, ValueRow(999, Kind::iban, 0, Policy::always));
     DialogCard* form = window.dialog();
     auto* field = in<QLineEdit>(form, u"value-text"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(field->isEnabled(), testing::coreWaitMs);
+    AWAIT_VERIFY(field->isEnabled());
     QVERIFY(form->trouble());
     QVERIFY(field->text().isEmpty());
     QCOMPARE(field->placeholderText(), english().exampleCompanyName());
@@ -262,7 +262,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
       QTest::keyClick(field, Qt::Key_Return);
       if (c.rule) QVERIFY2(!confirm->isEnabled(), context);
       confirm->click();
-      QTRY_VERIFY_WITH_TIMEOUT(c.rule ? rule->isDone() : identity->isDone(), testing::coreWaitMs);
+      AWAIT_VERIFY(c.rule ? rule->isDone() : identity->isDone());
       const QStringList sent = notes.of(c.sent.section(u' ', 0, 0));
       QVERIFY2(sent == QStringList{c.sent}, qPrintable(notes.calls.join(u"; "_s)));
       if (c.rule) {
@@ -302,7 +302,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
     QVERIFY(in<Pick>(form, u"profile-pack-sv"_s)->isSelected());
     in<QButton>(form, u"create-it"_s)->click();
     in<QButton>(form, u"create-it"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(created.isDone(), testing::coreWaitMs);
+    AWAIT_VERIFY(created.isDone());
     QVERIFY(created.value());
     const ProfileRow made = *created.value();
     QCOMPARE(notes.of(u"createProfile"_s), QStringList{u"createProfile «Nordstern» none"_s});
@@ -317,7 +317,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
     in<QAbstractButton>(form, u"profile-pack-de"_s)->click();
     in<QLineEdit>(form, u"profile-name"_s)->setText(u"Nordstern AG"_s);
     in<QButton>(form, u"rename-it"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(renamed.isDone(), testing::coreWaitMs);
+    AWAIT_VERIFY(renamed.isDone());
     QVERIFY(renamed.value());
     QCOMPARE(renamed.value()->name(), u"Nordstern AG"_s);
     QCOMPARE(renamed.value()->languages(), (QList<QString>{u"de"_s, u"sv"_s}));
@@ -342,7 +342,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
     QTest::keyClicks(in<QLineEdit>(form, u"profile-name"_s), u"Nordstern"_s);
     in<QAbstractButton>(form, u"profile-pack-de"_s)->click();
     QTest::keyClick(in<QLineEdit>(form, u"profile-name"_s), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(form->trouble().has_value(), testing::coreWaitMs);
+    AWAIT_VERIFY(form->trouble().has_value());
     QCOMPARE(*form->trouble(), messages::humanMessage(english(), ApiError(ApiError_VaultLocked())));
     QVERIFY(form->created());
     QVERIFY(!created.isDone());
@@ -350,7 +350,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
     AWAIT_VALUE(opened, api::vaultUnlockWithPassphrase(testing::kVaultPassphrase));
     QVERIFY(opened.is<VaultUnlockOutcome_Unlocked>());
     in<QButton>(form, u"create-it"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(created.isDone(), testing::coreWaitMs);
+    AWAIT_VERIFY(created.isDone());
     QVERIFY(created.value());
     QCOMPARE(notes.of(u"createProfile"_s).size(), 1);
     QCOMPARE(notes.of(u"setProfileLanguages"_s).size(), 2);
@@ -370,7 +370,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
     QVERIFY(!in<QButton>(form, u"create-it"_s)->isEnabled());
     QTest::keyClicks(in<QLineEdit>(form, u"profile-name"_s), u"Berg"_s);
     QTest::keyClick(in<QLineEdit>(form, u"profile-name"_s), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(created.isDone(), testing::coreWaitMs);
+    AWAIT_VERIFY(created.isDone());
     QVERIFY(created.value());
     QCOMPARE(created.value()->name(), u"Berg"_s);
     QVERIFY(core_.sent().contains(u"profiles"_s));
@@ -430,7 +430,7 @@ class VaultFormsTest : public testing::RealCoreTestCase {
                qPrintable(quillet::testing::controlsBreakingTheRule(window).join(u"; "_s)));
 
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-      QTRY_VERIFY_WITH_TIMEOUT(closed.isDone(), testing::coreWaitMs);
+      AWAIT_VERIFY(closed.isDone());
       QVERIFY2(closed.value().has_value(), context);
       AWAIT_VALUE(card, api::entity(*closed.value()));
       QVERIFY2(card.kind() == EntityKind::person, context);

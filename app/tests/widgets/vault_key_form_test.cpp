@@ -212,7 +212,7 @@ class VaultKeyFormTest : public testing::RealCoreTestCase {
 
     shown.type({kPassphrase.trimmed()});
     QTest::keyClick(shown.field(0), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.form->isBusy(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shown.form->isBusy());
     QCOMPARE(shown.form->trouble(),
              std::optional(messages::humanMessage(english(), ApiError(ApiError_VaultAuthenticationFailed()))));
     QCOMPARE(shown.form->findChild<Trouble*>(u"passphrase-trouble"_s)->text(), *shown.form->trouble());
@@ -223,7 +223,7 @@ class VaultKeyFormTest : public testing::RealCoreTestCase {
     core_.forgetSent();
     shown.type({kPassphrase});
     shown.button()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.form->isBusy(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shown.form->isBusy());
     QVERIFY2(!shown.form->trouble(), qPrintable(shown.form->trouble().value_or(QString())));
     QCOMPARE(kept.unlockedWith, (QStringList{kPassphrase.trimmed(), kPassphrase}));
     QCOMPARE(shown.texts(), QStringList{QString()});
@@ -241,7 +241,7 @@ class VaultKeyFormTest : public testing::RealCoreTestCase {
     QVERIFY(shown.up());
     shown.type({kPassphrase});
     shown.button()->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.form->isBusy(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shown.form->isBusy());
     const ApiError refused(ApiError_PayloadRefused(u"the vault's contents could not be read"_s));
     QCOMPARE(shown.form->trouble(),
              std::optional(english().vaultFileNotChanged(messages::humanMessage(english(), refused))));
@@ -269,7 +269,7 @@ class VaultKeyFormTest : public testing::RealCoreTestCase {
     QTimer::singleShot(0, &shown.window, [&] { answeredWhenItFired = *watch.answered; });
     shown.button()->click();
     QTest::keyClick(shown.field(0), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.form->isBusy(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shown.form->isBusy());
     QCOMPARE(answeredWhenItFired, std::optional(false));
     QCOMPARE(core_.sent().count(u"vaultCreateWithPassphrase"_s), 1);
     QVERIFY2(!shown.form->trouble(), qPrintable(shown.form->trouble().value_or(QString())));
@@ -332,7 +332,7 @@ class VaultKeyFormTest : public testing::RealCoreTestCase {
     QTest::keyClicks(form->findChild<QLineEdit*>(u"passphrase-second"_s), wanted);
     QTest::keyClicks(form->findChild<QLineEdit*>(u"passphrase-third"_s), wanted);
     QTest::keyClick(form->findChild<QLineEdit*>(u"passphrase-third"_s), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(closed.isDone(), testing::coreWaitMs);
+    AWAIT_VERIFY(closed.isDone());
     QCOMPARE(closed.value(), std::optional(true));
     QCOMPARE(done, 1);
     QVERIFY(!Overlay::topmostIn(&window));

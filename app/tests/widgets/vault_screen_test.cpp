@@ -110,7 +110,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QTest::keyClicks(shown.find<QLineEdit>(u"passphrase-first"_s), testing::kVaultPassphrase);
     QTest::keyClicks(shown.find<QLineEdit>(u"passphrase-second"_s), testing::kVaultPassphrase);
     QTest::keyClick(shown.find<QLineEdit>(u"passphrase-second"_s), Qt::Key_Return);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.status(), u"0 identities · 0 values"_s, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.status(), u"0 identities · 0 values"_s);
     QTRY_VERIFY(shown.visible(u"vault-search"_s));
     QVERIFY(shown.visible(u"lock-vault"_s) && shown.visible(u"change-passphrase"_s));
     QVERIFY(shown.visible(u"identities-empty"_s));
@@ -135,7 +135,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QVERIFY(!shown.visible(u"lock-vault"_s) && !shown.visible(u"change-passphrase"_s));
     QTest::keyClicks(shown.find<QLineEdit>(u"passphrase-first"_s), testing::kVaultPassphrase);
     QTest::keyClick(shown.find<QLineEdit>(u"passphrase-first"_s), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(shown.visible(u"vault-search"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.visible(u"vault-search"_s));
   }
 
   // Typing goes into the passphrase as soon as the form shows: for a new
@@ -165,7 +165,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QVERIFY(testing::anIdentity(u"Client Nordstern"_s));
     Shown shown;
     QVERIFY(shown.up());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 1, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.tiles().size(), 1);
     auto& notes = core_.putInFront<testing::NotesVaultCalls>();
     auto* search = shown.find<QLineEdit>(u"vault-search"_s);
     QTest::keyClick(search, Qt::Key_A);
@@ -173,11 +173,10 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QCOMPARE(shown.screen->searchTimer().interval(), 180);
     QTest::keyClick(search, Qt::Key_B);
     QVERIFY(notes.of(u"searchVault"_s).isEmpty());
-    QTRY_COMPARE_WITH_TIMEOUT(notes.of(u"searchVault"_s), QStringList{u"searchVault «ab»"_s}, testing::coreWaitMs);
-    QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(u"identities-empty"_s)
-                                  ? shown.find<QLabel>(u"identities-empty"_s)->text()
-                                  : QString(),
-                              english().nothingMatchesQuery(messages::theirOwnWord(u"ab"_s)), testing::coreWaitMs);
+    AWAIT_COMPARE(notes.of(u"searchVault"_s), QStringList{u"searchVault «ab»"_s});
+    AWAIT_COMPARE(
+        shown.find<QLabel>(u"identities-empty"_s) ? shown.find<QLabel>(u"identities-empty"_s)->text() : QString(),
+        english().nothingMatchesQuery(messages::theirOwnWord(u"ab"_s)));
   }
 
   // A profile filter hides what belongs everywhere; All lists it again; a
@@ -188,7 +187,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QVERIFY(everywhere);
     Shown shown;
     QVERIFY(shown.up());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles(), QStringList{tileKey(*everywhere)}, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.tiles(), QStringList{tileKey(*everywhere)});
     QVERIFY(!shown.visible(u"filter-all"_s));
     QVERIFY(!shown.visible(u"new-profile"_s));
     QVERIFY(!shown.status().contains(u"protected"_s));
@@ -213,8 +212,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QVERIFY(form);
     QTest::keyClicks(form->findChild<QLineEdit*>(u"profile-name"_s), u"Berg and Sons"_s);
     form->findChild<QButton*>(u"create-it"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(shown.screen->profileFilter() && *shown.screen->profileFilter() != *profile,
-                             testing::coreWaitMs);
+    AWAIT_VERIFY(shown.screen->profileFilter() && *shown.screen->profileFilter() != *profile);
     QTRY_VERIFY(shown.visible(u"identities-empty"_s));
   }
 
@@ -244,7 +242,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
       if (c.counted) said << english().protectedWordsCount(vault.protectedWords());
       Shown shown;
       QVERIFY2(shown.up(), c.name);
-      QTRY_COMPARE_WITH_TIMEOUT(shown.status(), said.join(u" · "_s), testing::coreWaitMs);
+      AWAIT_COMPARE(shown.status(), said.join(u" · "_s));
     }
   }
 
@@ -254,7 +252,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QVERIFY(testing::anUnlockedVault());
     Shown shown;
     QVERIFY(shown.up());
-    QTRY_VERIFY_WITH_TIMEOUT(shown.visible(u"new-identity"_s), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.visible(u"new-identity"_s));
     shown.find<QButton>(u"new-identity"_s)->click();
     shown.window.dialog()->findChild<QButton*>(u"cancel"_s)->click();
     QTRY_VERIFY(!shown.window.dialog());
@@ -264,7 +262,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     shown.find<QButton>(u"new-identity"_s)->click();
     QTest::keyClicks(shown.window.dialog()->findChild<QLineEdit*>(u"identity-name"_s), u"Client Nordstern"_s);
     QTest::keyClick(shown.window.dialog()->findChild<QLineEdit*>(u"identity-name"_s), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(shown.screen->detail(), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.screen->detail());
     QCOMPARE(shown.screen->detail()->card().name(), u"Client Nordstern"_s);
     QCOMPARE(shown.find<QButton>(u"vault-back"_s)->label(), english().allIdentities());
     QCOMPARE(shown.tiles().size(), 0);
@@ -274,11 +272,10 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QCOMPARE(shown.backs, 0);
     QTRY_COMPARE(shown.tiles().size(), 1);
     shown.clickTile(shown.tiles().first());
-    QTRY_VERIFY_WITH_TIMEOUT(shown.screen->detail(), testing::coreWaitMs);
+    AWAIT_VERIFY(shown.screen->detail());
 
     shown.find<QButton>(u"lock-vault"_s)->click();
-    QTRY_COMPARE_WITH_TIMEOUT(shown.find<QLabel>(u"vault-closed-heading"_s)->text(), english().theVaultIsLocked(),
-                              testing::coreWaitMs);
+    AWAIT_COMPARE(shown.find<QLabel>(u"vault-closed-heading"_s)->text(), english().theVaultIsLocked());
     QTRY_VERIFY(shown.visible(u"vault-closed-heading"_s));
     QVERIFY(!shown.screen->openIdentity());
     QTRY_VERIFY(!shown.screen->detail());
@@ -303,7 +300,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     for (const Case& c : cases) {
       Shown shown;
       QVERIFY(shown.up());
-      QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 3, testing::coreWaitMs);
+      AWAIT_COMPARE(shown.tiles().size(), 3);
       QListView* list = shown.list();
       QCOMPARE(list->accessibleName(), english().allIdentities());
       if (c.key) {
@@ -314,13 +311,13 @@ class VaultScreenTest : public testing::RealCoreTestCase {
       } else {
         shown.clickTile(tileKey(ids[1]));
       }
-      QTRY_VERIFY2_WITH_TIMEOUT(shown.screen->detail(), c.what, testing::coreWaitMs);
+      AWAIT_VERIFY2(shown.screen->detail(), c.what);
       QVERIFY2(shown.screen->detail()->card().name() == u"Berg"_s, c.what);
       QCOMPARE(shown.backs, 0);
     }
     Shown shown;
     QVERIFY(shown.up());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 3, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.tiles().size(), 3);
     shown.list()->setFocus(Qt::TabFocusReason);
     QTest::keyClick(shown.list(), Qt::Key_Escape);
     QCOMPARE(shown.backs, 1);
@@ -333,7 +330,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     for (int i = 1; i <= 30; ++i) QVERIFY(testing::anIdentity(u"Client %1"_s.arg(i)));
     Shown shown;
     QVERIFY(shown.up());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 30, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.tiles().size(), 30);
     auto* scroll = shown.find<QScrollArea>(u"vault-list-scroll"_s);
     QListView* list = shown.list();
     const auto inSight = [&] {
@@ -369,7 +366,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     for (const QString& language : {u"en"_s, u"ar"_s}) {
       Shown shown(testing::catalogueOf(language), {1280, 720});
       QVERIFY(shown.up());
-      QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 1, testing::coreWaitMs);
+      AWAIT_COMPARE(shown.tiles().size(), 1);
       auto* rules = shown.find<QScrollArea>(u"privacy-rules-scroll"_s);
       // They need more than their share.
       QTRY_VERIFY2(rules->widget()->height() > rules->viewport()->height(), qPrintable(language));
@@ -415,7 +412,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     }
     Shown shown(testing::catalogueOf(language), {1280, 720});
     QVERIFY(shown.up());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), identities, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.tiles().size(), identities);
     auto* rules = shown.find<QScrollArea>(u"privacy-rules-scroll"_s);
     QTRY_VERIFY(!rules->widget()->findChildren<QWidget*>(QRegularExpression(u"^taught-value-\\d+$"_s)).isEmpty());
     QWidget* first = rules->widget()->findChildren<QWidget*>(QRegularExpression(u"^taught-value-\\d+$"_s)).first();
@@ -445,9 +442,9 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     for (int i = 0; i < 3; ++i) QVERIFY(testing::aValue(*identity, u"Person Number %1"_s.arg(i)));
     Shown shown(testing::catalogueOf(language), {1280, 720});
     QVERIFY(shown.up());
-    QTRY_COMPARE_WITH_TIMEOUT(shown.tiles().size(), 1, testing::coreWaitMs);
+    AWAIT_COMPARE(shown.tiles().size(), 1);
     auto opened = shown.screen->openEntity(*identity);
-    QTRY_VERIFY_WITH_TIMEOUT(opened.isDone() && shown.screen->detail(), testing::coreWaitMs);
+    AWAIT_VERIFY(opened.isDone() && shown.screen->detail());
     QTRY_VERIFY(shown.screen->detail()->isVisible());
     const QStringList cut = testing::textsCut(*shown.screen) + testing::widgetsCut(*shown.screen);
     QVERIFY2(cut.isEmpty(), qPrintable(cut.join(u"; "_s)));
@@ -488,7 +485,7 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QTest::keyClicks(sheet->findChild<QLineEdit*>(u"passphrase-second"_s), wanted);
     QTest::keyClicks(sheet->findChild<QLineEdit*>(u"passphrase-third"_s), wanted);
     QTest::keyClick(sheet->findChild<QLineEdit*>(u"passphrase-third"_s), Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(!shown.window.dialog(), testing::coreWaitMs);
+    AWAIT_VERIFY(!shown.window.dialog());
     AWAIT_DONE(api::vaultLock());
     AWAIT_API_ERROR(old, api::vaultUnlockWithPassphrase(testing::kVaultPassphrase), ApiError_VaultAuthenticationFailed);
     AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(wanted));

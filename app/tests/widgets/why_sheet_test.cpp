@@ -281,7 +281,7 @@ class WhySheetTest : public testing::RealCoreTestCase {
     Overlay* whyOverlay = Overlay::topmostIn(window_.get());
     core_.forgetSent();
     sheet->findChild<QButton*>(u"why.forget.everywhere"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(Overlay::topmostIn(window_.get()) != whyOverlay, testing::coreWaitMs);
+    AWAIT_VERIFY(Overlay::topmostIn(window_.get()) != whyOverlay);
     Overlay* forgetOverlay = Overlay::topmostIn(window_.get());
     QCOMPARE(forgetOverlay->card()->objectName(), u"forget-sheet"_s);
     const AppLocalizations& l = sentences::current();
@@ -291,12 +291,12 @@ class WhySheetTest : public testing::RealCoreTestCase {
     forgetOverlay->card()->findChild<QButton*>(u"forget-confirm"_s)->click();
     if (stillKnown) {
       const QString said = l.forgottenButStillKnownBy(messages::theirOwnWord(u"Kanzlei Weber"_s));
-      QTRY_COMPARE_WITH_TIMEOUT(sheet->trouble(), std::optional<QString>(said), testing::coreWaitMs);
+      AWAIT_COMPARE(sheet->trouble(), std::optional<QString>(said));
       QCOMPARE(Overlay::topmostIn(window_.get()), whyOverlay);
       QVERIFY(!rescanned);
       return;
     }
-    QTRY_VERIFY_WITH_TIMEOUT(!Overlay::topmostIn(window_.get()), testing::coreWaitMs);
+    AWAIT_VERIFY(!Overlay::topmostIn(window_.get()));
     QVERIFY(rescanned);
     QCOMPARE(core_.sent(), (QStringList{u"forgetPlan"_s, u"forgetValue"_s}));
     // The identity held nothing else, so it went with the value.
@@ -309,7 +309,7 @@ class WhySheetTest : public testing::RealCoreTestCase {
     QVERIFY(sheet);
     Overlay* whyOverlay = Overlay::topmostIn(window_.get());
     sheet->findChild<QButton*>(u"why.forget.everywhere"_s)->click();
-    QTRY_VERIFY_WITH_TIMEOUT(sheet->trouble().has_value(), testing::coreWaitMs);
+    AWAIT_VERIFY(sheet->trouble().has_value());
     QCOMPARE(Overlay::topmostIn(window_.get()), whyOverlay);
     QCOMPARE(core_.sent(), QStringList{u"forgetPlan"_s});
   }
@@ -356,7 +356,7 @@ class WhySheetTest : public testing::RealCoreTestCase {
     QVERIFY(tokens > 0);
     const Span iban = spanOf(text, u"DE89 3704 0044 0532 0130 00"_s);
     auto asking = askWhy(window_.get(), sentences::current(), &workbench, iban, u"DE89 3704 0044 0532 0130 00"_s);
-    QTRY_VERIFY_WITH_TIMEOUT(Overlay::topmostIn(window_.get()), testing::coreWaitMs);
+    AWAIT_VERIFY(Overlay::topmostIn(window_.get()));
     auto* sheet = qobject_cast<WhySheet*>(Overlay::topmostIn(window_.get())->card());
     QVERIFY(sheet);
     sheet->findChild<QButton*>(u"why.remove.here"_s)->click();

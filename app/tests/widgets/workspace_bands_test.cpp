@@ -228,7 +228,7 @@ class WorkspaceBandsTest : public testing::RealCoreTestCase {
     bool ticked = false;
     QTimer::singleShot(0, band, [&] { ticked = true; });
     QTRY_VERIFY(ticked);
-    QTRY_VERIFY_WITH_TIMEOUT(front.scan.answered(), testing::coreWaitMs);
+    AWAIT_VERIFY(front.scan.answered());
     QVERIFY(!rescanning.isDone());
     QVERIFY(progress(*band)->isVisible());
     front.scan.letThrough();
@@ -336,7 +336,7 @@ class WorkspaceBandsTest : public testing::RealCoreTestCase {
     QCOMPARE(footer->findChild<QLabel*>(u"workspace-one-kind"_s)->text(),
              english().theOneLeftIsKind(ground.nameOfKind(last.kind()).toLower()));
     QTest::mouseClick(protect, Qt::LeftButton);
-    QTRY_VERIFY_WITH_TIMEOUT(workbench->snapshot()->payload()->openSuggestions() == 0, testing::coreWaitMs);
+    AWAIT_COMPARE(workbench->snapshot()->payload()->openSuggestions(), 0u);
 
     // None open: exactly what would leave, and the way to the send sheet.
     const quint32 replaced = workbench->snapshot()->payload()->tokens();

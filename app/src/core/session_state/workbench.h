@@ -175,8 +175,9 @@ public:
   // often when one read takes longer than half that) and the count of
   // waiting words comes from the answers' own replies, told by
   // waitingCounted; it is read once more at the end, and the walk moves on
-  // as after one answer. A finding the last reading no longer shows
-  // waiting (answered with another one) is passed over, and the run stops
+  // as after one answer. A finding that an earlier answer of the run took
+  // with it (of the same kind, spelt alike), or that the last reading no
+  // longer shows waiting, is passed over, and the run stops
   // once the core says nothing waits. A refusal is kept as the trouble and
   // the run goes on. Disposal stops the run after the answer under way; the
   // answers given stay given. Nothing starts while a run goes on.
@@ -322,6 +323,11 @@ private:
   Task<> afterAnswering(quint32 answered, std::optional<QString> sentence);
   // The numbers of the findings the snapshot shows waiting.
   QSet<quint32> waitingIds() const;
+  // A finding's kind and its text as the document spells it: one answer
+  // takes every waiting finding that has both alike.
+  using SameWord = std::pair<int, QString>;
+  // The word of each of `findings` the snapshot shows.
+  QHash<quint32, SameWord> sameWordsOf(const QList<quint32>& findings) const;
   // Selects the selection again, so that its view matches the snapshot.
   Task<> reselect();
   // The outcome of undo, unprotect: refresh and reselect after success.

@@ -87,6 +87,19 @@ Task<> Workbench::answer(quint32 finding, FindingAnswer answer) {
   co_await afterAnswering(finding, sentence);
 }
 
+QHash<quint32, Workbench::SameWord> Workbench::sameWordsOf(const QList<quint32>& findings) const {
+  QHash<quint32, SameWord> words;
+  if (!snapshot_) return words;
+  const QSet<quint32> asked(findings.cbegin(), findings.cend());
+  const QString& text = snapshot_->document().text();
+  for (const Finding& finding : snapshot_->findings()) {
+    const Span& span = finding.span();
+    if (!asked.contains(finding.id()) || span.end() > quint32(text.size()) || span.start() > span.end()) continue;
+    words.insert(finding.id(), {int(finding.kind()), text.mid(span.start(), span.end() - span.start())});
+  }
+  return words;
+}
+
 Task<> Workbench::answerEach(QList<quint32> findings, FindingAnswer answer) {
   if (answeringEach_ || findings.isEmpty() || disposed_) co_return;
   answeringEach_ = true;
@@ -101,17 +114,25 @@ Task<> Workbench::answerEach(QList<quint32> findings, FindingAnswer answer) {
   QElapsedTimer sinceTold;
   sinceTold.start();
   // A word answered where it stands elsewhere too takes those places with
-  // it: the run passes over what the last reading no longer shows waiting,
-  // and stops once nothing waits at all.
+  // it (every waiting finding of its kind spelt alike): the run passes over
+  // the words its own answers took, and what the last reading no longer
+  // shows waiting, and stops once nothing waits at all. The reading alone
+  // comes too seldom: a word that comes back soon after would be answered
+  // again.
+  const QHash<quint32, SameWord> words = sameWordsOf(findings);
+  QSet<SameWord> answeredWords;
   QSet<quint32> stillWaiting = waitingIds();
   for (const quint32 finding : findings) {
     if (waitingDuringTheRun_ == 0u) break;
     if (!stillWaiting.contains(finding)) continue;
+    const auto word = words.constFind(finding);
+    if (word != words.constEnd() && answeredWords.contains(*word)) continue;
     const CallResult<ScanReport> answered = co_await api::answerFinding(session_, finding, answer);
     if (disposed_) break;
     bool refused = false;
     if (answered) {
       waitingDuringTheRun_ = answered->waiting();
+      if (word != words.constEnd()) answeredWords.insert(*word);
     } else {
       sentence = keepTrouble("answering a finding", answered.error()).trouble;
       refused = true;
