@@ -547,7 +547,7 @@ private slots:
     QVERIFY(field);
     QTest::keyClicks(field, u"Bill"_s);
     QTest::keyClick(field, Qt::Key_Return);
-    QTRY_VERIFY_WITH_TIMEOUT(bench->sheet()->savedPath(), testing::coreWaitMs);
+    AWAIT_VERIFY(bench->sheet()->savedPath());
     QCOMPARE(listed(), QStringList{u"doc1 letter.txt · never sent"_s});
 
     bench->sendButtons().first()->click();
