@@ -5,9 +5,9 @@
 // the longest wait of a 10 ms timer on the UI thread during the import, the
 // building of the workspace over the document and its first paint (goal:
 // under 100 ms), and when the document shows, with the UI thread's CPU time
-// over the same stretch. The
-// vault is made once; each round opens the document again in the
-// conversation, replacing the one before.
+// over the same stretch and the machine's load. The vault is made once; each
+// round opens the document again in the conversation, replacing the one
+// before.
 #include "offscreen_main.h"
 #include "thread_cpu.h"
 
@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -147,6 +148,9 @@ void BM_OpenALongPdf(benchmark::State& state) {
   state.counters["longest_ui_wait_ms"] = longestWait;
   state.counters["document_shown_ms"] = slowestShown;
   state.counters["ui_cpu_ms"] = mostUiCpu;
+  // The machine's load beside the waits, which it stretches.
+  double load[1] = {0};
+  if (getloadavg(load, 1) == 1) state.counters["load_1_min"] = load[0];
 }
 BENCHMARK(BM_OpenALongPdf)->Name("shell_open_2000_pages")->UseManualTime()->Iterations(3)->Unit(
     benchmark::kMillisecond);

@@ -1,10 +1,23 @@
 #include "core/chosen_document.h"
 
+#include "core/off_the_ui_thread.h"
+
 #include "document_limit.h"
 
 #include <QFile>
 
 #include <algorithm>
+#include <utility>
+
+#ifdef _WIN32
+#include <QFileInfo>
+#else
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <system_error>
+#include <unistd.h>
+#endif
 
 namespace quillet::app {
 namespace {
@@ -18,11 +31,79 @@ ChosenDocumentUnread tooLarge(qint64 size) {
           size};
 }
 
+std::unexpected<ChosenDocumentUnread> unread(QString reason) {
+  return std::unexpected(ChosenDocumentUnread{.reason = std::move(reason)});
+}
+
+#ifndef _WIN32
+
+QString systemReason(int error) { return QString::fromStdString(std::generic_category().message(error)); }
+
+// What a file that is not a regular file is, said as the reason it is not
+// read; none for a regular file. The reasons are in English, as the system's.
+std::optional<QString> notARegularFile(mode_t mode) {
+  if (S_ISREG(mode)) return std::nullopt;
+  if (S_ISFIFO(mode)) return QStringLiteral("it is a named pipe, not a regular file");
+  if (S_ISDIR(mode)) return QStringLiteral("it is a folder, not a regular file");
+  if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a regular file");
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a regular file");
+  return QStringLiteral("it is not a regular file");
+}
+
+// Asked before the file is opened, so that a named pipe is never opened; and
+// again once it is open, without waiting, in case another kind of file took
+// its name meanwhile.
+std::expected<int, ChosenDocumentUnread> openWithoutWaiting(const QString& path) {
+  const QByteArray name = QFile::encodeName(path);
+  struct stat seen {};
+  if (::stat(name.constData(), &seen) != 0) return unread(systemReason(errno));
+  if (std::optional<QString> kind = notARegularFile(seen.st_mode)) return unread(std::move(*kind));
+  int fd = -1;
+  do {
+    fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  } while (fd < 0 && errno == EINTR);
+  if (fd < 0) return unread(systemReason(errno));
+  std::optional<QString> whyNot;
+  if (::fstat(fd, &seen) != 0) {
+    whyNot = systemReason(errno);
+  } else {
+    whyNot = notARegularFile(seen.st_mode);
+  }
+  if (whyNot) {
+    ::close(fd);
+    return unread(std::move(*whyNot));
+  }
+  return fd;
+}
+
+#endif
+
+std::expected<void, ChosenDocumentUnread> openToRead(QFile& file, const QString& path) {
+#ifdef _WIN32
+  const QFileInfo info(path);
+  if (info.exists() && !info.isFile()) return unread(QStringLiteral("it is not a regular file"));
+  file.setFileName(path);
+  if (!file.open(QIODevice::ReadOnly)) return unread(file.errorString());
+#else
+  const auto fd = openWithoutWaiting(path);
+  if (!fd) return std::unexpected(fd.error());
+  if (!file.open(*fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(*fd);
+    return unread(file.errorString());
+  }
+#endif
+  return {};
+}
+
 }  // namespace
 
-std::expected<QByteArray, ChosenDocumentUnread> bytesOfAChosenDocument(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) return std::unexpected(ChosenDocumentUnread{.reason = file.errorString()});
+ChosenDocument bytesOfAChosenDocument(const QString& path) {
+  QFile file;
+  if (auto opened = openToRead(file, path); !opened) return std::unexpected(std::move(opened.error()));
+  return bytesOfAnOpenDocument(file);
+}
+
+ChosenDocument bytesOfAnOpenDocument(QFile& file) {
   const qint64 reported = file.size();
   if (reported > kLimit) return std::unexpected(tooLarge(reported));
   // One byte past what the file said, or past the limit, shows a file that
@@ -32,13 +113,17 @@ std::expected<QByteArray, ChosenDocumentUnread> bytesOfAChosenDocument(const QSt
   while (got <= kLimit) {
     if (got == bytes.size()) bytes.resize(std::min(2 * bytes.size(), kLimit + 1));
     const qint64 read = file.read(bytes.data() + got, bytes.size() - got);
-    if (read < 0) return std::unexpected(ChosenDocumentUnread{.reason = file.errorString()});
+    if (read < 0) return unread(file.errorString());
     if (read == 0) break;
     got += read;
   }
   if (got > kLimit) return std::unexpected(tooLarge(std::max(got, file.size())));
   bytes.resize(got);
   return bytes;
+}
+
+Pending<ChosenDocument> readAChosenDocument(const QString& path) {
+  return doneOffTheUiThread([path] { return bytesOfAChosenDocument(path); });
 }
 
 }  // namespace quillet::app

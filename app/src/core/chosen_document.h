@@ -3,11 +3,20 @@
 // error, so the same sentence and report) from the size the file system
 // gives, before a byte of it is read, and a file that grows past the limit
 // while it is read is refused all the same.
+//
+// Nothing here waits for another program: what is not a regular file (a
+// named pipe, whose opening would wait for a writer, a device, a socket, a
+// folder) is refused with the reason before it is opened, and it is opened
+// without waiting in case it was swapped for one meanwhile. The reading
+// itself is done off the UI thread (readAChosenDocument), so even a slow
+// disk never holds up the window.
 #pragma once
 
 #include "bridge/api_error.h"
+#include "bridge/pending.h"
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 #include <expected>
@@ -16,14 +25,24 @@
 namespace quillet::app {
 
 // Why a chosen file's bytes are not there: the core's refusal of its size,
-// or no refusal when it could not be opened or read, with the system's
-// reason when it gave one.
+// or no refusal when it could not be opened or read, with the reason (the
+// system's, or that it is not a regular file) when there is one.
 struct ChosenDocumentUnread {
   std::optional<ApiError> refusal;
   qint64 size = 0;  // what the refusal is about, in bytes
   QString reason;
 };
 
-std::expected<QByteArray, ChosenDocumentUnread> bytesOfAChosenDocument(const QString& path);
+using ChosenDocument = std::expected<QByteArray, ChosenDocumentUnread>;
+
+// On the calling thread; any thread.
+ChosenDocument bytesOfAChosenDocument(const QString& path);
+
+// What a file already open for reading gives, up to the limit, on the
+// calling thread.
+ChosenDocument bytesOfAnOpenDocument(QFile& file);
+
+// The same on a worker thread, the result handed back on the UI thread.
+Pending<ChosenDocument> readAChosenDocument(const QString& path);
 
 }  // namespace quillet::app

@@ -19,10 +19,25 @@ std::optional<Finding> theWaitingWordAfter(const QList<Finding>& findings, const
   return next != waiting.end() ? *next : waiting.front();
 }
 
-qsizetype theWalkIsAt(const QList<Finding>& waiting, const std::optional<Finding>& at) {
-  if (!at) return -1;
-  const auto found = std::ranges::find_if(waiting, [&](const Finding& f) { return f.id() == at->id(); });
-  return found != waiting.end() ? found - waiting.begin() : -1;
+TheWalk whereTheWalkIs(const QList<Finding>& findings, const std::optional<Finding>& at) {
+  TheWalk walk;
+  qsizetype found = -1;
+  for (qsizetype i = 0; i < findings.size(); ++i) {
+    if (!session_state::waits(findings[i])) continue;
+    ++walk.waiting;
+    if (at && found < 0 && findings[i].id() == at->id()) found = i;
+  }
+  if (found < 0) return walk;
+  // Its place in reading order: the waiting words that start before it, and
+  // those of its start listed before it, as the stable sort leaves them.
+  const quint32 start = findings[found].span().start();
+  walk.at = 0;
+  for (qsizetype i = 0; i < findings.size(); ++i) {
+    const Finding& f = findings[i];
+    if (!session_state::waits(f)) continue;
+    if (f.span().start() < start || (f.span().start() == start && i < found)) ++walk.at;
+  }
+  return walk;
 }
 
 }  // namespace quillet::app::going_to_a_word

@@ -20,8 +20,15 @@ QList<Finding> theWaitingWordsInReadingOrder(const QList<Finding>& findings);
 // wait itself), wrapping to the first; none when no word waits.
 std::optional<Finding> theWaitingWordAfter(const QList<Finding>& findings, const Finding& from);
 
-// Where the finding of the same id stands among the waiting words; -1 when
-// none is given or it no longer waits.
-qsizetype theWalkIsAt(const QList<Finding>& waiting, const std::optional<Finding>& at);
+// How many words wait, and where the finding of the same id stands among
+// them in reading order (-1 when none is given or it no longer waits), read
+// off the findings without copying one: the acts bar asks on every change,
+// and a long document has tens of thousands.
+struct TheWalk {
+  qsizetype waiting = 0;
+  qsizetype at = -1;
+  bool operator==(const TheWalk&) const = default;
+};
+TheWalk whereTheWalkIs(const QList<Finding>& findings, const std::optional<Finding>& at);
 
 }  // namespace quillet::app::going_to_a_word

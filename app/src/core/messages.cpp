@@ -163,6 +163,15 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
   return sentences.unnamedTrouble();
 }
 
+QString refusalOfAChosenFile(const AppLocalizations& sentences, const ApiError& error, DocumentKind kind) {
+  const auto* refused = error.as<ApiError_DocumentRefused>();
+  const auto* tooLong = refused != nullptr ? refused->reason().as<Refusal_TextTooLarge>() : nullptr;
+  // A plain text is read as it is: only what is unpacked from a DOCX or a
+  // PDF passes the limit "unpacked".
+  if (tooLong != nullptr && kind == DocumentKind::txt) return sentences.refusalPlainTextTooLarge(tooLong->limitMib());
+  return humanMessage(sentences, error);
+}
+
 QString theirOwnWord(const QString& value) { return QChar(0x2068) + value + QChar(0x2069); }
 
 QString asTheyWroteIt(const QString& text) { return QChar(0x2066) + text + QChar(0x2069); }

@@ -8,6 +8,7 @@
 
 #include "app_localizations.h"
 #include "bridge/api_error.h"
+#include "bridge/bridged_enums.h"
 #include "bridge/bridged_types.h"
 #include "bridge/call_failure.h"
 
@@ -24,6 +25,12 @@ QString humanMessage(const AppLocalizations& sentences, const ApiError& error);
 // failure (a reply the client could not read, a call that never reached the
 // core) is `unnamedTrouble`, since nothing the user did explains it.
 QString humanMessage(const AppLocalizations& sentences, const CallFailure& failure);
+
+// The sentence for the core's refusal of a file the user chose, sent to it
+// as `kind`: as humanMessage, except that a plain text over the text limit
+// was not unpacked, and is said to be longer than Quillet reads in one
+// document.
+QString refusalOfAChosenFile(const AppLocalizations& sentences, const ApiError& error, DocumentKind kind);
 
 // The value between U+2068 (first strong isolate) and U+2069 (pop directional
 // isolate), with nothing else added.

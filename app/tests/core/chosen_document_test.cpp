@@ -1,23 +1,35 @@
 // The bytes of a chosen document: read whole up to the core's limit of
 // 25 MiB, refused from the size the file system gives past it without a
 // byte read, with the very refusal the core makes of such bytes, and refused
-// too when the file turns out longer than it said while it is read.
+// too when the file turns out longer than it said while it is read. What is
+// not a regular file is refused with the reason and never opened, and a read
+// that fails after the file opened is said with the system's reason; the
+// reading is done off the UI thread. A plain text is refused by the core
+// past its text limit, and only there, with a sentence of its own.
 #include "core/chosen_document.h"
 
+#include "support/a_pipe_without_a_writer.h"
 #include "support/core_replies.h"
 #include "support/file_reads.h"
 #include "support/real_core.h"
+#include "support/sentences.h"
+#include "core/messages.h"
 
 #include "bridge/api.h"
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <atomic>
@@ -100,11 +112,17 @@ class ChosenDocumentTest : public testing::RealCoreTestCase {
 
   void aFileLongerThanItSaidIsRefusedAtTheFirstBytePastTheLimit() {
     // A pipe's size is nought whatever comes through it, as a file that
-    // grows after its size was asked.
+    // grows after its size was asked. A chosen pipe is refused before it is
+    // opened, so the test opens it itself and reads what it gives.
     const QString path = QDir(core_.folder()).filePath(u"growing.txt"_s);
     QVERIFY(mkfifo(QFile::encodeName(path).constData(), 0600) == 0);
     const int end = open(QFile::encodeName(path).constData(), O_RDWR | O_NONBLOCK);
     QVERIFY(end >= 0);
+    const auto closeEnd = qScopeGuard([end] { close(end); });
+    // With the other end open, opening to read waits for nothing.
+    QFile pipe;
+    QVERIFY(pipe.open(open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC), QIODevice::ReadOnly,
+                      QFileDevice::AutoCloseHandle));
     std::atomic<bool> stop = false;
     std::thread writer([&] {
       const QByteArray chunk(1 << 16, 'a');
@@ -119,10 +137,9 @@ class ChosenDocumentTest : public testing::RealCoreTestCase {
         }
       }
     });
-    const auto bytes = bytesOfAChosenDocument(path);
+    const auto bytes = bytesOfAnOpenDocument(pipe);
     stop = true;
     writer.join();
-    close(end);
     QVERIFY(!bytes.has_value());
     QCOMPARE(tooLargeIn(bytes.error()), std::optional(std::pair(26u, 25u)));
     QCOMPARE(bytes.error().size, kLimit + 1);
@@ -132,6 +149,112 @@ class ChosenDocumentTest : public testing::RealCoreTestCase {
     const auto bytes = bytesOfAChosenDocument(QDir(core_.folder()).filePath(u"gone.txt"_s));
     QVERIFY(!bytes.has_value());
     QVERIFY(!bytes.error().refusal);
+  }
+
+  // Nothing of a named pipe, a folder, a socket or a device is read: each is
+  // refused with what it is, and the pipe, whose opening would wait for a
+  // writer, is never opened. The reading is handed to another thread: its
+  // result is not there when the call returns, and comes on the event loop.
+  void whatIsNotARegularFileIsRefusedWithoutWaiting() {
+    const QDir folder(core_.folder());
+    const testing::APipeWithoutAWriter pipe(folder.filePath(u"letter.txt"_s));
+    QVERIFY(pipe.made());
+    QVERIFY(folder.mkdir(u"letters.txt"_s));
+    const QString socketPath = folder.filePath(u"socket.txt"_s);
+    const int socket = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    QVERIFY(socket >= 0);
+    const auto closeSocket = qScopeGuard([socket] { ::close(socket); });
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const QByteArray socketName = QFile::encodeName(socketPath);
+    QVERIFY(static_cast<std::size_t>(socketName.size()) < sizeof address.sun_path);
+    std::memcpy(address.sun_path, socketName.constData(), static_cast<std::size_t>(socketName.size()));
+    QVERIFY(::bind(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0);
+    QVERIFY(QFile::link(u"/dev/null"_s, folder.filePath(u"null.txt"_s)));
+
+    struct Case {
+      const char* name;
+      QString file;
+      QString reason;
+    };
+    const Case cases[] = {
+        {"a named pipe", u"letter.txt"_s, u"it is a named pipe, not a regular file"_s},
+        {"a folder", u"letters.txt"_s, u"it is a folder, not a regular file"_s},
+        {"a socket", u"socket.txt"_s, u"it is a socket, not a regular file"_s},
+        {"a device", u"null.txt"_s, u"it is a device, not a regular file"_s},
+    };
+    for (const Case& c : cases) {
+      const Pending<ChosenDocument> read = readAChosenDocument(folder.filePath(c.file));
+      QVERIFY2(!read.isDone(), c.name);
+      const std::optional<ChosenDocument> came = testing::awaited(read);
+      QVERIFY2(came.has_value(), c.name);
+      QVERIFY2(!came->has_value(), c.name);
+      QVERIFY2(!came->error().refusal, c.name);
+      QCOMPARE(came->error().reason, c.reason);
+    }
+    QVERIFY(!pipe.aReaderOpenedIt());
+  }
+
+  // The process's own memory opens as a regular file of no size, and its
+  // first byte cannot be read: the user is told the file could not be read,
+  // with the system's reason.
+  void aReadThatFailsAfterTheFileOpenedIsSaidWithTheSystemsReason() {
+    const QString path = QDir(core_.folder()).filePath(u"memory.txt"_s);
+    QVERIFY(QFile::link(u"/proc/self/mem"_s, path));
+    QFile opens(path);
+    QVERIFY(opens.open(QIODevice::ReadOnly));
+    opens.close();
+
+    const std::optional<ChosenDocument> came = testing::awaited(readAChosenDocument(path));
+    QVERIFY(came.has_value());
+    QVERIFY(!came->has_value());
+    QVERIFY(!came->error().refusal);
+    QCOMPARE(came->error().reason, QString::fromLocal8Bit(std::strerror(EIO)));
+    QCOMPARE(messages::theFileCouldNotBeRead(testing::english(), u"memory.txt"_s, came->error().reason),
+             u"Quillet could not read «\u2068memory.txt\u2069» — \u2066input/output error\u2069."_s);
+  }
+
+  // The core reads a plain text up to 4 MiB as it stands, less a byte-order
+  // mark before it and blank separators past the limit after it; a text
+  // longer than that is refused, and the sentence says it is longer than
+  // Quillet reads, not that anything was unpacked. A bound on the file's size
+  // alone would refuse the second and third.
+  void aPlainTextIsSaidToBeTooLongOnlyWhereTheCoreRefusesIt() {
+    constexpr qsizetype kText = 4 * 1024 * 1024;
+    const QString tooLong =
+        u"This text is more than 4 MiB — longer than Quillet reads in one document, so none of it was imported."_s;
+    struct Case {
+      const char* name;
+      QByteArray bytes;
+      bool read;
+    };
+    const Case cases[] = {
+        {"exactly 4 MiB", QByteArray(kText, 'a'), true},
+        {"4 MiB after a byte-order mark", "\xEF\xBB\xBF" + QByteArray(kText, 'a'), true},
+        {"4 MiB, then blank lines and page breaks", QByteArray(kText, 'a') + QByteArray("\n\n\f").repeated(4096), true},
+        {"a byte past 4 MiB", QByteArray(kText + 1, 'a'), false},
+        {"4 MiB, then a page break and a word", QByteArray(kText, 'a') + "\fb", false},
+        {"5 MiB", QByteArray(5 * 1024 * 1024, 'a'), false},
+    };
+    for (const Case& c : cases) {
+      QFile file(QDir(core_.folder()).filePath(u"long.txt"_s));
+      QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(c.bytes) == c.bytes.size(), c.name);
+      file.close();
+      const std::optional<ChosenDocument> bytes = testing::awaited(readAChosenDocument(file.fileName()));
+      QVERIFY2(bytes && bytes->has_value(), c.name);
+      QCOMPARE(**bytes, c.bytes);
+
+      AWAIT_VALUE(session, api::openSession(std::nullopt, u"en"_s));
+      const auto imported = testing::awaited(api::importDocument(session, u"long.txt"_s, **bytes, DocumentKind::txt));
+      QVERIFY2(imported.has_value(), c.name);
+      if (c.read) {
+        QVERIFY2(imported->has_value(), qPrintable(QString::fromUtf8(c.name) + u": "_s + testing::outcomeOf(*imported)));
+        continue;
+      }
+      QVERIFY2(testing::endedWith<ApiError_DocumentRefused>(*imported), c.name);
+      QCOMPARE(messages::refusalOfAChosenFile(testing::english(), *imported->error().apiError(), DocumentKind::txt),
+               tooLong);
+    }
   }
 };
 

@@ -286,6 +286,40 @@ class ErrorSentencesTest : public QObject {
              u"حدث خطأ ما. لم يُكمل Quillet الإجراء."_s);
   }
 
+  // A chosen file refused by the core reads as its error, except a plain text
+  // past the text limit: nothing of it was unpacked, it is longer than
+  // Quillet reads.
+  void aPlainTextPastTheTextLimitIsNotSaidToBeUnpacked() {
+    const ApiError textTooLarge{ApiError_DocumentRefused(Refusal(Refusal_TextTooLarge(4)), QString())};
+    const ApiError empty{ApiError_DocumentRefused(Refusal(Refusal_EmptyDocument{}), QString())};
+    const QString longerEn =
+        u"This text is more than 4 MiB — longer than Quillet reads in one document, so none of it was imported."_s;
+    const QString longerAr = u"هذا النصّ يتجاوز 4 MiB — أطول مما يقرؤه Quillet في وثيقة واحدة، لذا لم يُستورد أي شيء منه."_s;
+    const QString unpackedEn =
+        u"Unpacked, a part of this file is more than 4 MiB — more than Quillet reads in one document, so none of it "
+        u"was imported."_s;
+    struct Case {
+      const char* name;
+      ApiError error;
+      DocumentKind kind;
+      QString english;
+      QString arabic;
+    };
+    const Case cases[] = {
+        {"a plain text", textTooLarge, DocumentKind::txt, longerEn, longerAr},
+        {"a Word file", textTooLarge, DocumentKind::docx, unpackedEn,
+         u"بعد فكّ الضغط، جزءٌ من هذا الملفّ يتجاوز 4 MiB — أكثر مما يقرؤه Quillet في وثيقة واحدة، لذا لم يُستورد أي شيء منه."_s},
+        {"a PDF", textTooLarge, DocumentKind::pdf, unpackedEn,
+         u"بعد فكّ الضغط، جزءٌ من هذا الملفّ يتجاوز 4 MiB — أكثر مما يقرؤه Quillet في وثيقة واحدة، لذا لم يُستورد أي شيء منه."_s},
+        {"another refusal of a plain text", empty, DocumentKind::txt,
+         u"There is no text in this file for Quillet to protect."_s, u"لا نصّ في هذا الملفّ ليحميه Quillet."_s},
+    };
+    for (const Case& c : cases) {
+      QCOMPARE(messages::refusalOfAChosenFile(catalogueOf(u"en"_s), c.error, c.kind), c.english);
+      QCOMPARE(messages::refusalOfAChosenFile(catalogueOf(u"ar"_s), c.error, c.kind), c.arabic);
+    }
+  }
+
   // A reason the core sends is shown as it came, apart from its edges: the
   // rest of it keeps its case, and a right-to-left reason keeps its own order.
   void aReasonKeepsItsWords() {

@@ -59,8 +59,11 @@ class WalkingAndCompletingTest : public QObject {
     }
   }
 
-  void theWalkIsAt() {
-    const QList<Finding> waiting = going_to_a_word::theWaitingWordsInReadingOrder({finding(1, 40), finding(3, 5), finding(4, 20)});
+  // The walk's place agrees with the waiting words in reading order, ties
+  // kept in the order listed, and is found by id alone.
+  void whereTheWalkIs() {
+    const QList<Finding> findings{finding(1, 40), finding(2, 10, MarkState::protected_), finding(3, 5), finding(4, 20),
+                                  finding(5, 20)};
     struct Case {
       const char* name;
       std::optional<Finding> at;
@@ -69,10 +72,17 @@ class WalkingAndCompletingTest : public QObject {
     const Case cases[] = {
         {"by id, whatever else changed", finding(4, 99, MarkState::suggested), 1},
         {"the first", finding(3, 5), 0},
-        {"no longer waits", finding(9, 20), -1},
+        {"the second of an equal start", finding(5, 20), 2},
+        {"the last", finding(1, 40), 3},
+        {"no longer waits", finding(2, 10), -1},
+        {"not there", finding(9, 20), -1},
         {"none given", std::nullopt, -1},
     };
-    for (const Case& c : cases) QVERIFY2(going_to_a_word::theWalkIsAt(waiting, c.at) == c.index, c.name);
+    for (const Case& c : cases) {
+      const going_to_a_word::TheWalk walk = going_to_a_word::whereTheWalkIs(findings, c.at);
+      QVERIFY2(walk == (going_to_a_word::TheWalk{4, c.index}), c.name);
+    }
+    QVERIFY((going_to_a_word::whereTheWalkIs({}, finding(3, 5)) == going_to_a_word::TheWalk{0, -1}));
   }
 
   void theWordsOfAText() {

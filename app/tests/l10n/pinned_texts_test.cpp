@@ -214,6 +214,7 @@ const VariantSentence refusalSentences[] = {
     SENTENCE("documentTooLarge", refusalDocumentTooLarge(120, 100)),
     SENTENCE("tooManyPages", refusalTooManyPages(5000, 2000)),
     SENTENCE("textTooLarge", refusalTextTooLarge(64)),
+    SENTENCE("textTooLarge", refusalPlainTextTooLarge(64)),  // of a plain text, which nothing unpacked
     SENTENCE("compressionBomb", refusalCompressionBomb(100)),
     SENTENCE("tooManyParts", refusalTooManyParts(90000, 10000)),
     SENTENCE("tookTooLong", refusalTookTooLong(30)),

@@ -14,6 +14,7 @@
 #include "core/messages.h"
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
+#include "support/a_pipe_without_a_writer.h"
 #include "support/file_reads.h"
 #include "support/real_core.h"
 #include "support/shell_window.h"
@@ -499,7 +500,7 @@ class ShellTest : public QObject {
     QVERIFY(files.isValid());
     const QString folder = files.path();
     const std::vector<Case> cases{
-        {"a folder", u"letter.txt"_s, u"file to open is a directory"_s, false},
+        {"a folder", u"letter.txt"_s, u"it is a folder, not a regular file"_s, false},
         {"bytes that cannot be read", u"memory.txt"_s, u"input/output error"_s, false},
         {"a file of mode 000", u"locked.txt"_s, u"permission denied"_s, true},
     };
@@ -549,6 +550,48 @@ class ShellTest : public QObject {
         QVERIFY2(!shell.state.opening(), qPrintable(what));
       }
     }
+  }
+
+  // A named pipe chosen as a letter: opening it to read would wait, on the
+  // UI thread once, for a program to write to it. It is refused as not a
+  // regular file without ever being opened, and the open document stays.
+  void aNamedPipeIsRefusedWithoutBeingOpened() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    QVERIFY(opened(shell, u"rent.txt"_s, kLetter.toUtf8()));
+    Workbench* before = shell.state.workbench();
+    const testing::APipeWithoutAWriter pipe(core_.folder() + u"/letter.txt"_s);
+    QVERIFY(pipe.made());
+    core_.forgetSent();
+
+    shell.answers << pipe.path();
+    auto begun = shell.state.begin();
+    if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+    QVERIFY(ended(begun));
+
+    QCOMPARE(shell.state.trouble(),
+             std::optional(u"Quillet could not read «\u2068letter.txt\u2069» — "
+                           u"\u2066it is a named pipe, not a regular file\u2069."_s));
+    QVERIFY(!pipe.aReaderOpenedIt());
+    QVERIFY(!core_.sent().contains(u"importDocument"_s));
+    QCOMPARE(shell.state.workbench(), before);
+    QVERIFY(!shell.state.opening());
+  }
+
+  // A plain text longer than the core reads is not said to be unpacked.
+  void aPlainTextPastTheTextLimitIsSaidToBeLongerThanQuilletReads() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    shell.answers << aFile(core_.folder(), u"export.txt"_s, QByteArray(5 * 1024 * 1024, 'a'));
+    auto begun = shell.state.begin();
+    if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+    QVERIFY(ended(begun));
+    QVERIFY(!shell.state.workbench());
+    QCOMPARE(shell.state.trouble(),
+             std::optional(u"This text is more than 4 MiB — longer than Quillet reads in one document, "
+                           u"so none of it was imported."_s));
+    QVERIFY(shell.state.report() && !shell.state.report()->isEmpty());
+    QVERIFY(!shell.state.opening());
   }
 
   void withoutALanguageNothingIsRead() {

@@ -4,11 +4,7 @@
 
 namespace quillet::app::session_state {
 
-namespace {
-
 bool waits(const Finding& finding) { return finding.state() == MarkState::suggested; }
-
-}  // namespace
 
 QList<Finding> waitingWords(const QList<Finding>& findings) {
   QList<Finding> waiting;

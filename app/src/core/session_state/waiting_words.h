@@ -12,6 +12,9 @@
 
 namespace quillet::app::session_state {
 
+// Whether the finding waits: the core only suggested it.
+bool waits(const Finding& finding);
+
 // The suggested findings, in the order given.
 QList<Finding> waitingWords(const QList<Finding>& findings);
 

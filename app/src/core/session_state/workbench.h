@@ -156,6 +156,9 @@ public:
 
   // The findings that wait for the user's word, in snapshot order.
   QList<Finding> suggested() const;
+  // The first of them, without a copy of the others: a long document has
+  // tens of thousands, and the footers ask on every change.
+  std::optional<Finding> firstSuggested() const;
   std::optional<Finding> focusedFinding() const;
   void focusOn(std::optional<quint32> finding);
   // Opens the review panel and starts the walk, at the first waiting word

@@ -28,6 +28,14 @@ QList<Finding> Workbench::suggested() const {
   return session_state::waitingWords(snapshot_->findings());
 }
 
+std::optional<Finding> Workbench::firstSuggested() const {
+  if (!snapshot_) return std::nullopt;
+  const QList<Finding>& findings = snapshot_->findings();
+  const auto first = std::ranges::find_if(findings, session_state::waits);
+  if (first == findings.end()) return std::nullopt;
+  return *first;
+}
+
 QSet<quint32> Workbench::waitingIds() const {
   QSet<quint32> ids;
   if (!snapshot_) return ids;
@@ -54,8 +62,7 @@ void Workbench::openReview() {
   openPanel_ = OpenPanel::review;
   walking_ = true;
   if (!focused_) {
-    const QList<Finding> waiting = suggested();
-    if (!waiting.isEmpty()) focused_ = waiting.first().id();
+    if (const std::optional<Finding> first = firstSuggested()) focused_ = first->id();
   }
   notify();
 }

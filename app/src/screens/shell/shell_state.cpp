@@ -182,7 +182,7 @@ Task<> ShellState::begin() {
   OwnedWorkbench fresh = co_await aFreshWorkbench(anyProfile, *pack);
   if (!fresh) co_return;
   const quint32 session = fresh->session();
-  const auto bytes = bytesOfAChosenDocument(file->path);
+  const ChosenDocument bytes = co_await readAChosenDocument(file->path);
   if (!bytes) {
     co_await failedToRead(bytes.error(), *file);
     co_return;
@@ -268,12 +268,13 @@ Task<> ShellState::readBack() {
   }
   const std::optional<FileToRead> file = co_await aFileToRead();
   if (!file || opening_) co_return;
-  const auto bytes = bytesOfAChosenDocument(file->path);
+  // No second document starts while this one is read.
+  setOpening(true);
+  const ChosenDocument bytes = co_await readAChosenDocument(file->path);
   if (!bytes) {
     co_await failedToRead(bytes.error(), *file);
     co_return;
   }
-  setOpening(true);
   const CallResult<ReturnedDocument> back = co_await api::readADocumentThatCameBack(*bytes, file->kind);
   if (!back) {
     co_await failedToOpen(back.error(), file, bytes->size());
@@ -338,7 +339,9 @@ Task<OwnedWorkbench> ShellState::aFreshWorkbench(std::optional<QString> profile,
 }
 
 Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes) {
-  const QString sentence = sentenceOf("opening a document", failure);
+  QString sentence = sentenceOf("opening a document", failure);
+  const ApiError* error = failure.apiError();
+  if (error != nullptr && file) sentence = messages::refusalOfAChosenFile(sentences::current(), *error, file->kind);
   const std::optional<QString> report = co_await reportOfRefusal(failure, file, bytes);
   opening_ = false;
   if (isShown()) {

@@ -207,19 +207,18 @@ void ActsBar::reread() {
 
   rescan_->setEnabled(!busy);
 
-  const QList<Finding> waiting =
-      going_to_a_word::theWaitingWordsInReadingOrder(snapshot ? snapshot->findings() : QList<Finding>());
-  const qsizetype at = going_to_a_word::theWalkIsAt(waiting, w.focusedFinding());
-  review_->setVisible(!waiting.isEmpty());
+  const going_to_a_word::TheWalk walk =
+      going_to_a_word::whereTheWalkIs(snapshot ? snapshot->findings() : QList<Finding>(), w.focusedFinding());
+  review_->setVisible(walk.waiting > 0);
   review_->setEnabled(!busy);
-  if (w.walking() && at >= 0) {
-    review_->setLabel(l.nextOfWaitingCount(static_cast<quint64>(at + 1), static_cast<quint64>(waiting.size())));
+  if (w.walking() && walk.at >= 0) {
+    review_->setLabel(l.nextOfWaitingCount(static_cast<quint64>(walk.at + 1), static_cast<quint64>(walk.waiting)));
     review_->setGlyph(Glyph::arrowToEnd);
     review_->setBadge(std::nullopt);
   } else {
     review_->setLabel(l.reviewAct());
     review_->setGlyph(Glyph::checklist);
-    review_->setBadge(static_cast<quint64>(waiting.size()));
+    review_->setBadge(static_cast<quint64>(walk.waiting));
   }
 
   const auto candidates = static_cast<quint64>(w.openCandidates().size());

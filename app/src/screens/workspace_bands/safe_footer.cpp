@@ -34,10 +34,10 @@ TheWayThrough::TheWayThrough(AppLocalizations sentences, Workbench& workbench, G
   goTo_->setColour(QColor::fromRgba(Qc::warning));
   connect(goTo_, &QAbstractButton::clicked, this, [this] {
     if (!workbench_) return;
-    const QList<Finding> waiting = workbench_->suggested();
-    if (waiting.isEmpty()) return;
+    const std::optional<Finding> first = workbench_->firstSuggested();
+    if (!first) return;
     workbench_->openReview();
-    workbench_->focusOn(waiting.first().id());
+    workbench_->focusOn(first->id());
   });
   auto* goRow = new QHBoxLayout();
   goRow->addWidget(goTo_);
@@ -59,9 +59,9 @@ TheWayThrough::TheWayThrough(AppLocalizations sentences, Workbench& workbench, G
   row->addWidget(leave);
   const auto answerTheOne = [this](FindingAnswer answer) {
     if (!workbench_) return;
-    const QList<Finding> waiting = workbench_->suggested();
-    if (waiting.isEmpty()) return;
-    workbench_->answer(waiting.first().id(), answer).detach();
+    const std::optional<Finding> first = workbench_->firstSuggested();
+    if (!first) return;
+    workbench_->answer(first->id(), answer).detach();
   };
   connect(protect, &QAbstractButton::clicked, this, [answerTheOne] { answerTheOne(FindingAnswer::protect); });
   connect(leave, &QAbstractButton::clicked, this, [answerTheOne] { answerTheOne(FindingAnswer::notSensitive); });
@@ -85,8 +85,7 @@ void TheWayThrough::setCount(quint32 open) {
 void TheWayThrough::reread() {
   if (!workbench_) return;
   const AppLocalizations& l = sentences_;
-  const QList<Finding> waiting = workbench_->suggested();
-  const std::optional<Finding> first = waiting.isEmpty() ? std::nullopt : std::optional(waiting.first());
+  const std::optional<Finding> first = workbench_->firstSuggested();
   goTo_->setLabel(count_ == 1 ? l.oneQuestionLeftGoToIt() : l.questionsLeftGoToTheFirst(count_));
   // The payload's count and the snapshot's findings may disagree for a
   // moment: with no finding waiting there is nowhere to go.

@@ -69,6 +69,15 @@ void OriginalText::setText(const QString& text) {
 void OriginalText::setMarks(std::vector<TextMark> marks) {
   if (marks == marks_) return;
   std::vector<KeptMark> kept = keptMarks(text().size(), marks);
+  if (kept_.empty()) {
+    // Nothing was drawn marked (a text just shown): the whole text is laid out
+    // again once, rather than compared and restyled mark by mark, which for a
+    // long document's tens of thousands of marks held up its first frame.
+    marks_ = std::move(marks);
+    kept_ = std::move(kept);
+    restyle(0, text().size(), ColumnTextLayout::Widths::mayChange);
+    return;
+  }
   const std::vector<TextRange> stretches = restyledStretches(kept_, marks_, kept, marks);
   const std::vector<TextRange> reflowed = reflowedStretches(kept_, kept);
   marks_ = std::move(marks);
