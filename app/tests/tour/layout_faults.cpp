@@ -62,7 +62,7 @@ void roomForTheText(const ViewLayout& view, QStringList& faults) {
 }  // namespace
 
 QStringList layoutFaults(const ViewLayout& view) {
-  QStringList faults;
+  QStringList faults = directionFaults(view);
   overlaps(view, faults);
   cuts(view, faults);
   texts(view, faults);

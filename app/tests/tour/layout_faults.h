@@ -21,6 +21,8 @@ inline constexpr char kOriginalText[] = "workspace-original-text";
 inline constexpr QSize kSmallestWindow{1280, 720};
 inline constexpr int kLeastOriginalHeight = 250;
 
+// The faults above, after the texts painted otherwise than the rule gives
+// (painted_direction.h).
 QStringList layoutFaults(const ViewLayout& view);
 
 }  // namespace quillet::app::tour

@@ -11,11 +11,13 @@ namespace {
 QJsonArray aBox(const QRect& box) { return {box.x(), box.y(), box.width(), box.height()}; }
 
 QJsonObject aWidget(const PlacedWidget& widget) {
-  return {{QStringLiteral("key"), widget.key},
-          {QStringLiteral("class"), widget.className},
-          {QStringLiteral("rect"), aBox(widget.rect)},
-          {QStringLiteral("visible"), aBox(widget.visible.isEmpty() ? QRect() : widget.visible)},
-          {QStringLiteral("textFits"), widget.textFits}};
+  QJsonObject read{{QStringLiteral("key"), widget.key},
+                   {QStringLiteral("class"), widget.className},
+                   {QStringLiteral("rect"), aBox(widget.rect)},
+                   {QStringLiteral("visible"), aBox(widget.visible.isEmpty() ? QRect() : widget.visible)},
+                   {QStringLiteral("textFits"), widget.textFits}};
+  addPaintedTexts(read, widget.painted);
+  return read;
 }
 
 QJsonObject aView(const ViewLayout& view) {

@@ -13,6 +13,8 @@
 // what it lies in, and what cuts it.
 #pragma once
 
+#include "painted_direction.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -34,6 +36,8 @@ struct PlacedWidget {
   // part in its viewport); empty when none is.
   QRect visible;
   bool textFits = true;
+  // How its own painting laid its texts out (painted_direction.h).
+  PaintedDirections painted;
 
   bool takesInput = false;
   bool showsText = false;
