@@ -27,12 +27,27 @@ qsizetype mapped(std::span<const ShownToken> tokens, qsizetype offset, TextRange
   return offset - source.end + target.end;
 }
 
+// A blank between two digits is shown as a no-break space. The groups of a
+// number ("011 863 0645") then make one number to the bidirectional
+// algorithm, which reads it left to right whatever letter stands before it;
+// split by blanks, they read from the right after an Arabic word and from
+// the left after a Latin one, so a column whose token replaced the word
+// before would show the groups in the other order. The no-break space
+// separates as a blank does and keeps the number on one line; it stands in
+// what is shown only, unit for unit.
+void holdNumbersTogether(QString& shown) {
+  for (qsizetype i = 1; i + 1 < shown.size(); ++i) {
+    if (shown[i] == u' ' && shown[i - 1].isDigit() && shown[i + 1].isDigit()) shown[i] = QChar::Nbsp;
+  }
+}
+
 }  // namespace
 
 ShownText ShownText::plain(const QString& text) {
   ShownText shown;
   shown.text_ = text;
   shown.shown_ = text;
+  holdNumbersTogether(shown.shown_);
   return shown;
 }
 
@@ -44,6 +59,7 @@ ShownText ShownText::withTokens(const QString& text, bool chips) {
   shown.tokens_.reserve(tokens.size());
   if (!chips) {
     shown.shown_ = text;
+    holdNumbersTogether(shown.shown_);
     for (const TextRange& token : tokens) shown.tokens_.push_back({token, token});
     return shown;
   }
@@ -60,6 +76,8 @@ ShownText ShownText::withTokens(const QString& text, bool chips) {
     from = token.end;
   }
   out.append(QStringView(text).sliced(from));
+  // No chip holds a blank.
+  holdNumbersTogether(out);
   shown.shown_ = std::move(out);
   return shown;
 }

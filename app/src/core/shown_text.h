@@ -3,7 +3,9 @@
 // what is laid out is shorter than the text; every offset the view takes or
 // reports is still one of the text, found through this map. A chip is one
 // piece: no offset of what is shown falls inside it, so a selection that
-// reaches into a chip takes the whole token.
+// reaches into a chip takes the whole token. Both columns show a blank
+// between two digits as a no-break space, so that a number's groups read
+// left to right in either (shown_text.cpp says why).
 #pragma once
 
 #include "core/text_geometry.h"
@@ -28,9 +30,11 @@ class ShownText {
  public:
   ShownText() = default;
 
-  // The text shown unit for unit, no tokens told apart.
+  // The text shown unit for unit (a blank between digits aside), no tokens
+  // told apart.
   static ShownText plain(const QString& text);
-  // The text with its tokens told apart: drawn as chips, or as they stand.
+  // The text with its tokens told apart: drawn as chips, or as they stand
+  // (unit for unit, a blank between digits aside).
   static ShownText withTokens(const QString& text, bool chips);
 
   const QString& text() const { return text_; }

@@ -159,7 +159,7 @@ const std::vector<Case>& sentenceTable() {
        u"The request holds a protected value in the clear."},
       {"sessionWithoutItsDocument", ApiError(ApiError_SessionWithoutItsDocument(u"no document is open"_s)),
        u"The session was not started, because Quillet could not tell which document you have open — and a session has to rename what is already protected on it. Nothing was changed. Open the document and start the session from there.",
-       u"لم تبدأ الجلسة، لأن Quillet لم يتمكّن من معرفة الوثيقة المفتوحة لديك — والجلسة لا بدّ أن تعيد تسمية ما هو محميّ عليها مسبقاً. لم يتغيّر شيء. افتح الوثيقة وابدأ الجلسة من هناك."},
+       u"لم تبدأ الجلسة، لأن Quillet لم يتمكّن من معرفة الوثيقة المفتوحة لديك — والجلسة لا بدّ أن تعيد تسمية ما هو محميّ مسبقاً في تلك الوثيقة. لم يتغيّر شيء. افتح الوثيقة وابدأ الجلسة من هناك."},
       {"networkRefused notConnected", ApiError(ApiError_NetworkRefused(NetworkRefusal(NetworkRefusal_NotConnected()), QString())),
        u"No AI provider is connected. Add an address and a key first.",
        u"لا مزوّد ذكاء اصطناعي متّصل. أضِف عنواناً ومفتاحاً أولاً."},

@@ -1,6 +1,7 @@
 // The tokens of a protected text and the map between the text and what the
 // Safe column shows of it: chips shorter than their tokens, whole under any
-// selection that reaches into them.
+// selection that reaches into them; and a number's groups held together in
+// what either column shows.
 #include "core/shown_text.h"
 #include "core/tokens_in_text.h"
 
@@ -95,6 +96,21 @@ class ShownTextTest : public QObject {
     }
     QCOMPARE(ShownText::withTokens(text, false).tokens().size(), 1u);
     QVERIFY(ShownText::plain(text).tokens().empty());
+  }
+
+  // A blank between two digits is shown as a no-break space in either column,
+  // unit for unit, so that the groups of a number are one number wherever
+  // they stand; every other blank, and the text itself, stay as they are.
+  void theGroupsOfANumberHoldTogether() {
+    const QString text = u"هاتف: 011 863 0645 و2 "_s + eight + u" 3 رسائل"_s;
+    const QString held = u"هاتف: 011\u00A0863\u00A00645 و2 "_s;
+    for (const ShownText& shown : {ShownText::plain(text), ShownText::withTokens(text, false),
+                                   ShownText::withTokens(text, true)}) {
+      QCOMPARE(shown.text(), text);
+      QVERIFY2(shown.shown().startsWith(held), qPrintable(shown.shown()));
+      QVERIFY2(shown.shown().endsWith(u" 3 رسائل"_s), qPrintable(shown.shown()));
+      for (qsizetype i = 0; i <= held.size(); ++i) QCOMPARE(shown.toShown(i), i);
+    }
   }
 };
 

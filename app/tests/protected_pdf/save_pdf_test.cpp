@@ -135,7 +135,7 @@ class SavePdfTest : public QObject {
     const QString blocked = dir_->filePath(u"taken/out"_s);
     const PdfSaved saved = saveProtectedPdf(english_, {blocked, u"Lease"_s, u"S"_s}, content(), onTheDay());
     QCOMPARE(saved.path, std::nullopt);
-    QVERIFY2(saved.trouble && saved.trouble->startsWith(u"Quillet could not write into "_s + blocked + u" — "_s),
+    QVERIFY2(saved.trouble && saved.trouble->startsWith(u"Quillet could not write into \u2068"_s + blocked + u"\u2069 — "_s),
              qPrintable(saved.trouble.value_or(QString())));
     QCOMPARE(contentsOf(dir_->filePath(u"taken"_s)), QByteArray("a file, not a folder"));
   }
@@ -151,7 +151,9 @@ class SavePdfTest : public QObject {
     }
     const PdfSaved refused = saveProtectedPdf(english_, {folder(), u"Lease"_s, u"S"_s}, content(), onTheDay());
     QCOMPARE(refused.path, std::nullopt);
-    QCOMPARE(refused.trouble, english_.thereAreAlready200Files(base, folder()));
+    // The file's name reads as it was made, the folder as the user's own.
+    QCOMPARE(refused.trouble,
+             english_.thereAreAlready200Files(u"\u2066"_s + base + u"\u2069"_s, u"\u2068"_s + folder() + u"\u2069"_s));
     QCOMPARE(filesIn(folder()).size(), 200);
   }
 
@@ -186,7 +188,8 @@ class SavePdfTest : public QObject {
     seams.failAfterBytes = failAfterBytes;
     const PdfSaved saved = saveProtectedPdf(english_, {folder(), u"Lease"_s, u"S"_s}, content(), seams);
     QCOMPARE(saved.path, std::nullopt);
-    QCOMPARE(saved.trouble, english_.couldNotWriteInto(folder(), u"\u2066the write was cut short\u2069"_s));
+    QCOMPARE(saved.trouble,
+             english_.couldNotWriteInto(u"\u2068"_s + folder() + u"\u2069"_s, u"\u2066the write was cut short\u2069"_s));
     QCOMPARE(filesIn(folder()), QStringList{});
   }
 
@@ -209,7 +212,8 @@ class SavePdfTest : public QObject {
     seams.failAfterBytes = 1000;
     const PdfSaved saved = savePlainPdf(english_, path, {u"Dear Anna Berg"_s}, seams);
     QCOMPARE(saved.path, std::nullopt);
-    QCOMPARE(saved.trouble, english_.couldNotWriteInto(path, u"\u2066the write was cut short\u2069"_s));
+    QCOMPARE(saved.trouble,
+             english_.couldNotWriteInto(u"\u2068"_s + path + u"\u2069"_s, u"\u2066the write was cut short\u2069"_s));
     QCOMPARE(contentsOf(path), QByteArray("the old file"));
     QCOMPARE(filesIn(dir_->path()), QStringList{u"letter-restored.pdf"_s});
   }
@@ -218,7 +222,7 @@ class SavePdfTest : public QObject {
     const QString path = dir_->filePath(u"missing/letter.pdf"_s);
     const PdfSaved saved = savePlainPdf(english_, path, {u"Dear Anna Berg"_s});
     QCOMPARE(saved.path, std::nullopt);
-    QVERIFY2(saved.trouble && saved.trouble->startsWith(u"Quillet could not write into "_s + path + u" — "_s),
+    QVERIFY2(saved.trouble && saved.trouble->startsWith(u"Quillet could not write into \u2068"_s + path + u"\u2069 — "_s),
              qPrintable(saved.trouble.value_or(QString())));
   }
 

@@ -11,6 +11,7 @@
 #include "core/messages.h"
 #include "core/protect_said.h"
 #include "core/text_geometry.h"
+#include "core/tokens_in_text.h"
 #include "screens/workspace/column_controls.h"
 #include "screens/workspace/column_side.h"
 #include "widgets/bits/fitting_scroll.h"
@@ -363,6 +364,44 @@ class ColumnsTest : public testing::RealCoreTestCase {
       QVERIFY2(c.reads == Qt::RightToLeft ? gutter->geometry().left() > text.right()
                                           : gutter->geometry().right() < text.left(),
                c.name);
+    }
+  }
+
+  // A number's groups read left to right in both columns and both windows,
+  // whatever stands before them: an Arabic name in the Original column, the
+  // token that took its place in the Safe one. Split by blanks, the groups
+  // read from the right after the one and from the left after the other.
+  void aNumbersGroupsReadLeftToRightInBothColumns() {
+    const QString number = u"011 863 0645"_s;
+    const QString letter = u"السيد محمد العلي المحترم،\nمحمد العلي "_s + number + u"\nنرجو تأكيد الموعد.\n"_s;
+    const QStringList groups = number.split(u' ');
+    for (const QString& window : {u"en"_s, u"ar"_s}) {
+      auto open = testing::aWorkspace({.text = letter, .pack = u"ar"_s, .language = window});
+      QVERIFY2(open, qPrintable(window));
+      Columns& columns = *open->screen->columns();
+      for (DocumentTextView* column : {static_cast<DocumentTextView*>(columns.originalText()),
+                                       static_cast<DocumentTextView*>(columns.safeText())}) {
+        const QString what = window + u" window, "_s + column->objectName();
+        const qsizetype at = column->text().indexOf(number);
+        QVERIFY2(at >= 0, qPrintable(what + u": no number in "_s + column->text()));
+        qreal left = -1;
+        qsizetype from = at;
+        for (const QString& group : groups) {
+          QRectF box;
+          for (const QRectF& part : column->boxesOf(from, from + group.size())) box |= part;
+          QVERIFY2(box.isValid(), qPrintable(what + u": «"_s + group + u"» not laid out"_s));
+          QVERIFY2(box.center().x() > left, qPrintable(what + u": «"_s + group + u"» stands left of the group before it"_s));
+          left = box.center().x();
+          from += group.size() + 1;
+        }
+      }
+      // The Safe column has the token where the Original has the name.
+      const QString safe = columns.safeText()->text();
+      const qsizetype line = safe.lastIndexOf(u'\n', safe.indexOf(number)) + 1;
+      QVERIFY2(std::ranges::any_of(tokensIn(safe), [&](const TextRange& token) {
+                 return token.start >= line && token.end <= safe.indexOf(number);
+               }),
+               qPrintable(safe));
     }
   }
 

@@ -157,7 +157,7 @@ class LanguageRoomTest : public testing::RealCoreTestCase {
       for (const PackRow& pack : shown.ground.home()->packs()) {
         const QLabel* note = shown.find<QLabel>(u"untranslated-"_s + pack.id());
         QVERIFY2(bool(note) == (pack.id() == c.untranslatedPack), c.name);
-        if (note) QCOMPARE(note->text(), testing::catalogueOf(u"en"_s).theInterfaceIsEnglishUntilTranslated(pack.name()));
+        if (note) QCOMPARE(note->text(), testing::catalogueOf(u"en"_s).theInterfaceIsEnglishUntilTranslated(testing::isolated(pack.name())));
       }
       // An interface left in English opens the English guide.
       const QString guide = shown.find<QButton>(u"settings-the-guide"_s)->accessibleName();

@@ -244,7 +244,7 @@ class NamesPanelTest : public testing::RealCoreTestCase {
       }
     }
     QCOMPARE(shown, buttons);
-    if (client) QCOMPARE(window.findChild<QButton*>(u"names-reach-client"_s)->label(), u"Protect them for Nordstern"_s);
+    if (client) QCOMPARE(window.findChild<QButton*>(u"names-reach-client"_s)->label(), u"Protect them for \u2068Nordstern\u2069"_s);
     QTest::mouseClick(window.findChild<QButton*>(u"names-reach-offer"_s), Qt::LeftButton);
     QTRY_VERIFY(answer.isDone());
     QCOMPARE(answer.value(), std::optional(ListReach::offer));

@@ -8,10 +8,13 @@
 #include "core/sentences.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/layout_marks.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/document_text/safe_text.h"
 #include "widgets/overlay/overlay.h"
+#include "widgets/theme/app_style.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -19,11 +22,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyleFactory>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -249,6 +256,103 @@ const std::vector<Case>& cases() {
   return all;
 }
 
+// A widget that paints its text itself: through the helper, past it as
+// QPainter::drawText lays it out (in the direction of its first letter), or
+// past it while noting a layout of its own.
+class Painting : public QWidget {
+ public:
+  enum class Way { throughTheHelper, pastTheHelper, notedByItself };
+
+  Painting(const QString& key, const QString& text, Way way, QWidget* parent)
+      : QWidget(parent), text_(text), way_(way) {
+    setObjectName(key);
+    setAccessibleName(text);
+    setGeometry(0, 0, 300, 30);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter painter(this);
+    const int flags = Qt::AlignLeading | Qt::AlignVCenter;
+    if (way_ == Way::throughTheHelper) {
+      paintText(painter, rect(), flags, text_);
+      return;
+    }
+    painter.drawText(rect(), flags, text_);
+    if (way_ == Way::notedByItself) {
+      const Qt::LayoutDirection own = text_.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight;
+      notePainted(*this, text_, {own, Qt::AlignLeft | Qt::AlignAbsolute}, Qt::AlignLeading);
+    }
+  }
+
+ private:
+  QString text_;
+  Way way_;
+};
+
+// A menu with one entry, opened over the window once the window is shown.
+void aMenuOf(QWidget& window, const QString& entry) {
+  auto* menu = keyed(new QMenu(&window), u"menu"_s);
+  menu->addAction(entry);
+  QTimer::singleShot(0, menu, [menu, &window] { menu->popup(window.mapToGlobal(QPoint(10, 10))); });
+}
+
+struct DirectionCase {
+  const char* name;
+  Qt::LayoutDirection window;
+  std::function<void(QWidget&)> build;
+  QStringList faults;
+};
+
+const std::vector<DirectionCase>& directionCases() {
+  using Way = Painting::Way;
+  static const std::vector<DirectionCase> all{
+      {"a pick painted through the helper, left-to-right window", Qt::LeftToRight,
+       [](QWidget& w) { new Painting(u"pick"_s, u"العربية (AR)"_s, Way::throughTheHelper, &w); }, {}},
+      {"a pick painted past the helper, left-to-right window", Qt::LeftToRight,
+       [](QWidget& w) { new Painting(u"pick"_s, u"العربية (AR)"_s, Way::pastTheHelper, &w); },
+       {u"pick paints «العربية (AR)» past the paint helper"_s}},
+      {"a Latin name painted past the helper, right-to-left window", Qt::RightToLeft,
+       [](QWidget& w) { new Painting(u"name"_s, u"Session 7"_s, Way::pastTheHelper, &w); },
+       {u"name paints «Session 7» past the paint helper"_s}},
+      {"a Latin name laid out at the left, right-to-left window", Qt::RightToLeft,
+       [](QWidget& w) { new Painting(u"name"_s, u"Session 7"_s, Way::notedByItself, &w); },
+       {u"name paints «Session 7» ltr at the left; in its rtl window the rule gives ltr at the right"_s}},
+      {"a Latin first sentence laid out as its first letter reads, right-to-left window", Qt::RightToLeft,
+       [](QWidget& w) { new Painting(u"tab"_s, u"Tab يأخذها"_s, Way::notedByItself, &w); },
+       {u"tab paints «Tab يأخذها» ltr at the left; in its rtl window the rule gives rtl at the right"_s}},
+      {"labels and buttons of Qt, right-to-left window", Qt::RightToLeft,
+       [](QWidget& w) {
+         auto* column = new QVBoxLayout(&w);
+         column->addWidget(keyed(new QLabel(u"Anna Berg"_s), u"label"_s));
+         column->addWidget(keyed(new QPushButton(u"Tab يأخذها"_s), u"button"_s));
+         column->addWidget(keyed(new ElidingLabel(u"0171 2345678"_s), u"number"_s));
+       },
+       {}},
+      {"a field and a text that reads as written, painted past the helper", Qt::RightToLeft,
+       [](QWidget& w) {
+         keyed(new QLineEdit(u"Session 7"_s, &w), u"field"_s)->setGeometry(0, 0, 200, 30);
+         auto* text = new Painting(u"document"_s, u"Session 7"_s, Way::pastTheHelper, &w);
+         text->setProperty(kReadsAsWritten, true);
+         text->move(0, 40);
+       },
+       {}},
+      {"a text with no key painted past the helper, named by the key around it", Qt::LeftToRight,
+       [](QWidget& w) {
+         auto* box = keyed(new QWidget(&w), u"box"_s);
+         box->setGeometry(0, 0, 300, 60);
+         new Painting(QString(), u"العربية (AR)"_s, Way::pastTheHelper, box);
+       },
+       {u"box/QWidget \"العربية (AR)\" paints «العربية (AR)» past the paint helper"_s}},
+      {"a menu's entry laid out by its first letter", Qt::LeftToRight,
+       [](QWidget& w) { aMenuOf(w, u"العربية (AR)"_s); },
+       {u"menu paints «العربية (AR)» rtl at the left; in its ltr window the rule gives ltr at the left"_s}},
+      {"a menu's entry led by the mark of its direction", Qt::LeftToRight,
+       [](QWidget& w) { aMenuOf(w, ledByItsDirection(u"العربية (AR)"_s, Qt::LeftToRight)); }, {}},
+  };
+  return all;
+}
+
 void showAndLayOut(QWidget& window) {
   window.show();
   QCoreApplication::sendPostedEvents();
@@ -261,6 +365,59 @@ class LayoutCheckTest : public QObject {
   Q_OBJECT
 
  private slots:
+  // The app's style lays out the texts of Qt's own widgets, as in the app.
+  void initTestCase() { QApplication::setStyle(new AppStyle(QStyleFactory::create(u"Fusion"_s))); }
+
+  // A text painted otherwise than the rule gives is a fault, named by its
+  // key, its text and what it took; painted through the helper, it is none.
+  void directionFaultsOfHandMadeWindows() {
+    for (const DirectionCase& c : directionCases()) {
+      QWidget window;
+      window.setLayoutDirection(c.window);
+      window.resize(400, 300);
+      c.build(window);
+      showAndLayOut(window);
+      const QStringList faults = layoutFaults(readLayout(QString::fromLatin1(c.name), window));
+      const QString said = c.name + u": "_s + faults.join(u"; "_s);
+      QVERIFY2(faults.size() == c.faults.size(), qPrintable(said));
+      for (const QString& expected : c.faults) {
+        QVERIFY2(!faults.filter(expected).isEmpty(), qPrintable(said + u" (expected "_s + expected + u')'));
+      }
+    }
+  }
+
+  // layout.json says of each keyed widget that paints a text the text, the
+  // direction it was laid out in and the side it stands at, as the helper
+  // applied them; further texts of one widget follow in "others".
+  void layoutJsonSaysHowEachTextWasLaidOut() {
+    QWidget window;
+    window.setLayoutDirection(Qt::RightToLeft);
+    window.resize(400, 300);
+    auto* column = new QVBoxLayout(&window);
+    column->addWidget(keyed(new QLabel(u"Anna Berg"_s), u"name"_s));
+    column->addWidget(keyed(new QLabel(u"سارة الحربي"_s), u"arabic"_s));
+    auto* button = new QButton(u"send"_s, u"Send"_s);
+    button->setBadge(3);
+    column->addWidget(button);
+    column->addWidget(keyed(new QWidget(), u"quiet"_s));
+    showAndLayOut(window);
+    const QJsonObject read = QJsonDocument::fromJson(tour::layoutJson({readLayout(u"11-painted"_s, window)})).object();
+    QMap<QString, QJsonObject> byKey;
+    for (const QJsonValue widget : read[u"views"_s][0][u"widgets"_s].toArray()) {
+      byKey[widget[u"key"_s].toString()] = widget.toObject();
+    }
+    const auto laidOut = [](const QJsonObject& text) {
+      return QStringList{text[u"text"_s].toString(), text[u"direction"_s].toString(), text[u"align"_s].toString()};
+    };
+    QCOMPARE(laidOut(byKey[u"name"_s]), (QStringList{u"Anna Berg"_s, u"ltr"_s, u"right"_s}));
+    QCOMPARE(laidOut(byKey[u"arabic"_s]), (QStringList{u"سارة الحربي"_s, u"rtl"_s, u"right"_s}));
+    QCOMPARE(laidOut(byKey[u"send"_s]), (QStringList{u"Send"_s, u"ltr"_s, u"center"_s}));
+    const QJsonArray others = byKey[u"send"_s][u"others"_s].toArray();
+    QCOMPARE(others.size(), 1);
+    QCOMPARE(laidOut(others[0].toObject()), (QStringList{u"3"_s, u"ltr"_s, u"center"_s}));
+    QVERIFY(!byKey[u"quiet"_s].contains(u"text"_s));
+  }
+
   // Each case names exactly its faults.
   void faultsOfHandMadeWindows() {
     for (const Case& c : cases()) {

@@ -105,7 +105,7 @@ std::optional<int> roomForTheLines(const ViewLayout& view) {
 }
 
 QStringList layoutFaults(const ViewLayout& view) {
-  QStringList faults;
+  QStringList faults = directionFaults(view);
   overlaps(view, faults);
   cuts(view, faults);
   texts(view, faults);

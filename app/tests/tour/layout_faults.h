@@ -32,6 +32,8 @@ inline constexpr QSize kSmallestWindow{1280, 720};
 inline constexpr int kLeastOriginalHeight = 250;
 inline constexpr int kSafeTextInset = 18;
 
+// The faults above, after the texts painted otherwise than the rule gives
+// (painted_direction.h).
 QStringList layoutFaults(const ViewLayout& view);
 
 // The room the Original text's lines have in the view: its viewport's

@@ -19,6 +19,7 @@ QJsonObject aWidget(const PlacedWidget& widget) {
   if (widget.textInset) {
     read.insert(QStringLiteral("textInset"), QJsonArray{widget.textInset->first, widget.textInset->second});
   }
+  addPaintedTexts(read, widget.painted);
   return read;
 }
 

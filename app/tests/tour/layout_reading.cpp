@@ -130,6 +130,7 @@ class TopReading {
     placed.visible = visibleOf(widget);
     placed.textFits = textFits(widget);
     placed.textInset = textInsetOf(widget);
+    placed.painted = readPaintedDirections(widget);
     placed.takesInput = takesInput(widget);
     placed.showsText = qobject_cast<const QLabel*>(&widget) != nullptr;
     placed.layer = layerOf(widget);
@@ -222,7 +223,8 @@ ViewLayout readLayout(const QString& name, QWidget& window) {
     for (QWidget* widget : widgets) {
       if (widget->window() != top || !widget->isVisible()) continue;
       const bool keyed = aKey(widget->objectName());
-      const QString text = textOf(*widget);
+      QString text = textOf(*widget);
+      if (!keyed && text.isEmpty()) text = firstPaintedText(readPaintedDirections(*widget));
       // A widget with no key is read only for its text.
       if (!keyed && text.trimmed().isEmpty()) continue;
       PlacedWidget placed = reading.place(*widget);

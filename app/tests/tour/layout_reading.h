@@ -13,6 +13,8 @@
 // what it lies in, and what cuts it.
 #pragma once
 
+#include "painted_direction.h"
+
 #include <QRect>
 #include <QSize>
 #include <QString>
@@ -39,6 +41,8 @@ struct PlacedWidget {
   // A document text view: how far its lines stand in from its viewport's
   // left and right edges, as it lays them out.
   std::optional<std::pair<int, int>> textInset;
+  // How its own painting laid its texts out (painted_direction.h).
+  PaintedDirections painted;
 
   bool takesInput = false;
   bool showsText = false;

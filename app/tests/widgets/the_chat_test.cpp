@@ -220,7 +220,8 @@ private slots:
     compose->setPlainText(u"Is the bill from "_s + kEmail + u" due?"_s);
     QVERIFY(send->isEnabled());
     QVERIFY2(send->label().startsWith(u"➤ "_s), qPrintable(send->label()));
-    QCOMPARE(send->toolTip(), u"Send this question to "_s + send->label().mid(2));
+    // The provider as the core names it, left to right in any sentence.
+    QCOMPARE(send->toolTip(), u"Send this question to \u2066"_s + send->label().mid(2) + u"\u2069"_s);
 
     compose->setFocus();
     QTest::keyClick(compose, Qt::Key_Return, Qt::ControlModifier);

@@ -151,7 +151,8 @@ class ThemeTest : public QObject {
   // start, at the right, selectable or not. A sentence of the core's stays a
   // left-to-right paragraph there, its quoted name and its stop where the
   // sentence has them, even when the name is Arabic; a number alone keeps
-  // its groups in order.
+  // its groups in order, and stands at the right as every label of the
+  // window does.
   void aLabelReadsInTheWindowsDirection() {
     auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
     applyTheme(application, qTheme());
@@ -210,8 +211,7 @@ class ThemeTest : public QObject {
                qPrintable(QString::fromLatin1(c.name) + u": "_s + shown.join(u" | "_s)));
       // It starts at its paragraph's start edge.
       QVERIFY2(!runs.empty(), c.name);
-      const bool fromTheRight = c.window == Qt::RightToLeft && c.label != Label::theCores &&
-                                c.text.front().direction() != QChar::DirEN;
+      const bool fromTheRight = c.window == Qt::RightToLeft && c.label != Label::theCores;
       const qreal start = fromTheRight ? label->width() - runs.back().box.right() : runs.front().box.left();
       QVERIFY2(start >= -0.5 && start < 8, qPrintable(QString::fromLatin1(c.name) + u": "_s + QString::number(start)));
     }

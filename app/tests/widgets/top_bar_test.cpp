@@ -206,7 +206,7 @@ class TopBarTest : public testing::RealCoreTestCase {
     QVERIFY(shown.workbench);
     QVERIFY(shown.show());
     auto* pack = shown.find<Fact>(u"pack-fact"_s);
-    QCOMPARE(pack->value(), shown.ground.languageName(u"de"_s));
+    QCOMPARE(pack->value(), testing::isolated(shown.ground.languageName(u"de"_s)));
     QVERIFY(pack->isEnabled());
     QMenu* menu = shown.bar->packMenu();
     QAction* english_ = nullptr;
@@ -226,7 +226,7 @@ class TopBarTest : public testing::RealCoreTestCase {
     QCOMPARE(shown.workbench->pack(), u"en"_s);
     QVERIFY(core_.sent().contains(u"switchPack"_s));
     QVERIFY(core_.sent().indexOf(u"scan"_s) > core_.sent().indexOf(u"switchPack"_s));
-    QCOMPARE(pack->value(), shown.ground.languageName(u"en"_s));
+    QCOMPARE(pack->value(), testing::isolated(shown.ground.languageName(u"en"_s)));
   }
 
   // The report goes onto a clipboard emptied first.

@@ -334,7 +334,7 @@ class WorkspaceBandsTest : public testing::RealCoreTestCase {
     QVERIFY(protect->isVisible() && leave->isVisible());
     const Finding last = workbench->suggested().first();
     QCOMPARE(footer->findChild<QLabel*>(u"workspace-one-kind"_s)->text(),
-             english().theOneLeftIsKind(ground.nameOfKind(last.kind()).toLower()));
+             english().theOneLeftIsKind(u"\u2066"_s + ground.nameOfKind(last.kind()).toLower() + u"\u2069"_s));
     QTest::mouseClick(protect, Qt::LeftButton);
     AWAIT_COMPARE(workbench->snapshot()->payload()->openSuggestions(), 0u);
 

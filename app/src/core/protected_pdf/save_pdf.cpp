@@ -21,13 +21,15 @@ constexpr qint64 kChunk = qint64(1) << 16;
 PdfSaved trouble(QString sentence) { return PdfSaved{std::move(sentence), std::nullopt}; }
 PdfSaved written(QString path) { return PdfSaved{std::nullopt, std::move(path)}; }
 
-// The system's message stays as it wrote it, left to right in any sentence.
+// The folder is the user's; the system's message stays as it wrote it, left
+// to right in any sentence.
 QString couldNotWrite(const AppLocalizations& sentences, const QString& where, const QString& why) {
-  return sentences.couldNotWriteInto(where, messages::asTheyWroteIt(why));
+  return sentences.couldNotWriteInto(messages::theirOwnWord(where), messages::asTheyWroteIt(why));
 }
 
 QString sentenceFor(const AppLocalizations& sentences, const BuildFailure& failure) {
-  return failure.noAnswerToken ? sentences.couldNotBuildThePdf() : sentences.couldNotBuildThePdfBecause(failure.what);
+  return failure.noAnswerToken ? sentences.couldNotBuildThePdf()
+                               : sentences.couldNotBuildThePdfBecause(messages::asTheyWroteIt(failure.what));
 }
 
 // Writes every byte and flushes; the error is the system's message.
@@ -91,7 +93,7 @@ PdfSaved writeUnderAFreeName(const AppLocalizations& sentences, const ProtectedP
     }
     return written(path);
   }
-  return trouble(sentences.thereAreAlready200Files(base, place.folder));
+  return trouble(sentences.thereAreAlready200Files(messages::asTheyWroteIt(base), messages::theirOwnWord(place.folder)));
 }
 
 }  // namespace

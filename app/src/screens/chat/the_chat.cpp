@@ -1,5 +1,6 @@
 #include "screens/chat/the_chat.h"
 
+#include "core/messages.h"
 #include "core/palette.h"
 #include "core/session_state/chat_flows.h"
 #include "core/session_state/ground.h"
@@ -241,7 +242,7 @@ void TheChat::reread() {
   } else {
     send_->setLabel(label ? QStringLiteral("➤ ") + *label : l.chooseWhoAnswers());
   }
-  send_->setToolTip(label ? l.sendThisQuestionTo(*label) : l.chooseWhoAnswersInTheMiddleFirst());
+  send_->setToolTip(label ? l.sendThisQuestionTo(messages::asTheyWroteIt(*label)) : l.chooseWhoAnswersInTheMiddleFirst());
   send_->setAccessibleDescription(send_->toolTip());
   send_->setEnabled(label && !asking && !compose_->toPlainText().trimmed().isEmpty());
 

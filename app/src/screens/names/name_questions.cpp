@@ -1,5 +1,6 @@
 #include "screens/names/name_questions.h"
 
+#include "core/messages.h"
 #include "core/palette.h"
 #include "core/text_style.h"
 #include "widgets/bits/plain_label.h"
@@ -80,8 +81,9 @@ Pending<std::optional<ListReach>> askHowFarAListReaches(QWidget* over, const App
         QObject::connect(everywhere, &QAbstractButton::clicked, card,
                          [answering] { answering.give(ListReach::everywhere); });
         if (clientName) {
-          auto* client = card->addAction(
-              new QButton(QStringLiteral("names-reach-client"), sentences.protectThemForClient(*clientName)));
+          auto* client =
+              card->addAction(new QButton(QStringLiteral("names-reach-client"),
+                                          sentences.protectThemForClient(messages::theirOwnWord(*clientName))));
           client->setFilled(true);
           QObject::connect(client, &QAbstractButton::clicked, card,
                            [answering] { answering.give(ListReach::thisClient); });

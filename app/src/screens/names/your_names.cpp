@@ -12,6 +12,7 @@
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/model_rows.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/side_panel.h"
@@ -306,9 +307,10 @@ QWidget* YourNames::listHead(const UserListRow& list) {
   connect(menu, &QAbstractButton::clicked, this, [this, menu, list] {
     auto* entries = new QMenu(menu);
     entries->setAttribute(Qt::WA_DeleteOnClose);
-    entries->addAction(sentences_.moveToDots(), this, [this, list] { moveTheList(list).detach(); });
-    entries->addAction(sentences_.exportCsv(), this, [this, list] { exportTheList(list.language()).detach(); });
-    entries->addAction(sentences_.removeList(), this, [this, list] { removeTheList(list.language()).detach(); });
+    const auto entry = [entries](const QString& text) { return ledByItsDirection(text, entries->layoutDirection()); };
+    entries->addAction(entry(sentences_.moveToDots()), this, [this, list] { moveTheList(list).detach(); });
+    entries->addAction(entry(sentences_.exportCsv()), this, [this, list] { exportTheList(list.language()).detach(); });
+    entries->addAction(entry(sentences_.removeList()), this, [this, list] { removeTheList(list.language()).detach(); });
     entries->popup(menu->mapToGlobal(QPoint(0, menu->height())));
   });
   row->addWidget(menu);
@@ -382,7 +384,7 @@ Task<> YourNames::exportTheList(QString language) {
 Task<> YourNames::moveTheList(UserListRow list) {
   const std::optional<QString> to = co_await name_review::askForALanguage(
       this, sentences_, ground_, workbench_.pack(),
-      sentences_.moveNamesFromTo(list.names(), ground_.languageName(list.language())));
+      sentences_.moveNamesFromTo(list.names(), messages::theirOwnWord(ground_.languageName(list.language()))));
   if (!to || *to == list.language()) co_return;
   co_await workbench_.moveList(list.language(), *to);
 }

@@ -9,6 +9,7 @@
 #include "screens/review/review_list_model.h"
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/flow_layout.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 
@@ -59,7 +60,7 @@ void ReviewTag::paintEvent(QPaintEvent*) {
   painter.drawRoundedRect(QRectF(rect()), 4, 4);
   painter.setPen(colour_);
   painter.setFont(font());
-  painter.drawText(rect(), Qt::AlignCenter, text_);
+  paintText(painter, rect(), Qt::AlignCenter, text_);
 }
 
 QColor findingColour(const Finding& finding) {

@@ -66,7 +66,10 @@ QString sendLabel(const AppLocalizations& sentences, const ProviderFact& provide
 }
 
 QString providerLine(const AppLocalizations& sentences, const ProviderFact& provider) {
-  QString line = provider.protocol() + u" · "_s + provider.model() + u" · "_s + provider.address();
+  // Each part as the provider's settings give it, in its own order in a
+  // right-to-left line too.
+  QString line = messages::asTheyWroteIt(provider.protocol()) + u" · "_s + messages::theirOwnWord(provider.model()) +
+                 u" · "_s + messages::asTheyWroteIt(provider.address());
   if (provider.credential() == CredentialState::sessionOnly) line += sentences.providerKeyThisRunOnly();
   return line;
 }

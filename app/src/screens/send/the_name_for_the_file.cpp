@@ -70,8 +70,11 @@ Pending<std::optional<QString>> askForTheNameOfTheDocument(QWidget* over, const 
                          [sentences, fileNameOf = std::move(fileNameOf), card, fileName, warning](const QString& text) {
                            if (!text.trimmed().isEmpty()) warning->hide();
                            const QString name = fileNameOf ? fileNameOf(text) : QString();
-                           fileName->setText(name.isEmpty() ? QString()
-                                                            : sentences.theFileWillBeCalled(messages::theirOwnWord(name)));
+                           // A file name is its parts joined by hyphens, left to right:
+                           // an Arabic document name must not turn them around.
+                           fileName->setText(name.isEmpty()
+                                                 ? QString()
+                                                 : sentences.theFileWillBeCalled(messages::asTheyWroteIt(name)));
                            fileName->setVisible(!name.isEmpty());
                            // The body does not tell the overlay it grew.
                            card->updateGeometry();

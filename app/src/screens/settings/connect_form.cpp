@@ -1,5 +1,6 @@
 #include "screens/settings/connect_form.h"
 
+#include "core/messages.h"
 #include "core/palette.h"
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
@@ -130,7 +131,7 @@ Task<bool> ConnectForm::mayReplaceTheEntry() {
   if (!local_ || fact_.credential() == CredentialState::missing) co_return true;
   Confirmation asked;
   asked.key = QStringLiteral("replace-the-kept-key");
-  asked.title = sentences_.localConnectReplacesTheKey(fact_.protocol());
+  asked.title = sentences_.localConnectReplacesTheKey(messages::asTheyWroteIt(fact_.protocol()));
   asked.yesKey = QStringLiteral("replace-the-kept-key-yes");
   asked.yesLabel = sentences_.connectAct();
   const std::optional<bool> sure = co_await confirm(this, sentences_, asked);

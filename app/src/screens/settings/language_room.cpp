@@ -87,8 +87,9 @@ QWidget* LanguageRoom::languageCard(const Settings& settings, const QList<PackRo
   }
   for (const PackRow& pack : offered) {
     if (sentences::theListIsWrittenIn(pack.id(), catalogues_)) continue;
-    card->content()->addWidget(note(QStringLiteral("untranslated-") + pack.id(),
-                                    sentences_.theInterfaceIsEnglishUntilTranslated(pack.name())));
+    card->content()->addWidget(
+        note(QStringLiteral("untranslated-") + pack.id(),
+             sentences_.theInterfaceIsEnglishUntilTranslated(messages::theirOwnWord(pack.name()))));
   }
   return card;
 }

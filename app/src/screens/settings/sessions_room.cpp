@@ -18,7 +18,6 @@
 #include "widgets/overlay/ask.h"
 #include "widgets/overlay/dialog_card.h"
 
-#include <QDateTime>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,9 +58,13 @@ QString placesOf(const AppLocalizations& sentences, quint32 places) {
 // and its places. Only the name is ever cut.
 LinkText::AroundAName keptText(const AppLocalizations& sentences, const KeptRow& kept) {
   const QString dot = QStringLiteral(" \u00b7 ");
-  const QString places = placesOf(sentences, kept.protectedPlaces());
-  if (kept.name().isEmpty()) return {kept.label() + dot + places, QString(), QString()};
-  return {kept.label() + dot, kept.name(), dot + places};
+  // A count stays on one line with its words.
+  const QString places = placesOf(sentences, kept.protectedPlaces()).replace(u' ', QChar::Nbsp);
+  // The core's label ("doc13") reads as it was written, in a right-to-left
+  // row too.
+  const QString label = messages::asTheyWroteIt(kept.label());
+  if (kept.name().isEmpty()) return {label + dot + places, QString(), QString()};
+  return {label + dot, kept.name(), dot + places};
 }
 
 QLineEdit* dialogField(const QString& key, const QString& hint) {
@@ -81,9 +84,7 @@ Overlay::Fit dialogFit() {
 
 }  // namespace
 
-QString whenItBegan(std::uint64_t seconds) {
-  return QDateTime::fromSecsSinceEpoch(static_cast<qint64>(seconds)).toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
+QString whenItBegan(std::uint64_t seconds) { return messages::asTheyWroteIt(theTimeItBegan(seconds)); }
 
 SessionsRoom::SessionsRoom(AppLocalizations sentences, Ground& ground, SettingsActions actions,
                            std::optional<quint32> openDocument, QWidget* parent)
@@ -178,11 +179,10 @@ QWidget* SessionsRoom::sessionRow(const ConversationRow& row, bool open) {
   auto* name = new LinkText(QStringLiteral("open-this-conversation"), row.name(), open ? Qc::restored : Qc::ink);
   connect(name, &QAbstractButton::clicked, this, [this, row] { goTo(row); });
   words->addWidget(name);
-  const QString when = whenItBegan(row.time());
-  const QString exchanges = exchangesInWords(sentences_, row.exchanges());
-  QLabel* caption = wrappedLabel(open ? sentences_.theOneYouAreIn(when, exchanges)
-                                 : when + QStringLiteral(" \u00b7 ") + exchanges,
-                            fontOfSize(11.5), Qc::caption);
+  QLabel* caption = wrappedLabel(open ? sentences_.theOneYouAreIn(whenItBegan(row.time()),
+                                                                    exchangesInWords(sentences_, row.exchanges()))
+                                      : conversationFacts(sentences_, row.time(), row.exchanges()),
+                                 fontOfSize(11.5), Qc::caption);
   caption->setObjectName(QStringLiteral("session-caption"));
   words->addWidget(caption);
   for (const KeptRow& kept : ground_.keptBySession().value(row.id())) words->addWidget(keptEntry(row.id(), kept));

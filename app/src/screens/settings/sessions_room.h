@@ -64,7 +64,8 @@ class SessionsRoom : public RoomView {
 };
 
 // A conversation's creation time as the rows show it: "2026-12-15 09:05",
-// in the local time zone.
+// in the local time zone, isolated left to right so that a right-to-left
+// caption keeps the day before the hour.
 QString whenItBegan(std::uint64_t seconds);
 
 }  // namespace quillet::app

@@ -6,6 +6,7 @@
 #include "core/text_style.h"
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/layout_marks.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
@@ -220,7 +221,7 @@ void RoomPick::paintEvent(QPaintEvent*) {
   Qc::panel(QColor::fromRgba(selected_ ? Qc::restoredFill : Qc::page), box.height() / 2, QColor::fromRgba(edge))
       .paint(painter, box);
   painter.setPen(QColor::fromRgba(selected_ ? Qc::restored : Qc::secondary));
-  painter.drawText(rect(), Qt::AlignCenter, text());
+  paintText(painter, rect(), Qt::AlignCenter, text());
 }
 
 void RoomPick::keyPressEvent(QKeyEvent* event) {
@@ -379,7 +380,8 @@ void LinkText::paintEvent(QPaintEvent*) {
   const QRect box = rect().adjusted(ring, ring, -ring, -ring);
   painter.setPen(QColor::fromRgba(colour_));
   const Shape shape = shapeAt(width());
-  painter.drawText(box, Qt::AlignVCenter | Qt::AlignLeading | (shape.wraps ? Qt::TextWordWrap : 0), shape.text);
+  paintText(painter, box, Qt::AlignVCenter | Qt::AlignLeading | (shape.wraps ? Qt::TextWordWrap : 0), shape.text,
+            text());
   if (hasFocus()) {
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(QPen(QColor::fromRgba(Qc::link), 1.2));

@@ -20,6 +20,7 @@
 #include "widgets/bits/eliding_label.h"
 #include "widgets/bits/settings_door.h"
 #include "widgets/bits/flow_layout.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_label.h"
 
 #include <QApplication>
@@ -108,7 +109,7 @@ class Tab : public QAbstractButton {
     paintGlyph(painter, icon_, QRectF(iconX, (height() - 16) / 2.0, 16, 16), iconInk);
     painter.setPen(ink);
     const QRect words = rtl ? rect().adjusted(10, 0, -(10 + 16 + 6), 0) : rect().adjusted(10 + 16 + 6, 0, -10, 0);
-    painter.drawText(words, Qt::AlignVCenter | Qt::AlignLeading, text());
+    paintText(painter, words, Qt::AlignVCenter | Qt::AlignLeading, text());
   }
 
  private:

@@ -1,5 +1,6 @@
 #include "screens/settings/vault_room.h"
 
+#include "core/messages.h"
 #include "core/palette.h"
 #include "core/session_state/ground.h"
 #include "core/text_style.h"
@@ -56,7 +57,7 @@ QWidget* VaultRoom::credentialCard() const {
   QStringList lines;
   for (const ProviderFact& fact : home ? home->providers() : QList<ProviderFact>()) {
     if (fact.credential() == CredentialState::missing) continue;
-    lines << fact.protocol() + QStringLiteral(" \u00b7 ") +
+    lines << messages::asTheyWroteIt(fact.protocol()) + QStringLiteral(" \u00b7 ") +
                  (fact.credential() == CredentialState::encryptedInVault ? sentences_.credentialSealedInTheVault()
                                                                          : sentences_.credentialInMemory());
   }

@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "core/text_style.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_enter.h"
 
 #include <QKeyEvent>
@@ -74,13 +75,13 @@ void Fact::paintEvent(QPaintEvent*) {
   }
   if (!isEnabled()) painter.setOpacity(0.6);
   const bool rtl = layoutDirection() == Qt::RightToLeft;
-  const Qt::Alignment toTheEnd = (rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter;
+  const Qt::Alignment toTheEnd = Qt::AlignTrailing | Qt::AlignVCenter;
   const QFontMetrics captionMetrics(captionFont());
   const QRect inner = rect().adjusted(padX, padY, -padX, -padY);
   painter.setFont(captionFont());
   painter.setPen(QColor::fromRgba(Qc::caption));
-  painter.drawText(QRect(inner.left(), inner.top(), inner.width(), captionMetrics.height()), toTheEnd,
-                   caption_.toUpper());
+  paintText(painter, QRect(inner.left(), inner.top(), inner.width(), captionMetrics.height()), toTheEnd,
+            caption_.toUpper());
   QRect valueBox(inner.left(), inner.top() + captionMetrics.height(), inner.width(),
                  inner.height() - captionMetrics.height());
   if (opens_ || menu()) {
@@ -91,7 +92,8 @@ void Fact::paintEvent(QPaintEvent*) {
   }
   painter.setFont(valueFont());
   painter.setPen(colour_);
-  painter.drawText(valueBox, toTheEnd, QFontMetrics(valueFont()).elidedText(value_, Qt::ElideRight, valueBox.width()));
+  paintText(painter, valueBox, toTheEnd, QFontMetrics(valueFont()).elidedText(value_, Qt::ElideRight, valueBox.width()),
+            value_);
 }
 
 void Fact::keyPressEvent(QKeyEvent* event) {

@@ -1,5 +1,6 @@
 #include "screens/top_bar/top_bar.h"
 
+#include "core/messages.h"
 #include "core/palette.h"
 #include "core/session_state/ground.h"
 #include "core/session_state/text_languages.h"
@@ -11,6 +12,7 @@
 #include "widgets/bits/brand_mark.h"
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/eliding_label.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/settings_door.h"
@@ -228,7 +230,7 @@ void TopBar::rereadPack() {
     names << g.languageName(code);
     anyRules = anyRules || g.hasRules(code);
   }
-  const QString joined = names.join(QStringLiteral(" · "));
+  const QString joined = messages::theirOwnWords(names, QStringLiteral(" · "));
   pack_->setValue(anyRules ? joined : l.packWithGeneralRules(joined));
   const QList<PackRow> packs = g.home() ? g.home()->packs() : QList<PackRow>();
   pack_->setEnabled(!w.busy() && !packs.isEmpty());
@@ -236,7 +238,7 @@ void TopBar::rereadPack() {
   QMenu* menu = pack_->menu();
   menu->clear();
   const auto anEntry = [&](const QString& code, const QString& label) {
-    QAction* entry = menu->addAction(label);
+    QAction* entry = menu->addAction(ledByItsDirection(label, menu->layoutDirection()));
     entry->setCheckable(true);
     entry->setChecked(current.contains(code));
     entry->setData(code);
@@ -248,7 +250,7 @@ void TopBar::rereadPack() {
     if (ruledPacks.contains(pack.id())) anEntry(pack.id(), pack.name());
   }
   menu->addSeparator();
-  QAction* heading = menu->addAction(l.generalRulesOnly());
+  QAction* heading = menu->addAction(ledByItsDirection(l.generalRulesOnly(), menu->layoutDirection()));
   heading->setEnabled(false);
   for (const LanguageRow& language : g.languages()) {
     if (!language.hasRules() && ruledPacks.contains(language.code())) {

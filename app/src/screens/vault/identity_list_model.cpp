@@ -30,7 +30,10 @@ void IdentityListModel::setIdentities(const QList<EntityRow>& rows, const QList<
     if (badge == badges.cend()) badge = badges.insert(sort, entityKindLabel(l, row.kind()).toUpper());
     QString place = everywhere;
     if (row.profile()) place = messages::theirOwnWord(names.value(*row.profile(), *row.profile()));
-    tiles.push_back({row.id(), row.name(), *badge, l.valuesCount(row.values()) + between + row.detail() + between + place});
+    // The core's summary ("2 always · 1 suggest") reads left to right as it
+    // was written, its counts beside their words in a right-to-left row too.
+    tiles.push_back({row.id(), row.name(), *badge,
+                     l.valuesCount(row.values()) + between + messages::asTheyWroteIt(row.detail()) + between + place});
   }
   beginResetModel();
   tiles_ = std::move(tiles);

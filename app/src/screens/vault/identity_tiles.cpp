@@ -4,6 +4,7 @@
 #include "core/text_style.h"
 #include "screens/vault/identity_list_model.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/painted_text.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -32,8 +33,6 @@ class TileDelegate : public QStyledItemDelegate {
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing, true);
     const Qt::LayoutDirection direction = option.direction;
-    // The view's painter runs left to right; the texts' leading edge follows the tile's.
-    painter->setLayoutDirection(direction);
     const QRect tile = option.rect.adjusted(0, 0, 0, -IdentityTiles::gap);
     // Boxes are given from the tile's start edge and turned for its direction.
     const auto placed = [&](int x, int y, int w, int h) {
@@ -56,20 +55,21 @@ class TileDelegate : public QStyledItemDelegate {
     painter->drawRoundedRect(badge, 6, 6);
     painter->setFont(badgeFont);
     painter->setPen(QColor::fromRgba(Qc::link));
-    painter->drawText(badge, Qt::AlignCenter, badgeText);
+    paintText(*painter, badge, Qt::AlignCenter, badgeText);
 
     const int left = 14 + badgeWidth + 12;
     const int room = std::max(10, tile.width() - left - 40);
-    const Qt::TextElideMode elide = direction == Qt::RightToLeft ? Qt::ElideLeft : Qt::ElideRight;
+    // Cut at the end each reads towards.
+    const QString name = index.data().toString();
     painter->setFont(fontOfSize(15, QFont::DemiBold));
     painter->setPen(QColor::fromRgba(Qc::ink));
-    painter->drawText(placed(left, 10, room, 22), Qt::AlignLeading | Qt::AlignVCenter,
-                      QFontMetrics(painter->font()).elidedText(index.data().toString(), elide, room));
+    paintText(*painter, placed(left, 10, room, 22), Qt::AlignLeading | Qt::AlignVCenter,
+              QFontMetrics(painter->font()).elidedText(name, Qt::ElideRight, room), name);
+    const QString line = index.data(IdentityListModel::lineRole).toString();
     painter->setFont(fontOfSize(12.5));
     painter->setPen(QColor::fromRgba(Qc::caption));
-    painter->drawText(placed(left, 33, room, 20), Qt::AlignLeading | Qt::AlignVCenter,
-                      QFontMetrics(painter->font())
-                          .elidedText(index.data(IdentityListModel::lineRole).toString(), elide, room));
+    paintText(*painter, placed(left, 33, room, 20), Qt::AlignLeading | Qt::AlignVCenter,
+              QFontMetrics(painter->font()).elidedText(line, Qt::ElideRight, room), line);
     paintGlyph(*painter, direction == Qt::RightToLeft ? Glyph::chevronLeft : Glyph::chevronRight,
                placed(tile.width() - 30, (tile.height() - 16) / 2, 16, 16), QColor::fromRgba(Qc::caption));
     painter->restore();

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/painted_text.h"
 
 #include <QLineEdit>
 #include <QPainter>
@@ -87,7 +88,7 @@ void Pick::paintEvent(QPaintEvent*) {
   if (hasFocus()) paintFocus(painter, rect(), chipRadius);
   painter.setFont(chipFont(selected));
   painter.setPen(QColor::fromRgba(selected ? Qc::link : Qc::body));
-  painter.drawText(rect(), Qt::AlignCenter, text());
+  paintText(painter, rect(), Qt::AlignCenter, text());
 }
 
 PolicyRow::PolicyRow(const QString& key, const QString& title, const QString& explanation, QWidget* parent)
@@ -146,13 +147,13 @@ void PolicyRow::paintEvent(QPaintEvent*) {
       QFontMetrics(titleFont()).boundingRect(0, 0, box.width(), 10000, Qt::TextWordWrap, text()).height();
   painter.setFont(titleFont());
   painter.setPen(selected ? blue : QColor::fromRgba(Qc::ink));
-  painter.drawText(placed(QRect(box.left(), box.top(), box.width(), titleHeight)),
-                   Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, text());
+  paintText(painter, placed(QRect(box.left(), box.top(), box.width(), titleHeight)),
+            Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, text());
   painter.setFont(explanationFont());
   painter.setPen(QColor::fromRgba(Qc::body));
   const int top = box.top() + titleHeight + titleGap;
-  painter.drawText(placed(QRect(box.left(), top, box.width(), height() - top)),
-                   Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, explanation_);
+  paintText(painter, placed(QRect(box.left(), top, box.width(), height() - top)),
+            Qt::TextWordWrap | Qt::AlignLeading | Qt::AlignTop, explanation_);
 }
 
 QString sentenceOf(const AppLocalizations& sentences, const char* during, const CallFailure& failure) {

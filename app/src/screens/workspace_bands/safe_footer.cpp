@@ -93,7 +93,8 @@ void TheWayThrough::reread() {
   const bool oneLeft = count_ == 1 && first;
   oneLeft_->setVisible(oneLeft);
   for (QButton* answer : oneLeft_->findChildren<QButton*>()) answer->setEnabled(!workbench_->busy());
-  if (oneLeft && ground_) kind_->setText(l.theOneLeftIsKind(ground_->nameOfKind(first->kind()).toLower()));
+  if (oneLeft && ground_)
+    kind_->setText(l.theOneLeftIsKind(messages::asTheyWroteIt(ground_->nameOfKind(first->kind()).toLower())));
 }
 
 SafeFooter::SafeFooter(AppLocalizations sentences, Workbench& workbench, Ground& ground,

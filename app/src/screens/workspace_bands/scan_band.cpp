@@ -8,6 +8,7 @@
 #include "core/text_style.h"
 #include "widgets/bits/band_frame.h"
 #include "widgets/bits/eliding_label.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_label.h"
 
 #include <QFontMetrics>
@@ -76,14 +77,16 @@ void VaultNote::paintEvent(QPaintEvent*) {
   const int textRoom = std::max(0, room - linkWidth);
   const QString text = textMetrics.elidedText(this->text() + QLatin1Char(' '), Qt::ElideRight, textRoom);
   const int textWidth = textMetrics.horizontalAdvance(text);
-  const bool rtl = layoutDirection() == Qt::RightToLeft;
-  const int baseline = (height() + textMetrics.ascent() - textMetrics.descent()) / 2;
+  // The sentence at the start edge, the link after it.
+  const auto placed = [&](int x, int width) {
+    return QStyle::visualRect(layoutDirection(), rect(), QRect(x, 0, width, height()));
+  };
   painter.setFont(noteFont());
-  painter.drawText(rtl ? room - textWidth : 0, baseline, text);
+  paintText(painter, placed(0, textWidth), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextDontClip, text, this->text());
   const QString link = linkMetrics.elidedText(link_, Qt::ElideRight, std::max(0, room - textWidth));
   const int linkShown = linkMetrics.horizontalAdvance(link);
   painter.setFont(linkFont());
-  painter.drawText(rtl ? room - textWidth - linkShown : textWidth, baseline, link);
+  paintText(painter, placed(textWidth, linkShown), Qt::AlignVCenter | Qt::AlignLeading | Qt::TextDontClip, link, link_);
   if (hasFocus()) {
     QPen dotted(ink, 1, Qt::DotLine);
     painter.setPen(dotted);

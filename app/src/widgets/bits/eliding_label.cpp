@@ -1,5 +1,7 @@
 #include "widgets/bits/eliding_label.h"
 
+#include "widgets/bits/painted_text.h"
+
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
@@ -57,7 +59,7 @@ ElidingLabel::Lines ElidingLabel::linesAt(int width) const {
   QTextLayout layout(withLineSeparators(whole), font());
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  option.setTextDirection(layoutDirection());
+  option.setTextDirection(textLayout(whole, layoutDirection(), alignment()).direction);
   layout.setTextOption(option);
   layout.beginLayout();
   while (static_cast<int>(lines.texts.size()) < maxLines_) {
@@ -112,8 +114,6 @@ bool ElidingLabel::event(QEvent* event) {
 
 void ElidingLabel::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  // Each line reads in the interface's direction, whatever its first letter.
-  painter.setLayoutDirection(layoutDirection());
   painter.setFont(font());
   painter.setPen(palette().color(foregroundRole()));
   const QRect box = contentsRect();
@@ -124,10 +124,10 @@ void ElidingLabel::paintEvent(QPaintEvent*) {
   int top = box.top();
   if (vertical & Qt::AlignVCenter) top += (box.height() - used) / 2;
   if (vertical & Qt::AlignBottom) top += box.height() - used;
-  const Qt::Alignment horizontal = (alignment() & Qt::AlignHorizontal_Mask) ? alignment() & Qt::AlignHorizontal_Mask
-                                                                           : Qt::AlignLeading;
+  const Qt::Alignment horizontal = alignment() & Qt::AlignHorizontal_Mask;
+  // Each line reads as the whole text does.
   for (const QString& line : lines.texts) {
-    painter.drawText(QRect(box.left(), top, box.width(), spacing), horizontal | Qt::AlignVCenter, line);
+    paintText(painter, QRect(box.left(), top, box.width(), spacing), int(horizontal | Qt::AlignVCenter), line, text());
     top += spacing;
   }
 }

@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_enter.h"
 
 #include <QFontMetrics>
@@ -97,7 +98,7 @@ void HeadChip::paintEvent(QPaintEvent*) {
   const QRect textAt = at(text.x(), text.width());
   painter.setPen(QColor::fromRgba(isEnabled() ? Qc::ink : Qc::caption));
   const QString shown = QFontMetrics(font()).elidedText(this->text(), Qt::ElideRight, textAt.width());
-  painter.drawText(textAt, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), shown);
+  paintText(painter, textAt, Qt::AlignVCenter | Qt::AlignLeading, shown, this->text());
   if (trailing_) paintGlyph(painter, *trailing_, at(text.right() + 1 + gap, iconSide), trailingColour_);
 }
 

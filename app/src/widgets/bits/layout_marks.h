@@ -14,4 +14,10 @@ inline constexpr char kMeantToElide[] = "elides";
 // controls beneath it; among themselves they may not.
 inline constexpr char kStandsOver[] = "standsOver";
 
+// Shows a text of the user's or of an answer, each paragraph in the
+// direction of that text (a column of document text, a text that came
+// back), not a text of the window: the check of the direction each painted
+// text takes leaves it, and what lies in it, be.
+inline constexpr char kReadsAsWritten[] = "readsAsWritten";
+
 }  // namespace quillet::app

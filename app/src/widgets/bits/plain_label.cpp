@@ -1,6 +1,6 @@
 #include "widgets/bits/plain_label.h"
 
-#include "core/label_direction.h"
+#include "widgets/bits/painted_text.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -12,32 +12,41 @@ namespace quillet::app {
 
 namespace {
 
-// Keeps the document a selectable label draws through in the label's
-// direction: set again when the label's direction changes, and before it
-// paints, since a new text may have reset the document's options.
+// Keeps the document a selectable or rich label draws through laid out as
+// every painted text is (painted_text.h): set again when the label's
+// direction changes, and before it paints, since a new text or a new size has
+// the label reset the document's options.
 class DocumentDirection : public QObject {
  public:
   explicit DocumentDirection(QLabel& label) : QObject(&label), label_(label) {
     label.installEventFilter(this);
-    follow();
+    follow(false);
   }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (watched == &label_ && (event->type() == QEvent::LayoutDirectionChange || event->type() == QEvent::Paint)) {
-      follow();
+      follow(event->type() == QEvent::Paint);
     }
     return false;
   }
 
  private:
-  void follow() {
+  void follow(bool painting) {
+    // The label sets the document's alignment when it lays its text out:
+    // asked for a height, it does so now rather than in the paint.
+    if (painting) label_.heightForWidth(label_.width());
     for (QTextDocument* document : label_.findChildren<QTextDocument*>()) {
+      const QString text = document->toPlainText();
+      const TextLayout layout = textLayout(text, label_.layoutDirection(), label_.alignment());
       QTextOption option = document->defaultTextOption();
-      const Qt::LayoutDirection direction = labelDirection(label_.text(), label_.layoutDirection());
-      if (option.textDirection() == direction) continue;
-      option.setTextDirection(direction);
-      document->setDefaultTextOption(option);
+      const Qt::Alignment side = (option.alignment() & ~Qt::AlignHorizontal_Mask) | layout.horizontal;
+      if (option.textDirection() != layout.direction || option.alignment() != side) {
+        option.setTextDirection(layout.direction);
+        option.setAlignment(side);
+        document->setDefaultTextOption(option);
+      }
+      if (painting && !text.isEmpty()) notePainted(label_, text, layout, label_.alignment());
     }
   }
 

@@ -20,8 +20,9 @@ QLabel* plainLabel(const QString& text, const QFont& font, const QColor& colour,
 QLabel* wrappedLabel(const QString& text, const QFont& font, QRgb colour, const QString& key = QString());
 
 // A label that draws through a text document (selectable, or rich text)
-// lays its text out as every label does (labelDirection) still: the document
-// would take the direction of the text's first strong letter.
+// lays its text out as every painted text is laid out (painted_text.h) still:
+// the document would take its direction and its side from the text's first
+// strong letter.
 void documentInTheLabelsDirection(QLabel& label);
 
 // Lets the label's text be selected (`flags`), in the labels' direction.

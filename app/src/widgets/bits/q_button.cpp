@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_enter.h"
 
 #include <QEvent>
@@ -276,7 +277,7 @@ void QButton::paintEvent(QPaintEvent*) {
   if (!text().isEmpty()) {
     painter.setFont(font());
     painter.setPen(ink);
-    painter.drawText(placed(shape.label), Qt::AlignCenter | Qt::TextWordWrap, text());
+    paintText(painter, placed(shape.label), Qt::AlignCenter | Qt::TextWordWrap, text());
   }
   if (badge_) {
     QColor chip = filled_ ? white : ink;
@@ -287,7 +288,7 @@ void QButton::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     painter.setFont(badgeFont());
     painter.setPen(ink);
-    painter.drawText(box, Qt::AlignCenter, QString::number(*badge_));
+    paintText(painter, box, Qt::AlignCenter, QString::number(*badge_));
   }
 
   painter.setOpacity(1.0);
@@ -299,7 +300,7 @@ void QButton::paintEvent(QPaintEvent*) {
   if (!shape.hint.isEmpty()) {
     painter.setFont(hintFont());
     painter.setPen(QColor::fromRgba(Qc::caption));
-    painter.drawText(placed(shape.hint), Qt::AlignLeading | Qt::AlignVCenter | Qt::TextWordWrap, hint_);
+    paintText(painter, placed(shape.hint), Qt::AlignLeading | Qt::AlignVCenter | Qt::TextWordWrap, hint_);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/layout_marks.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -51,6 +52,7 @@ TextOfRuns::TextOfRuns(const QList<Run>& runs, QWidget* parent) : QWidget(parent
   document_.setDocumentMargin(0);
   document_.setUndoRedoEnabled(false);
   // Each paragraph reads in its own direction, whatever the interface's.
+  setProperty(kReadsAsWritten, true);
   QTextOption option = document_.defaultTextOption();
   option.setTextDirection(Qt::LayoutDirectionAuto);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);

@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
+#include "widgets/bits/painted_text.h"
 
 #include <QMenu>
 
@@ -89,7 +90,7 @@ void TheModelThatAnswers::pressed() {
   menu_->setObjectName(QStringLiteral("the-model-that-answers-menu"));
   menu_->setAttribute(Qt::WA_DeleteOnClose);
   for (const ModelDescriptor& model : models) {
-    QAction* entry = menu_->addAction(model.name());
+    QAction* entry = menu_->addAction(ledByItsDirection(model.name(), menu_->layoutDirection()));
     entry->setCheckable(true);
     entry->setChecked(workbench_.model() == std::optional(model.id()));
     const QString id = model.id();

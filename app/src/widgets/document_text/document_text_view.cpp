@@ -3,6 +3,7 @@
 #include "core/palette.h"
 #include "core/text_style.h"
 #include "widgets/bits/copy_menu.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/document_text/document_text_accessible.h"
 #include "widgets/document_text/page_edge_painter.h"
 #include "widgets/document_text/paint_selection_once.h"
@@ -62,6 +63,8 @@ enum class DocumentTextView::Move {
 DocumentTextView::DocumentTextView(AppLocalizations sentences, QWidget* parent)
     : QAbstractScrollArea(parent), sentences_(std::move(sentences)), sideInset_(padding) {
   installDocumentTextAccessible();
+  // The text reads in its own direction, not the window's.
+  setProperty(kReadsAsWritten, true);
   setFocusPolicy(Qt::StrongFocus);
   setFrameShape(QFrame::NoFrame);
   // The text and what rides beside it (the gutter) lie on white.

@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/painted_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -35,7 +36,6 @@ void PageEdgePainter::paint(QPainter& painter, std::span<const PageStart> edges,
   const bool rightToLeft = direction == Qt::RightToLeft;
   painter.save();
   painter.setFont(font);
-  painter.setLayoutDirection(sentences_.textDirection());
   const std::size_t count = std::min(edges.size(), heights.size());
   for (std::size_t i = 0; i < count; ++i) {
     const qreal y = heights[i];
@@ -51,7 +51,7 @@ void PageEdgePainter::paint(QPainter& painter, std::span<const PageStart> edges,
     const QRectF labelBox(rightToLeft ? 0 : width - labelWidth, y - labelLineHeight / 2, labelWidth,
                           labelLineHeight);
     painter.setPen(QColor::fromRgba(Qc::caption));
-    painter.drawText(labelBox, Qt::AlignCenter | Qt::TextDontClip, label);
+    paintText(painter, labelBox, Qt::AlignCenter | Qt::TextDontClip, label);
   }
   painter.restore();
 }

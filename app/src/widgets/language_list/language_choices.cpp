@@ -6,6 +6,7 @@
 #include "widgets/bits/arrow_walk.h"
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/layout_marks.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_enter.h"
 #include "widgets/bits/plain_label.h"
 
@@ -103,17 +104,17 @@ void LanguageChoice::paintEvent(QPaintEvent*) {
   const int codeWidth = QFontMetrics(codeFont_).horizontalAdvance(shownCode_);
   const int nameRoom = std::max(0, width() - x - beforeCode - codeWidth - padX);
   const QFontMetrics nameMetrics(nameFont_);
-  const QString name = nameMetrics.elidedText(text(), direction == Qt::RightToLeft ? Qt::ElideLeft : Qt::ElideRight,
-                                              nameRoom);
+  // Cut at the end it reads towards.
+  const QString name = nameMetrics.elidedText(text(), Qt::ElideRight, nameRoom);
   const int nameWidth = std::min(nameRoom, nameMetrics.horizontalAdvance(name));
   painter.setFont(nameFont_);
   painter.setPen(QColor::fromRgba(Qc::ink));
-  painter.drawText(placed(QRect(x, 0, nameWidth, height())), Qt::AlignVCenter | Qt::AlignLeading, name);
+  paintText(painter, placed(QRect(x, 0, nameWidth, height())), Qt::AlignVCenter | Qt::AlignLeading, name, text());
   x += nameWidth + beforeCode;
 
   painter.setFont(codeFont_);
   painter.setPen(QColor::fromRgba(Qc::caption));
-  painter.drawText(placed(QRect(x, 0, codeWidth, height())), Qt::AlignVCenter | Qt::AlignLeading, shownCode_);
+  paintText(painter, placed(QRect(x, 0, codeWidth, height())), Qt::AlignVCenter | Qt::AlignLeading, shownCode_);
 }
 
 LanguageChoices::LanguageChoices(const AppLocalizations& sentences, const Ground& ground, const QString& chosen,

@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_enter.h"
 
 #include <QFontMetricsF>
@@ -104,8 +105,7 @@ void AllLinesBand::paintEvent(QPaintEvent*) {
   const QColor grey = QColor::fromRgba(Qc::caption);
   paintIcon(painter, QStyle::visualRect(direction, rect(), iconBox), grey, direction == Qt::RightToLeft);
   painter.setPen(grey);
-  painter.drawText(QStyle::visualRect(direction, rect(), textBox), Qt::AlignVCenter | Qt::AlignLeading,
-                   text());
+  paintText(painter, QStyle::visualRect(direction, rect(), textBox), Qt::AlignVCenter | Qt::AlignLeading, text());
 }
 
 }  // namespace quillet::app

@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/text_style.h"
+#include "widgets/bits/painted_text.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -71,11 +72,12 @@ void GutterPainter::paint(QPainter& painter, qreal width, const QRectF& clip) co
     const qreal numberWidth = metrics.horizontalAdvance(number);
     const QRectF box =
         placed(width - numberEnd - numberWidth, top + 2, numberWidth, numberLineHeight, width, direction);
-    const qreal baseline =
-        box.top() + (numberLineHeight - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+    // The number's glyphs, centred in the line's slot.
+    const QRectF glyphs(box.left(), box.top() + (numberLineHeight - metrics.ascent() - metrics.descent()) / 2,
+                        numberWidth, metrics.ascent() + metrics.descent());
     painter.setFont(heldLine ? bold : plain);
     painter.setPen(QColor::fromRgba(heldLine ? Qc::restored : Qc::caption));
-    painter.drawText(QPointF(box.left(), baseline), number);
+    paintText(painter, glyphs, Qt::AlignLeading | Qt::AlignTop | Qt::TextDontClip, number);
   }
   painter.fillRect(placed(width - ruleAt, clip.top(), 1, clip.height(), width, direction),
                    QColor::fromRgba(Qc::hairline));

@@ -8,6 +8,7 @@
 #include "core/what_came_back.h"
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/flow_layout.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/restored_text.h"
@@ -46,9 +47,9 @@ class TokenChip : public QWidget {
     Qc::panel(QColor::fromRgba(Qc::fillSand), 6, QColor::fromRgba(Qc::brown))
         .paint(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
     painter.setPen(QColor::fromRgba(Qc::warning));
-    // A token reads left to right in any language.
-    painter.setLayoutDirection(Qt::LeftToRight);
-    painter.drawText(rect(), Qt::AlignCenter, token_);
+    // A token has no letter of a right-to-left window: it reads left to
+    // right in any language.
+    paintText(painter, rect(), Qt::AlignCenter, token_);
   }
 
  private:

@@ -1,99 +1,80 @@
 #include "widgets/theme/app_style.h"
 
-#include "core/label_direction.h"
+#include "widgets/bits/painted_text.h"
 
-#include <QFontMetricsF>
 #include <QLabel>
 #include <QPainter>
-#include <QTextLayout>
-
-#include <cmath>
+#include <QStyleOptionViewItem>
 
 namespace quillet::app {
 
 namespace {
 
-// The texts the style draws itself: wrapped, against the right edge, with
-// nothing Qt reads out of the text (shortcut marks, tabs).
-bool wrappedToTheRight(int flags, const QString& text) {
-  const int leftToQt = Qt::TextShowMnemonic | Qt::TextHideMnemonic | Qt::TextSingleLine | Qt::TextJustificationForced |
-                       Qt::TextIncludeTrailingSpaces;
-  return (flags & Qt::TextWordWrap) && (flags & Qt::AlignRight) && !(flags & leftToQt) &&
-         !text.contains(QLatin1Char('\t'));
-}
-
-// Lays the lines out as QPainter::drawText does for such a text (the same
-// breaks, the same heights, so a label keeps the size Qt gave it) and draws
-// each with its words against the right edge.
-void drawLinesToTheRight(QPainter& painter, const QRectF& rect, int flags, QString text) {
-  text.replace(QLatin1Char('\n'), QChar::LineSeparator);
-  QTextOption option;
-  // A label says which way its own text reads.
-  option.setTextDirection((flags & Qt::TextForceRightToLeft)  ? Qt::RightToLeft
-                          : (flags & Qt::TextForceLeftToRight) ? Qt::LeftToRight
-                                                               : painter.layoutDirection());
-  option.setWrapMode((flags & Qt::TextWrapAnywhere) ? QTextOption::WrapAnywhere : QTextOption::WordWrap);
-  QTextLayout layout(text, painter.font(), painter.device());
-  layout.setTextOption(option);
-  const qreal leading = QFontMetricsF(painter.font(), painter.device()).leading();
-  qreal height = -leading;
-  layout.beginLayout();
-  for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-    line.setLineWidth(std::max<qreal>(0, rect.width()));
-    height = std::ceil(height + leading);
-    line.setPosition(QPointF(0, height));
-    height += line.height();
+// The side a style's flags place a text at, read from the start edge: Qt's
+// own widgets hand the style an alignment already turned for their direction.
+Qt::Alignment fromTheStartEdge(int flags, Qt::LayoutDirection direction) {
+  Qt::Alignment side = Qt::Alignment(QFlag(flags)) & Qt::AlignHorizontal_Mask;
+  if ((side & Qt::AlignAbsolute) && direction == Qt::RightToLeft && (side & (Qt::AlignLeft | Qt::AlignRight))) {
+    side ^= Qt::AlignLeft | Qt::AlignRight;
   }
-  layout.endLayout();
-
-  qreal top = rect.y();
-  if (flags & Qt::AlignBottom) {
-    top += rect.height() - height;
-  } else if (flags & Qt::AlignVCenter) {
-    top += (rect.height() - height) / 2;
-  }
-  const bool clip = !(flags & Qt::TextDontClip) && (height > rect.height() || top < rect.y());
-  painter.save();
-  if (clip) painter.setClipRect(rect, Qt::IntersectClip);
-  for (int i = 0; i < layout.lineCount(); ++i) {
-    const QTextLine line = layout.lineAt(i);
-    // Where its words end, whatever blank the line keeps after them.
-    const QRectF words = line.naturalTextRect();
-    line.draw(&painter, QPointF(rect.right() - words.right(), top));
-  }
-  painter.restore();
-}
-
-// A QLabel takes its paragraph's direction from its text's first strong
-// letter and mirrors its alignment by it, so "Tab يأخذها" in a right-to-left
-// window reads backwards at the left. The app's labels read as
-// labelDirection has it, mostly in their own (the window's) direction.
-int inTheLabelsDirection(const QPainter& painter, int flags, const QString& text) {
-  const QPaintDevice* device = painter.device();
-  if (device == nullptr || device->devType() != QInternal::Widget) return flags;
-  const auto* label = qobject_cast<const QLabel*>(static_cast<const QWidget*>(device));
-  if (label == nullptr) return flags;
-  const Qt::LayoutDirection direction = labelDirection(text, label->layoutDirection());
-  flags &= ~(Qt::TextForceLeftToRight | Qt::TextForceRightToLeft | Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
-  flags |= QStyle::visualAlignment(direction, label->alignment()) & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute);
-  return flags | (direction == Qt::RightToLeft ? Qt::TextForceRightToLeft : Qt::TextForceLeftToRight);
+  return side & ~Qt::AlignAbsolute;
 }
 
 }  // namespace
 
 AppStyle::AppStyle(QStyle* base) : QProxyStyle(base) {}
 
+void AppStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                           const QWidget* widget) const {
+  const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
+  if (element != CE_ItemViewItem || item == nullptr || item->text.isEmpty() || painter == nullptr ||
+      paintedWidget(*painter) == nullptr) {
+    QProxyStyle::drawControl(element, option, painter, widget);
+    return;
+  }
+  // The row as Qt draws it, its text left out; then the text, laid out as
+  // every painted text is.
+  QStyleOptionViewItem withoutText = *item;
+  withoutText.text.clear();
+  QProxyStyle::drawControl(element, &withoutText, painter, widget);
+  QPalette::ColorGroup group = (item->state & State_Enabled) ? QPalette::Normal : QPalette::Disabled;
+  if (group == QPalette::Normal && !(item->state & State_Active)) group = QPalette::Inactive;
+  const int margin = proxy()->pixelMetric(PM_FocusFrameHMargin, nullptr, widget) + 1;
+  const QRect box = proxy()->subElementRect(SE_ItemViewItemText, item, widget).adjusted(margin, 0, -margin, 0);
+  painter->save();
+  painter->setFont(item->font);
+  const bool selected = item->state & State_Selected;
+  painter->setPen(item->palette.color(group, selected ? QPalette::HighlightedText : QPalette::Text));
+  const bool wraps = item->features & QStyleOptionViewItem::WrapText;
+  const QString shown =
+      wraps ? item->text : QFontMetrics(item->font).elidedText(item->text, item->textElideMode, box.width());
+  paintText(*painter, box, int(item->displayAlignment) | (wraps ? Qt::TextWordWrap : 0), shown, item->text);
+  painter->restore();
+}
+
 void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                             const QString& text, QPalette::ColorRole textRole) const {
-  if (painter != nullptr) flags = inTheLabelsDirection(*painter, flags, text);
-  if (text.isEmpty() || !wrappedToTheRight(flags, text)) {
+  QWidget* widget = painter != nullptr ? paintedWidget(*painter) : nullptr;
+  if (widget == nullptr || text.isEmpty()) {
     QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
     return;
   }
-  const QPen pen = painter->pen();
-  if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), pen.widthF()));
-  drawLinesToTheRight(*painter, QRectF(rect), flags, text);
-  painter->setPen(pen);
+  // A QLabel hands over its alignment turned by its text's first letter;
+  // its own is the one asked.
+  const auto* label = qobject_cast<const QLabel*>(widget);
+  const Qt::Alignment asked =
+      label != nullptr ? label->alignment() : fromTheStartEdge(flags, widget->layoutDirection());
+  const TextLayout layout = textLayout(text, widget->layoutDirection(), asked);
+  flags = laidOutFlags(flags, layout);
+  if (wrappedToTheRight(flags, text)) {
+    const QPen pen = painter->pen();
+    if (textRole != QPalette::NoRole) painter->setPen(QPen(palette.brush(textRole), pen.widthF()));
+    drawLaidOut(*painter, QRectF(rect), flags, text);
+    painter->setPen(pen);
+  } else {
+    QProxyStyle::drawItemText(painter, rect, flags, palette, enabled, text, textRole);
+  }
+  notePainted(*widget, text, layout, asked);
 }
 
 }  // namespace quillet::app

@@ -1,11 +1,10 @@
-// The app's style: Qt's Fusion, with one mend. Qt draws a wrapped text
-// aligned to the right (every wrapped label of a right-to-left language)
-// one space too far to the left on each line that ends before a space, so
-// the line's last letter at the left edge is cut. The style draws such a
-// text itself: the same lines, each laid against the right edge. Every other
-// text it leaves to Fusion. A label's text it lays out as labelDirection
-// says (in the window's direction, mostly), not in that of the text's first
-// strong letter.
+// The app's style: Qt's Fusion, with every item text it draws on a widget (a
+// label's, a check box's, a row's of an item view) laid out as painted_text.h
+// lays out every text the app paints: aligned by the widget's direction, read
+// in the direction labelDirection gives, and noted on the widget. Qt would
+// take both from the text's first strong letter. A wrapped text against the
+// right edge is drawn line by line, since Qt cuts the last letter of such a
+// line.
 #pragma once
 
 #include <QProxyStyle>
@@ -21,6 +20,9 @@ class AppStyle : public QProxyStyle {
 
   void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette, bool enabled,
                     const QString& text, QPalette::ColorRole textRole = QPalette::NoRole) const override;
+  // A row of an item view draws its text as drawItemText does.
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget = nullptr) const override;
 };
 
 }  // namespace quillet::app
