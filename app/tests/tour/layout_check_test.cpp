@@ -359,6 +359,17 @@ void showAndLayOut(QWidget& window) {
   QCoreApplication::processEvents();
 }
 
+// The faults read of `window` are exactly those named, each by a piece of its
+// sentence.
+void theFaultsAre(const char* name, const tour::ViewLayout& read, const QStringList& expected) {
+  const QStringList faults = layoutFaults(read);
+  const QString said = name + u": "_s + faults.join(u"; "_s);
+  QVERIFY2(faults.size() == expected.size(), qPrintable(said));
+  for (const QString& piece : expected) {
+    QVERIFY2(!faults.filter(piece).isEmpty(), qPrintable(said + u" (expected "_s + piece + u')'));
+  }
+}
+
 }  // namespace
 
 class LayoutCheckTest : public QObject {
@@ -377,12 +388,8 @@ class LayoutCheckTest : public QObject {
       window.resize(400, 300);
       c.build(window);
       showAndLayOut(window);
-      const QStringList faults = layoutFaults(readLayout(QString::fromLatin1(c.name), window));
-      const QString said = c.name + u": "_s + faults.join(u"; "_s);
-      QVERIFY2(faults.size() == c.faults.size(), qPrintable(said));
-      for (const QString& expected : c.faults) {
-        QVERIFY2(!faults.filter(expected).isEmpty(), qPrintable(said + u" (expected "_s + expected + u')'));
-      }
+      theFaultsAre(c.name, readLayout(QString::fromLatin1(c.name), window), c.faults);
+      if (QTest::currentTestFailed()) return;
     }
   }
 
@@ -427,12 +434,8 @@ class LayoutCheckTest : public QObject {
       showAndLayOut(window);
       tour::ViewLayout read = readLayout(QString::fromLatin1(c.name), window);
       read.plain = c.plain;
-      const QStringList faults = layoutFaults(read);
-      const QString said = c.name + u": "_s + faults.join(u"; "_s);
-      QVERIFY2(faults.size() == c.faults.size(), qPrintable(said));
-      for (const QString& expected : c.faults) {
-        QVERIFY2(!faults.filter(expected).isEmpty(), qPrintable(said + u" (expected "_s + expected + u')'));
-      }
+      theFaultsAre(c.name, read, c.faults);
+      if (QTest::currentTestFailed()) return;
     }
   }
 
