@@ -18,6 +18,7 @@
 #include "screens/workspace/workspace_geometry.h"
 #include "screens/workspace/workspace_screen.h"
 #include "support/real_core.h"
+#include "support/sentences.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/document_text/original_text.h"
 #include "widgets/document_text/safe_text.h"
@@ -403,6 +404,23 @@ class ColumnsTest : public testing::RealCoreTestCase {
                }),
                qPrintable(safe));
     }
+  }
+
+  // As the columns appear over a document, the Original shows its text at
+  // once and the Safe column takes the payload on a later turn: prepared in
+  // the same turn, a long document's would hold up the window with the rest.
+  void theSafeColumnFollowsOnALaterTurn() {
+    auto open = testing::aWorkspace({.text = threePages(), .answered = true});
+    QVERIFY(open);
+    auto& [ground, workbench, screen] = *open;
+    QVERIFY(workbench->snapshot()->payload());
+    const QString payload = workbench->snapshot()->payload()->text();
+    Columns columns(testing::english(), *ground, *workbench, {});
+    QCOMPARE(columns.originalText()->text(), workbench->snapshot()->entered().text());
+    QCOMPARE(columns.safeText()->text(), QString());
+    QVERIFY(columns.safeText()->pageEdges().empty());
+    AWAIT_COMPARE(columns.safeText()->text(), payload);
+    QCOMPARE(columns.safeText()->pageEdges().size(), std::size_t{2});
   }
 
   // With nothing entered there is no payload: the Safe column says so and

@@ -27,6 +27,12 @@ Workbench::Workbench(QString pack, std::optional<QString> profile, quint32 sessi
       pack_(pack),
       namesLanguage_(std::move(pack)) {}
 
+Workbench::~Workbench() {
+  // A long document's snapshot is let go on a turn of its own.
+  if (snapshot_ && QCoreApplication::instance())
+    QTimer::singleShot(0, QCoreApplication::instance(), [gone = std::move(*snapshot_)] {});
+}
+
 // The snapshot and rescans ---------------------------------------------------
 
 Task<> Workbench::refresh() { co_await refreshKeeping(std::nullopt); }

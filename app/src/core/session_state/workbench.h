@@ -55,6 +55,7 @@ class Workbench : public QObject {
 
 public:
   Workbench(QString pack, std::optional<QString> profile, quint32 session, QObject* parent = nullptr);
+  ~Workbench() override;
 
   quint32 session() const { return session_; }
   // Follows every snapshot.

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QPointer>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -89,6 +90,10 @@ Columns::Columns(AppLocalizations sentences, Ground& ground, Workbench& workbenc
   rail_ = new SafeRail(sentences_, this);
 
   inStep_ = new InStepScroll([this] { return stepping(); }, this);
+  // A timer, not a queued call: the window answers what waits before it.
+  payloadDue_.setSingleShot(true);
+  payloadDue_.setInterval(0);
+  connect(&payloadDue_, &QTimer::timeout, this, &Columns::readThePayload);
 
   connect(lock_, &QAbstractButton::clicked, this, &Columns::toggleStep);
   connect(rail_->button(), &QAbstractButton::clicked, this, &Columns::toggleSafe);
@@ -169,31 +174,57 @@ void Columns::readTheOriginal() {
   }
   const EnteredText& entered = snapshot->entered();
   if (entered.text() != original_->text()) original_->setTextDirection(theWayItReads(entered.text()));
-  original_->setText(entered.text());
-  original_->setMarks(textMarksOf(entered.marks()));
-  std::optional<Span> focus = lookedAt_;
-  if (!focus) {
-    if (const std::optional<Finding> focused = workbench_.focusedFinding()) focus = focused->span();
+  // The list read last time (a refresh with no new snapshot) is not read
+  // again: a long document has tens of thousands of marks. It is held, so
+  // its place cannot be taken by another list.
+  const QList<Mark>& marks = entered.marks();
+  const bool sameMarks = marks.constData() == marksRead_.constData() && marks.size() == marksRead_.size();
+  if (entered.text() != original_->text() || !sameMarks) {
+    original_->setText(entered.text(), textMarksOf(marks));
+    marksRead_ = marks;
   }
-  original_->setFocusSpan(focus ? std::optional(TextRange{focus->start(), focus->end()}) : std::nullopt);
+  showTheFocus();
   const auto& held = workbench_.heldLines();
   original_->setHeldLines(held ? std::optional(HeldLines(int(held->first), int(held->second))) : std::nullopt);
   originalBody_->setCurrentWidget(original_);
 }
 
+void Columns::showTheFocus() {
+  std::optional<Span> focus = lookedAt_;
+  if (!focus) {
+    if (const std::optional<Finding> focused = workbench_.focusedFinding()) focus = focused->span();
+  }
+  original_->setFocusSpan(focus ? std::optional(TextRange{focus->start(), focus->end()}) : std::nullopt);
+}
+
+// A new payload is shown on a turn of its own: a long document's takes about
+// as long to prepare as the rest of the workspace together, and in one piece
+// the window would not answer meanwhile. Until then the column shows the
+// text before it.
 void Columns::readTheSafe() {
+  // The chips first, so that a new text is prepared once, as it will stay.
+  safe_->setChips(workbench_.chips());
+  trailing_->showChips(workbench_.chips());
   const auto& snapshot = workbench_.snapshot();
   if (!snapshot || !snapshot->payload()) {
     safeBody_->setCurrentWidget(safeEmpty_);
-  } else {
-    const PayloadView& payload = *snapshot->payload();
-    if (payload.text() != safe_->text()) safe_->setTextDirection(theWayItReads(payload.text()));
-    safe_->setText(payload.text());
-    safe_->setPageEdges(pageStartsOf(payload.pageEdges()));
-    safeBody_->setCurrentWidget(safe_);
+    return;
   }
-  safe_->setChips(workbench_.chips());
-  trailing_->showChips(workbench_.chips());
+  safeBody_->setCurrentWidget(safe_);
+  if (snapshot->payload()->text() == safe_->text()) {
+    safe_->setPageEdges(pageStartsOf(snapshot->payload()->pageEdges()));
+    return;
+  }
+  payloadDue_.start();
+}
+
+void Columns::readThePayload() {
+  const auto& snapshot = workbench_.snapshot();
+  if (!snapshot || !snapshot->payload()) return;
+  const PayloadView& payload = *snapshot->payload();
+  if (payload.text() != safe_->text()) safe_->setTextDirection(theWayItReads(payload.text()));
+  safe_->setText(payload.text());
+  safe_->setPageEdges(pageStartsOf(payload.pageEdges()));
 }
 
 void Columns::keep(QWidget*& part, bool wanted, const std::function<QWidget*()>& make, QBoxLayout* into, int at) {
@@ -258,7 +289,8 @@ void Columns::setSaid(const std::optional<QString>& said) {
 
 void Columns::setLookedAt(const std::optional<Span>& lookedAt) {
   lookedAt_ = lookedAt;
-  readTheOriginal();
+  // Only the focus moves; the text and its marks are read by refresh().
+  if (originalBody_->currentWidget() == original_) showTheFocus();
 }
 
 // --- Geometry ------------------------------------------------------------------

@@ -15,6 +15,7 @@
 #include "screens/workspace/workspace_parts.h"
 
 #include <QPointF>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -90,7 +91,9 @@ class Columns : public QWidget {
   qreal share() const;
   void place();
   void readTheOriginal();
+  void showTheFocus();
   void readTheSafe();
+  void readThePayload();
   void readTheFooters();
   // A part that shows while `wanted`: made when it is wanted, gone when not.
   void keep(QWidget*& part, bool wanted, const std::function<QWidget*()>& make, QBoxLayout* into, int at);
@@ -119,6 +122,8 @@ class Columns : public QWidget {
   workspace::ColumnWidths widths_;
   std::optional<QString> said_;
   std::optional<Span> lookedAt_;
+  QTimer payloadDue_;
+  QList<Mark> marksRead_;
 
   ColumnSide* originalSide_;
   ColumnSide* safeSide_;

@@ -66,6 +66,14 @@ void OriginalText::setText(const QString& text) {
   viewMoved();
 }
 
+void OriginalText::setText(const QString& text, std::vector<TextMark> marks) {
+  if (text == this->text()) return setMarks(std::move(marks));
+  // Set apart, the new text would be laid out plain first and then restyled
+  // whole for its marks: twice the work for a long document.
+  marks_ = std::move(marks);
+  setText(text);
+}
+
 void OriginalText::setMarks(std::vector<TextMark> marks) {
   if (marks == marks_) return;
   std::vector<KeptMark> kept = keptMarks(text().size(), marks);

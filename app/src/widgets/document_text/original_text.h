@@ -32,6 +32,8 @@ class OriginalText : public DocumentTextView {
   void setText(const QString& text);
   // Its marks, in UTF-16 offsets of the text; equal ones change nothing.
   void setMarks(std::vector<TextMark> marks);
+  // Both at once: a new text is laid out with its marks from the start.
+  void setText(const QString& text, std::vector<TextMark> marks);
   const std::vector<TextMark>& marks() const { return marks_; }
   // The place drawn as focused, with the anchor at its start.
   void setFocusSpan(std::optional<TextRange> focus);
