@@ -40,6 +40,10 @@ struct Form {
   }
   Trouble* strip() const { return form->findChild<Trouble*>(); }
   bool troubled() const { return strip() && strip()->isVisibleTo(form); }
+  // Whether the button stands shown and can be pressed: a room rebuilt
+  // after the core's answer shows its cards a moment later, and a click on
+  // a button not yet laid out misses it.
+  bool offers(const QString& key) const { return button(key)->isVisible() && button(key)->isEnabled(); }
   void type(const QString& key, const QString& text) const {
     field(key)->setText(text);
   }
@@ -156,9 +160,7 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     QCOMPARE(local.button(u"connect-forget"_s)->label(), en.disconnectAct());
     QCOMPARE(local.field(u"connect-address"_s)->text(), fake.url());
 
-    // The form learns of the connection from its own refresh, which may come
-    // after the status line's.
-    QTRY_VERIFY(local.button(u"connect-forget"_s)->isVisible() && local.button(u"connect-forget"_s)->isEnabled());
+    AWAIT_VERIFY(local.offers(u"connect-forget"_s));
     QTest::mouseClick(local.button(u"connect-forget"_s), Qt::LeftButton);
     AWAIT_COMPARE(shown.find<QLabel>(u"provider-status-openai"_s)->text(), en.notConnected());
     QVERIFY(!factOf(shown.ground, u"openai"_s)->connected());
@@ -202,6 +204,7 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     QCOMPARE(form.button(u"connect-forget"_s)->label(), en.forgetTheKey());
     QCOMPARE(shown.find<QLabel>(u"provider-status-anthropic"_s)->text(), en.connectedKeyThisRunOnly());
 
+    AWAIT_VERIFY(form.offers(u"connect-forget"_s));
     QTest::mouseClick(form.button(u"connect-forget"_s), Qt::LeftButton);
     AWAIT_COMPARE(form.caption(), en.noKeyYetMemoryOnly());
     QCOMPARE(factOf(shown.ground, u"anthropic"_s)->credential(), CredentialState::missing);

@@ -80,7 +80,13 @@ struct Box {
     T* control = window.findChild<T*>(key);
     return control && control->isVisible() ? control : nullptr;
   }
-  bool settled() const { return !workbench->busy(); }
+  // Whether the change begun has ended and the box shows its end. The
+  // workbench's busy flag falls unannounced twice within one change (before
+  // the names are read back, and before the rescan's reading lands); the
+  // box's own buttons, pressable again, come only with the last reading.
+  bool settled() const {
+    return !workbench->busy() && names->findChild<QButton*>(u"names-add-a-name"_s)->isEnabled();
+  }
 };
 
 std::optional<QList<UserListRow>> listsNow() {

@@ -277,14 +277,15 @@ class PrivacyRulesPanelTest : public testing::RealCoreTestCase {
     QTest::keyClicks(sheet->findChild<QLineEdit*>(u"rule-label"_s), u"Kd-Nr"_s);
     QTest::keyClick(sheet->findChild<QLineEdit*>(u"rule-label"_s), Qt::Key_Return);
     AWAIT_COMPARE(shown.count(u"count-rules"_s), u"1"_s);
+    // A new tile shows a moment after the count that came with it.
+    AWAIT_COMPARE(shown.tiles(u"taught-rule-"_s).size(), 1);
     const QStringList rules = shown.tiles(u"taught-rule-"_s);
-    QCOMPARE(rules.size(), 1);
     auto* forget = shown.window.findChild<QWidget*>(rules.first())->findChild<QButton*>();
     QCOMPARE(forget->label(), english().forgetEverywhere());
     forget->click();
     shown.confirm();
     AWAIT_COMPARE(shown.count(u"count-rules"_s), u"0"_s);
-    QTRY_VERIFY(shown.tiles(u"taught-rule-"_s).isEmpty());
+    AWAIT_COMPARE(shown.tiles(u"taught-rule-"_s), QStringList());
   }
 
   // A value revealed in its tile is counted down by name, keeps its reveal
