@@ -18,6 +18,7 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -186,6 +187,22 @@ class ConnectFormTest : public testing::RealCoreTestCase {
 
   // Without a vault a key is kept for this run: the caption says so before
   // and after, the key leaves the field, and Forget the key takes it away.
+  // The models the panel asks for as it opens may come once the user has
+  // begun to type: the room shows them with the same form, what was typed
+  // still in it.
+  void whatWasTypedStaysWhenTheModelsCome() {
+    ShownPanel shown;
+    QVERIFY(shown.refresh());
+    SettingsScreen panel(en, shown.ground, SettingsActions{}, SettingsRoom::ai, std::nullopt);
+    QVERIFY(panel.catalogue().isEmpty());
+    QPointer<ConnectForm> form = panel.findChild<ConnectForm*>(u"connect-form-anthropic"_s);
+    QVERIFY(form);
+    form->findChild<QLineEdit*>(u"connect-address"_s)->setText(u"https://llm.example/v1"_s);
+    AWAIT_VERIFY(panel.findChild<QWidget*>(u"models-of-anthropic"_s));
+    QVERIFY2(form, "the form was built again");
+    QCOMPARE(form->findChild<QLineEdit*>(u"connect-address"_s)->text(), u"https://llm.example/v1"_s);
+  }
+
   void aKeyKeptForThisRun() {
     testing::FakeProvider fake;
     ShownPanel shown;

@@ -5,6 +5,7 @@
 
 #include "bridge/api.h"
 
+#include <QCoreApplication>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -31,7 +32,12 @@ bool ShownPanel::open(std::optional<SettingsRoom> room, std::optional<quint32> o
   row->addWidget(panel);
   window.resize(900, 800);
   window.show();
-  return QTest::qWaitForWindowExposed(&window);
+  if (!QTest::qWaitForWindowExposed(&window)) return false;
+  // The models come after the panel opened and the AI room reads them again,
+  // its new cards shown a turn later: a test begins once that is done.
+  if (!QTest::qWaitFor([this] { return !panel->catalogue().isEmpty(); }, coreWaitMs)) return false;
+  QCoreApplication::sendPostedEvents();
+  return true;
 }
 
 bool ShownPanel::refresh() {

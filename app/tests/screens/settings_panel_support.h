@@ -30,7 +30,8 @@ struct ShownPanel {
   QList<Opened> opened;
   QList<quint32> wentTo;
 
-  // Reads the core first unless `read` is false; then builds the panel.
+  // Reads the core first unless `read` is false; then builds the panel and
+  // waits for the models it asks for as it opens.
   bool open(std::optional<SettingsRoom> room = std::nullopt, std::optional<quint32> openDocument = std::nullopt,
             const QString& language = QStringLiteral("en"), bool read = true);
   // Reads the core again, as after a change made beside the panel.

@@ -28,6 +28,9 @@ class AiRoom : public RoomView {
   AiRoom(AppLocalizations sentences, Ground& ground, QList<ModelDescriptor> catalogue, QWidget* parent = nullptr);
 
   void reread() override;
+  // The models read once the room stood: it reads them at its next reread,
+  // its forms with what was typed in them kept.
+  void setCatalogue(QList<ModelDescriptor> catalogue) { catalogue_ = std::move(catalogue); }
 
  private:
   QWidget* providerCard(const ProviderFact& fact);

@@ -248,7 +248,11 @@ void SettingsScreen::readTheCatalogue() {
       return;
     }
     catalogue_ = *read;
-    if (room_ == SettingsRoom::ai) showRoom(SettingsRoom::ai);
+    // Not a new room: one built again would lose what was typed in its forms.
+    if (auto* ai = qobject_cast<AiRoom*>(shown_)) {
+      ai->setCatalogue(catalogue_);
+      reread();
+    }
   });
 }
 
