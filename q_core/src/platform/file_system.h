@@ -60,6 +60,11 @@ public:
   virtual SystemResult<std::optional<std::vector<std::byte>>> safe_open(
       const std::filesystem::path& path) = 0;
 
+  // The names of the entries of a directory, in no order, without following
+  // a link in the directory's place. A missing directory is nullopt.
+  virtual SystemResult<std::optional<std::vector<std::string>>> list_names(
+      const std::filesystem::path& dir) = 0;
+
   // Removes a regular file left at `path` (never following a link). Nothing
   // there is success; a link, a directory or anything else is refused as
   // AlreadyExists and left alone.
