@@ -74,6 +74,8 @@ public:
   Result<void> check_vault_unchanged();
 
   void lock_vault();
+  // Numbers its conversations past the session files already in the data
+  // directory.
   Result<VaultCounts> create_vault(const SecretText& passphrase);
   Result<VaultCounts> unlock_vault(const SecretText& passphrase);
   // Works on a locked vault too: it needs neither the model nor the key.

@@ -4,13 +4,17 @@
 #include "support/test_store.h"
 #include "ops/conversation_entries.h"
 #include "ops/taught/entities.h"
+#include "ops/document/begin_and_enter.h"
 #include "ops/document/import.h"
+#include "ops/document/kept_documents.h"
 #include "ops/document/open_documents.h"
 #include "ops/vault_access.h"
 #include "vault/session_file.h"
 #include "vault/settings_file.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -435,6 +439,43 @@ TEST(VaultLifecycle, SetDataDirWithUnreadableSettingsStillLeavesConversations) {
     EXPECT_EQ(s.open_conversation, std::nullopt);
     EXPECT_EQ(s.last_error, ApiError(api_error::VaultLocked{}));
   });
+}
+
+// A vault made again after the old one's passphrase was lost: the old
+// conversations' files stay, unreadable to the new vault, and its own
+// conversations take the numbers past them.
+TEST(VaultLifecycle, AVaultMadeAgainNumbersItsConversationsPastTheOldOnes) {
+  TempDir dir;
+  {
+    TestStore earlier;
+    create_in(earlier, dir.path());
+    ASSERT_TRUE(conversation_begin("Eins", std::nullopt, earlier.slot));
+    ASSERT_TRUE(conversation_begin("Zwei", std::nullopt, earlier.slot));
+  }
+  const std::string first = testing::read_file(session_file_path(dir.path(), 1));
+  const std::string second = testing::read_file(session_file_path(dir.path(), 2));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  std::filesystem::remove(dir / "vault.qv");
+
+  TestStore again;
+  create_in(again, dir.path());
+  const auto document = open_session(again.slot, std::nullopt, "en");
+  auto imported = import_text(again.slot, document, "Mail to anna@example.org");
+  ASSERT_TRUE(imported.has_value()) << imported.error().describe();
+  again.step([&](Store& s) {
+    EXPECT_EQ(s.open_conversation, 3u);
+    EXPECT_EQ(s.open_documents.at(document).kept_at.session, 3u);
+    EXPECT_FALSE(s.last_error.has_value()) << s.last_error->describe();
+  });
+  auto begun = conversation_begin("Weiter", document, again.slot);
+  ASSERT_TRUE(begun.has_value()) << begun.error().describe();
+  EXPECT_EQ(begun->number, 4u);
+  auto kept = kept_documents(again.slot, 4);
+  ASSERT_TRUE(kept.has_value()) << kept.error().describe();
+  EXPECT_EQ(kept->size(), 1u);
+  EXPECT_EQ(testing::read_file(session_file_path(dir.path(), 1)), first);
+  EXPECT_EQ(testing::read_file(session_file_path(dir.path(), 2)), second);
 }
 
 }  // namespace
