@@ -108,7 +108,12 @@ Result<void> delete_session_file(FileSystem& fs, const WritePermit& permit,
   const std::filesystem::path path = session_file_path(data_dir, number);
   if (auto permitted = permit.check(path, kLabel); !permitted) return permitted;
   auto removed = fs.remove_stale_file(path);
-  if (removed) return {};
+  if (removed) {
+    // What a write cut short left goes too; it is no part of the conversation
+    // anyone could open, and anything but a plain file there is left alone.
+    (void)fs.remove_stale_file(session_temporary_path(data_dir, number));
+    return {};
+  }
   const std::string why = removed.error().cause == SystemError::Cause::AlreadyExists
                               ? "something other than a file stands in its place"
                               : removed.error().message;

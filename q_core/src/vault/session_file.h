@@ -66,8 +66,9 @@ Result<std::optional<SessionFileContent>> read_session_file(FileSystem& fs,
 Result<std::optional<std::vector<std::byte>>> read_session_bytes(
     FileSystem& fs, const std::filesystem::path& data_dir, std::uint32_t number);
 
-// A file that does not exist counts as deleted. Without a permit for it
-// nothing is removed.
+// A file that does not exist counts as deleted; the temporary file of a
+// write of it cut short goes with it. Without a permit for it nothing is
+// removed.
 Result<void> delete_session_file(FileSystem& fs, const WritePermit& permit,
                                  const std::filesystem::path& data_dir,
                                  std::uint32_t number);

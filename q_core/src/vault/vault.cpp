@@ -32,6 +32,10 @@ VaultCounts counts_of(const VaultModel& model) {
 
 }  // namespace
 
+std::filesystem::path vault_temporary_path(const std::filesystem::path& data_dir) {
+  return temporary_path(data_dir / kVaultFileName, kTemporaryExtension);
+}
+
 std::optional<std::filesystem::path> Vault::vault_path() const {
   if (!data_dir_) return std::nullopt;
   return *data_dir_ / kVaultFileName;

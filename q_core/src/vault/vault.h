@@ -32,6 +32,8 @@
 namespace quillet {
 
 inline constexpr std::string_view kVaultFileName = "vault.qv";
+// Where a write of vault.qv in `data_dir` stands until it is whole.
+std::filesystem::path vault_temporary_path(const std::filesystem::path& data_dir);
 
 // The vault value shown in clear at the moment.
 struct Reveal {

@@ -237,5 +237,26 @@ TEST_F(SessionFile, TheFolderIsReadWithoutFollowingALinkInItsPlace) {
                                           std::string(kLinkInPlaceOfFile)));
 }
 
+TEST_F(SessionFile, DeletingAFileTakesItsTemporaryToo) {
+  struct Case {
+    const char* name;
+    bool folder_at_temporary;
+  };
+  const Case cases[] = {{"a file cut short", false}, {"a folder under its name, left", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(write_session_file(files_, permit_, dir_.path(), 5, key_, sample_record()));
+    const auto temporary = session_temporary_path(dir_.path(), 5);
+    EXPECT_EQ(temporary, dir_ / "sessions" / "5.qs.new");
+    if (c.folder_at_temporary) std::filesystem::create_directories(temporary);
+    else testing::write_file(temporary, "cut short");
+    ASSERT_TRUE(delete_session_file(files_, permit_, dir_.path(), 5).has_value());
+    EXPECT_FALSE(std::filesystem::exists(session_file_path(dir_.path(), 5)));
+    EXPECT_EQ(std::filesystem::is_directory(temporary), c.folder_at_temporary);
+    EXPECT_EQ(std::filesystem::exists(temporary), c.folder_at_temporary);
+    std::filesystem::remove_all(temporary);
+  }
+}
+
 }  // namespace
 }  // namespace quillet

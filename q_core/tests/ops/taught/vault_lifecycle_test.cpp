@@ -478,5 +478,69 @@ TEST(VaultLifecycle, AVaultMadeAgainNumbersItsConversationsPastTheOldOnes) {
   EXPECT_EQ(testing::read_file(session_file_path(dir.path(), 2)), second);
 }
 
+// What crashes left half-written goes once a vault is open in the data
+// directory; nothing else does, and no link is followed.
+TEST(VaultLifecycle, OpeningTheVaultClearsTheTemporaryFilesOfCutWritesAndNothingElse) {
+  enum class What { File, Folder, Link };
+  struct Planted {
+    const char* name;
+    std::string path;  // inside the data directory
+    What what;
+    bool temporary;    // goes when the vault opens
+    bool in_the_way = false;  // of writing a new vault, which is refused
+  };
+  const Planted planted[] = {
+      {"the vault's", "vault.qv.new", What::File, true},
+      {"the settings'", "settings.qcfg.new", What::File, true},
+      {"a session's", "sessions/3.qs.new", What::File, true},
+      {"a session's without its file", "sessions/12.qs.new", What::File, true},
+      {"a folder under a session's", "sessions/4.qs.new", What::Folder, false},
+      {"a link under a session's", "sessions/5.qs.new", What::Link, false},
+      {"a link under the vault's", "vault.qv.new", What::Link, false, true},
+      {"a session's file", "sessions/3.qs", What::File, false},
+      {"another name ending in .new", "notes.new", What::File, false},
+      {"a name the core does not write", "sessions/012.qs.new", What::File, false},
+      {"a session's name outside its folder", "3.qs.new", What::File, false},
+  };
+  struct Moment {
+    const char* name;
+    bool vault_first;  // made before the files are planted, then locked
+    SecretText passphrase;
+    bool opens;
+  };
+  const Moment moments[] = {
+      {"creating the vault", false, kPassphrase, true},
+      {"unlocking it", true, kPassphrase, true},
+      {"a wrong passphrase", true, SecretText("wrong passphrase"), false},
+  };
+  for (const auto& m : moments) {
+    for (const auto& p : planted) {
+      SCOPED_TRACE(std::string(m.name) + ": " + p.name);
+      TempDir dir;
+      TestStore t;
+      if (m.vault_first) {
+        create_in(t, dir.path());
+        vault_lock(t.slot);
+      } else {
+        enter_dir(t, dir.path());
+      }
+      const auto path = dir / p.path;
+      std::filesystem::create_directories(path.parent_path());
+      testing::write_file(dir / "elsewhere", "not the core's");
+      switch (p.what) {
+        case What::File: testing::write_file(path, "cut short"); break;
+        case What::Folder: std::filesystem::create_directories(path); break;
+        case What::Link: std::filesystem::create_symlink(dir / "elsewhere", path); break;
+      }
+      const auto opened = m.vault_first ? vault_unlock_with_passphrase(m.passphrase, t.slot)
+                                        : vault_create_with_passphrase(m.passphrase, t.slot);
+      ASSERT_EQ(opened.has_value(), m.opens && !(p.in_the_way && !m.vault_first));
+      EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path)),
+                !(p.temporary && opened.has_value()));
+      EXPECT_EQ(testing::read_file(dir / "elsewhere"), "not the core's");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace quillet
