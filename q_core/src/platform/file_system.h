@@ -30,6 +30,12 @@ struct SystemError {
 template <class T>
 using SystemResult = std::expected<T, SystemError>;
 
+#ifdef _WIN32
+// The access list of every file the core makes: a protected list with one
+// entry, full access for OWNER RIGHTS.
+inline constexpr const wchar_t* kOwnerOnlySddl = L"D:P(A;;FA;;;OW)";
+#endif
+
 // The message texts of the two refusals that are not system errors.
 inline constexpr std::string_view kLinkInPlaceOfFile = "the path is a reparse point, not the file";
 inline constexpr std::string_view kDirectoryInPlaceOfFile = "the path is a directory, not a file";

@@ -14,8 +14,6 @@
 namespace quillet {
 namespace {
 
-// A protected DACL with one entry: full access for OWNER RIGHTS.
-constexpr const wchar_t* kOwnerOnlySddl = L"D:P(A;;FA;;;OW)";
 constexpr DWORD kChunk = 1u << 20;
 
 SystemError error_from(DWORD err) {

@@ -8,6 +8,7 @@
 #include "ops/document/import.h"
 #include "ops/document/kept_documents.h"
 #include "ops/document/open_documents.h"
+#include "ops/taught/settings.h"
 #include "ops/vault_access.h"
 #include "vault/session_file.h"
 #include "vault/settings_file.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -540,6 +542,38 @@ TEST(VaultLifecycle, OpeningTheVaultClearsTheTemporaryFilesOfCutWritesAndNothing
       EXPECT_EQ(testing::read_file(dir / "elsewhere"), "not the core's");
     }
   }
+}
+
+// Nobody but the user reads what the core keeps: every file it makes in the
+// data directory, the lock too, is the owner's alone, and so is every folder.
+TEST(VaultLifecycle, EveryFileOfTheDataDirectoryIsTheOwnersAlone) {
+  TempDir dir;
+  TestStore t;
+  const mode_t umask_before = ::umask(0);
+  create_in(t, dir / "data");
+  const auto document = open_session(t.slot, std::nullopt, "en");
+  ASSERT_TRUE(import_text(t.slot, document, "Mail to anna@example.org").has_value());
+  Settings chosen = settings(t.slot);
+  chosen.language = "de";
+  ASSERT_TRUE(save_settings(chosen, t.slot).has_value());
+  ::umask(umask_before);
+
+  std::vector<std::string> seen;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "data")) {
+    const auto name = std::filesystem::relative(entry.path(), dir / "data").string();
+    SCOPED_TRACE(name);
+    seen.push_back(name);
+    const auto mode = entry.symlink_status().permissions();
+    if (entry.is_directory()) {
+      EXPECT_EQ(mode, std::filesystem::perms(0700));
+    } else {
+      EXPECT_TRUE(entry.is_regular_file());
+      EXPECT_EQ(mode, std::filesystem::perms(0600));
+    }
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"sessions", "sessions/1.qs", "settings.qcfg", "vault.qv",
+                                            "writing.lock"}));
 }
 
 }  // namespace
