@@ -32,7 +32,7 @@ ProtectedPdfContent content(const QString& text = u"Dear __Q_AB12_PERSON_1A2B3C4
                              PdfStamp{u"q_core 0.1.0"_s, 1, {{u"Person"_s, 1}}, sha256OfText(text)}};
 }
 
-SaveSeams onTheDay() { return SaveSeams{kDay, {}, std::nullopt}; }
+SaveSeams onTheDay() { return SaveSeams{kDay, {}, std::nullopt, {}}; }
 
 QByteArray contentsOf(const QString& path) {
   QFile file(path);
@@ -161,7 +161,7 @@ class SavePdfTest : public QObject {
     const QString first = folder() + u"/Lease-S-protected-2025-03-07.pdf"_s;
     SaveSeams seams = onTheDay();
     // Another program takes the first name after the folder was looked at.
-    seams.beforeCreating = [&](const QString& path) {
+    seams.beforePlacing = [&](const QString& path) {
       if (path == first && !QFileInfo::exists(path)) QVERIFY(writeFile(path, "someone else's"));
     };
     const PdfSaved saved = saveProtectedPdf(english_, {folder(), u"Lease"_s, u"S"_s}, content(), seams);
@@ -191,6 +191,39 @@ class SavePdfTest : public QObject {
     QCOMPARE(saved.trouble,
              english_.couldNotWriteInto(u"\u2068"_s + folder() + u"\u2069"_s, u"\u2066the write was cut short\u2069"_s));
     QCOMPARE(filesIn(folder()), QStringList{});
+  }
+
+  // A crash while the file is written leaves nothing under a name a saved
+  // PDF takes: what stands in the folder at the cut is what it would leave.
+  void aCutWriteLeavesNoFileUnderAName_data() {
+    QTest::addColumn<qint64>("failAfterBytes");
+    QTest::newRow("before the first byte") << qint64(0);
+    QTest::newRow("part way") << qint64(1000);
+  }
+  void aCutWriteLeavesNoFileUnderAName() {
+    QFETCH(qint64, failAfterBytes);
+    SaveSeams seams = onTheDay();
+    seams.failAfterBytes = failAfterBytes;
+    std::optional<QStringList> atTheCut;
+    seams.whenCut = [&] { atTheCut = filesIn(folder()); };
+    const PdfSaved saved = saveProtectedPdf(english_, {folder(), u"Lease"_s, u"S"_s}, content(), seams);
+    QCOMPARE(saved.path, std::nullopt);
+    QVERIFY(atTheCut.has_value());
+    QCOMPARE(atTheCut->size(), 1);
+    QVERIFY2(!atTheCut->front().endsWith(u".pdf"_s, Qt::CaseInsensitive), qPrintable(atTheCut->front()));
+    QVERIFY2(atTheCut->front().startsWith(u'.'), qPrintable(atTheCut->front()));
+    QCOMPARE(filesIn(folder()), QStringList{});
+  }
+
+  // The saved file is the whole PDF under its name, and nothing is left
+  // beside it.
+  void aSavedFileIsWholeAndAlone() {
+    QByteArray bytes("%PDF-1.4\n");
+    bytes += QByteArray(200 * 1024, 'x');  // more than one chunk of the writer
+    const PdfSaved saved = writeProtectedPdf(english_, {folder(), u"Lease"_s, u"S"_s}, bytes, onTheDay());
+    QCOMPARE(saved.trouble, std::nullopt);
+    QCOMPARE(contentsOf(*saved.path), bytes);
+    QCOMPARE(filesIn(folder()), QStringList{u"Lease-S-protected-2025-03-07.pdf"_s});
   }
 
   void aPlainPdfReplacesItsFileOnceWhole() {

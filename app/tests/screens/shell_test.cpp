@@ -255,6 +255,36 @@ class ShellTest : public QObject {
     QCOMPARE(home.vaultState(), VaultState::locked);
   }
 
+  // A vault made again where an earlier vault's conversations still lie (its
+  // passphrase forgotten, vault.qv gone): the letter opened through the
+  // window is read and kept, in a conversation numbered past the old ones,
+  // whose files stay as they were.
+  void aVaultMadeAgainBesideOldConversationsKeepsTheNextDocument() {
+    const QString sessions = core_.dataDir() + u"/sessions"_s;
+    QVERIFY(QDir().mkpath(sessions));
+    const QStringList old{aFile(sessions, u"1.qs"_s, "an earlier vault's"),
+                          aFile(sessions, u"2.qs"_s, "an earlier vault's too")};
+    QVERIFY(!old.contains(QString()));
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+
+    QVERIFY(opened(shell, u"letter.txt"_s, kLetter.toUtf8()));
+    AWAIT_VERIFY(shell.state.documentIsPresent());
+    QCOMPARE(shell.state.trouble(), std::nullopt);
+    QVERIFY(shell.state.workbench()->snapshot());
+    QVERIFY(!shell.state.workbench()->snapshot()->trouble().has_value());
+    AWAIT_VALUE(open, api::conversationOpen());
+    QCOMPARE(open, std::optional<quint32>(3));
+    AWAIT_VALUE(kept, api::keptDocuments(3));
+    QCOMPARE(kept.size(), 1);
+    const auto contents = [](const QString& path) {
+      QFile file(path);
+      return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    QCOMPARE(contents(old.at(0)), QByteArray("an earlier vault's"));
+    QCOMPARE(contents(old.at(1)), QByteArray("an earlier vault's too"));
+  }
+
   void theScreenFollowsTheHomeAndTheState() {
     AShell shell;
     // Nothing read yet: no first run, no workspace.

@@ -124,7 +124,9 @@ Result<ScanReport> answer_finding(std::uint32_t session, std::uint32_t finding,
 }
 
 void keep_waiting_documents(StoreSlot& slot) {
-  // Every step keeps what waits before its body.
+  // No ring may come once the runtime is gone; every step keeps what waits
+  // before its body.
+  slot.stop_alarm();
   slot.run([](Store&) {});
 }
 

@@ -167,7 +167,7 @@ struct Bench {
   std::map<std::uint32_t, BenchAnswer> answers;
   std::map<std::string, TokenReveal, std::less<>> reveals;
   KeptRef kept_at;  // where the document is kept, if anywhere
-  // When an answer last kept the document: see keep_after_answer.
+  // When an answer's keeping was last written: see keep_after_answer.
   std::optional<std::chrono::steady_clock::time_point> answer_kept_at;
   std::uint32_t revision = 1;      // raised by every change of text, protections or findings
   std::uint32_t normal_words = 0;  // words no hit of the last scan touched

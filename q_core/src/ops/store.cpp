@@ -18,12 +18,33 @@ Bench* find_bench(Store& store, std::uint32_t number) {
   return it == store.open_documents.end() ? nullptr : &it->second;
 }
 
-StoreSlot::StoreSlot(std::function<Store()> build, FileSystem& fs)
-    : build_(std::move(build)), fs_(fs) {}
+std::unique_ptr<Alarm> thread_alarm(std::function<void()> ring) {
+  return std::make_unique<ThreadAlarm>(std::move(ring));
+}
+
+StoreSlot::StoreSlot(std::function<Store()> build, FileSystem& fs, const AlarmMaker& make_alarm)
+    : build_(std::move(build)), fs_(fs) {
+  // The ring is a step of its own that does nothing but what every step
+  // does first: keep what waits.
+  alarm_ = make_alarm([this] { run([](Store&) {}); });
+}
+
+StoreSlot::~StoreSlot() { alarm_.reset(); }
+
+void StoreSlot::stop_alarm() {
+  if (alarm_) alarm_->stop();
+}
+
+void StoreSlot::close_alarm() {
+  if (alarm_) alarm_->close();
+}
 
 StoreSlot::Step::Step(StoreSlot& slot)
     : slot_(slot), unwinding_at_start_(std::uncaught_exceptions()) {
-  std::call_once(slot_.built_, [&] { slot_.store_.emplace(slot_.build_()); });
+  std::call_once(slot_.built_, [&] {
+    slot_.store_.emplace(slot_.build_());
+    slot_.store_->keeping_alarm = slot_.alarm_.get();
+  });
   lock_ = std::unique_lock(slot_.mutex_);
   // The lock of the directory current now, also when the step moves it.
   writer_ = lock_writer(slot_.fs_, slot_.store_->vault.data_dir());
@@ -44,6 +65,12 @@ bool StoreSlot::poisoned() const {
 StoreSlot& process_store() {
   // Never destroyed: a worker may still run a step while the process exits.
   static StoreSlot* const slot = new StoreSlot;
+  // Its alarm is closed, though, once the library is unloaded or the process
+  // ends: a ring must not run code that is gone, nor a step while the
+  // library's objects are taken down.
+  static const struct CloseAlarm {
+    ~CloseAlarm() { slot->close_alarm(); }
+  } close_alarm;
   return *slot;
 }
 

@@ -10,6 +10,7 @@
 #include "types/api_error.h"
 #include "ops/bench.h"
 #include "ops/writing_lock.h"
+#include "platform/alarm.h"
 #include "platform/file_system.h"
 #include "vault/session_record.h"
 #include "vault/settings_file.h"
@@ -22,6 +23,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -62,9 +64,11 @@ struct Store {
   std::map<std::uint32_t, WrittenSession> written_sessions;
   // Open documents changed by an answer and not kept since, and how they are
   // kept: the next step of any other operation keeps them first (see
-  // StoreSlot::run), so nothing reads a kept entry behind its document.
+  // StoreSlot::run), so nothing reads a kept entry behind its document; the
+  // alarm rings such a step of its own when no call comes.
   std::vector<std::uint32_t> keeping_waits;
   bool (*keep_document)(Store&, std::uint32_t) = nullptr;
+  Alarm* keeping_alarm = nullptr;
   std::uint32_t next_document_number = 1;
   // change counter of everything snapshots show; starts at 1, saturates
   std::uint32_t revision = 1;
@@ -81,13 +85,21 @@ inline ApiError invalid_session() { return api_error::InvalidSession{}; }
 // Keeps every open document whose keeping waits, inside a locked step.
 void keep_what_waits(Store& store);
 
+// Makes a slot's alarm, given what its ring does.
+using AlarmMaker = std::function<std::unique_ptr<Alarm>(std::function<void()> ring)>;
+// A ThreadAlarm: what the process's store rings with.
+std::unique_ptr<Alarm> thread_alarm(std::function<void()> ring);
+
 // The lazily built store behind its lock. The process has one
 // (process_store()); tests make their own.
 class StoreSlot {
 public:
-  explicit StoreSlot(std::function<Store()> build = new_store, FileSystem& fs = system_files());
+  explicit StoreSlot(std::function<Store()> build = new_store, FileSystem& fs = system_files(),
+                     const AlarmMaker& make_alarm = thread_alarm);
   StoreSlot(const StoreSlot&) = delete;
   StoreSlot& operator=(const StoreSlot&) = delete;
+  // The alarm stops before the store goes: a ring under way ends first.
+  ~StoreSlot();
 
   // Runs one locked step: builds the store on the very first call (other
   // callers wait for it), takes the store lock and then writing.lock, runs
@@ -114,6 +126,13 @@ public:
   // steps go on with the store as the failed one left it.
   bool poisoned() const;
 
+  // Lets go of the alarm's ring to come and waits for one under way; for the
+  // end of the last runtime. Never from inside a step: a ring under way may
+  // be waiting for the store lock.
+  void stop_alarm();
+  // The same for good: later answers leave their keeping to the next call.
+  void close_alarm();
+
 private:
   class Step {
   public:
@@ -136,6 +155,8 @@ private:
   mutable std::mutex mutex_;
   std::optional<Store> store_;
   bool poisoned_ = false;
+  // Last, so that it is destroyed, and its ring ended, first.
+  std::unique_ptr<Alarm> alarm_;
 };
 
 // The one store of the process, built on first use and never dropped.

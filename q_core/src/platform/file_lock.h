@@ -10,7 +10,7 @@ namespace quillet {
 
 class FileLock {
 public:
-  // Opens the file (created when missing, never truncated, default access)
+  // Opens the file (created owner-only when missing, never truncated)
   // and waits until the lock is granted. Fails when the file cannot be opened
   // or locked, naming a directory or link that stands in its place.
   static SystemResult<FileLock> acquire(const std::filesystem::path& path);

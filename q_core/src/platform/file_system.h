@@ -30,6 +30,12 @@ struct SystemError {
 template <class T>
 using SystemResult = std::expected<T, SystemError>;
 
+#ifdef _WIN32
+// The access list of every file the core makes: a protected list with one
+// entry, full access for OWNER RIGHTS.
+inline constexpr const wchar_t* kOwnerOnlySddl = L"D:P(A;;FA;;;OW)";
+#endif
+
 // The message texts of the two refusals that are not system errors.
 inline constexpr std::string_view kLinkInPlaceOfFile = "the path is a reparse point, not the file";
 inline constexpr std::string_view kDirectoryInPlaceOfFile = "the path is a directory, not a file";
@@ -59,6 +65,11 @@ public:
   // object is an error.
   virtual SystemResult<std::optional<std::vector<std::byte>>> safe_open(
       const std::filesystem::path& path) = 0;
+
+  // The names of the entries of a directory, in no order, without following
+  // a link in the directory's place. A missing directory is nullopt.
+  virtual SystemResult<std::optional<std::vector<std::string>>> list_names(
+      const std::filesystem::path& dir) = 0;
 
   // Removes a regular file left at `path` (never following a link). Nothing
   // there is success; a link, a directory or anything else is refused as

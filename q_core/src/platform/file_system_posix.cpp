@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <system_error>
@@ -133,6 +134,32 @@ public:
       content.insert(content.end(), chunk, chunk + n);
     }
     return std::optional<std::vector<std::byte>>{std::move(content)};
+  }
+
+  SystemResult<std::optional<std::vector<std::string>>> list_names(
+      const std::filesystem::path& dir) override {
+    Descriptor fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (fd.get() < 0) {
+      const int err = errno;
+      if (err == ENOENT) return std::optional<std::vector<std::string>>{};
+      if (err == ELOOP || (err == ENOTDIR && is_link(dir))) return refusal(kLinkInPlaceOfFile);
+      return std::unexpected(error_from(err));
+    }
+    DIR* listing = ::fdopendir(fd.get());
+    if (listing == nullptr) return last_error();
+    fd.release();  // closedir closes it
+    std::vector<std::string> names;
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(listing);
+      if (entry == nullptr) break;
+      const std::string_view name = entry->d_name;
+      if (name != "." && name != "..") names.emplace_back(name);
+    }
+    const int err = errno;
+    ::closedir(listing);
+    if (err != 0) return std::unexpected(error_from(err));
+    return std::optional<std::vector<std::string>>{std::move(names)};
   }
 
   SystemResult<void> remove_stale_file(const std::filesystem::path& path) override {

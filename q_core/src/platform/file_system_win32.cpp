@@ -14,8 +14,6 @@
 namespace quillet {
 namespace {
 
-// A protected DACL with one entry: full access for OWNER RIGHTS.
-constexpr const wchar_t* kOwnerOnlySddl = L"D:P(A;;FA;;;OW)";
 constexpr DWORD kChunk = 1u << 20;
 
 SystemError error_from(DWORD err) {
@@ -129,6 +127,37 @@ public:
       content.insert(content.end(), chunk.begin(), chunk.begin() + got);
     }
     return std::optional<std::vector<std::byte>>{std::move(content)};
+  }
+
+  SystemResult<std::optional<std::vector<std::string>>> list_names(
+      const std::filesystem::path& dir) override {
+    const DWORD attrs = GetFileAttributesW(dir.c_str());
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+      const DWORD err = GetLastError();
+      if (is_missing(err)) return std::optional<std::vector<std::string>>{};
+      return std::unexpected(error_from(err));
+    }
+    if (attrs & FILE_ATTRIBUTE_REPARSE_POINT) return refusal(kLinkInPlaceOfFile);
+    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY)) return std::unexpected(error_from(ERROR_DIRECTORY));
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileExW((dir / L"*").c_str(), FindExInfoBasic, &found,
+                                     FindExSearchNameMatch, nullptr, 0);
+    if (search == INVALID_HANDLE_VALUE) {
+      const DWORD err = GetLastError();
+      if (err == ERROR_FILE_NOT_FOUND) return std::optional<std::vector<std::string>>{std::in_place};
+      return std::unexpected(error_from(err));
+    }
+    std::vector<std::string> names;
+    do {
+      const std::wstring_view name = found.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::u8string utf8 = std::filesystem::path(name).u8string();
+      names.emplace_back(utf8.begin(), utf8.end());
+    } while (FindNextFileW(search, &found));
+    const DWORD err = GetLastError();
+    FindClose(search);
+    if (err != ERROR_NO_MORE_FILES) return std::unexpected(error_from(err));
+    return std::optional<std::vector<std::string>>{std::move(names)};
   }
 
   SystemResult<void> remove_stale_file(const std::filesystem::path& path) override {

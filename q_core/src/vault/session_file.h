@@ -20,6 +20,26 @@ namespace quillet {
 
 std::filesystem::path session_file_path(const std::filesystem::path& data_dir,
                                         std::uint32_t number);
+// Where a write of that file stands until it is whole ("12.qs.new").
+std::filesystem::path session_temporary_path(const std::filesystem::path& data_dir,
+                                             std::uint32_t number);
+
+// The numbers the folder of session files holds, whatever stands under them:
+// the files ("12.qs") and the temporary files of writes cut short
+// ("12.qs.new"). A name that is no number as the core writes it ("012.qs",
+// "notes.qs") is no session's. Nothing when there is no folder; a link in
+// its place is refused, never followed.
+struct SessionFolder {
+  std::vector<std::uint32_t> files;
+  std::vector<std::uint32_t> temporaries;
+};
+Result<SessionFolder> read_session_folder(FileSystem& fs, const std::filesystem::path& data_dir);
+
+// The first number past every one the folder holds, 1 for none: an earlier
+// vault's conversations keep their files, which no other vault can open or
+// may overwrite. Saturates at the largest number.
+Result<std::uint32_t> number_past_session_files(FileSystem& fs,
+                                                const std::filesystem::path& data_dir);
 
 // Seals the record under the session key's session-seal sub-key and replaces
 // the file atomically. Returns the sealed bytes written: the caller keeps them
@@ -46,8 +66,9 @@ Result<std::optional<SessionFileContent>> read_session_file(FileSystem& fs,
 Result<std::optional<std::vector<std::byte>>> read_session_bytes(
     FileSystem& fs, const std::filesystem::path& data_dir, std::uint32_t number);
 
-// A file that does not exist counts as deleted. Without a permit for it
-// nothing is removed.
+// A file that does not exist counts as deleted; the temporary file of a
+// write of it cut short goes with it. Without a permit for it nothing is
+// removed.
 Result<void> delete_session_file(FileSystem& fs, const WritePermit& permit,
                                  const std::filesystem::path& data_dir,
                                  std::uint32_t number);

@@ -98,6 +98,10 @@ FileSettings parse_settings_file(std::string_view content) {
   return s;
 }
 
+std::filesystem::path settings_temporary_path(const std::filesystem::path& dir) {
+  return temporary_path(dir / kFileName, kTemporaryExtension);
+}
+
 Result<void> read_settings_file(FileSystem& fs, SettingsPlace& place,
                                 const std::optional<std::filesystem::path>& dir) {
   place.folder = dir;

@@ -38,6 +38,9 @@ std::string settings_file_text(const FileSettings& settings);
 // with whatever valid lines it holds.
 FileSettings parse_settings_file(std::string_view content);
 
+// Where a write of settings.qcfg in `dir` stands until it is whole.
+std::filesystem::path settings_temporary_path(const std::filesystem::path& dir);
+
 // The store's copy of the settings and the folder they were last read from;
 // the writer writes into that folder.
 struct SettingsPlace {

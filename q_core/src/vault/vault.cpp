@@ -3,6 +3,7 @@
 #include "platform/checked_math.h"
 #include "vault/atomic_write.h"
 #include "vault/data_dir.h"
+#include "vault/session_file.h"
 #include "vault/vault_model_codec.h"
 
 namespace quillet {
@@ -30,6 +31,10 @@ VaultCounts counts_of(const VaultModel& model) {
 }
 
 }  // namespace
+
+std::filesystem::path vault_temporary_path(const std::filesystem::path& data_dir) {
+  return temporary_path(data_dir / kVaultFileName, kTemporaryExtension);
+}
 
 std::optional<std::filesystem::path> Vault::vault_path() const {
   if (!data_dir_) return std::nullopt;
@@ -163,6 +168,10 @@ Result<VaultCounts> Vault::create_vault(const SecretText& passphrase) {
     return fail(permitted.error());
 
   VaultModel model = empty_vault_model();
+  // Beside conversations of an earlier vault, whose files stay as they are.
+  auto past = number_past_session_files(files_, *data_dir_);
+  if (!past) return fail(past.error());
+  model.next_session_number = *past;
   auto made = new_vault_file(passphrase, {}, random_, new_vault_costs_);
   if (!made) return fail(made.error());
   {

@@ -32,6 +32,8 @@
 namespace quillet {
 
 inline constexpr std::string_view kVaultFileName = "vault.qv";
+// Where a write of vault.qv in `data_dir` stands until it is whole.
+std::filesystem::path vault_temporary_path(const std::filesystem::path& data_dir);
 
 // The vault value shown in clear at the moment.
 struct Reveal {
@@ -74,6 +76,8 @@ public:
   Result<void> check_vault_unchanged();
 
   void lock_vault();
+  // Numbers its conversations past the session files already in the data
+  // directory.
   Result<VaultCounts> create_vault(const SecretText& passphrase);
   Result<VaultCounts> unlock_vault(const SecretText& passphrase);
   // Works on a locked vault too: it needs neither the model nor the key.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <latch>
 #include <set>
 #include <stdexcept>
@@ -110,6 +111,46 @@ TEST(Store, StepsOfManyThreadsAreSerialised) {
     });
   threads.clear();
   EXPECT_EQ(store_revision(slot), 1u + kThreads * kBumps);
+}
+
+// With no call coming, the slot's alarm rings a step of its own, and that
+// step keeps what waits as every step does first, under the store lock.
+TEST(Store, TheAlarmRingsAStepThatKeepsWhatWaits) {
+  std::promise<std::uint32_t> kept;
+  // How a document is kept is a plain function: it finds the promise here.
+  static std::promise<std::uint32_t>* seen = nullptr;
+  seen = &kept;
+  StoreSlot slot;
+  slot.run_answering([](Store& s) {
+    s.keeping_waits = {7};
+    s.open_documents.emplace(7, Bench{});
+    s.keep_document = [](Store&, std::uint32_t number) {
+      seen->set_value(number);
+      return true;
+    };
+    ASSERT_NE(s.keeping_alarm, nullptr);
+    s.keeping_alarm->set(std::chrono::steady_clock::duration::zero());
+  });
+  auto ringing = kept.get_future();
+  ASSERT_EQ(ringing.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(ringing.get(), 7u);
+  slot.run_answering([](Store& s) { EXPECT_TRUE(s.keeping_waits.empty()); });
+}
+
+// A slot that goes lets go of a ring to come: it does not wait for it, and
+// nothing rings into a store that is gone.
+TEST(Store, ASlotThatGoesStopsItsAlarm) {
+  std::atomic<int> rings = 0;
+  {
+    StoreSlot slot(new_store, system_files(), [&](std::function<void()> ring) {
+      return thread_alarm([&rings, ring = std::move(ring)] {
+        ++rings;
+        ring();
+      });
+    });
+    slot.run([](Store& s) { s.keeping_alarm->set(std::chrono::hours(24)); });
+  }
+  EXPECT_EQ(rings.load(), 0);
 }
 
 TEST(Store, WritingLockIsTakenOnlyWithADataDirectory) {

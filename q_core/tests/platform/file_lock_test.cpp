@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
+#include <sys/stat.h>
+
 namespace quillet {
 namespace {
 
@@ -29,6 +33,34 @@ TEST(FileLock, NeverTruncatesAnExistingFile) {
   testing::write_file(dir / "writing.lock", "kept");
   ASSERT_TRUE(FileLock::acquire(dir / "writing.lock").has_value());
   EXPECT_EQ(testing::read_file(dir / "writing.lock"), "kept");
+}
+
+// Like every file of the data directory, the lock is its owner's alone,
+// whatever the process's umask, and one an older version made for all to
+// read is narrowed.
+TEST(FileLock, IsItsOwnersAlone) {
+  struct Case {
+    const char* name;
+    std::optional<std::filesystem::perms> before;  // nothing: no file yet
+  };
+  const Case cases[] = {
+      {"made new", std::nullopt},
+      {"made readable to all before", std::filesystem::perms(0644)},
+      {"made open to all before", std::filesystem::perms(0666)},
+  };
+  const mode_t umask_before = ::umask(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    const auto path = dir / "writing.lock";
+    if (c.before) {
+      testing::write_file(path, "");
+      std::filesystem::permissions(path, *c.before);
+    }
+    ASSERT_TRUE(FileLock::acquire(path).has_value());
+    EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0600));
+  }
+  ::umask(umask_before);
 }
 
 // The failure says what stands in the lock's place, for the sentence that

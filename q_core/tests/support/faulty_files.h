@@ -10,7 +10,7 @@
 namespace quillet::testing {
 
 enum class FileStep {
-  MakeDirs, Read, RemoveStale, Create, Write, Sync, Close, Rename, SyncDir,
+  MakeDirs, Read, List, RemoveStale, Create, Write, Sync, Close, Rename, SyncDir,
 };
 
 class FaultyFiles final : public FileSystem {
@@ -32,6 +32,11 @@ public:
       const std::filesystem::path& path) override {
     if (failing(FileStep::Read)) return injected();
     return real_.safe_open(path);
+  }
+  SystemResult<std::optional<std::vector<std::string>>> list_names(
+      const std::filesystem::path& dir) override {
+    if (failing(FileStep::List)) return injected();
+    return real_.list_names(dir);
   }
   SystemResult<void> remove_stale_file(const std::filesystem::path& path) override {
     if (failing(FileStep::RemoveStale)) return injected();

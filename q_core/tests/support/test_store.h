@@ -1,9 +1,11 @@
 // A store of its own for one test, as the app's one store but with a vault of
 // cheap passphrase costs, a file system the test can make fail, a clock the
-// test moves, and a fresh data directory once the test asks for one.
+// test moves, an alarm the test rings, and a fresh data directory once the
+// test asks for one.
 #pragma once
 
 #include "support/faulty_files.h"
+#include "support/manual_alarm.h"
 #include "support/temp_dir.h"
 #include "ops/store.h"
 #include "vault/vault.h"
@@ -16,11 +18,18 @@ namespace quillet::testing {
 
 struct TestStore {
   TestStore()
-      : slot([this] {
-          return Store{.file_settings = {std::nullopt, default_file_settings()},
-                       .run_vault_settings = default_vault_settings(),
-                       .vault = Vault(files, clock, system_random(), KdfCosts{8, 1, 1})};
-        }) {}
+      : slot(
+            [this] {
+              return Store{.file_settings = {std::nullopt, default_file_settings()},
+                           .run_vault_settings = default_vault_settings(),
+                           .vault = Vault(files, clock, system_random(), KdfCosts{8, 1, 1})};
+            },
+            system_files(),
+            [this](std::function<void()> ring) {
+              auto made = std::make_unique<ManualAlarm>(std::move(ring), clock);
+              alarm = made.get();
+              return made;
+            }) {}
 
   void use_data_dir() {
     auto moved = slot.run([&](Store& s) { return s.vault.move_vault_to_data_dir(dir.path()); });
@@ -54,6 +63,7 @@ struct TestStore {
   TempDir dir;
   FaultyFiles files;
   ManualClock clock;
+  ManualAlarm* alarm = nullptr;  // the slot's; set as the slot is made
   StoreSlot slot;
 };
 

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
+#include <vector>
 
 namespace quillet {
 namespace {
@@ -187,6 +189,73 @@ TEST_F(SessionFile, DeletionThatFailsSaysWhich) {
             payload_refused("session 4 could not be deleted: something other than a file stands "
                             "in its place"));
   EXPECT_TRUE(std::filesystem::is_directory(session_file_path(dir_.path(), 4)));
+}
+
+// A vault made again numbers its conversations past whatever stands in the
+// folder under a session's name, as the core writes names; other names count
+// for nothing.
+TEST_F(SessionFile, TheNumberPastTheFolderCountsEverySessionName) {
+  enum class What { File, Folder };
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, What>> standing;
+    std::uint32_t past;
+  };
+  const Case cases[] = {
+      {"no folder", {}, 1},
+      {"two files", {{"1.qs", What::File}, {"2.qs", What::File}}, 3},
+      {"a gap between them", {{"2.qs", What::File}, {"9.qs", What::File}}, 10},
+      {"a temporary past the last file", {{"1.qs", What::File}, {"7.qs.new", What::File}}, 8},
+      {"a folder under a session's name", {{"3.qs", What::Folder}}, 4},
+      {"names the core does not write",
+       {{"012.qs", What::File}, {"notes.qs", What::File}, {"5.qs.bak", What::File},
+        {"9.QS", What::File}, {"+4.qs", What::File}, {"4294967296.qs", What::File}, {".qs", What::File}},
+       1},
+      {"the largest number", {{"4294967295.qs", What::File}}, 4294967295u},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing::TempDir dir;
+    if (!c.standing.empty()) std::filesystem::create_directories(dir / "sessions");
+    for (const auto& [name, what] : c.standing) {
+      if (what == What::File) testing::write_file(dir / "sessions" / name, "x");
+      else std::filesystem::create_directories(dir / "sessions" / name);
+    }
+    auto past = number_past_session_files(files_, dir.path());
+    ASSERT_TRUE(past.has_value()) << past.error().describe();
+    EXPECT_EQ(*past, c.past);
+  }
+}
+
+TEST_F(SessionFile, TheFolderIsReadWithoutFollowingALinkInItsPlace) {
+  testing::TempDir elsewhere;
+  testing::write_file(elsewhere / "5.qs", "x");
+  std::filesystem::create_directory_symlink(elsewhere.path(), dir_ / "sessions");
+  auto past = number_past_session_files(files_, dir_.path());
+  ASSERT_FALSE(past.has_value());
+  EXPECT_EQ(past.error(), storage_refused("session: the folder of sessions could not be read: " +
+                                          std::string(kLinkInPlaceOfFile)));
+}
+
+TEST_F(SessionFile, DeletingAFileTakesItsTemporaryToo) {
+  struct Case {
+    const char* name;
+    bool folder_at_temporary;
+  };
+  const Case cases[] = {{"a file cut short", false}, {"a folder under its name, left", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(write_session_file(files_, permit_, dir_.path(), 5, key_, sample_record()));
+    const auto temporary = session_temporary_path(dir_.path(), 5);
+    EXPECT_EQ(temporary, dir_ / "sessions" / "5.qs.new");
+    if (c.folder_at_temporary) std::filesystem::create_directories(temporary);
+    else testing::write_file(temporary, "cut short");
+    ASSERT_TRUE(delete_session_file(files_, permit_, dir_.path(), 5).has_value());
+    EXPECT_FALSE(std::filesystem::exists(session_file_path(dir_.path(), 5)));
+    EXPECT_EQ(std::filesystem::is_directory(temporary), c.folder_at_temporary);
+    EXPECT_EQ(std::filesystem::exists(temporary), c.folder_at_temporary);
+    std::filesystem::remove_all(temporary);
+  }
 }
 
 }  // namespace

@@ -2,9 +2,11 @@
 
 #include "core/messages.h"
 #include "core/protected_pdf/file_names.h"
+#include "core/protected_pdf/put_in_place.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QSaveFile>
 
 #include <algorithm>
@@ -40,7 +42,11 @@ std::expected<void, QString> writeAll(QFileDevice& file, const QByteArray& bytes
     const bool failsHere = seams.failAfterBytes && done + step > *seams.failAfterBytes;
     if (failsHere) step = std::max<qint64>(0, *seams.failAfterBytes - done);
     const qint64 wrote = step > 0 ? file.write(bytes.constData() + done, step) : 0;
-    if (failsHere) return std::unexpected(QStringLiteral("the write was cut short"));
+    if (failsHere) {
+      (void)file.flush();
+      if (seams.whenCut) seams.whenCut();
+      return std::unexpected(QStringLiteral("the write was cut short"));
+    }
     if (wrote <= 0) return std::unexpected(file.errorString());
     done += wrote;
   }
@@ -71,28 +77,49 @@ std::expected<QString, PdfSaved> baseNameFor(const AppLocalizations& sentences, 
   return base;
 }
 
-PdfSaved writeUnderAFreeName(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
-                             const QString& base, const QByteArray& bytes, const SaveSeams& seams) {
-  if (auto made = makeFolder(place.folder); !made) return trouble(couldNotWrite(sentences, place.folder, made.error()));
-  for (const QString& name : candidateFileNames(base)) {
-    const QString path = inside(place.folder, name);
-    if (seams.beforeCreating) seams.beforeCreating(path);
-    // Created only when no file is there, so a file made meanwhile is never
-    // overwritten: the next name is tried instead.
+// The bytes written whole, flushed and synced, under a hidden name of their
+// own in the folder, which no saved PDF takes: its path, or why not.
+std::expected<QString, QString> writeAside(const QString& folder, const QByteArray& bytes, const SaveSeams& seams) {
+  constexpr int kTries = 8;
+  for (int attempt = 0; attempt < kTries; ++attempt) {
+    const quint64 tag = QRandomGenerator::system()->generate64();
+    const QString path = inside(folder, QStringLiteral(".quillet-%1.part").arg(tag, 16, 16, QChar(u'0')));
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
       if (taken(path)) continue;
-      return trouble(couldNotWrite(sentences, place.folder, file.errorString()));
+      return std::unexpected(file.errorString());
     }
     auto done = writeAll(file, bytes, seams);
+    if (done) done = syncToDisk(file);
     file.close();
     if (done && file.error() != QFileDevice::NoError) done = std::unexpected(file.errorString());
     if (!done) {
       file.remove();
-      return trouble(couldNotWrite(sentences, place.folder, done.error()));
+      return std::unexpected(done.error());
     }
-    return written(path);
+    return path;
   }
+  return std::unexpected(QStringLiteral("no name for the file being written was free"));
+}
+
+PdfSaved writeUnderAFreeName(const AppLocalizations& sentences, const ProtectedPdfPlace& place,
+                             const QString& base, const QByteArray& bytes, const SaveSeams& seams) {
+  if (auto made = makeFolder(place.folder); !made) return trouble(couldNotWrite(sentences, place.folder, made.error()));
+  const auto aside = writeAside(place.folder, bytes, seams);
+  if (!aside) return trouble(couldNotWrite(sentences, place.folder, aside.error()));
+  for (const QString& name : candidateFileNames(base)) {
+    const QString path = inside(place.folder, name);
+    if (seams.beforePlacing) seams.beforePlacing(path);
+    // A file made meanwhile under the name is never replaced: the next name
+    // is tried instead.
+    const auto placed = placeUnlessTaken(*aside, path);
+    if (placed && *placed == Placing::placed) return written(path);
+    if (!placed) {
+      QFile::remove(*aside);
+      return trouble(couldNotWrite(sentences, place.folder, placed.error()));
+    }
+  }
+  QFile::remove(*aside);
   return trouble(sentences.thereAreAlready200Files(messages::asTheyWroteIt(base), messages::theirOwnWord(place.folder)));
 }
 

@@ -1,7 +1,9 @@
-// Writing the two PDFs to disk. A protected PDF never replaces a file: it
-// takes the first free name of its 200 and creates it exclusively. A plain
-// PDF replaces the file the user chose only once it is written whole. A
-// failure leaves no file behind and becomes the sentence the user reads.
+// Writing the two PDFs to disk, each whole before it takes its name, so that
+// a crash never leaves a cut file that looks saved. A protected PDF is
+// written under a hidden name of its own and then takes the first free name
+// of its 200, never replacing a file. A plain PDF replaces the file the user
+// chose. A failure leaves no file behind and becomes the sentence the user
+// reads.
 #pragma once
 
 #include "core/protected_pdf/build_pdf.h"
@@ -32,11 +34,14 @@ struct ProtectedPdfPlace {
 };
 
 // Ways for tests into a save: the day of the name, a file made just before
-// a candidate is created, a write that fails after so many bytes.
+// the PDF takes a candidate name, a write that fails after so many bytes, and
+// a look at the folder where the write is cut, before anything is tidied:
+// what stands then is what a crash there would leave.
 struct SaveSeams {
   std::optional<QDate> today;
-  std::function<void(const QString& path)> beforeCreating;
+  std::function<void(const QString& path)> beforePlacing;
   std::optional<qint64> failAfterBytes;
+  std::function<void()> whenCut;
 };
 
 // Troubles are read from `sentences`, the catalogue of the interface.

@@ -144,6 +144,16 @@ bool persist_bench(Store& store, std::uint32_t number) {
   return kept.has_value();
 }
 
+namespace {
+
+// A keep counts from when it is written, whoever writes it.
+bool keep_now(Store& store, std::uint32_t number) {
+  if (Bench* bench = find_bench(store, number)) bench->answer_kept_at = store.vault.clock().monotonic_now();
+  return persist_bench(store, number);
+}
+
+}  // namespace
+
 void keep_after_answer(Store& store, std::uint32_t number) {
   Bench* bench = find_bench(store, number);
   if (!bench) return;
@@ -151,12 +161,13 @@ void keep_after_answer(Store& store, std::uint32_t number) {
   if (bench->answer_kept_at && now - *bench->answer_kept_at < kAnswerKeepingGap) {
     if (std::find(store.keeping_waits.begin(), store.keeping_waits.end(), number) == store.keeping_waits.end())
       store.keeping_waits.push_back(number);
-    store.keep_document = &persist_bench;
+    store.keep_document = &keep_now;
+    // Kept once the gap is over, whether another call comes or not.
+    if (store.keeping_alarm) store.keeping_alarm->set(*bench->answer_kept_at + kAnswerKeepingGap - now);
     return;
   }
   std::erase(store.keeping_waits, number);
-  bench->answer_kept_at = now;
-  persist_bench(store, number);
+  keep_now(store, number);
 }
 
 bool persist_bench_locked(StoreSlot& slot, std::uint32_t number) {

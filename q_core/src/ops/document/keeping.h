@@ -28,12 +28,13 @@ namespace quillet {
 bool persist_bench(Store& store, std::uint32_t number);
 bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
 
-// How an answer keeps its document: at once, unless an answer kept it less
-// than kAnswerKeepingGap ago. Then its keeping waits (Store::keeping_waits)
-// for the next step of another operation, the next answer after the gap, or
-// the end of the library's last runtime, whichever comes first: a run of
-// "Protect all" on a long document would otherwise write the whole text into
-// its conversation after every answer. Inside the answer's step.
+// How an answer keeps its document: at once, unless it was kept less than
+// kAnswerKeepingGap ago. Then its keeping waits (Store::keeping_waits) for
+// the next step of another operation, the store's alarm at the end of the
+// gap, or the end of the library's last runtime, whichever comes first: a
+// run of "Protect all" on a long document would otherwise write the whole
+// text into its conversation after every answer, and an answer reported
+// done is on disk at most the gap later. Inside the answer's step.
 inline constexpr std::chrono::milliseconds kAnswerKeepingGap{250};
 void keep_after_answer(Store& store, std::uint32_t number);
 

@@ -1,6 +1,7 @@
 #include "ops/taught/vault_lifecycle.h"
 
 #include "text/utf8.h"
+#include "vault/leftover_temporaries.h"
 #include "ops/sessions/conversations.h"
 
 #include <filesystem>
@@ -29,6 +30,13 @@ void leave_conversations(Store& s) {
   }
 }
 
+// Once a vault is open in the data directory, the temporary files that
+// crashes left there go.
+void clear_leftovers(Store& s) {
+  if (const auto& dir = s.vault.data_dir())
+    remove_leftover_temporaries(s.vault.files(), s.vault.write_permit(), *dir);
+}
+
 }  // namespace
 
 Result<void> check_new_passphrase(const SecretText& passphrase) {
@@ -40,7 +48,11 @@ Result<void> check_new_passphrase(const SecretText& passphrase) {
 Result<VaultUnlockOutcome> vault_create_with_passphrase(const SecretText& passphrase,
                                                         StoreSlot& slot) {
   if (auto ok = check_new_passphrase(passphrase); !ok) return fail(ok.error());
-  auto created = slot.run([&](Store& s) { return s.vault.create_vault(passphrase); });
+  auto created = slot.run([&](Store& s) {
+    auto made = s.vault.create_vault(passphrase);
+    if (made) clear_leftovers(s);
+    return made;
+  });
   if (!created) return created;
   bump_revision(slot);
   return created;
@@ -48,7 +60,11 @@ Result<VaultUnlockOutcome> vault_create_with_passphrase(const SecretText& passph
 
 Result<VaultUnlockOutcome> vault_unlock_with_passphrase(const SecretText& passphrase,
                                                         StoreSlot& slot) {
-  auto unlocked = slot.run([&](Store& s) { return s.vault.unlock_vault(passphrase); });
+  auto unlocked = slot.run([&](Store& s) {
+    auto opened = s.vault.unlock_vault(passphrase);
+    if (opened) clear_leftovers(s);
+    return opened;
+  });
   if (!unlocked) return unlocked;
   bump_revision(slot);
   const auto resume =

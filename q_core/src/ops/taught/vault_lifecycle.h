@@ -24,10 +24,13 @@ inline constexpr std::string_view kShortPassphrase =
 Result<void> check_new_passphrase(const SecretText& passphrase);
 
 // A new empty vault in the data directory, unlocked; raises the revision.
+// Its conversations are numbered past the session files already there, and
+// the temporary files that crashes left there go, as after an unlock.
 Result<VaultUnlockOutcome> vault_create_with_passphrase(const SecretText& passphrase,
                                                         StoreSlot& slot = process_store());
 
 // Reads vault.qv again and opens it (any passphrase is tried); on success
+// removes the temporary files that crashes left in the data directory,
 // raises the revision and enters the conversation that was open when the
 // user locked the vault. Failing to enter it does not undo the unlock.
 Result<VaultUnlockOutcome> vault_unlock_with_passphrase(const SecretText& passphrase,

@@ -17,6 +17,7 @@
 #include "ops/document/answer_finding.h"
 #include "ops/taught/vault_lifecycle.h"
 #include "api/api.h"
+#include "support/fixture_file.h"
 #include "support/open_text.h"
 
 #include <gtest/gtest.h>
@@ -522,6 +523,86 @@ TEST(KeepAfterAnswer, AWaitingKeepingThatFailsIsTheLastErrorOfTheStepThatKeptIt)
   ASSERT_TRUE(answer_finding(t.slot, n, 3, FindingAnswer::KeepWaiting).has_value());
   EXPECT_FALSE(t.step([](Store& s) { return s.last_error; }).has_value());
   EXPECT_EQ(marks_on_disk(t, 1), 2u);
+}
+
+// The kept entry of conversation 1 as a store started afresh reads it from
+// disk, as after a crash: the number of places it holds protected.
+std::size_t marks_after_a_crash(TestStore& t) {
+  TestStore restarted;
+  restarted.step([&](Store& s) {
+    ASSERT_TRUE(s.vault.move_vault_to_data_dir(t.dir.path()).has_value());
+    ASSERT_TRUE(s.vault.unlock_vault(SecretText("passphrase")).has_value());
+  });
+  const auto record = record_of(restarted, 1);
+  return record && !record->kept.empty() ? record->kept.at(0).marks.size() : 0;
+}
+
+std::string session_bytes(TestStore& t) {
+  return testing::read_file(session_file_path(t.dir.path(), 1));
+}
+
+// Three waiting words of a letter answered in a run, and no call after them:
+// what the answers changed is on disk once the gap is over.
+TEST(KeepAfterAnswer, ARunOfAnswersIsOnDiskOnceTheGapIsOverWithoutAnotherCall) {
+  TestStore t;
+  t.create_vault();
+  const auto n = open_session(t.slot, std::nullopt, "de");
+  const std::string letter = testing::fixture_file("documents/txt/letter-de.txt");
+  ASSERT_TRUE(import_document(t.slot, n, "letter-de.txt", std::as_bytes(std::span(letter)),
+                              DocumentKind::Txt).has_value());
+  std::vector<std::uint32_t> waiting;
+  t.step([&](Store& s) {
+    for (const auto& f : s.open_documents.at(n).findings)
+      if (f.state == MarkState::Suggested) waiting.push_back(f.number);
+  });
+  ASSERT_GE(waiting.size(), 3u);
+  const std::size_t imported = marks_after_a_crash(t);
+  for (std::size_t i = 0; i < 3; ++i)
+    ASSERT_TRUE(answer_finding(t.slot, n, waiting[i], FindingAnswer::Protect).has_value());
+  const std::size_t places =
+      t.slot.run_answering([&](Store& s) { return s.open_documents.at(n).protections.size(); });
+  ASSERT_GE(places, imported + 3);
+  EXPECT_LT(marks_after_a_crash(t), places) << "the answers after the first wait for the gap";
+
+  ASSERT_TRUE(t.alarm->due().has_value()) << "the alarm is set";
+  EXPECT_LE(*t.alarm->due(), t.clock.monotonic_now() + kAnswerKeepingGap);
+  t.clock.advance(kAnswerKeepingGap);
+  ASSERT_TRUE(t.alarm->ring_if_due());
+  EXPECT_EQ(marks_after_a_crash(t), places);
+}
+
+// A ring finds nothing to keep once the document or the vault has gone: the
+// step that took it away kept what waited first, or nothing can be kept.
+TEST(KeepAfterAnswer, TheAlarmKeepsNothingThatWentMeanwhile) {
+  struct Case {
+    const char* name;
+    std::function<void(TestStore&, std::uint32_t)> meanwhile;
+    std::size_t kept;  // places on disk when the alarm has rung
+  };
+  const Case cases[] = {
+      {"the document closed", [](TestStore& t, std::uint32_t n) { EXPECT_TRUE(close_session(t.slot, n)); },
+       2},
+      {"the vault locked", [](TestStore& t, std::uint32_t) { vault_lock(t.slot); }, 2},
+      {"the vault locked itself while idle",
+       [](TestStore& t, std::uint32_t) {
+         t.slot.run_answering([](Store& s) { s.vault.set_auto_lock_minutes(1); });
+         t.clock.advance(std::chrono::minutes(2));
+       },
+       1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    const auto n = three_waiting(t);
+    ASSERT_TRUE(answer_finding(t.slot, n, 1, FindingAnswer::Protect).has_value());
+    ASSERT_TRUE(answer_finding(t.slot, n, 2, FindingAnswer::Protect).has_value());
+    c.meanwhile(t, n);
+    const std::string before = session_bytes(t);
+    t.clock.advance(kAnswerKeepingGap);
+    (void)t.alarm->ring_if_due();
+    EXPECT_EQ(session_bytes(t), before) << "the ring wrote nothing";
+    EXPECT_EQ(marks_after_a_crash(t), c.kept);
+  }
 }
 
 }  // namespace

@@ -207,6 +207,24 @@ TEST(Conversations, ForgettingTheOpenConversationClearsIt) {
   EXPECT_EQ(begun(t, "Dritte"), 3u);
 }
 
+// A write of a conversation cut short leaves its temporary file; forgetting
+// the conversation takes that too, and leaves every other conversation's.
+TEST(Conversations, ForgettingAConversationTakesWhatACutWriteLeftOfIt) {
+  TestStore t;
+  t.create_vault();
+  const std::uint32_t first = begun(t, "Erste");
+  const std::uint32_t second = begun(t, "Zweite");
+  testing::write_file(session_temporary_path(t.dir.path(), first), "cut short");
+  testing::write_file(session_temporary_path(t.dir.path(), second), "cut short");
+
+  ASSERT_TRUE(conversation_forget(first, t.slot).has_value());
+  const auto left = sessions_folder(t);
+  EXPECT_FALSE(left.contains("1.qs"));
+  EXPECT_FALSE(left.contains("1.qs.new"));
+  EXPECT_TRUE(left.contains("2.qs"));
+  EXPECT_TRUE(left.contains("2.qs.new"));
+}
+
 TEST(Conversations, ListsEveryConversationWithItsTurns) {
   TestStore t;
   t.create_vault();

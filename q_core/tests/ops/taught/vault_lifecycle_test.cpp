@@ -4,14 +4,20 @@
 #include "support/test_store.h"
 #include "ops/conversation_entries.h"
 #include "ops/taught/entities.h"
+#include "ops/document/begin_and_enter.h"
 #include "ops/document/import.h"
+#include "ops/document/kept_documents.h"
 #include "ops/document/open_documents.h"
+#include "ops/taught/settings.h"
 #include "ops/vault_access.h"
 #include "vault/session_file.h"
 #include "vault/settings_file.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -435,6 +441,139 @@ TEST(VaultLifecycle, SetDataDirWithUnreadableSettingsStillLeavesConversations) {
     EXPECT_EQ(s.open_conversation, std::nullopt);
     EXPECT_EQ(s.last_error, ApiError(api_error::VaultLocked{}));
   });
+}
+
+// A vault made again after the old one's passphrase was lost: the old
+// conversations' files stay, unreadable to the new vault, and its own
+// conversations take the numbers past them.
+TEST(VaultLifecycle, AVaultMadeAgainNumbersItsConversationsPastTheOldOnes) {
+  TempDir dir;
+  {
+    TestStore earlier;
+    create_in(earlier, dir.path());
+    ASSERT_TRUE(conversation_begin("Eins", std::nullopt, earlier.slot));
+    ASSERT_TRUE(conversation_begin("Zwei", std::nullopt, earlier.slot));
+  }
+  const std::string first = testing::read_file(session_file_path(dir.path(), 1));
+  const std::string second = testing::read_file(session_file_path(dir.path(), 2));
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  std::filesystem::remove(dir / "vault.qv");
+
+  TestStore again;
+  create_in(again, dir.path());
+  const auto document = open_session(again.slot, std::nullopt, "en");
+  auto imported = import_text(again.slot, document, "Mail to anna@example.org");
+  ASSERT_TRUE(imported.has_value()) << imported.error().describe();
+  again.step([&](Store& s) {
+    EXPECT_EQ(s.open_conversation, 3u);
+    EXPECT_EQ(s.open_documents.at(document).kept_at.session, 3u);
+    EXPECT_FALSE(s.last_error.has_value()) << s.last_error->describe();
+  });
+  auto begun = conversation_begin("Weiter", document, again.slot);
+  ASSERT_TRUE(begun.has_value()) << begun.error().describe();
+  EXPECT_EQ(begun->number, 4u);
+  auto kept = kept_documents(again.slot, 4);
+  ASSERT_TRUE(kept.has_value()) << kept.error().describe();
+  EXPECT_EQ(kept->size(), 1u);
+  EXPECT_EQ(testing::read_file(session_file_path(dir.path(), 1)), first);
+  EXPECT_EQ(testing::read_file(session_file_path(dir.path(), 2)), second);
+}
+
+// What crashes left half-written goes once a vault is open in the data
+// directory; nothing else does, and no link is followed.
+TEST(VaultLifecycle, OpeningTheVaultClearsTheTemporaryFilesOfCutWritesAndNothingElse) {
+  enum class What { File, Folder, Link };
+  struct Planted {
+    const char* name;
+    std::string path;  // inside the data directory
+    What what;
+    bool temporary;    // goes when the vault opens
+    bool in_the_way = false;  // of writing a new vault, which is refused
+  };
+  const Planted planted[] = {
+      {"the vault's", "vault.qv.new", What::File, true},
+      {"the settings'", "settings.qcfg.new", What::File, true},
+      {"a session's", "sessions/3.qs.new", What::File, true},
+      {"a session's without its file", "sessions/12.qs.new", What::File, true},
+      {"a folder under a session's", "sessions/4.qs.new", What::Folder, false},
+      {"a link under a session's", "sessions/5.qs.new", What::Link, false},
+      {"a link under the vault's", "vault.qv.new", What::Link, false, true},
+      {"a session's file", "sessions/3.qs", What::File, false},
+      {"another name ending in .new", "notes.new", What::File, false},
+      {"a name the core does not write", "sessions/012.qs.new", What::File, false},
+      {"a session's name outside its folder", "3.qs.new", What::File, false},
+  };
+  struct Moment {
+    const char* name;
+    bool vault_first;  // made before the files are planted, then locked
+    SecretText passphrase;
+    bool opens;
+  };
+  const Moment moments[] = {
+      {"creating the vault", false, kPassphrase, true},
+      {"unlocking it", true, kPassphrase, true},
+      {"a wrong passphrase", true, SecretText("wrong passphrase"), false},
+  };
+  for (const auto& m : moments) {
+    for (const auto& p : planted) {
+      SCOPED_TRACE(std::string(m.name) + ": " + p.name);
+      TempDir dir;
+      TestStore t;
+      if (m.vault_first) {
+        create_in(t, dir.path());
+        vault_lock(t.slot);
+      } else {
+        enter_dir(t, dir.path());
+      }
+      const auto path = dir / p.path;
+      std::filesystem::create_directories(path.parent_path());
+      testing::write_file(dir / "elsewhere", "not the core's");
+      switch (p.what) {
+        case What::File: testing::write_file(path, "cut short"); break;
+        case What::Folder: std::filesystem::create_directories(path); break;
+        case What::Link: std::filesystem::create_symlink(dir / "elsewhere", path); break;
+      }
+      const auto opened = m.vault_first ? vault_unlock_with_passphrase(m.passphrase, t.slot)
+                                        : vault_create_with_passphrase(m.passphrase, t.slot);
+      ASSERT_EQ(opened.has_value(), m.opens && !(p.in_the_way && !m.vault_first));
+      EXPECT_EQ(std::filesystem::exists(std::filesystem::symlink_status(path)),
+                !(p.temporary && opened.has_value()));
+      EXPECT_EQ(testing::read_file(dir / "elsewhere"), "not the core's");
+    }
+  }
+}
+
+// Nobody but the user reads what the core keeps: every file it makes in the
+// data directory, the lock too, is the owner's alone, and so is every folder.
+TEST(VaultLifecycle, EveryFileOfTheDataDirectoryIsTheOwnersAlone) {
+  TempDir dir;
+  TestStore t;
+  const mode_t umask_before = ::umask(0);
+  create_in(t, dir / "data");
+  const auto document = open_session(t.slot, std::nullopt, "en");
+  ASSERT_TRUE(import_text(t.slot, document, "Mail to anna@example.org").has_value());
+  Settings chosen = settings(t.slot);
+  chosen.language = "de";
+  ASSERT_TRUE(save_settings(chosen, t.slot).has_value());
+  ::umask(umask_before);
+
+  std::vector<std::string> seen;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir / "data")) {
+    const auto name = std::filesystem::relative(entry.path(), dir / "data").string();
+    SCOPED_TRACE(name);
+    seen.push_back(name);
+    const auto mode = entry.symlink_status().permissions();
+    if (entry.is_directory()) {
+      EXPECT_EQ(mode, std::filesystem::perms(0700));
+    } else {
+      EXPECT_TRUE(entry.is_regular_file());
+      EXPECT_EQ(mode, std::filesystem::perms(0600));
+    }
+  }
+  std::sort(seen.begin(), seen.end());
+  EXPECT_EQ(seen, (std::vector<std::string>{"sessions", "sessions/1.qs", "settings.qcfg", "vault.qv",
+                                            "writing.lock"}));
 }
 
 }  // namespace
