@@ -16,6 +16,7 @@
 #include "core/session_state/workbench.h"
 #include "support/a_pipe_without_a_writer.h"
 #include "support/file_reads.h"
+#include "support/held_reply.h"
 #include "support/real_core.h"
 #include "support/shell_window.h"
 #include "widgets/bits/copy_report_button.h"
@@ -123,6 +124,35 @@ QWidget* shownIn(const QWidget* inside, const QString& key) {
   }
   return nullptr;
 }
+
+// The entry of that pack in the top bar's Pack menu, or null.
+QAction* packEntry(const QWidget& window, const QString& code) {
+  auto* bar = qobject_cast<TopBar*>(shownIn(&window, u"top-bar"_s));
+  if (bar == nullptr) return nullptr;
+  for (QAction* entry : bar->packMenu()->actions()) {
+    if (entry->data().toString() == code) return entry;
+  }
+  return nullptr;
+}
+
+// Holds the Pack switch before the core until the test sends it, and its
+// answer until the test lets it through; holds the answer to the first
+// rescan asked for.
+class HoldsThePackSwitch : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  mutable testing::HeldCall<RescanOutcome> switching;
+  mutable testing::HeldReply<ScanReport> rescan;
+
+  Pending<CallResult<RescanOutcome>> qCoreApiSwitchPack(quint32 session, const QString& pack) const override {
+    return switching.hold([this, session, pack] { return ForwardingBridgeApi::qCoreApiSwitchPack(session, pack); });
+  }
+  Pending<CallResult<ScanReport>> qCoreApiScan(quint32 session) const override {
+    auto fromCore = ForwardingBridgeApi::qCoreApiScan(session);
+    if (rescan.asked()) return fromCore;
+    return rescan.hold(fromCore);
+  }
+};
 
 // The clicks and keys of the dialog asking for the language of the text.
 void answerTheLanguage(AShell& shell, const std::optional<QString>& code) {
@@ -707,12 +737,7 @@ class ShellTest : public QObject {
     QVERIFY(conversation);
     QCOMPARE(shell.ground.rowOfSession(*conversation)->pack(), u"en"_s);
 
-    auto* bar = qobject_cast<TopBar*>(shownIn(&shell.window, u"top-bar"_s));
-    QVERIFY(bar);
-    QAction* german = nullptr;
-    for (QAction* entry : bar->packMenu()->actions()) {
-      if (entry->data().toString() == u"de") german = entry;
-    }
+    QAction* german = packEntry(shell.window, u"de"_s);
     QVERIFY(german);
     Workbench* first = shell.state.workbench();
     german->trigger();
@@ -727,6 +752,78 @@ class ShellTest : public QObject {
     QVERIFY(!shownIn(&shell.window, u"new-session-language-de"_s));
     QVERIFY(shell.state.workbench() != first);
     QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
+  }
+
+  // A Pack choice is the next document's pack from the moment the core has
+  // stored it, whatever the rescan after it is doing: a document opened
+  // while the choice is on its way waits for it, and one opened after the
+  // chosen document was closed, before the core's answer was heard, takes
+  // it too. The switch is held before the core until every reading of the
+  // app-wide state begun ahead of it has ended, so that such a reading can
+  // only have read the old pack; the rescan's answer is held throughout.
+  void aPackChoiceUnderWayIsTheNextDocumentsPack() {
+    struct Case {
+      const char* name;
+      bool closedMeanwhile;
+    };
+    const Case cases[] = {
+        {"opened while the choice is on its way", false},
+        {"opened after the chosen document was closed", true},
+    };
+    for (const Case& c : cases) {
+      QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      QVERIFY2(opened(shell, u"letter.txt"_s, kLetter.toUtf8()), c.name);
+      const std::optional<quint32> conversation = shell.ground.openConversation();
+      QVERIFY2(conversation, c.name);
+      QVERIFY2(shell.ground.rowOfSession(*conversation)->pack() == u"en"_s, c.name);
+      const QString german = aFile(core_.folder(), u"rechnung.txt"_s, kGermanLetter.toUtf8());
+      auto& front = core_.putInFront<HoldsThePackSwitch>();
+      QAction* entry = packEntry(shell.window, u"de"_s);
+      QVERIFY2(entry, c.name);
+      const QPointer<Workbench> chosenFor = shell.state.workbench();
+      entry->trigger();
+      QVERIFY2(front.switching.asked(), c.name);
+      // A reading of the app-wide state begun before the switch reaches the
+      // core ends before it does (the readings keep their order).
+      auto settled = shell.ground.refresh();
+      AWAIT_TASK(settled);
+
+      std::optional<Task<>> next;
+      if (!c.closedMeanwhile) {
+        shell.answers << german;
+        next.emplace(shell.state.begin());
+      }
+      front.switching.send();
+      AWAIT_VERIFY2(front.switching.answered(), c.name);
+      if (c.closedMeanwhile) {
+        auto removed = shell.state.removeTheDocument();
+        QVERIFY2(ended(removed), c.name);
+        AWAIT_VERIFY2(chosenFor.isNull(), c.name);
+      }
+      front.switching.letThrough();
+      if (c.closedMeanwhile) {
+        shell.answers << german;
+        next.emplace(shell.state.begin());
+      } else {
+        QVERIFY2(front.rescan.asked() && !front.rescan.answered(), c.name);
+      }
+      QVERIFY2(ended(*next), c.name);
+      QVERIFY2(shell.state.workbench() && shell.state.workbench() != chosenFor.data(), c.name);
+      QVERIFY2(!shownIn(&shell.window, u"new-session-language-de"_s), c.name);
+
+      AWAIT_VALUE(rows, api::conversations());
+      const auto row = std::ranges::find_if(rows, [&](const ConversationRow& r) { return r.id() == *conversation; });
+      QVERIFY2(row != rows.end(), c.name);
+      const QString newPack = shell.state.workbench()->pack();
+      const QString corePack = row->pack().value_or(u"none"_s);
+      QVERIFY2(newPack == u"de"_s && corePack == u"de"_s,
+               qPrintable(u"%1: new workbench pack %2, the core's conversation pack %3"_s.arg(
+                   QLatin1StringView(c.name), newPack, corePack)));
+      if (front.rescan.asked() && !front.rescan.answered()) AWAIT_VERIFY2(front.rescan.answered(), c.name);
+      if (front.rescan.asked()) front.rescan.letThrough();
+    }
   }
 
   // After a value is protected from Find, the sentence of what was done
