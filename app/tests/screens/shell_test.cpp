@@ -608,20 +608,44 @@ class ShellTest : public QObject {
     QVERIFY(!shell.state.opening());
   }
 
-  // A plain text longer than the core reads is not said to be unpacked.
-  void aPlainTextPastTheTextLimitIsSaidToBeLongerThanQuilletReads() {
-    AShell shell;
-    QVERIFY(anUnlockedVault(shell));
-    shell.answers << aFile(core_.folder(), u"export.txt"_s, QByteArray(5 * 1024 * 1024, 'a'));
-    auto begun = shell.state.begin();
-    if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
-    QVERIFY(ended(begun));
-    QVERIFY(!shell.state.workbench());
-    QCOMPARE(shell.state.trouble(),
-             std::optional(u"This text is more than 4 MiB — longer than Quillet reads in one document, "
-                           u"so none of it was imported."_s));
-    QVERIFY(shell.state.report() && !shell.state.report()->isEmpty());
-    QVERIFY(!shell.state.opening());
+  // The shell leaves a plain text's length to the core, which reads 4 MiB
+  // of text less a byte-order mark before it and blank lines after it: such
+  // a text opens. A longer one is refused, and the sentence says it is longer
+  // than Quillet reads, not that anything was unpacked.
+  void aPlainTextIsRefusedOnlyWhereTheCoreRefusesIt() {
+    constexpr qsizetype kText = 4 * 1024 * 1024;
+    const QByteArray text = QByteArray("The rent is due on Friday.\n").repeated(kText / 27 + 1).left(kText);
+    struct Case {
+      const char* name;
+      QByteArray bytes;
+      bool read;
+    };
+    const Case cases[] = {
+        {"4 MiB after a byte-order mark", "\xEF\xBB\xBF" + text, true},
+        {"4 MiB, then blank lines", text + QByteArray("\n\n").repeated(4096), true},
+        {"5 MiB", QByteArray(5 * 1024 * 1024, 'a'), false},
+    };
+    for (const Case& c : cases) {
+      QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      shell.answers << aFile(core_.folder(), u"export.txt"_s, c.bytes);
+      auto begun = shell.state.begin();
+      if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+      QVERIFY2(ended(begun), c.name);
+      QVERIFY2(!shell.state.opening(), c.name);
+      if (c.read) {
+        QVERIFY2(shell.state.documentIsPresent(),
+                 qPrintable(u"%1: %2"_s.arg(QLatin1StringView(c.name), shell.state.trouble().value_or(u"not opened"_s))));
+        QVERIFY2(!shell.state.trouble(), c.name);
+        continue;
+      }
+      QVERIFY2(!shell.state.workbench(), c.name);
+      QCOMPARE(shell.state.trouble(),
+               std::optional(u"This text is more than 4 MiB — longer than Quillet reads in one document, "
+                             u"so none of it was imported."_s));
+      QVERIFY2(shell.state.report() && !shell.state.report()->isEmpty(), c.name);
+    }
   }
 
   void withoutALanguageNothingIsRead() {
