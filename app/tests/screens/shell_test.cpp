@@ -856,8 +856,9 @@ class ShellTest : public QObject {
   // the text's last line. The focus stays in the box.
   void whatProtectingFromFindSaysStandsWhole() {
     AShell shell;
-    // A column narrow enough that the footer scrolls.
-    shell.window.resize(900, 720);
+    // A window small enough that the footer scrolls, and the acts under the
+    // text stand past its view.
+    shell.window.resize(900, 620);
     shell.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&shell.window));
     QVERIFY(anUnlockedVault(shell));
@@ -866,6 +867,11 @@ class ShellTest : public QObject {
     QVERIFY(opened(shell, u"letter.txt"_s, letter.toUtf8()));
     auto* field = qobject_cast<QLineEdit*>(shell.waitFor(u"find-field"_s));
     QVERIFY(field);
+    const auto* acts = shownIn(&shell.window, u"acts-bar"_s);
+    auto* footer = qobject_cast<QScrollArea*>(shownIn(&shell.window, u"workspace-original-pane-footer"_s));
+    QVERIFY(acts && footer && footer->widget()->isAncestorOf(acts));
+    QVERIFY2(acts->mapTo(footer->widget(), QPoint(0, acts->height())).y() > footer->viewport()->height(),
+             "the acts stand within the footer's view: the focus on them would not scroll it");
     // A second sentence takes the place of the first.
     for (const QString& word : {u"Friday"_s, u"garden"_s}) {
       field->selectAll();
@@ -878,8 +884,7 @@ class ShellTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(said() && said()->text().contains(u"CUSTOM"_s) && !shownIn(&shell.window, u"find-protect"_s),
                                testing::coreWaitMs);
       QCoreApplication::processEvents();
-      auto* footer = qobject_cast<QScrollArea*>(shownIn(&shell.window, u"workspace-original-pane-footer"_s));
-      QVERIFY(footer);
+      QVERIFY(footer == shownIn(&shell.window, u"workspace-original-pane-footer"_s));
       const QRect band(said()->mapTo(footer->viewport(), QPoint()), said()->size());
       QVERIFY2(footer->viewport()->rect().contains(band),
                qPrintable(u"%1: the band stands at %2 to %3 in a footer of %4"_s.arg(word)
