@@ -632,8 +632,8 @@ private slots:
       QStringList expected(c.answers, u"answerFinding"_s);
       expected << u"workspaceSnapshot"_s;
       QVERIFY2(core_.sent() == expected, qPrintable(u"%1: %2"_s.arg(c.name, core_.sent().join(u' '))));
-      QVERIFY2(workbench->suggested().isEmpty(),
-               qPrintable(u"%1: %2 left waiting"_s.arg(QLatin1StringView(c.name), waitingWords(*workbench).join(u", "_s))));
+      const QString left = waitingWords(*workbench).join(u", "_s);
+      QVERIFY2(left.isEmpty(), qPrintable(u"%1: %2 left waiting"_s.arg(QLatin1StringView(c.name), left)));
       QVERIFY2(!workbench->answeringEach(), c.name);
       QVERIFY2(workbench->trouble() == (c.refused.isEmpty() ? std::nullopt : std::optional(refusal)), c.name);
       // Its start, a refusal, the reading at its end, and the walk's step

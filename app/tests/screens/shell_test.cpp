@@ -635,8 +635,8 @@ class ShellTest : public QObject {
       QVERIFY2(ended(begun), c.name);
       QVERIFY2(!shell.state.opening(), c.name);
       if (c.read) {
-        QVERIFY2(shell.state.documentIsPresent(),
-                 qPrintable(u"%1: %2"_s.arg(QLatin1StringView(c.name), shell.state.trouble().value_or(u"not opened"_s))));
+        const QString said = shell.state.trouble().value_or(u"not opened"_s);
+        QVERIFY2(shell.state.documentIsPresent(), qPrintable(u"%1: %2"_s.arg(QLatin1StringView(c.name), said)));
         QVERIFY2(!shell.state.trouble(), c.name);
         continue;
       }

@@ -184,7 +184,8 @@ class CoreRepliesTest : public QObject {
       const auto failed = [&](const QString& what) {
         return (QLatin1StringView(c.function) + u": "_s + what + u"\n"_s + QString::fromUtf8(output)).toUtf8();
       };
-      QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 1, failed(u"did not fail once"_s).constData());
+      QVERIFY2(run.exitStatus() == QProcess::NormalExit && run.exitCode() == 1,
+               failed(u"did not fail once"_s).constData());
       qsizetype from = output.indexOf("FAIL!");
       QVERIFY2(from >= 0, failed(u"no failure"_s).constData());
       for (const QByteArray& words : c.said) {
