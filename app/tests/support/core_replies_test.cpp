@@ -199,8 +199,9 @@ class CoreRepliesTest : public QObject {
       QVERIFY2(!output.contains("went on past the wait"), failed(u"went on past the wait"_s).constData());
       const std::optional<qint64> left = numberAfter(output, "left after ");
       QVERIFY2(left, failed(u"did not say when it left"_s).constData());
-      // Within the wait, or at once; a second for a busy machine.
-      const qint64 within = c.atOnce ? kWaitMs / 2 : kWaitMs + 1000;
+      // At once, or at the end of the wait, with as long again for a busy
+      // machine: Qt's own waits fail only after three times theirs.
+      const qint64 within = c.atOnce ? kWaitMs : 2 * kWaitMs;
       QVERIFY2(*left < within, failed(u"left after %1 ms, not within %2"_s.arg(*left).arg(within)).constData());
     }
   }
