@@ -4,7 +4,8 @@
 // too when the file turns out longer than it said while it is read. What is
 // not a regular file is refused with the reason and never opened, and a read
 // that fails after the file opened is said with the system's reason; the
-// reading is done off the UI thread. A plain text is refused by the core
+// reading is done off the UI thread, and a pipe swapped in for the file
+// before it opens is not waited on. A plain text is refused by the core
 // past its text limit, and only there, with a sentence of its own.
 #include "core/chosen_document.h"
 
@@ -29,6 +30,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 
 #include <algorithm>
@@ -193,6 +195,50 @@ class ChosenDocumentTest : public testing::RealCoreTestCase {
       QCOMPARE(came->error().reason, c.reason);
     }
     QVERIFY(!pipe.aReaderOpenedIt());
+  }
+
+  // A text file swapped for a named pipe between the look at it and its
+  // opening is not waited on either: the file and a pipe no program writes
+  // to trade places under one name while it is read again and again, and
+  // every read ends, with the text or refused, none waiting for a writer.
+  void aPipeSwappedInBeforeTheOpeningIsNotWaitedFor() {
+    const QDir folder(core_.folder());
+    const QByteArray name = QFile::encodeName(folder.filePath(u"letter.txt"_s));
+    const QByteArray other = QFile::encodeName(folder.filePath(u"other.txt"_s));
+    const QByteArray letter = "Dear Anna Schneider,\nthe rent is due on Friday.\n";
+    QFile text(QFile::decodeName(name));
+    QVERIFY(text.open(QIODevice::WriteOnly) && text.write(letter) == letter.size());
+    text.close();
+    QVERIFY(mkfifo(other.constData(), 0600) == 0);
+    std::atomic<bool> stop = false;
+    std::thread swapper([&] {
+      while (!stop) renameat2(AT_FDCWD, name.constData(), AT_FDCWD, other.constData(), RENAME_EXCHANGE);
+    });
+    const auto stopSwapping = qScopeGuard([&] {
+      stop = true;
+      swapper.join();
+      // A reader left waiting reads nothing and goes.
+      for (const QByteArray& path : {name, other}) {
+        const int end = open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (end >= 0) close(end);
+      }
+    });
+    int read = 0;
+    int refused = 0;
+    for (int i = 0; i < 500; ++i) {
+      const std::optional<ChosenDocument> came = testing::awaited(readAChosenDocument(QFile::decodeName(name)));
+      QVERIFY2(came.has_value(), qPrintable(u"read %1 was still waiting for a writer after %2"_s.arg(i).arg(
+                                     QString::fromLatin1(testing::waitedFor()))));
+      if (came->has_value()) {
+        QCOMPARE(**came, letter);
+        ++read;
+      } else {
+        QCOMPARE(came->error().reason, u"it is a named pipe, not a regular file"_s);
+        ++refused;
+      }
+    }
+    // The name changed hands under the reads.
+    QVERIFY(read > 0 && refused > 0);
   }
 
   // The process's own memory opens as a regular file of no size, and its

@@ -105,6 +105,21 @@ public:
   }
 };
 
+// Refuses the answer to one finding, once, as the core refuses one it
+// cannot keep; hands every other answer on.
+class RefusesOneAnswer : public ForwardingBridgeApi {
+public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  mutable std::optional<quint32> refuse;
+
+  Pending<CallResult<ScanReport>> qCoreApiAnswerFinding(quint32 session, quint32 finding,
+                                                        FindingAnswer answer) const override {
+    if (refuse != finding) return ForwardingBridgeApi::qCoreApiAnswerFinding(session, finding, answer);
+    refuse.reset();
+    return failedAtOnce<ScanReport>(CallFailure(ApiError(ApiError_SessionChangedElsewhere())));
+  }
+};
+
 // Keeps the reply of the hiding the Workbench sends without waiting: calls
 // run on the core's threads in any order, and a reveal sent after it may
 // otherwise be done first and then hidden.
@@ -574,41 +589,57 @@ private slots:
   // stops when the core says nothing waits and reads the document once at
   // the end. A run that went on answering what no longer waited read the
   // whole document again and again, long after the panel said nothing was
-  // waiting.
+  // waiting. A word in capitals is another word to the core, answered on
+  // its own; a word whose answer the core refused is answered at its next
+  // place, and the refusal stays the trouble.
   void aRunStopsOnceNothingWaits() {
     struct Case {
       const char* name;
       QString text;
       FindingAnswer answer;
       int answers;  // reach the core
+      QString refused = {};  // the word whose first answer the core refuses
     };
     const QString again = u"Anna Schneider schrieb an Peter Braun.\n"_s;
     // A word that comes back before the run has answered every other one,
     // and sooner than the document is read again.
     const QString soon = u"Anna Schneider, Anna Schneider und Peter Braun.\n"_s;
+    const QString capitals = u"ANNA SCHNEIDER schrieb an Anna Schneider und Peter Braun.\n"_s;
     const Case cases[] = {
         {"each word once", kLetter, FindingAnswer::protect, 4},
         {"words that come back, protected", again.repeated(6), FindingAnswer::protect, 4},
         {"words that come back, left in the clear", again.repeated(6), FindingAnswer::notSensitive, 4},
         {"words that come back soon, protected", soon, FindingAnswer::protect, 4},
         {"words that come back soon, left in the clear", soon, FindingAnswer::notSensitive, 4},
+        {"the same name in capitals and not", capitals.repeated(3), FindingAnswer::protect, 6},
+        {"a word whose first answer is refused", again.repeated(6), FindingAnswer::protect, 4, u"Schneider"_s},
     };
+    const QString refusal = messages::humanMessage(sentences::current(), ApiError(ApiError_SessionChangedElsewhere()));
     for (const Case& c : cases) {
       const auto workbench = opened(c.text);
       QVERIFY2(workbench, c.name);
       QList<quint32> waiting;
       for (const Finding& finding : workbench->suggested()) waiting << finding.id();
       QVERIFY2(waiting.size() >= c.answers, c.name);
+      if (!c.refused.isEmpty()) {
+        auto& refuses = core_.putInFront<RefusesOneAnswer>();
+        refuses.refuse = idOf(*workbench, c.refused);
+        QVERIFY2(refuses.refuse, c.name);
+      }
       QSignalSpy changed(workbench.get(), &Workbench::changed);
       auto run = workbench->answerEach(waiting, c.answer);
       AWAIT_TASK(run);
       QStringList expected(c.answers, u"answerFinding"_s);
       expected << u"workspaceSnapshot"_s;
       QVERIFY2(core_.sent() == expected, qPrintable(u"%1: %2"_s.arg(c.name, core_.sent().join(u' '))));
-      QVERIFY2(workbench->suggested().isEmpty(), c.name);
+      const QString left = waitingWords(*workbench).join(u", "_s);
+      QVERIFY2(left.isEmpty(), qPrintable(u"%1: %2 left waiting"_s.arg(QLatin1StringView(c.name), left)));
       QVERIFY2(!workbench->answeringEach(), c.name);
-      // Its start, the reading at its end, and the walk's step after it.
-      QVERIFY2(changed.count() == 3, qPrintable(u"%1: %2"_s.arg(c.name).arg(changed.count())));
+      QVERIFY2(workbench->trouble() == (c.refused.isEmpty() ? std::nullopt : std::optional(refusal)), c.name);
+      // Its start, a refusal, the reading at its end, and the walk's step
+      // after it.
+      const int notices = c.refused.isEmpty() ? 3 : 4;
+      QVERIFY2(changed.count() == notices, qPrintable(u"%1: %2"_s.arg(c.name).arg(changed.count())));
       QVERIFY(core_.endTest());
       QVERIFY(core_.beginTest());
     }

@@ -71,6 +71,25 @@ bool pressByKeyboard(const QString& key) {
   return false;
 }
 
+// Notes each control that takes the focus while it is not in sight: typing
+// would go where the user cannot see it.
+class FocusOutOfSight : public QObject {
+ public:
+  FocusOutOfSight() { qApp->installEventFilter(this); }
+  ~FocusOutOfSight() override { qApp->removeEventFilter(this); }
+  const QStringList& taken() const { return taken_; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusIn && watched->isWidgetType() && !static_cast<QWidget*>(watched)->isVisible())
+      taken_ << watched->objectName();
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  QStringList taken_;
+};
+
 struct AScreen {
   QWidget window;
   FirstRunScreen* screen;
@@ -229,13 +248,18 @@ class FirstRunScreenTest : public testing::RealCoreTestCase {
       QVERIFY2(root->findChild<FirstRunScreen*>()->inTheVaultStep(), c.name);
       // The way on has the focus already.
       QVERIFY2(QApplication::focusWidget()->objectName() == u"first-run-create-vault", c.name);
+      const FocusOutOfSight outOfSight;
       QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
 
       AWAIT_VERIFY2(root->findChild<VaultKeyForm*>(), c.name);
       QTRY_VERIFY2(!root->findChild<FirstRunScreen*>(), c.name);
-      // Typing goes into the passphrase at once.
+      // Typing goes into the passphrase at once, and went nowhere unseen
+      // before the form stood.
       const auto* passphrase = root->findChild<VaultKeyForm*>()->findChild<QLineEdit*>(u"passphrase-first"_s);
       QTRY_VERIFY2(QApplication::focusWidget() == passphrase, c.name);
+      QVERIFY2(outOfSight.taken().isEmpty(),
+               qPrintable(u"%1: the focus went to %2 out of sight"_s.arg(QLatin1StringView(c.name),
+                                                                        outOfSight.taken().join(u", "_s))));
       AWAIT_VALUE(home, api::homeSnapshot());
       QVERIFY2(home.settings().packId() == c.pack, c.name);
       QVERIFY2(home.settings().language() == c.language, c.name);

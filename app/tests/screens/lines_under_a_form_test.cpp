@@ -60,14 +60,15 @@ struct AForm {
 };
 
 // Creating a vault: the length line comes, goes, then the match line comes
-// and says they differ.
+// and says they differ. The form is narrow enough that the length line
+// wraps, as the file's name does: its room is that of the wrapped sentence.
 void theVaultForm(AForm& form) {
   form.window = std::make_unique<QWidget>();
   auto* column = new QVBoxLayout(form.window.get());
   auto* vault = new VaultKeyForm(sentences::current(), form.ground, VaultKeyForm::Mode::creating, [] {});
   column->addWidget(vault);
   column->addStretch(1);
-  form.window->resize(520, 640);
+  form.window->resize(360, 640);
   QVERIFY(form.shown());
   form.button = vault->findChild<QButton*>(u"passphrase-go"_s);
   auto* first = vault->findChild<QLineEdit*>(u"passphrase-first"_s);
@@ -76,8 +77,12 @@ void theVaultForm(AForm& form) {
     const auto* line = vault->findChild<QLabel*>(QString::fromLatin1(key));
     QVERIFY2(line && line->isVisible(), key);
   };
+  const auto wraps = [vault](const char* key) {
+    const auto* line = vault->findChild<QLabel*>(QString::fromLatin1(key));
+    QVERIFY2(line && line->height() >= 2 * line->fontMetrics().lineSpacing(), key);
+  };
   form.steps = {
-      {"too short", [=] { retype(first, u"abc"_s); shows("passphrase-length"); }},
+      {"too short", [=] { retype(first, u"abc"_s); shows("passphrase-length"); wraps("passphrase-length"); }},
       {"long enough", [=] { retype(first, u"abcdefgh"_s); }},
       {"they match", [=] { retype(second, u"abcdefgh"_s); shows("passphrase-match"); }},
       {"they differ", [=] { retype(second, u"abcdefgx"_s); shows("passphrase-match"); }},

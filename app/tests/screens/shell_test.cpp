@@ -16,6 +16,7 @@
 #include "core/session_state/workbench.h"
 #include "support/a_pipe_without_a_writer.h"
 #include "support/file_reads.h"
+#include "support/held_reply.h"
 #include "support/real_core.h"
 #include "support/shell_window.h"
 #include "widgets/bits/copy_report_button.h"
@@ -123,6 +124,35 @@ QWidget* shownIn(const QWidget* inside, const QString& key) {
   }
   return nullptr;
 }
+
+// The entry of that pack in the top bar's Pack menu, or null.
+QAction* packEntry(const QWidget& window, const QString& code) {
+  auto* bar = qobject_cast<TopBar*>(shownIn(&window, u"top-bar"_s));
+  if (bar == nullptr) return nullptr;
+  for (QAction* entry : bar->packMenu()->actions()) {
+    if (entry->data().toString() == code) return entry;
+  }
+  return nullptr;
+}
+
+// Holds the Pack switch before the core until the test sends it, and its
+// answer until the test lets it through; holds the answer to the first
+// rescan asked for.
+class HoldsThePackSwitch : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  mutable testing::HeldCall<RescanOutcome> switching;
+  mutable testing::HeldReply<ScanReport> rescan;
+
+  Pending<CallResult<RescanOutcome>> qCoreApiSwitchPack(quint32 session, const QString& pack) const override {
+    return switching.hold([this, session, pack] { return ForwardingBridgeApi::qCoreApiSwitchPack(session, pack); });
+  }
+  Pending<CallResult<ScanReport>> qCoreApiScan(quint32 session) const override {
+    auto fromCore = ForwardingBridgeApi::qCoreApiScan(session);
+    if (rescan.asked()) return fromCore;
+    return rescan.hold(fromCore);
+  }
+};
 
 // The clicks and keys of the dialog asking for the language of the text.
 void answerTheLanguage(AShell& shell, const std::optional<QString>& code) {
@@ -608,20 +638,44 @@ class ShellTest : public QObject {
     QVERIFY(!shell.state.opening());
   }
 
-  // A plain text longer than the core reads is not said to be unpacked.
-  void aPlainTextPastTheTextLimitIsSaidToBeLongerThanQuilletReads() {
-    AShell shell;
-    QVERIFY(anUnlockedVault(shell));
-    shell.answers << aFile(core_.folder(), u"export.txt"_s, QByteArray(5 * 1024 * 1024, 'a'));
-    auto begun = shell.state.begin();
-    if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
-    QVERIFY(ended(begun));
-    QVERIFY(!shell.state.workbench());
-    QCOMPARE(shell.state.trouble(),
-             std::optional(u"This text is more than 4 MiB — longer than Quillet reads in one document, "
-                           u"so none of it was imported."_s));
-    QVERIFY(shell.state.report() && !shell.state.report()->isEmpty());
-    QVERIFY(!shell.state.opening());
+  // The shell leaves a plain text's length to the core, which reads 4 MiB
+  // of text less a byte-order mark before it and blank lines after it: such
+  // a text opens. A longer one is refused, and the sentence says it is longer
+  // than Quillet reads, not that anything was unpacked.
+  void aPlainTextIsRefusedOnlyWhereTheCoreRefusesIt() {
+    constexpr qsizetype kText = 4 * 1024 * 1024;
+    const QByteArray text = QByteArray("The rent is due on Friday.\n").repeated(kText / 27 + 1).left(kText);
+    struct Case {
+      const char* name;
+      QByteArray bytes;
+      bool read;
+    };
+    const Case cases[] = {
+        {"4 MiB after a byte-order mark", "\xEF\xBB\xBF" + text, true},
+        {"4 MiB, then blank lines", text + QByteArray("\n\n").repeated(4096), true},
+        {"5 MiB", QByteArray(5 * 1024 * 1024, 'a'), false},
+    };
+    for (const Case& c : cases) {
+      QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      shell.answers << aFile(core_.folder(), u"export.txt"_s, c.bytes);
+      auto begun = shell.state.begin();
+      if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+      QVERIFY2(ended(begun), c.name);
+      QVERIFY2(!shell.state.opening(), c.name);
+      if (c.read) {
+        const QString said = shell.state.trouble().value_or(u"not opened"_s);
+        QVERIFY2(shell.state.documentIsPresent(), qPrintable(u"%1: %2"_s.arg(QLatin1StringView(c.name), said)));
+        QVERIFY2(!shell.state.trouble(), c.name);
+        continue;
+      }
+      QVERIFY2(!shell.state.workbench(), c.name);
+      QCOMPARE(shell.state.trouble(),
+               std::optional(u"This text is more than 4 MiB — longer than Quillet reads in one document, "
+                             u"so none of it was imported."_s));
+      QVERIFY2(shell.state.report() && !shell.state.report()->isEmpty(), c.name);
+    }
   }
 
   void withoutALanguageNothingIsRead() {
@@ -737,12 +791,7 @@ class ShellTest : public QObject {
     QVERIFY(conversation);
     QCOMPARE(shell.ground.rowOfSession(*conversation)->pack(), u"en"_s);
 
-    auto* bar = qobject_cast<TopBar*>(shownIn(&shell.window, u"top-bar"_s));
-    QVERIFY(bar);
-    QAction* german = nullptr;
-    for (QAction* entry : bar->packMenu()->actions()) {
-      if (entry->data().toString() == u"de") german = entry;
-    }
+    QAction* german = packEntry(shell.window, u"de"_s);
     QVERIFY(german);
     Workbench* first = shell.state.workbench();
     german->trigger();
@@ -759,14 +808,87 @@ class ShellTest : public QObject {
     QCOMPARE(shell.state.workbench()->pack(), u"de"_s);
   }
 
+  // A Pack choice is the next document's pack from the moment the core has
+  // stored it, whatever the rescan after it is doing: a document opened
+  // while the choice is on its way waits for it, and one opened after the
+  // chosen document was closed, before the core's answer was heard, takes
+  // it too. The switch is held before the core until every reading of the
+  // app-wide state begun ahead of it has ended, so that such a reading can
+  // only have read the old pack; the rescan's answer is held throughout.
+  void aPackChoiceUnderWayIsTheNextDocumentsPack() {
+    struct Case {
+      const char* name;
+      bool closedMeanwhile;
+    };
+    const Case cases[] = {
+        {"opened while the choice is on its way", false},
+        {"opened after the chosen document was closed", true},
+    };
+    for (const Case& c : cases) {
+      QVERIFY2(core_.endTest() && core_.beginTest(), c.name);
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      QVERIFY2(opened(shell, u"letter.txt"_s, kLetter.toUtf8()), c.name);
+      const std::optional<quint32> conversation = shell.ground.openConversation();
+      QVERIFY2(conversation, c.name);
+      QVERIFY2(shell.ground.rowOfSession(*conversation)->pack() == u"en"_s, c.name);
+      const QString german = aFile(core_.folder(), u"rechnung.txt"_s, kGermanLetter.toUtf8());
+      auto& front = core_.putInFront<HoldsThePackSwitch>();
+      QAction* entry = packEntry(shell.window, u"de"_s);
+      QVERIFY2(entry, c.name);
+      const QPointer<Workbench> chosenFor = shell.state.workbench();
+      entry->trigger();
+      QVERIFY2(front.switching.asked(), c.name);
+      // A reading of the app-wide state begun before the switch reaches the
+      // core ends before it does (the readings keep their order).
+      auto settled = shell.ground.refresh();
+      AWAIT_TASK(settled);
+
+      std::optional<Task<>> next;
+      if (!c.closedMeanwhile) {
+        shell.answers << german;
+        next.emplace(shell.state.begin());
+      }
+      front.switching.send();
+      AWAIT_VERIFY2(front.switching.answered(), c.name);
+      if (c.closedMeanwhile) {
+        auto removed = shell.state.removeTheDocument();
+        QVERIFY2(ended(removed), c.name);
+        AWAIT_VERIFY2(chosenFor.isNull(), c.name);
+      }
+      front.switching.letThrough();
+      if (c.closedMeanwhile) {
+        shell.answers << german;
+        next.emplace(shell.state.begin());
+      } else {
+        QVERIFY2(front.rescan.asked() && !front.rescan.answered(), c.name);
+      }
+      QVERIFY2(ended(*next), c.name);
+      QVERIFY2(shell.state.workbench() && shell.state.workbench() != chosenFor.data(), c.name);
+      QVERIFY2(!shownIn(&shell.window, u"new-session-language-de"_s), c.name);
+
+      AWAIT_VALUE(rows, api::conversations());
+      const auto row = std::ranges::find_if(rows, [&](const ConversationRow& r) { return r.id() == *conversation; });
+      QVERIFY2(row != rows.end(), c.name);
+      const QString newPack = shell.state.workbench()->pack();
+      const QString corePack = row->pack().value_or(u"none"_s);
+      QVERIFY2(newPack == u"de"_s && corePack == u"de"_s,
+               qPrintable(u"%1: new workbench pack %2, the core's conversation pack %3"_s.arg(
+                   QLatin1StringView(c.name), newPack, corePack)));
+      if (front.rescan.asked() && !front.rescan.answered()) AWAIT_VERIFY2(front.rescan.answered(), c.name);
+      if (front.rescan.asked()) front.rescan.letThrough();
+    }
+  }
+
   // After a value is protected from Find, the sentence of what was done
   // stands whole in its band under the text: the footer is not scrolled
   // to a control the focus fell on, which cut the sentence in half against
   // the text's last line. The focus stays in the box.
   void whatProtectingFromFindSaysStandsWhole() {
     AShell shell;
-    // A column narrow enough that the footer scrolls.
-    shell.window.resize(900, 720);
+    // A window small enough that the footer scrolls, and the acts under the
+    // text stand past its view.
+    shell.window.resize(900, 620);
     shell.window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&shell.window));
     QVERIFY(anUnlockedVault(shell));
@@ -775,6 +897,11 @@ class ShellTest : public QObject {
     QVERIFY(opened(shell, u"letter.txt"_s, letter.toUtf8()));
     auto* field = qobject_cast<QLineEdit*>(shell.waitFor(u"find-field"_s));
     QVERIFY(field);
+    const auto* acts = shownIn(&shell.window, u"acts-bar"_s);
+    auto* footer = qobject_cast<QScrollArea*>(shownIn(&shell.window, u"workspace-original-pane-footer"_s));
+    QVERIFY(acts && footer && footer->widget()->isAncestorOf(acts));
+    QVERIFY2(acts->mapTo(footer->widget(), QPoint(0, acts->height())).y() > footer->viewport()->height(),
+             "the acts stand within the footer's view: the focus on them would not scroll it");
     // A second sentence takes the place of the first.
     for (const QString& word : {u"Friday"_s, u"garden"_s}) {
       field->selectAll();
@@ -787,8 +914,7 @@ class ShellTest : public QObject {
       QTRY_VERIFY_WITH_TIMEOUT(said() && said()->text().contains(u"CUSTOM"_s) && !shownIn(&shell.window, u"find-protect"_s),
                                testing::coreWaitMs);
       QCoreApplication::processEvents();
-      auto* footer = qobject_cast<QScrollArea*>(shownIn(&shell.window, u"workspace-original-pane-footer"_s));
-      QVERIFY(footer);
+      QVERIFY(footer == shownIn(&shell.window, u"workspace-original-pane-footer"_s));
       const QRect band(said()->mapTo(footer->viewport(), QPoint()), said()->size());
       QVERIFY2(footer->viewport()->rect().contains(band),
                qPrintable(u"%1: the band stands at %2 to %3 in a footer of %4"_s.arg(word)

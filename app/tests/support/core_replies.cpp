@@ -1,6 +1,16 @@
 #include "support/core_replies.h"
 
+#include <algorithm>
+
 namespace quillet::app::testing {
+
+namespace {
+int theCoreWait = coreWaitMs;
+}  // namespace
+
+int coreWait() { return theCoreWait; }
+
+void shortenTheCoreWait(int milliseconds) { theCoreWait = std::min(milliseconds, coreWaitMs); }
 
 QByteArray waitedFor(int milliseconds) { return QByteArray::number(milliseconds / 1000) + " s"; }
 

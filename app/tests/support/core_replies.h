@@ -9,7 +9,7 @@
 //   AWAIT_COMPARE(actual, expected)           a value read again until it is the one expected
 //   AWAIT_VERIFY(condition), AWAIT_VERIFY2    a condition read again until it holds
 //   AWAIT_CHANGE(actual, before, expected)    a value that must move, compared once it moved
-// Each fails within coreWaitMs of its start. Not QTRY_*_WITH_TIMEOUT with
+// Each fails within coreWait() of its start. Not QTRY_*_WITH_TIMEOUT with
 // coreWaitMs: on a time-out Qt's QTRY waits twice as long again before it
 // fails, and its failure does not say what came.
 #pragma once
@@ -38,10 +38,15 @@ namespace quillet::app::testing {
 // watchdog would abort the program and leave the functions after it unrun.
 inline constexpr int coreWaitMs = 60'000;
 
+// The wait the helpers below give the core: coreWaitMs, unless the helpers'
+// own test has shortened it, to see a wait fail within it.
+int coreWait();
+void shortenTheCoreWait(int milliseconds);
+
 // The result of `pending` once it has come, or nothing when none came
 // within `milliseconds`.
 template <class T>
-std::optional<T> awaited(const Pending<T>& pending, int milliseconds = coreWaitMs) {
+std::optional<T> awaited(const Pending<T>& pending, int milliseconds = coreWait()) {
   if (!QTest::qWaitFor([&] { return pending.isDone(); }, milliseconds)) return std::nullopt;
   return pending.value();
 }
@@ -51,7 +56,7 @@ std::optional<T> awaited(const Pending<T>& pending, int milliseconds = coreWaitM
 // instead of waiting out the time for the right one. Still `before` when
 // nothing changed within `milliseconds`.
 template <class Read>
-auto awaitedChange(Read read, const std::invoke_result_t<Read&>& before, int milliseconds = coreWaitMs) {
+auto awaitedChange(Read read, const std::invoke_result_t<Read&>& before, int milliseconds = coreWait()) {
   std::invoke_result_t<Read&> now = read();
   // Whether it changed is in what comes back.
   [[maybe_unused]] const bool changed = QTest::qWaitFor(
@@ -64,7 +69,7 @@ auto awaitedChange(Read read, const std::invoke_result_t<Read&>& before, int mil
 }
 
 // The time a wait took before it failed, as its failure line says it: "60 s".
-QByteArray waitedFor(int milliseconds = coreWaitMs);
+QByteArray waitedFor(int milliseconds = coreWait());
 
 template <class T>
 inline constexpr bool isOptional = false;
@@ -87,7 +92,7 @@ QByteArray printed(const T& value) {
 
 // "waited 60 s for `what` to change from "en"; it stayed so".
 template <class T>
-QByteArray nothingCame(const char* what, const T& before, int milliseconds = coreWaitMs) {
+QByteArray nothingCame(const char* what, const T& before, int milliseconds = coreWait()) {
   return "waited " + waitedFor(milliseconds) + " for " + what + " to change from " + printed(before) + "; it stayed so";
 }
 
@@ -100,13 +105,13 @@ inline bool failedAlready() { return QTest::runningTest() && QTest::currentTestF
 void failWaiting(const char* what, const QByteArray& came, const char* file, int line);
 
 // Reads `holds()` until it is true, in QTRY's rhythm (once, then after
-// every 50 ms of events), for at most coreWaitMs; whether it came true. The
+// every 50 ms of events), for at most coreWait(); whether it came true. The
 // same rhythm as QTRY's makes a wait end where it ended before: what a test
 // checks right after a wait has had the same time to settle.
 template <class Holds>
 bool cameTrue(Holds& holds) {
   constexpr qint64 stepMs = 50;
-  const QDeadlineTimer deadline(coreWaitMs);
+  const QDeadlineTimer deadline(coreWait());
   if (holds()) return true;
   QTest::qWait(0);
   while (!holds()) {
@@ -221,7 +226,7 @@ inline char* toString(const std::optional<bool>& value) {
   } while (false)
 
 // Waits until `condition`, read again and again, holds; fails after
-// coreWaitMs saying it stayed false, and with AWAIT_VERIFY2 the message
+// coreWait() saying it stayed false, and with AWAIT_VERIFY2 the message
 // (read once the wait is over) as QVERIFY2 gives it.
 #define AWAIT_VERIFY(condition)                                                                           \
   do {                                                                                                    \
@@ -240,7 +245,7 @@ inline char* toString(const std::optional<bool>& value) {
   } while (false)
 
 // Waits until `actual`, read again and again, equals `expected` (read again
-// too); fails after coreWaitMs with the last value that came and the one
+// too); fails after coreWait() with the last value that came and the one
 // awaited.
 #define AWAIT_COMPARE(actual, expected)                                                                   \
   do {                                                                                                    \
@@ -251,7 +256,7 @@ inline char* toString(const std::optional<bool>& value) {
 
 // Waits until `actual`, read again and again, is no longer `before`, and
 // compares it then with `expected`: a wrong value fails as soon as it comes,
-// and no change fails after coreWaitMs; each says what was awaited and what
+// and no change fails after coreWait(); each says what was awaited and what
 // came.
 #define AWAIT_CHANGE(actual, before, expected)                                                               \
   do {                                                                                                       \

@@ -41,6 +41,16 @@ namespace {
 
 using testing::english;
 
+// Counts the show events a widget is sent by the window system.
+struct FormShows : QObject {
+  int spontaneous = 0;
+  explicit FormShows(QWidget* form) { form->installEventFilter(this); }
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show && event->spontaneous()) ++spontaneous;
+    return QObject::eventFilter(watched, event);
+  }
+};
+
 struct Shown {
   Ground ground;
   testing::TestWindow window;
@@ -139,7 +149,9 @@ class VaultScreenTest : public testing::RealCoreTestCase {
   }
 
   // Typing goes into the passphrase as soon as the form shows: for a new
-  // vault, and for a locked one, as after a restart.
+  // vault, and for a locked one, as after a restart. When the window comes
+  // back by itself (minimised, then restored), the focus stays where the
+  // user had moved it.
   void thePassphraseHasTheFocus() {
     struct Case {
       const char* name;
@@ -156,6 +168,20 @@ class VaultScreenTest : public testing::RealCoreTestCase {
       QVERIFY2(shown.up(), c.name);
       QVERIFY2(shown.visible(u"vault-key-form"_s), c.name);
       QTRY_VERIFY2(QApplication::focusWidget() == shown.find(u"passphrase-first"_s), c.name);
+
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+      QWidget* movedTo = QApplication::focusWidget();
+      QVERIFY2(movedTo && movedTo != shown.find(u"passphrase-first"_s), c.name);
+      QWidget* form = shown.find(u"vault-key-form"_s);
+      FormShows shows(form);
+      shown.window.showMinimized();
+      QTRY_VERIFY2(shown.window.isMinimized(), c.name);
+      shown.window.showNormal();
+      QTRY_VERIFY2(!shown.window.isMinimized(), c.name);
+      QTRY_VERIFY2(shows.spontaneous > 0, c.name);
+      const QWidget* focused = shown.window.focusWidget();
+      QVERIFY2(focused == movedTo, qPrintable(u"%1: the focus went to %2"_s.arg(
+                                       QLatin1StringView(c.name), focused ? focused->objectName() : u"nothing"_s)));
     }
   }
 

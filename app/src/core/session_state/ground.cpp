@@ -240,6 +240,21 @@ Task<bool> Ground::setSessionPack(quint32 number, QString pack) {
   co_return true;
 }
 
+Task<> Ground::followPackChoice(Pending<CallResult<RescanOutcome>> switching) {
+  if (packChoices_++ == 0) packChoicesRead_.emplace();
+  // Refused or not, the picture then says which pack the core holds.
+  const CallResult<RescanOutcome> answered = co_await switching;
+  Q_UNUSED(answered);
+  co_await refresh();
+  if (--packChoices_ == 0) std::exchange(packChoicesRead_, std::nullopt)->complete(true);
+}
+
+Task<> Ground::packChoicesRead() {
+  if (!packChoicesRead_) co_return;
+  const Pending<bool> read = *packChoicesRead_;
+  co_await read;
+}
+
 Task<> Ground::renameSession(quint32 number, QString name) {
   const CallResult<void> renamed = co_await api::conversationRename(number, name);
   if (!renamed) {

@@ -90,6 +90,13 @@ public:
   Task<std::optional<quint32>> beginSessionItNames(quint32 session);
   Task<std::optional<quint32>> enterSession(quint32 number, std::optional<quint32> bench);
   Task<bool> setSessionPack(quint32 number, QString pack);
+  // A Pack choice the core is answering (`switching`), which stores the
+  // pack as the open conversation's before it rescans the document: the
+  // picture is read again once the answer has come, whatever became of the
+  // document meanwhile. The next text waits for that (packChoicesRead).
+  Task<> followPackChoice(Pending<CallResult<RescanOutcome>> switching);
+  // Ends once every Pack choice under way has been read.
+  Task<> packChoicesRead();
   Task<> renameSession(quint32 number, QString name);
   // The forgotten conversation's name.
   Task<std::optional<QString>> forgetSession(quint32 number);
@@ -148,6 +155,9 @@ private:
   QString query_;
   // The picture's reading under way, which the next one waits for.
   std::optional<Pending<bool>> reading_;
+  // Pack choices whose reading is still to come, and what ends with the last.
+  int packChoices_ = 0;
+  std::optional<Pending<bool>> packChoicesRead_;
 };
 
 template <class T>

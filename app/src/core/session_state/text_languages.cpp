@@ -1,9 +1,8 @@
 #include "core/session_state/text_languages.h"
 
+#include "bridge/api.h"
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
-
-#include <QPointer>
 
 #include <utility>
 
@@ -15,14 +14,13 @@ std::optional<QString> packForTheNextText(const Ground& ground) {
   return appLanguage(ground);
 }
 
-// It belongs to the workbench; the ground lives as long as the UI, yet is
-// looked at only while it does.
-Task<std::optional<QString>> choosePack(Workbench& workbench, Ground& groundGiven, QString pack) {
-  const QPointer<Ground> ground(&groundGiven);
-  const bool aChange = pack != workbench.pack();
-  std::optional<QString> refused = co_await workbench.switchPack(std::move(pack));
-  if (aChange && !refused && ground) co_await ground->refresh();
-  co_return refused;
+// It belongs to the workbench; the ground follows the core's answer on its
+// own, so that a document closed meanwhile does not leave it unread.
+Task<std::optional<QString>> choosePack(Workbench& workbench, Ground& ground, QString pack) {
+  if (pack == workbench.pack()) co_return std::nullopt;
+  const Pending<CallResult<RescanOutcome>> switching = api::switchPack(workbench.session(), pack);
+  ground.followPackChoice(switching).detach();
+  co_return co_await workbench.switchPack(std::move(pack), switching);
 }
 
 QString appLanguage(const Ground& ground) {

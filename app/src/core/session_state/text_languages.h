@@ -22,9 +22,11 @@ namespace quillet::app::session_state {
 std::optional<QString> packForTheNextText(const Ground& ground);
 
 // The Pack choice: the open document is read with `pack` (switchPack),
-// which the core keeps as its conversation's pack too; after a switch the
-// ground reads that row again, so the next text opened in the conversation
-// is read with the pack chosen. Absent, or the switch's sentence.
+// which the core keeps as its conversation's pack too. The ground reads that
+// row again as soon as the core has answered the switch, before the rescan
+// that follows, and a text opened meanwhile waits for that reading
+// (Ground::packChoicesRead): the next text is read with the pack chosen.
+// Absent, or the switch's sentence.
 Task<std::optional<QString>> choosePack(Workbench& workbench, Ground& ground, QString pack);
 
 // The pack of the settings, or "de" before any were read.

@@ -108,9 +108,14 @@ Task<> Workbench::rescanAfterVault() {
 
 Task<std::optional<QString>> Workbench::switchPack(QString pack) {
   if (pack == pack_) co_return std::nullopt;
+  const Pending<CallResult<RescanOutcome>> switching = api::switchPack(session_, pack);
+  co_return co_await switchPack(std::move(pack), switching);
+}
+
+Task<std::optional<QString>> Workbench::switchPack(QString pack, Pending<CallResult<RescanOutcome>> switching) {
   busy_ = true;
   notify();
-  const CallResult<RescanOutcome> switched = co_await api::switchPack(session_, pack);
+  const CallResult<RescanOutcome> switched = co_await switching;
   std::optional<QString> sentence;
   if (switched) {
     pack_ = pack;

@@ -128,6 +128,9 @@ public:
   // Reads the document with another language pack, then rescans whether or
   // not the switch succeeded. Nothing is sent for the current pack.
   Task<std::optional<QString>> switchPack(QString pack);
+  // The same for a switch already sent (`switching`, the core's answer),
+  // whose answer others follow too.
+  Task<std::optional<QString>> switchPack(QString pack, Pending<CallResult<RescanOutcome>> switching);
   Task<std::optional<QString>> switchProfile(std::optional<QString> profile);
 
   // Selection and protection -------------------------------------------------

@@ -310,6 +310,9 @@ Task<std::optional<FileToRead>> ShellState::aFileToRead() {
 }
 
 Task<std::optional<QString>> ShellState::theLanguageOfTheTextToCome() {
+  // A Pack choice under way is the next text's from the moment the core has
+  // stored it, whatever the rescan after it is doing.
+  co_await ground_.packChoicesRead();
   if (std::optional<QString> pack = session_state::packForTheNextText(ground_)) co_return pack;
   if (!isShown()) co_return std::nullopt;
   const std::optional<ConversationRow> open = ground_.openSessionRow();
