@@ -46,8 +46,13 @@ ConnectForm::ConnectForm(AppLocalizations sentences, Ground& ground, const Provi
   column->setSpacing(4);
 
   const QString localAddressText = QString::fromLatin1(localAddress);
+  // The local form starts from the server this computer is connected to, so
+  // that a Save keeps its address and model; else from the usual server.
+  const bool servedHere = local && fact.connected() && fact.local();
+  const QString startAddress = !local || servedHere ? fact.address() : localAddressText;
+  const QString startModel = !local || servedHere ? fact.model() : QString::fromLatin1(localModel);
   column->addWidget(caption(sentences_.addressLabel()));
-  address_ = field(QStringLiteral("connect-address"), local ? localAddressText : fact.address(),
+  address_ = field(QStringLiteral("connect-address"), startAddress,
                    local ? localAddressText : QStringLiteral("https://\u2026"), sentences_.addressLabel(), true);
   // An address reads left to right in every language.
   address_->setLayoutDirection(Qt::LeftToRight);
@@ -56,8 +61,8 @@ ConnectForm::ConnectForm(AppLocalizations sentences, Ground& ground, const Provi
 
   column->addSpacing(10);
   column->addWidget(caption(sentences_.modelLabel()));
-  model_ = field(QStringLiteral("connect-model"), local ? QString::fromLatin1(localModel) : fact.model(),
-                 sentences_.theModelToAsk(), sentences_.modelLabel(), false);
+  model_ = field(QStringLiteral("connect-model"), startModel, sentences_.theModelToAsk(), sentences_.modelLabel(),
+                 false);
   column->addWidget(model_);
 
   if (!local) {
