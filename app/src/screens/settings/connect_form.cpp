@@ -8,6 +8,7 @@
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/secret_field.h"
+#include "widgets/bits/the_keys.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/overlay/confirm.h"
 
@@ -145,6 +146,9 @@ Task<bool> ConnectForm::mayReplaceTheEntry() {
 
 Task<> ConnectForm::connectNow() {
   if (connecting_) co_return;
+  // Both buttons are disabled while the core connects, and the room is
+  // built again around the form once it has.
+  const TheKeys keys;
   connecting_ = true;
   trouble_.reset();
   reread();
@@ -164,12 +168,18 @@ Task<> ConnectForm::connectNow() {
   trouble_ = failed;
   if (!failed && key_) key_->clear();
   reread();
+  // Connected, the keys wait on the button that undoes it; refused, on what
+  // was used, to try again.
+  keys.giveTo(!failed && !forget_->isHidden() ? forget_ : keys.used());
 }
 
 Task<> ConnectForm::forgetNow() {
+  const TheKeys keys;
   const std::optional<QString> failed = co_await ground_.forget(fact_.id());
   trouble_ = failed;
   reread();
+  // The button goes with what it forgot: Connect takes its place.
+  keys.giveTo(forget_->isHidden() ? go_ : forget_);
 }
 
 }  // namespace quillet::app
