@@ -5,9 +5,11 @@
 // Original text; Connect on the form's Disconnect; unlocking on the Add
 // button of the empty workspace that appears, or, back at a document, on
 // its Original text; a kept document opened from the settings on its
-// Original text. Each action is taken by keys where a user takes it so.
+// Original text. Each action is taken by keys where a user takes it so, in
+// English and in Arabic.
 #include "keyboard_support.h"
 
+#include "core/sentences.h"
 #include "core/session_state/workbench.h"
 #include "screens/settings/connect_form.h"
 #include "support/window_road.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -239,16 +242,30 @@ class FocusAfterAnActionTest : public testing::WindowRoadTestCase {
   Q_OBJECT
 
  private slots:
+  void cleanup() {
+    // The next case starts in English again.
+    sentences::theSentencesAreNow(QLocale(u"en"_s), sentences::builtInCatalogues());
+    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+    WindowRoadTestCase::cleanup();
+  }
+
   void theKeysStayWhereTheUserIs_data() {
     QTest::addColumn<int>("index");
-    for (std::size_t i = 0; i < everyCase().size(); ++i) {
-      QTest::newRow(everyCase()[i].name) << static_cast<int>(i);
+    QTest::addColumn<QString>("language");
+    for (const QString& language : {u"en"_s, u"ar"_s}) {
+      for (std::size_t i = 0; i < everyCase().size(); ++i) {
+        QTest::addRow("%s, %s", everyCase()[i].name, qPrintable(language)) << static_cast<int>(i) << language;
+      }
     }
   }
 
   void theKeysStayWhereTheUserIs() {
     QFETCH(int, index);
+    QFETCH(QString, language);
     const Case& c = everyCase()[static_cast<std::size_t>(index)];
+    // As the root lays the app out once the language is chosen.
+    const AppLocalizations& catalogue = sentences::theSentencesAreNow(QLocale(language), sentences::builtInCatalogues());
+    QGuiApplication::setLayoutDirection(catalogue.textDirection());
     testing::TheWholeWindow whole;
     QVERIFY(whole.ready());
     Road road{whole.shell, core_, whole.fake};
