@@ -9,7 +9,6 @@
 // English and in Arabic.
 #include "keyboard_support.h"
 
-#include "core/sentences.h"
 #include "core/session_state/workbench.h"
 #include "screens/settings/connect_form.h"
 #include "support/window_road.h"
@@ -19,7 +18,6 @@
 
 #include <QApplication>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTest>
@@ -242,13 +240,6 @@ class FocusAfterAnActionTest : public testing::WindowRoadTestCase {
   Q_OBJECT
 
  private slots:
-  void cleanup() {
-    // The next case starts in English again.
-    sentences::theSentencesAreNow(QLocale(u"en"_s), sentences::builtInCatalogues());
-    QGuiApplication::setLayoutDirection(Qt::LeftToRight);
-    WindowRoadTestCase::cleanup();
-  }
-
   void theKeysStayWhereTheUserIs_data() {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("language");
@@ -263,9 +254,7 @@ class FocusAfterAnActionTest : public testing::WindowRoadTestCase {
     QFETCH(int, index);
     QFETCH(QString, language);
     const Case& c = everyCase()[static_cast<std::size_t>(index)];
-    // As the root lays the app out once the language is chosen.
-    const AppLocalizations& catalogue = sentences::theSentencesAreNow(QLocale(language), sentences::builtInCatalogues());
-    QGuiApplication::setLayoutDirection(catalogue.textDirection());
+    testing::speak(language);
     testing::TheWholeWindow whole;
     QVERIFY(whole.ready());
     Road road{whole.shell, core_, whole.fake};
