@@ -503,6 +503,27 @@ private slots:
     QVERIFY(!ground.rules());
   }
 
+  // What a call of its own made in the vault is counted once the vault is
+  // read again, as the search lists it.
+  void readingTheVaultCountsWhatWasMade() {
+    AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
+    Q_UNUSED(created);
+    Ground ground;
+    auto first = ground.refresh();
+    AWAIT_TASK(first);
+    QCOMPARE(ground.vault()->identities(), 0u);
+    AWAIT_VALUE(made, api::createEntity(EntityKind::person, u"Anna Schneider"_s, std::nullopt));
+    AWAIT_VALUE(value, api::setValue(made, std::nullopt, Kind::person, u"Anna Schneider"_s, Policy::always));
+    Q_UNUSED(value);
+    QSignalSpy changed(&ground, &Ground::changed);
+    auto read = ground.readVault();
+    AWAIT_TASK(read);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(ground.found().size(), 1);
+    QCOMPARE(ground.vault()->identities(), 1u);
+    QCOMPARE(ground.vault()->values(), 1u);
+  }
+
   void savingTheSettings() {
     Ground ground;
     auto first = ground.refresh();

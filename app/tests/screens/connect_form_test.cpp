@@ -1,6 +1,7 @@
 // The provider connect forms of the AI room on the real core and the
 // loopback fake provider: what a form sends (blank texts absent, the address
-// trimmed, the key as typed, none from the local form), a connection the
+// trimmed, the key as typed, none from the local form), the local form
+// starting from the server connected on this computer, a connection the
 // room then shows, the core's refusal in the form with every field kept, a
 // key kept for this run and forgotten again, the captions of a vault that is
 // not open, and the local form asking before it replaces a kept key.
@@ -139,6 +140,53 @@ class ConnectFormTest : public testing::RealCoreTestCase {
     QCOMPARE(remote.field(u"connect-address"_s)->text(), openai->address());
     QCOMPARE(remote.field(u"connect-key"_s)->echoMode(), QLineEdit::Password);
     QVERIFY(remote.field(u"connect-key"_s)->inputMethodHints() & Qt::ImhSensitiveData);
+  }
+
+  // The local form starts from the server this computer is connected to,
+  // so that Save keeps its address and model; with none connected here, or
+  // the provider connected elsewhere, from the usual local server.
+  void theLocalFormStartsFromWhatIsConnectedHere() {
+    testing::FakeProvider fake;
+    QVERIFY(fake.port());
+    struct Case {
+      const char* name;
+      std::optional<QString> connectedAt;
+      QString model, key;
+      bool startsThere;
+    };
+    const Case cases[] = {
+        {"nothing connected", std::nullopt, QString(), QString(), false},
+        {"a server on this computer", fake.url(), u"mistral-small"_s, QString(), true},
+        {"a server elsewhere", u"https://llm.example/v1"_s, u"gpt-4o"_s, u"sk-remote"_s, false},
+    };
+    auto& keeps = core_.putInFront<testing::KeepsConnections>();
+    for (const Case& c : cases) {
+      ShownPanel shown;
+      QVERIFY2(shown.refresh(), c.name);
+      const QString first = shown.ground.home()->providers().front().id();
+      if (c.connectedAt) {
+        auto connected = shown.ground.connect(*c.connectedAt, c.key, first, c.model);
+        AWAIT_VERIFY2(connected.isDone(), c.name);
+        QVERIFY2(!connected.result(), c.name);
+        QVERIFY2(factOf(shown.ground, first)->connected(), c.name);
+      }
+      QVERIFY2(shown.open(SettingsRoom::ai), c.name);
+      const Form local = formIn(shown, u"connect-form-local"_s);
+      const QString address = c.startsThere ? *c.connectedAt : QString::fromLatin1(ConnectForm::localAddress);
+      const QString model = c.startsThere ? c.model : QString::fromLatin1(ConnectForm::localModel);
+      QVERIFY2(local.field(u"connect-address"_s)->text() == address, c.name);
+      QVERIFY2(local.field(u"connect-model"_s)->text() == model, c.name);
+      if (c.startsThere) {
+        QCOMPARE(local.button(u"connect-go"_s)->label(), en.saveIt());
+        keeps.sent.clear();
+        local.go();
+        AWAIT_VERIFY(!local.form->isConnecting());
+        QCOMPARE(keeps.sent.size(), 1u);
+        QCOMPARE(keeps.sent[0].address, std::optional(address));
+        QCOMPARE(keeps.sent[0].model, std::optional(model));
+      }
+      forgetEverything(shown.ground);
+    }
   }
 
   // Connected to the fake without a key; the room's status follows, the

@@ -1,7 +1,7 @@
 // The send sheet on the real core, over a plain window: nothing to send;
 // suggestions still open, where a way out steps aside to the waiting word;
 // the protected text copied, also twice, with a conversation begun on the
-// way; a protected PDF saved under the name asked for and read back, or
+// way, its button keeping its place; a protected PDF saved under the name asked for and read back, or
 // refused without an answer page; the direct door with two providers, with
 // none, with and without a way to the settings; a provider asked through the
 // loopback fake, also while the sheet is closed during a slow answer; the
@@ -308,6 +308,41 @@ private slots:
     QCOMPARE(bench->text(u"send-sheet-said"_s), session_state::sessionBegunSaid(2, true));
     QVERIFY2(bench->text(u"send-sheet-whose-names"_s).startsWith(u"Session "_s),
              qPrintable(bench->text(u"send-sheet-whose-names"_s)));
+  }
+
+  // "Copy Protected" turning into "Copied" moves nothing along its row, in
+  // English and in Arabic.
+  void theButtonsStayWhereTheyAre() {
+    struct SpeaksEnglishAgain {
+      ~SpeaksEnglishAgain() { sentences::theSentencesAreNow(QLocale(QLocale::English)); }
+    } again;
+    for (const QString& language : {u"en"_s, u"ar"_s}) {
+      const QByteArray where = language.toLatin1();
+      const AppLocalizations& l = sentences::theSentencesAreNow(QLocale(language));
+      const auto bench = aBench(kBill);
+      QVERIFY(bench);
+      bench->window.setLayoutDirection(sentences::theWayALanguageIsRead(language));
+      bench->window.resize(1280, 720);
+      QVERIFY(bench->open());
+      QButton* copy = bench->button(u"send-sheet-copy"_s);
+      QButton* save = bench->button(u"send-sheet-save"_s);
+      QTRY_VERIFY(copy->isVisible() && save->isVisible());
+      const auto placeOf = [&](const QWidget* button) {
+        return QRect(button->mapTo(bench->sheet(), QPoint(0, 0)), button->size());
+      };
+      const QRect copyBefore = placeOf(copy);
+      const QRect saveBefore = placeOf(save);
+
+      copy->click();
+      AWAIT_VERIFY2(bench->sheet()->copied() && copy->isEnabled(), where.constData());
+      QCOMPARE(copy->label(), l.copied());
+      // Once the row has been laid out for the new label.
+      QTRY_COMPARE(copy->width(), copy->sizeHint().width());
+      QCOMPARE(placeOf(copy), copyBefore);
+      QCOMPARE(placeOf(save), saveBefore);
+      bench->button(u"cancel"_s)->click();
+      QTRY_VERIFY(bench->isClosed());
+    }
   }
 
   // Saved under the name given, in the core's documents folder, and read

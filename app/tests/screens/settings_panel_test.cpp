@@ -1,6 +1,7 @@
-// The settings panel on the real core: which room it opens at, the tabs, the
-// keys that close it, the steppers' steps and bounds, every save sending the
-// whole record with only the stepped field changed (and no vault location),
+// The settings panel on the real core: which room it opens at, the tabs
+// (which stand still as the room changes), the keys that close it, the
+// steppers' steps and bounds, every save sending the whole record with only
+// the stepped field changed (and no vault location),
 // the rooms while no home snapshot is read, the privacy and vault rooms
 // as the vault and the providers' keys stand, and a session's exchanges.
 #include "settings_panel_support.h"
@@ -165,6 +166,34 @@ class SettingsPanelTest : public testing::RealCoreTestCase {
     QVERIFY(door);
     QTest::mouseClick(door, Qt::LeftButton);
     QCOMPARE(shown.closed, 2);
+  }
+
+  // The tabs stand still while the room changes, in English and in Arabic:
+  // each is as wide as its title at the chosen tab's weight.
+  void theTabsStayWhereTheyAre() {
+    const QStringList tabs{u"settings-room-ai"_s, u"settings-room-privacy"_s, u"settings-room-language"_s,
+                           u"settings-room-vault"_s, u"settings-room-sessions"_s};
+    for (const QString& language : {u"en"_s, u"ar"_s}) {
+      ShownPanel shown;
+      QVERIFY(shown.open(SettingsRoom::sessions, std::nullopt, language));
+      const auto places = [&] {
+        QList<QRect> rects;
+        for (const QString& tab : tabs) {
+          const QWidget* button = shown.find(tab);
+          rects << QRect(button->mapTo(shown.panel, QPoint(0, 0)), button->size());
+        }
+        return rects;
+      };
+      const QList<QRect> before = places();
+      for (const QString& tab : tabs) {
+        const QByteArray where = (language + u", "_s + tab).toLatin1();
+        QTest::mouseClick(shown.find<QAbstractButton>(tab), Qt::LeftButton);
+        QVERIFY2(shown.find<QAbstractButton>(tab)->isChecked(), where.constData());
+        // Once the row has been laid out for the new weights.
+        QTRY_COMPARE(shown.find(tab)->width(), shown.find(tab)->sizeHint().width());
+        QVERIFY2(places() == before, where.constData());
+      }
+    }
   }
 
   // The arrows walk the tabs in reading order; Enter opens the one in focus.

@@ -1,6 +1,9 @@
 #include "support/window_road.h"
 
 #include "bridge/api.h"
+#include "core/sentences.h"
+
+#include <QGuiApplication>
 
 #include <QTest>
 
@@ -20,7 +23,14 @@ bool TheWholeWindow::ready() {
   return true;
 }
 
+const AppLocalizations& speak(const QString& language) {
+  const AppLocalizations& catalogue = sentences::theSentencesAreNow(QLocale(language), sentences::builtInCatalogues());
+  QGuiApplication::setLayoutDirection(catalogue.textDirection());
+  return catalogue;
+}
+
 void WindowRoadTestCase::cleanup() {
+  speak(u"en"_s);
   (void)awaited(api::disconnectProvider(ProviderId(u"openai"_s)));
   RealCoreTestCase::cleanup();
 }

@@ -1,5 +1,6 @@
 // The app's one button: its four looks, the disabled button that is faded,
-// takes no click or key and shows its hint, and the keys that press it.
+// takes no click or key and shows its hint, the keys that press it, and a
+// button of several labels that keeps the width of the widest.
 #include "widgets/bits/q_button.h"
 
 #include "controls_support.h"
@@ -188,6 +189,41 @@ class QButtonTest : public QObject {
         button.setLayoutDirection(direction);
         QVERIFY2(button.sizeHint().height() == oneLine, context.constData());
         QVERIFY2(button.heightForWidth(button.sizeHint().width()) == oneLine, context.constData());
+      }
+    }
+  }
+
+  // A button that changes its label under the pointer keeps one width, the
+  // widest label's, in either direction; wrapped in a narrow row too.
+  void itKeepsTheWidthOfItsWidestLabel() {
+    struct Case {
+      const char* name;
+      QString first, then;
+      Glyph glyph;
+      Qt::LayoutDirection direction;
+    };
+    const Case cases[] = {
+        {"copied, English", u"Copy Protected"_s, u"Copied"_s, Glyph::copy, Qt::LeftToRight},
+        {"copied, Arabic", u"انسخ المحميّ"_s, u"تمّ النسخ"_s, Glyph::copy, Qt::RightToLeft},
+        {"saving, English", u"Save as PDF"_s, u"Saving…"_s, Glyph::document, Qt::LeftToRight},
+        {"saving, Arabic", u"احفظ كملفّ PDF"_s, u"جارٍ الحفظ…"_s, Glyph::document, Qt::RightToLeft},
+    };
+    for (const Case& c : cases) {
+      QButton button(u"b"_s, c.first);
+      button.setGlyph(c.glyph);
+      button.setLayoutDirection(c.direction);
+      button.setLabelsItTakes({c.first, c.then});
+      const QSize wide = button.sizeHint();
+      const int narrow = button.minimumSizeHint().width();
+      button.setLabel(c.then);
+      QVERIFY2(button.sizeHint() == wide, c.name);
+      QVERIFY2(button.minimumSizeHint().width() == narrow, c.name);
+      // Room for either label alone.
+      for (const QString& label : {c.first, c.then}) {
+        QButton alone(u"alone"_s, label);
+        alone.setGlyph(c.glyph);
+        QVERIFY2(wide.width() >= alone.sizeHint().width(), c.name);
+        QVERIFY2(button.heightForWidth(wide.width()) == alone.heightForWidth(alone.sizeHint().width()), c.name);
       }
     }
   }

@@ -1,5 +1,5 @@
 // The vault screen on the real core: no vault, a locked one and an unlocked
-// one; the protected words counted in the bar; the search that waits for
+// one; the protected words counted in the bar, and what its forms make; the search that waits for
 // the last key; the profile filter; new identities and profiles; the
 // identity opened, reloaded, failing to read and closed by locking; the
 // passphrase changed in a dialog that closes itself; Back and Escape.
@@ -305,6 +305,43 @@ class VaultScreenTest : public testing::RealCoreTestCase {
     QTRY_VERIFY(shown.visible(u"vault-closed-heading"_s));
     QVERIFY(!shown.screen->openIdentity());
     QTRY_VERIFY(!shown.screen->detail());
+  }
+
+  // What the screen's own forms make is counted in the bar at once, while
+  // the identity they made is open and once back at the list.
+  void theBarCountsWhatTheFormsMake() {
+    QVERIFY(testing::anUnlockedVault());
+    Shown shown;
+    QVERIFY(shown.up());
+    AWAIT_COMPARE(shown.status(), english().identitiesCount(0) + u" · "_s + english().valuesCount(0));
+    struct Case {
+      const char* name;
+      const char* button;  // in the screen; it opens a form with one field
+      const char* field;
+      QString typed;
+      quint32 identities, values;
+    };
+    const Case cases[] = {
+        {"an identity", "new-identity", "identity-name", u"Client Nordstern"_s, 1, 0},
+        {"a value of it", "add-a-value", "value-text", u"Anna Schneider"_s, 1, 1},
+    };
+    for (const Case& c : cases) {
+      const QString counted = english().identitiesCount(c.identities) + u" · "_s + english().valuesCount(c.values);
+      AWAIT_VERIFY2(shown.visible(QString::fromLatin1(c.button)), c.name);
+      shown.find<QButton>(QString::fromLatin1(c.button))->click();
+      QLineEdit* field = nullptr;
+      QTRY_VERIFY2(shown.window.dialog() &&
+                       (field = shown.window.dialog()->findChild<QLineEdit*>(QString::fromLatin1(c.field))),
+                   c.name);
+      QTest::keyClicks(field, c.typed);
+      QTest::keyClick(field, Qt::Key_Return);
+      AWAIT_VERIFY2(!shown.window.dialog() && shown.screen->detail(), c.name);
+      AWAIT_COMPARE(shown.status(), counted);
+    }
+    shown.find<QButton>(u"vault-back"_s)->click();
+    QTRY_VERIFY(shown.visible(u"vault-search"_s));
+    QTRY_COMPARE(shown.tiles().size(), 1);
+    QCOMPARE(shown.status(), english().identitiesCount(1) + u" · "_s + english().valuesCount(1));
   }
 
   // A click, Return, Enter or Space opens a tile; the keys walk the list

@@ -122,6 +122,11 @@ Task<> Ground::readVault() {
 Task<std::optional<CallFailure>> Ground::readTheVault() {
   const std::optional<CallFailure> failure = co_await readWhatIsFound();
   if (failure) co_return failure;
+  // The counts beside the list: an identity or a value made by a call of
+  // its own is counted as soon as it is listed.
+  const CallResult<VaultSnapshot> vault = co_await api::vaultSnapshot();
+  if (!vault) co_return vault.error();
+  if (!vault_ || vault->revision() >= vault_->revision()) vault_ = *vault;
   if (!vaultUnlocked()) {
     rules_.reset();
     co_return std::nullopt;

@@ -55,8 +55,9 @@ public:
   // the rest keeps its old value and the failure's sentence becomes the
   // trouble; a success clears the trouble. Notifies once, at the end.
   Task<> refresh();
-  // Searches the vault for the query and reads its rules, while it is
-  // unlocked; otherwise empties both. Notifies at the end.
+  // Reads the vault's counts; searches the vault for the query and reads
+  // its rules while it is unlocked, otherwise empties both. Notifies at the
+  // end.
   Task<> readVault();
   Task<> searchVaultFor(QString text);
 

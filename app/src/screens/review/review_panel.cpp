@@ -12,6 +12,7 @@
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/the_keys.h"
 #include "widgets/overlay/confirm.h"
 
 #include <QEvent>
@@ -177,7 +178,7 @@ QList<quint32> ReviewPanel::listedIds() const { return model_->ids(); }
 Task<> ReviewPanel::protectAll() {
   const QList<quint32> ids = listedIds();
   if (ids.isEmpty() || workbench_.busy() || workbench_.answeringEach()) co_return;
-  co_await workbench_.answerEach(ids, FindingAnswer::protect);
+  co_await answerAll(ids, FindingAnswer::protect);
 }
 
 Task<> ReviewPanel::skipAll() {
@@ -193,7 +194,15 @@ Task<> ReviewPanel::skipAll() {
   asked.yesColour = QColor::fromRgba(Qc::warning);
   const std::optional<bool> sure = co_await confirm(this, sentences_, asked);
   if (!sure.value_or(false)) co_return;
-  co_await workbench_.answerEach(ids, FindingAnswer::notSensitive);
+  co_await answerAll(ids, FindingAnswer::notSensitive);
+}
+
+Task<> ReviewPanel::answerAll(QList<quint32> ids, FindingAnswer answer) {
+  // The buttons are disabled while the answers run, and hidden once fewer
+  // than two words wait.
+  const TheKeys keys;
+  co_await workbench_.answerEach(std::move(ids), answer);
+  keys.giveTo(list_->isVisible() ? list_ : text_ ? text_() : nullptr);
 }
 
 void ReviewPanel::paintEvent(QPaintEvent*) {

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <functional>
+
 class QLabel;
 
 namespace quillet::app {
@@ -41,9 +43,13 @@ class ReviewPanel : public QWidget {
 
   // What the two buttons at the foot do: every word the panel lists now,
   // in reading order, answered one after another; leaving them all asks
-  // first.
+  // first. The keys then stay with the words: on the list while some still
+  // wait, else on the document's text.
   Task<> protectAll();
   Task<> skipAll();
+  // Where the document's text stands, which takes the keys once no word is
+  // left.
+  void setTheText(std::function<QWidget*()> text) { text_ = std::move(text); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -54,6 +60,8 @@ class ReviewPanel : public QWidget {
   void step(int by);
   void answerTheFocused(FindingAnswer answer);
   QList<quint32> listedIds() const;
+  // Answers every word listed with `answer`, then places the keys.
+  Task<> answerAll(QList<quint32> ids, FindingAnswer answer);
 
   AppLocalizations sentences_;
   Workbench& workbench_;
@@ -66,6 +74,7 @@ class ReviewPanel : public QWidget {
   QWidget* allOfThem_;
   QButton* protectAll_;
   QButton* skipAll_;
+  std::function<QWidget*()> text_;
   // The findings and text the list was last made from: while answers run
   // the Workbench tells of counts far more often than of new snapshots.
   QList<Finding> readFindings_;

@@ -292,6 +292,10 @@ void SendSheet::buildBody() {
   copy_ = new QButton(QStringLiteral("send-sheet-copy"), sentences_.copyProtected(), buttons);
   save_ = new QButton(QStringLiteral("send-sheet-save"), sentences_.saveAsPdf(), buttons);
   save_->setGlyph(Glyph::document);
+  // Each keeps the width of its longer label: "Save as PDF" stays put
+  // when the copy is done.
+  copy_->setLabelsItTakes({sentences_.copyProtected(), sentences_.copied()});
+  save_->setLabelsItTakes({sentences_.saveAsPdf(), sentences_.saving()});
   buttonRow->addWidget(copy_);
   buttonRow->addWidget(save_);
   manual.content->addWidget(buttons);

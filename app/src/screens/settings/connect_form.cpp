@@ -8,6 +8,7 @@
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/secret_field.h"
+#include "widgets/bits/the_keys.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/overlay/confirm.h"
 
@@ -46,8 +47,13 @@ ConnectForm::ConnectForm(AppLocalizations sentences, Ground& ground, const Provi
   column->setSpacing(4);
 
   const QString localAddressText = QString::fromLatin1(localAddress);
+  // The local form starts from the server this computer is connected to, so
+  // that a Save keeps its address and model; else from the usual server.
+  const bool servedHere = local && fact.connected() && fact.local();
+  const QString startAddress = !local || servedHere ? fact.address() : localAddressText;
+  const QString startModel = !local || servedHere ? fact.model() : QString::fromLatin1(localModel);
   column->addWidget(caption(sentences_.addressLabel()));
-  address_ = field(QStringLiteral("connect-address"), local ? localAddressText : fact.address(),
+  address_ = field(QStringLiteral("connect-address"), startAddress,
                    local ? localAddressText : QStringLiteral("https://\u2026"), sentences_.addressLabel(), true);
   // An address reads left to right in every language.
   address_->setLayoutDirection(Qt::LeftToRight);
@@ -56,8 +62,8 @@ ConnectForm::ConnectForm(AppLocalizations sentences, Ground& ground, const Provi
 
   column->addSpacing(10);
   column->addWidget(caption(sentences_.modelLabel()));
-  model_ = field(QStringLiteral("connect-model"), local ? QString::fromLatin1(localModel) : fact.model(),
-                 sentences_.theModelToAsk(), sentences_.modelLabel(), false);
+  model_ = field(QStringLiteral("connect-model"), startModel, sentences_.theModelToAsk(), sentences_.modelLabel(),
+                 false);
   column->addWidget(model_);
 
   if (!local) {
@@ -140,6 +146,9 @@ Task<bool> ConnectForm::mayReplaceTheEntry() {
 
 Task<> ConnectForm::connectNow() {
   if (connecting_) co_return;
+  // Both buttons are disabled while the core connects, and the room is
+  // built again around the form once it has.
+  const TheKeys keys;
   connecting_ = true;
   trouble_.reset();
   reread();
@@ -159,12 +168,18 @@ Task<> ConnectForm::connectNow() {
   trouble_ = failed;
   if (!failed && key_) key_->clear();
   reread();
+  // Connected, the keys wait on the button that undoes it; refused, on what
+  // was used, to try again.
+  keys.giveTo(!failed && !forget_->isHidden() ? forget_ : keys.used());
 }
 
 Task<> ConnectForm::forgetNow() {
+  const TheKeys keys;
   const std::optional<QString> failed = co_await ground_.forget(fact_.id());
   trouble_ = failed;
   reread();
+  // The button goes with what it forgot: Connect takes its place.
+  keys.giveTo(forget_->isHidden() ? go_ : forget_);
 }
 
 }  // namespace quillet::app

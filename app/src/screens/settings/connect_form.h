@@ -34,7 +34,8 @@ class ConnectForm : public QWidget {
   Q_OBJECT
 
  public:
-  // Where the local form points at first: a model server on this computer.
+  // Where the local form points at first while no server on this computer
+  // is connected: the usual address and model of one.
   static constexpr const char* localAddress = "http://127.0.0.1:11434";
   static constexpr const char* localModel = "llama3.2";
 

@@ -81,8 +81,10 @@ class Tab : public QAbstractButton {
     update();
   }
 
+  // Measured at the chosen tab's weight, whichever it is now: a tab keeps
+  // its width as the room changes, and the others stay where they are.
   QSize sizeHint() const override {
-    const QFontMetrics metrics(font());
+    const QFontMetrics metrics(fontOfSize(13, QFont::DemiBold));
     return {16 + 6 + metrics.horizontalAdvance(text()) + 20, std::max(32, metrics.height() + 14)};
   }
 

@@ -11,13 +11,16 @@
 #include "screens/workspace/workspace_screen.h"
 #include "widgets/bits/height_at_width.h"
 #include "widgets/bits/layout_marks.h"
+#include "widgets/bits/the_keys.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/conversation_view/conversation_view.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
 
@@ -74,6 +77,15 @@ std::function<Pending<bool>(QWidget*)> theSessionProfileDoor(const AppLocalizati
   };
 }
 
+// The first control Tab reaches on a screen, in the window's chain.
+QWidget* firstStopOf(QWidget& screen) {
+  for (QWidget* w = screen.nextInFocusChain(); w && w != &screen; w = w->nextInFocusChain()) {
+    if (!screen.isAncestorOf(w)) continue;
+    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) return w;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 QShell::QShell(AppLocalizations sentences, ShellState& state, sentences::CatalogueLookup catalogues, QWidget* parent)
@@ -90,10 +102,27 @@ QShell::QShell(AppLocalizations sentences, ShellState& state, sentences::Catalog
 }
 
 void QShell::follow() {
+  QWidget* focused = QApplication::focusWidget();
+  const QPointer<QWidget> screenBefore = screen_;
+  const bool screenHeldTheKeys = focused && screen_ && screen_->isAncestorOf(focused);
+  const bool panelHeldTheKeys = focused && panel_ && panel_->isAncestorOf(focused);
   chooseTheScreen();
   layTheSettings();
   layTheStrips();
   placeTheLayers();
+  if ((screenHeldTheKeys && screen_ != screenBefore) || (panelHeldTheKeys && !panel_)) theKeysToTheScreen();
+}
+
+void QShell::theKeysToTheScreen() {
+  // A control of what went may still take them back as its own work ends:
+  // the screen's first control takes them once that is over, unless they
+  // stand on a control shown by then.
+  QTimer::singleShot(0, screen_, [screen = screen_] {
+    QWidget* focused = QApplication::focusWidget();
+    if (!screen || (focused && focused->isVisible())) return;
+    auto* workspace = qobject_cast<WorkspaceScreen*>(screen.data());
+    giveTheKeys(workspace ? workspace->firstControl() : firstStopOf(*screen));
+  });
 }
 
 void QShell::chooseTheScreen() {

@@ -55,6 +55,9 @@ class QShell : public QWidget {
   void layTheStrips();
   // Places the layers over the screen.
   void placeTheLayers();
+  // The screen or the settings panel that held the keys went: the screen
+  // shown now gives them to its first control.
+  void theKeysToTheScreen();
   QWidget* buildScreen(ShellScreen screen);
   void applicationStateChanged(Qt::ApplicationState state);
 

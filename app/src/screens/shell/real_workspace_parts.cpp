@@ -161,8 +161,13 @@ WorkspaceParts realWorkspaceParts(const AppLocalizations& sentences, ShellState&
   parts.panels = {
       {OpenPanel::review,
        [](WorkspaceScreen& screen, QWidget* parent) -> QWidget* {
-         return new ReviewPanel(screen.sentences(), *screen.workbench(), panelWidthIn(parent, screen.ground()),
-                                parent);
+         auto* panel = new ReviewPanel(screen.sentences(), *screen.workbench(),
+                                       panelWidthIn(parent, screen.ground()), parent);
+         panel->setTheText([&screen]() -> QWidget* {
+           Columns* columns = screen.columns();
+           return columns ? columns->originalText() : nullptr;
+         });
+         return panel;
        }},
       {OpenPanel::tokens,
        [](WorkspaceScreen& screen, QWidget* parent) -> QWidget* {

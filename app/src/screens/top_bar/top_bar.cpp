@@ -16,6 +16,7 @@
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/settings_door.h"
+#include "widgets/bits/the_keys.h"
 #include "widgets/conversation_view/the_open_session.h"
 
 #include <QHBoxLayout>
@@ -242,9 +243,7 @@ void TopBar::rereadPack() {
     entry->setCheckable(true);
     entry->setChecked(current.contains(code));
     entry->setData(code);
-    connect(entry, &QAction::triggered, this, [this, code] {
-      if (workbench_ && ground_) session_state::choosePack(*workbench_, *ground_, code).detach();
-    });
+    connect(entry, &QAction::triggered, this, [this, code] { choosePack(code).detach(); });
   };
   for (const PackRow& pack : packs) {
     if (ruledPacks.contains(pack.id())) anEntry(pack.id(), pack.name());
@@ -257,6 +256,14 @@ void TopBar::rereadPack() {
       anEntry(language.code(), language.name() + QStringLiteral("  ") + language.code().toUpper());
     }
   }
+}
+
+Task<> TopBar::choosePack(QString code) {
+  if (!workbench_ || !ground_) co_return;
+  const TheKeys keys;
+  const std::optional<QString> refused = co_await session_state::choosePack(*workbench_, *ground_, std::move(code));
+  Q_UNUSED(refused);
+  keys.giveTo(pack_);
 }
 
 VaultState TopBar::vaultAsShown() const {

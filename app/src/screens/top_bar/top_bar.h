@@ -8,6 +8,7 @@
 #pragma once
 
 #include "app_localizations.h"
+#include "bridge/task.h"
 #include "screens/top_bar/profile_switcher.h"
 
 #include <QPointer>
@@ -63,6 +64,9 @@ class TopBar : public QWidget {
  private:
   void reread();
   void rereadPack();
+  // Reads the document with the pack chosen; the keys come back to the Pack
+  // fact, which is disabled while the document is read again.
+  Task<> choosePack(QString code);
   VaultState vaultAsShown() const;
   void vaultPressed();
   void copyTheReport();

@@ -272,6 +272,16 @@ QList<QWidget*> WorkspaceScreen::inTabOrder() const {
   return order;
 }
 
+QWidget* WorkspaceScreen::firstControl() const {
+  Columns* shown = columns();
+  if (shown && workbench_ && workbench_->hasText()) return shown->originalText();
+  if (wayIn_) {
+    if (auto* add = wayIn_->findChild<QWidget*>(QStringLiteral("the-way-in-add"))) return add;
+  }
+  const QList<QWidget*> order = inTabOrder();
+  return order.isEmpty() ? nullptr : order.first();
+}
+
 bool WorkspaceScreen::focusNextPrevChild(bool next) {
   const QList<QWidget*> order = inTabOrder();
   const qsizetype at = order.indexOf(QApplication::focusWidget());

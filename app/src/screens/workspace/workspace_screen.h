@@ -91,6 +91,9 @@ class WorkspaceScreen : public QWidget {
   QWidget* sidePanel() const;
   Trouble* troubleStrip() const { return trouble_; }
   QWidget* body() const;
+  // Where a keyboard user starts on this screen: the Original text of a
+  // document, else the plus of the way in.
+  QWidget* firstControl() const;
 
  signals:
   void saidChanged();

@@ -97,6 +97,11 @@ void QButton::setLabel(const QString& label) {
   reshape();
 }
 
+void QButton::setLabelsItTakes(const QStringList& labels) {
+  labelsItTakes_ = labels;
+  reshape();
+}
+
 void QButton::setFilled(bool filled) {
   filled_ = filled;
   update();
@@ -145,19 +150,33 @@ void QButton::renameForAssistiveTechnology() {
   setAccessibleName(text().isEmpty() ? toolTip() : QString());
 }
 
-int QButton::bodyNaturalWidth() const {
-  int width = 2 * padX + lineWidth(font(), text());
+int QButton::fixedWidth() const {
+  int width = 2 * padX;
   if (glyph_) width += glyphSide + (text().isEmpty() ? 0 : gap);
   if (badge_) width += gap + lineWidth(badgeFont(), QString::number(*badge_)) + 2 * badgePadX;
   return width;
 }
+
+int QButton::labelRoom() const {
+  int room = lineWidth(font(), text());
+  for (const QString& label : labelsItTakes_) room = std::max(room, lineWidth(font(), label));
+  return room;
+}
+
+int QButton::labelWordRoom() const {
+  int room = widestWord(font(), text());
+  for (const QString& label : labelsItTakes_) room = std::max(room, widestWord(font(), label));
+  return room;
+}
+
+int QButton::bodyNaturalWidth() const { return fixedWidth() + labelRoom(); }
 
 QButton::Shape QButton::shapeFor(int width) const {
   Shape shape;
   const int inner = std::max(0, width - 2 * ring);
   const int natural = bodyNaturalWidth();
   const int labelNatural = lineWidth(font(), text());
-  const int fixedParts = natural - labelNatural;
+  const int fixedParts = fixedWidth();
 
   int bodyWidth = inner;
   int hintWidth = 0;
@@ -202,8 +221,7 @@ QSize QButton::sizeHint() const {
 }
 
 QSize QButton::minimumSizeHint() const {
-  const int labelNatural = lineWidth(font(), text());
-  int width = 2 * ring + bodyNaturalWidth() - labelNatural + std::min(labelNatural, widestWord(font(), text()));
+  int width = 2 * ring + fixedWidth() + std::min(labelRoom(), labelWordRoom());
   if (showsHint()) width += hintGap + hintMinWidth;
   return {width, heightForWidth(width)};
 }

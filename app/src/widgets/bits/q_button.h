@@ -10,6 +10,7 @@
 
 #include <QAbstractButton>
 #include <QColor>
+#include <QStringList>
 
 #include <optional>
 
@@ -24,6 +25,9 @@ class QButton : public QAbstractButton {
   // An empty label leaves the icon alone; then the tooltip names the button.
   void setLabel(const QString& label);
   QString label() const { return text(); }
+  // Every label it takes in turn: it is as wide as the widest of them, so
+  // that a change of label moves nothing beside it.
+  void setLabelsItTakes(const QStringList& labels);
   void setFilled(bool filled);
   bool isFilled() const { return filled_; }
   // The accent when none is given.
@@ -56,6 +60,11 @@ class QButton : public QAbstractButton {
  private:
   struct Shape;
   Shape shapeFor(int width) const;
+  // The body less its label: the padding, the icon and the badge.
+  int fixedWidth() const;
+  // Room for the widest label it takes, and for its widest word.
+  int labelRoom() const;
+  int labelWordRoom() const;
   int bodyNaturalWidth() const;
   void reshape();
   void renameForAssistiveTechnology();
@@ -66,6 +75,7 @@ class QButton : public QAbstractButton {
   std::optional<quint64> badge_;
   std::optional<Glyph> glyph_;
   QString hint_;
+  QStringList labelsItTakes_;
 };
 
 }  // namespace quillet::app

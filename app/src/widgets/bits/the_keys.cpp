@@ -1,0 +1,53 @@
+#include "widgets/bits/the_keys.h"
+
+#include <QApplication>
+#include <QTimer>
+
+namespace quillet::app {
+
+namespace {
+
+bool takesTheKeysNow(const QWidget& control) { return control.isVisible() && control.isEnabled(); }
+
+// Nobody would choose to type into nothing, or into a control not shown.
+bool lost(const QWidget* focused) { return !focused || !focused->isVisible(); }
+
+}  // namespace
+
+TheKeys::TheKeys() : used_(QApplication::focusWidget()), left_(used_) {
+  connect(qApp, &QApplication::focusChanged, this, &TheKeys::follow);
+}
+
+void TheKeys::follow(QWidget* from, QWidget* to) {
+  if (from != left_.data()) return;
+  // Qt moves the focus on from a control disabled or hidden, and clears it
+  // when none can take it; the user moves it only from one that is usable.
+  const bool forced = !from || !from->isEnabled() || !from->isVisible() || lost(to);
+  if (forced) left_ = to;
+}
+
+bool TheKeys::untouched() const {
+  QWidget* focused = QApplication::focusWidget();
+  return focused == left_.data() || lost(focused);
+}
+
+void TheKeys::giveTo(QWidget* control) const {
+  if (untouched()) giveTheKeys(control);
+}
+
+void giveTheKeys(QWidget* control) {
+  if (!control) return;
+  if (takesTheKeysNow(*control)) {
+    control->setFocus(Qt::OtherFocusReason);
+    return;
+  }
+  // A widget added to a shown layout is shown on the next turn of the loop.
+  const QPointer<QWidget> before = QApplication::focusWidget();
+  QTimer::singleShot(0, control, [control, before] {
+    QWidget* focused = QApplication::focusWidget();
+    const bool still = focused == before.data() || lost(focused);
+    if (still && takesTheKeysNow(*control)) control->setFocus(Qt::OtherFocusReason);
+  });
+}
+
+}  // namespace quillet::app
