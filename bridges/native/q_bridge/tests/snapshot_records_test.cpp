@@ -47,6 +47,7 @@ WorkspaceSnapshot small_workspace() {
   s.vault_state = VaultState::Unlocked;
   s.answers = {4};
   s.question = EnteredText{"Al", 2, {kMark}};
+  s.pack = "de";
   return s;
 }
 
@@ -77,7 +78,7 @@ TEST(SnapshotRecords, WriteTheGoldenBytes) {
   const GoldenCase cases[] = {
       {"a small workspace",
        [](auto& out) { encode_workspace_snapshot(out, small_workspace()); },
-       wire({kSmallWorkspaceUpToLastError, "00"})},
+       wire({kSmallWorkspaceUpToLastError, "00", str("de")})},
       {"a workspace whose payload was refused",
        [](auto& out) {
          WorkspaceSnapshot s = small_workspace();
@@ -93,7 +94,7 @@ TEST(SnapshotRecords, WriteTheGoldenBytes) {
                    "02 00 00 00 02 00 00 00", "01 00 00 00", "00 00 00 00 01 00 00 00", "00",
                    "00", "01", "07 00 00 00 02 00 00 00 03 00 00 00"});
          hex.replace(hex.find(with_payload), with_payload.size(), "00 00");
-         return wire({hex, "01", "13 00 00 00", str("r")});
+         return wire({hex, "01", "13 00 00 00", str("r"), str("de")});
        }()},
       {"home of a locked vault",
        [](auto& out) {
