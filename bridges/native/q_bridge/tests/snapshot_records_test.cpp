@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -156,7 +158,7 @@ TEST(SnapshotRecords, WriteTheGoldenBytes) {
   expect_golden(cases);
 }
 
-TEST(SnapshotRecords, AWorkspaceWithoutALastErrorEndsWithAZeroByte) {
+TEST(SnapshotRecords, AWorkspaceWithoutALastErrorHasAZeroByteBeforeItsPack) {
   testing::TestStore t;
   const auto n = testing::open_text(t, "");
   t.step([&](Store& s) {
@@ -169,8 +171,11 @@ TEST(SnapshotRecords, AWorkspaceWithoutALastErrorEndsWithAZeroByte) {
   ASSERT_FALSE(snap->trouble.has_value());
   WireSerializer out;
   encode_workspace_snapshot(out, *snap);
-  ASSERT_FALSE(out.bytes().empty());
-  EXPECT_EQ(out.bytes().back(), std::byte{0});
+  // No last error, then the pack the document is read with: "en".
+  const std::vector<std::byte> tail{std::byte{0}, std::byte{2}, std::byte{0}, std::byte{0},
+                                    std::byte{0}, std::byte{'e'}, std::byte{'n'}};
+  ASSERT_GE(out.bytes().size(), tail.size());
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), out.bytes().end() - static_cast<std::ptrdiff_t>(tail.size())));
 }
 
 TEST(SnapshotRecords, ALockedVaultGivesZeroCountsAndEmptyListsOnTheWire) {
