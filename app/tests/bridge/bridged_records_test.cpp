@@ -55,6 +55,7 @@ QByteArray smallWorkspace(const QByteArray& payload, const QByteArray& trouble) 
       "01 00 00 00", "04 00 00 00",                        // answer 4
       str("Al"), "02 00 00 00", "01 00 00 00", markHex,    // entered text
       trouble,
+      str("de"),                                           // the pack
   });
 }
 
@@ -158,6 +159,7 @@ class BridgedRecordsTest : public QObject {
     QCOMPARE(s.entered().requestStart(), 2u);
     QCOMPARE(s.entered().marks(), QList<Mark>{mark});
     QVERIFY(!s.trouble().has_value());
+    QCOMPARE(s.pack(), u"de"_s);
   }
 
   // 7, 3..9, person, vault, decided by you, "r", suggested, claimed by Ann

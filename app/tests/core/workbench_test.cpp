@@ -78,7 +78,7 @@ public:
           answer.complete(WorkspaceSnapshot(
               s.revision(), s.session(), s.profile(), s.documentRevision(), s.scanOrigin(), s.protectedAutomatically(),
               s.protectedByYou(), s.needYourWord(), s.normal(), s.tokenCount(), s.canUndo(), findings, s.document(),
-              s.tokens(), s.payload(), s.payloadHandle(), s.vaultState(), s.answers(), s.entered(), s.trouble()));
+              s.tokens(), s.payload(), s.payloadHandle(), s.vaultState(), s.answers(), s.entered(), s.trouble(), s.pack()));
         });
     return answer;
   }

@@ -72,6 +72,17 @@ const QString kArabicLetter =
     u"الرقم الضريبي: 300123456700003\n"
     u"رقم العميل: 458812\n"
     u"للتواصل: laila.haddad@example.com\n"_s;
+// A letter to a landlady, with a tenant's name and a telephone number.
+const QString kMietbrief =
+    u"Sehr geehrte Frau Weber,\n\n"
+    u"wie am Telefon besprochen, schicke ich Ihnen die Unterlagen zum Mietvertrag.\n"
+    u"Katharina Vogel hat den Vertrag bereits unterschrieben und bringt Ihnen\n"
+    u"morgen die Schlüssel. Bei Fragen erreichen Sie mich unter 030 1234567.\n"
+    u"Die Übergabe mit Katharina Vogel ist am Freitag.\n\n"
+    u"Mit freundlichen Grüßen\nJonas Hartmann\n"_s;
+const QString kSwedishLetter =
+    u"Hej Lars Öberg,\n\ntack för ditt brev. Ring mig gärna på 08-123 456 78.\n\n"
+    u"Med vänliga hälsningar\nKarin Lindqvist\n"_s;
 const QString kGermanLetter =
     u"Sehr geehrte Frau Laila Haddad,\n"
     u"Königstraße 12, 10115 Berlin\n"
@@ -1092,6 +1103,138 @@ class ShellTest : public QObject {
     QVERIFY(!shell.state.settingsOpen());
     QCOMPARE(shell.ground.openConversation(), std::optional<quint32>(row.id()));
     AWAIT_API_ERROR(gone, api::workspaceSnapshot(oldSession), ApiError_InvalidSession);
+  }
+
+  // What a kept entry comes back as when it is opened again through the
+  // window, in this run and after the vault was locked and opened again: a
+  // letter kept with words waiting (one declared not sensitive, one
+  // protected) after a Swedish letter moved the conversation to Svenska
+  // comes back read with its own pack, the same words waiting and nothing
+  // allowed to leave; answered, it comes back as it was kept; a kept chat is
+  // not scanned and comes back with its protected words and no trouble.
+  void aKeptEntryComesBackAsItWasKept() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    AWAIT_VALUE(first, api::openSession(std::nullopt, u"de"_s));
+    AWAIT_VALUE(row, api::conversationBegin(u"Miete"_s, first));
+    AWAIT_DONE(api::importDocument(first, u"letter-de.txt"_s, kMietbrief.toUtf8(), DocumentKind::txt));
+    const auto textOf = [](const WorkspaceSnapshot& s, const Span& span) {
+      return s.document().text().mid(int(span.start()), int(span.end() - span.start()));
+    };
+    QString protectedWord, notSensitive;
+    {
+      AWAIT_VALUE(snapshot, api::workspaceSnapshot(first));
+      for (const Finding& f : snapshot.findings()) {
+        if (f.state() != MarkState::suggested) continue;
+        const QString text = textOf(snapshot, f.span());
+        if (protectedWord.isEmpty()) {
+          protectedWord = text;
+          AWAIT_VALUE(answered, api::answerFinding(first, f.id(), FindingAnswer::protect));
+          Q_UNUSED(answered);
+        } else if (notSensitive.isEmpty() && text != protectedWord) {
+          notSensitive = text;
+          AWAIT_VALUE(answered, api::answerFinding(first, f.id(), FindingAnswer::notSensitive));
+          Q_UNUSED(answered);
+        }
+      }
+    }
+    QVERIFY(!notSensitive.isEmpty());
+    const auto waitingIn = [&](const WorkspaceSnapshot& s) {
+      QStringList waiting;
+      for (const Finding& f : s.findings())
+        if (f.state() == MarkState::suggested) waiting << textOf(s, f.span());
+      waiting.sort();
+      waiting.removeDuplicates();
+      return waiting;
+    };
+    const auto tokenOf = [](const WorkspaceSnapshot& s, const QString& value) {
+      for (const Mark& m : s.document().marks())
+        if (m.token() && s.document().text().mid(int(m.span().start()), int(m.span().end() - m.span().start())) == value)
+          return *m.token();
+      return QString();
+    };
+    AWAIT_VALUE(keptState, api::workspaceSnapshot(first));
+    const QStringList waited = waitingIn(keptState);
+    const QString token = tokenOf(keptState, protectedWord);
+    QVERIFY(!waited.isEmpty());
+    QVERIFY(!token.isEmpty());
+    AWAIT_API_ERROR(refusedThen, api::payloadToTakeOut(first), ApiError_OpenSuggestions);
+
+    AWAIT_VALUE(swedish, api::openSession(std::nullopt, u"en"_s));
+    AWAIT_DONE(api::importDocument(swedish, u"brev.txt"_s, kSwedishLetter.toUtf8(), DocumentKind::txt));
+    AWAIT_VALUE(switched, api::switchPack(swedish, u"sv"_s));
+    Q_UNUSED(switched);
+    QVERIFY(refreshed(shell.ground));
+
+    const auto openAgain = [&](quint32 number, bool chat) -> Workbench* {
+      core_.forgetSent();
+      auto reopened = shell.state.openKept(row.id(), number, chat);
+      if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
+      if (!ended(reopened)) return nullptr;
+      return shell.state.workbench();
+    };
+    for (const char* run : {"this run", "after the vault was opened again"}) {
+      Workbench* now = openAgain(1, false);
+      QVERIFY2(now && now->snapshot(), run);
+      const WorkspaceSnapshot& s = *now->snapshot();
+      QVERIFY2(core_.sent().indexOf(u"scan"_s) > core_.sent().indexOf(u"openKeptDocument"_s), run);
+      QCOMPARE(now->pack(), u"de"_s);
+      QCOMPARE(waitingIn(s), waited);
+      QVERIFY2(!waitingIn(s).contains(notSensitive), run);
+      QCOMPARE(tokenOf(s, protectedWord), token);
+      AWAIT_API_ERROR(refused, api::payloadToTakeOut(now->session()), ApiError_OpenSuggestions);
+      auto* choose = qobject_cast<QButton*>(shell.waitFor(u"safe-footer-choose"_s));
+      QVERIFY2(choose, run);
+      QVERIFY2(!choose->isEnabled(), run);
+      auto* band = qobject_cast<Band*>(shell.waitFor(u"scan-band"_s));
+      QVERIFY2(band, run);
+      QCOMPARE(band->findChild<QLabel*>(u"scan-band-headline"_s)->text(), sentences::current().scannedOnImport());
+      AWAIT_VALUE(conversation, api::conversations());
+      for (const ConversationRow& c : conversation)
+        if (c.id() == row.id()) QCOMPARE(c.pack(), std::optional<QString>(u"sv"_s));
+      // The next run: the vault locked and opened again.
+      AWAIT_DONE(api::vaultLock());
+      AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
+      Q_UNUSED(unlocked);
+      QVERIFY(refreshed(shell.ground));
+    }
+
+    // Every word answered and kept: it comes back as it was kept.
+    {
+      Workbench* now = openAgain(1, false);
+      QVERIFY(now);
+      for (const Finding& waiting : now->suggested()) {
+        auto answered = now->answer(waiting.id(), FindingAnswer::protect);
+        QVERIFY(ended(answered));
+      }
+      QVERIFY(now->suggested().isEmpty());
+    }
+    Workbench* answered = openAgain(1, false);
+    QVERIFY(answered && answered->snapshot());
+    QVERIFY(answered->suggested().isEmpty());
+    auto* band = qobject_cast<Band*>(shell.waitFor(u"scan-band"_s));
+    QVERIFY(band);
+    QCOMPARE(band->findChild<QLabel*>(u"scan-band-headline"_s)->text(), sentences::current().asItWasKept());
+    AWAIT_VALUE(takenOut, api::payloadToTakeOut(answered->session()));
+    Q_UNUSED(takenOut);
+
+    // A chat kept once a word of its question was protected by hand.
+    AWAIT_VALUE(chat, api::openSession(std::nullopt, u"en"_s));
+    AWAIT_VALUE(asked, api::setQuestion(chat, u"Ask Anna about the lease"_s));
+    Q_UNUSED(asked);
+    AWAIT_VALUE(byHand, api::protect(chat, Span(4, 8), Scope::once, Kind::person));
+    Q_UNUSED(byHand);
+    AWAIT_VALUE(kept, api::keptDocuments(row.id()));
+    const auto keptChat = std::find_if(kept.begin(), kept.end(), [](const KeptRow& k) { return k.chat(); });
+    QVERIFY(keptChat != kept.end());
+    Workbench* now = openAgain(keptChat->number(), true);
+    QVERIFY(now && now->snapshot());
+    QVERIFY2(!core_.sent().contains(u"scan"_s), qPrintable(core_.sent().join(u", "_s)));
+    QCOMPARE(now->snapshot()->entered().marks().size(), 1);
+    QVERIFY(now->suggested().isEmpty());
+    QCOMPARE(now->snapshot()->needYourWord(), 0u);
+    QCOMPARE(now->troubleToShow(), std::nullopt);
+    QCOMPARE(shell.state.trouble(), std::nullopt);
   }
 
   void removingTheDocumentKeepsTheQuestionAndTheChat() {

@@ -141,32 +141,56 @@ class WorkspaceBandsTest : public testing::RealCoreTestCase {
     QVERIFY(quillet::testing::controlsBreakingTheRule(shown.window).isEmpty());
   }
 
-  // A document kept in a conversation and opened again, every protection
-  // decided: as it was kept, with its five marks.
+  // A document kept in a conversation and opened again is scanned before it
+  // is shown: with nothing waiting it stands as it was kept, with its marks;
+  // with words waiting it reads as a newly opened one, with its counts. A
+  // rescan by hand afterwards says so.
   void aKeptDocumentOpenedAgain() {
+    struct Case {
+      const char* name;
+      QString text;
+      bool waits;
+    };
+    const QList<Case> cases{
+        {"every protection decided", kFiveValues, false},
+        {"names still waiting", kLetter, true},
+    };
     AWAIT_VALUE(made, api::vaultCreateWithPassphrase(kPassphrase));
     Q_UNUSED(made);
-    AWAIT_VALUE(first, api::openSession(std::nullopt, u"en"_s));
-    AWAIT_VALUE(conversation, api::conversationBegin(u"Lease"_s, first));
-    AWAIT_DONE(api::importDocument(first, u"five.txt"_s, kFiveValues.toUtf8(), DocumentKind::txt));
-    AWAIT_VALUE(scanned, api::scan(first));
-    Q_UNUSED(scanned);
-    AWAIT_VALUE(kept, api::keptDocuments(conversation.id()));
-    QVERIFY(!kept.isEmpty());
-    AWAIT_VALUE(second, api::openSession(std::nullopt, u"en"_s));
-    AWAIT_DONE(api::openKeptDocument(conversation.id(), kept.first().number(), kept.first().chat(), second));
-    Workbench workbench(u"en"_s, std::nullopt, second);
-    auto read = workbench.readTheScanThatArrivedWithIt();
-    QVERIFY(finished(read));
-    QCOMPARE(workbench.snapshot()->document().marks().size(), 5);
-    QVERIFY(workbench.snapshot()->findings().isEmpty());
+    for (const Case& c : cases) {
+      AWAIT_VALUE(first, api::openSession(std::nullopt, u"en"_s));
+      AWAIT_VALUE(conversation, api::conversationBegin(QString::fromUtf8(c.name), first));
+      AWAIT_DONE(api::importDocument(first, u"kept.txt"_s, c.text.toUtf8(), DocumentKind::txt));
+      AWAIT_VALUE(kept, api::keptDocuments(conversation.id()));
+      QVERIFY2(!kept.isEmpty(), c.name);
+      AWAIT_VALUE(second, api::openSession(std::nullopt, u"en"_s));
+      AWAIT_DONE(api::openKeptDocument(conversation.id(), kept.first().number(), kept.first().chat(), second));
+      Workbench workbench(u"en"_s, std::nullopt, second);
+      auto scanned = workbench.scanAsKept(true);
+      QVERIFY2(finished(scanned), c.name);
+      QVERIFY2(!scanned.result(), c.name);
+      auto read = workbench.readTheScanThatArrivedWithIt();
+      QVERIFY2(finished(read), c.name);
+      const WorkspaceSnapshot& s = *workbench.snapshot();
+      QCOMPARE(s.needYourWord() > 0, c.waits);
 
-    auto* band = new Band(english(), ground_, workbench, {});
-    testing::InAWindow shown(band, 1100);
-    QVERIFY(shown.shown());
-    QCOMPARE(headline(*band), english().asItWasKept());
-    QCOMPARE(counts(*band)->text(), english().alreadyProtectedNothingScanned(5));
-    QVERIFY(!note(*band)->isVisible());
+      auto* band = new Band(english(), ground_, workbench, {});
+      testing::InAWindow shown(band, 1100);
+      QVERIFY2(shown.shown(), c.name);
+      if (c.waits) {
+        QCOMPARE(headline(*band), english().scannedOnImport());
+        QCOMPARE(counts(*band)->text(), english().protectedAutomaticallyNeedYourWord(
+                                            s.protectedAutomatically(), s.needYourWord(), s.normal()));
+      } else {
+        QCOMPARE(headline(*band), english().asItWasKept());
+        QCOMPARE(counts(*band)->text(), english().alreadyProtectedNothingScanned(5));
+      }
+      QVERIFY2(!note(*band)->isVisible(), c.name);
+
+      auto rescanned = workbench.rescan();
+      QVERIFY2(finished(rescanned), c.name);
+      QCOMPARE(headline(*band), english().lastScanManualRescan());
+    }
   }
 
   // On import, after a rescan by hand, after one the vault caused.

@@ -12,12 +12,14 @@ namespace {
 
 // Format history: 0-1 turns with request, answer and time; 2 turn tokens;
 // 3 (and 4) via and document; 5 kept entries and their counters; 6 current
-// chat and each turn's chat and kept reference; 7 kept request and its marks.
+// chat and each turn's chat and kept reference; 7 kept request and its marks;
+// 8 the pack each kept entry was read with.
 constexpr std::uint16_t kTurnTokensSince = 2;
 constexpr std::uint16_t kTurnOriginSince = 3;
 constexpr std::uint16_t kKeptSince = 5;
 constexpr std::uint16_t kChatsSince = 6;
 constexpr std::uint16_t kKeptRequestSince = 7;
+constexpr std::uint16_t kKeptPackSince = 8;
 
 constexpr std::string_view kCutOff = "a session file ends in the middle of what it promised";
 
@@ -88,7 +90,8 @@ std::size_t encoded_size_hint(const SessionRecord& record) {
   std::size_t n = kFixed;
   for (const auto& t : record.turns) n += kFixed + t.request.size() + t.answer.size();
   for (const auto& e : record.kept)
-    n += kFixed + e.name.size() + e.text.size() + e.request.size() + marks(e.marks) + marks(e.request_marks);
+    n += kFixed + e.name.size() + e.text.size() + e.request.size() + e.pack.size() + marks(e.marks) +
+         marks(e.request_marks);
   return n;
 }
 
@@ -106,6 +109,7 @@ void write_kept(StoredWriter& w, const KeptEntry& e) {
   w.texts(e.exceptions);
   w.text(e.request);
   write_marks(w, e.request_marks);
+  w.text(e.pack);
 }
 
 // The least stored size of one list item, so that a count the remaining
@@ -227,6 +231,7 @@ private:
       e.request = text();
       e.request_marks = marks();
     }
+    if (format_ >= kKeptPackSince) e.pack = text();
     return e;
   }
 

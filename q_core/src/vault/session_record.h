@@ -17,7 +17,7 @@
 
 namespace quillet {
 
-inline constexpr std::uint16_t kSessionFormat = 7;
+inline constexpr std::uint16_t kSessionFormat = 8;
 
 // How the answer of a turn came.
 namespace turn_via {
@@ -84,6 +84,9 @@ struct KeptEntry {
   std::vector<std::string> exceptions;
   std::string request;
   std::vector<KeptMark> request_marks;
+  // The language pack the text was read with; empty for an entry kept before
+  // entries remembered it, which is read with its conversation's pack.
+  std::string pack;
   bool operator==(const KeptEntry&) const = default;
 };
 

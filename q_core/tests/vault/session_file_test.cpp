@@ -109,7 +109,7 @@ TEST_F(SessionFile, DamagedFilesAreRefused) {
   auto flipped = good;
   flipped[flipped.size() / 2] ^= std::byte{0x01};
   StoredWriter newer;
-  newer.u16(8);
+  newer.u16(9);
   newer.u32(0);
   auto cut_plain = encode_session_record(sample_record());
   cut_plain.resize(cut_plain.size() - 3);
@@ -122,7 +122,7 @@ TEST_F(SessionFile, DamagedFilesAreRefused) {
        auth_failed},
       {"newer session format", [&] { put_sealed(1, newer.bytes()); }, key_,
        payload_refused(
-           "this session was written by a newer version (session format 8, this build knows 7)")},
+           "this session was written by a newer version (session format 9, this build knows 8)")},
       {"record cut short", [&] { put_sealed(1, cut_plain); }, key_,
        payload_refused("a session file ends in the middle of what it promised")},
   };

@@ -101,6 +101,7 @@ private:
       text(e.request);
       marks(e.request_marks);
     }
+    if (format_ >= 8) text(e.pack);
   }
 
   std::uint16_t format_;
@@ -126,9 +127,9 @@ SessionRecord full_record() {
   r.next_kept_chat = 4294967295u;
   KeptEntry doc{1, false, "Vertrag.pdf", "Anna Muster wohnt hier.", 1'700'000'100, DocumentKind::Pdf,
                 3, 4294967295u, 87, {sample_mark(0, Kind::Person), sample_mark(20, Kind::Vehicle)},
-                {"Muster"}, "Fasse zusammen", {sample_mark(2, Kind::Custom)}};
-  KeptEntry chat{1, true, "Chat 1", "…", 1'700'000'200, DocumentKind::Docx, 1, 0, 100, {}, {}, "", {}};
-  KeptEntry txt{2, false, "notes.txt", "", 5, DocumentKind::Txt, 1, 12, 100, {}, {}, "", {}};
+                {"Muster"}, "Fasse zusammen", {sample_mark(2, Kind::Custom)}, "de"};
+  KeptEntry chat{1, true, "Chat 1", "…", 1'700'000'200, DocumentKind::Docx, 1, 0, 100, {}, {}, "", {}, "sv"};
+  KeptEntry txt{2, false, "notes.txt", "", 5, DocumentKind::Txt, 1, 12, 100, {}, {}, "", {}, ""};
   r.kept = {doc, chat, txt};
   r.current_chat = 3;
   return r;
@@ -154,11 +155,13 @@ SessionRecord as_read_from(SessionRecord r, std::uint16_t format) {
     r.kept.clear();
   }
   if (format < 6) r.current_chat = 1;
-  for (auto& e : r.kept)
+  for (auto& e : r.kept) {
     if (format < 7) {
       e.request.clear();
       e.request_marks.clear();
     }
+    if (format < 8) e.pack.clear();
+  }
   return r;
 }
 
@@ -195,7 +198,7 @@ TEST(SessionRecord, EncoderWritesTheCurrentLayout) {
 
 TEST(SessionRecord, NewRecordHasThePinnedBytes) {
   auto encoded = encode_session_record(SessionRecord{});
-  auto expected = bytes_of({0, 7, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1});
+  auto expected = bytes_of({0, 8, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1});
   EXPECT_TRUE(std::equal(encoded.begin(), encoded.end(), expected.begin(), expected.end()));
 }
 
@@ -220,18 +223,29 @@ TEST(SessionRecord, FormatFourReadsWithNewDefaults) {
   EXPECT_EQ(decoded->current_chat, 1u);
 }
 
-TEST(SessionRecord, FormatSixKeptEntryIsWrittenAgainAsCurrentFormat) {
-  auto old = GoldenWriter(6).record(full_record());
-  auto decoded = decode_session_record(old);
-  ASSERT_TRUE(decoded.has_value()) << refusal_of(decoded);
-  for (const auto& e : decoded->kept) {
-    EXPECT_EQ(e.request, "");
-    EXPECT_TRUE(e.request_marks.empty());
+// An entry of an older format has no request (before 7) and no pack of its
+// own (before 8); written again it is of the current format.
+TEST(SessionRecord, OlderKeptEntriesAreWrittenAgainAsCurrentFormat) {
+  for (std::uint16_t format : {6, 7}) {
+    SCOPED_TRACE(format);
+    auto old = GoldenWriter(format).record(full_record());
+    auto decoded = decode_session_record(old);
+    ASSERT_TRUE(decoded.has_value()) << refusal_of(decoded);
+    ASSERT_EQ(decoded->kept.size(), 3u);
+    for (const auto& e : decoded->kept) {
+      EXPECT_EQ(e.pack, "");
+      if (format < 7) {
+        EXPECT_TRUE(e.request.empty() && e.request_marks.empty());
+      }
+    }
+    if (format == 7) {
+      EXPECT_EQ(decoded->kept[0].request, "Fasse zusammen");
+    }
+    auto again = encode_session_record(*decoded);
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ(again[1], std::byte{kSessionFormat});
+    EXPECT_EQ(decode_session_record(again), *decoded);
   }
-  auto again = encode_session_record(*decoded);
-  ASSERT_GE(again.size(), 2u);
-  EXPECT_EQ(again[1], std::byte{7});
-  EXPECT_EQ(decode_session_record(again), *decoded);
 }
 
 TEST(SessionRecord, TrailingBytesDoNotChangeTheRecord) {
@@ -304,10 +318,10 @@ TEST(SessionRecord, RefusalsNameTheirCause) {
       {"cut in the last counter", [](auto& b) { b.pop_back(); }, cut},
       {"cut inside a text", [&](auto& b) { b.resize(base.via + 3); }, cut},
       {"count larger than the data", set(5, 9), cut},
-      {"newer format", set(1, 8),
-       "this session was written by a newer version (session format 8, this build knows 7)"},
+      {"newer format", set(1, 9),
+       "this session was written by a newer version (session format 9, this build knows 8)"},
       {"much newer format", [](auto& b) { b[0] = std::byte{0xFF}; b[1] = std::byte{0xFF}; },
-       "this session was written by a newer version (session format 65535, this build knows 7)"},
+       "this session was written by a newer version (session format 65535, this build knows 8)"},
       {"via code 3", set(base.via, 3), "a turn says it ran through an unknown kind 3"},
       {"document code 7", set(base.document, 7),
        "a turn says its document is an unknown kind 7"},

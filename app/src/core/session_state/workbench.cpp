@@ -47,6 +47,12 @@ void Workbench::keepSnapshot(const WorkspaceSnapshot& snapshot) {
   if (snapshot_) QTimer::singleShot(0, this, [gone = std::move(*snapshot_)] {});
   snapshot_ = snapshot;
   profile_ = snapshot.profile();
+  // The core may read the document with another pack than it was opened
+  // with: a document opened from a kept entry takes the entry's.
+  if (!snapshot.pack().isEmpty() && snapshot.pack() != pack_) {
+    pack_ = snapshot.pack();
+    namesLanguage_ = pack_;
+  }
 }
 
 Task<> Workbench::refreshKeeping(std::optional<QString> sentence) {
@@ -83,7 +89,22 @@ Task<> Workbench::refreshCandidates() {
   notify();
 }
 
+Task<std::optional<CallFailure>> Workbench::scanAsKept(bool withText) {
+  keptAsItWas_ = true;
+  if (!withText) co_return std::nullopt;
+  const CallResult<ScanReport> scanned = co_await api::scan(session_);
+  if (scanned) {
+    keptAsItWas_ = scanned->waiting() == 0;
+    co_return std::nullopt;
+  }
+  // A kept document whose text is blank has nothing to scan, as a chat.
+  const ApiError* error = scanned.error().apiError();
+  if (error != nullptr && error->is<ApiError_NothingToSend>()) co_return std::nullopt;
+  co_return scanned.error();
+}
+
 Task<> Workbench::rescan() {
+  keptAsItWas_.reset();
   busy_ = true;
   vaultNote_.reset();
   notify();

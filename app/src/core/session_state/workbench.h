@@ -60,7 +60,7 @@ public:
   quint32 session() const { return session_; }
   // Follows every snapshot.
   const std::optional<QString>& profile() const { return profile_; }
-  // The language pack the document is read with.
+  // The language pack the document is read with; follows every snapshot.
   const QString& pack() const { return pack_; }
   const std::optional<WorkspaceSnapshot>& snapshot() const { return snapshot_; }
   // The document as it would come back, for the read-back band.
@@ -105,6 +105,9 @@ public:
   const std::optional<QString>& namesSaid() const { return namesSaid_; }
   // Said after a rescan the vault caused.
   const std::optional<QString>& vaultNote() const { return vaultNote_; }
+  // Opened from a kept entry and not rescanned since: whether nothing waited
+  // after the scan on opening. Absent for any other document.
+  const std::optional<bool>& keptAsItWas() const { return keptAsItWas_; }
 
   // The snapshot and rescans -------------------------------------------------
   //
@@ -123,6 +126,11 @@ public:
   // Empty when the core cannot say; no trouble.
   Task<> refreshCandidates();
   Task<> rescan();
+  // A document just opened from a kept entry, before it is shown: scanned
+  // with the pack it was kept with, so that what was found and not answered
+  // waits again, as in a newly opened document. Without text (a kept chat)
+  // there is nothing to scan. The core's refusal, or nothing.
+  Task<std::optional<CallFailure>> scanAsKept(bool withText);
   // A rescan because the vault changed state, noted for the user.
   Task<> rescanAfterVault();
   // Reads the document with another language pack, then rescans whether or
@@ -370,6 +378,7 @@ private:
   quint32 session_;
   std::optional<QString> profile_;
   QString pack_;
+  std::optional<bool> keptAsItWas_;
   std::optional<WorkspaceSnapshot> snapshot_;
   std::optional<ReturnedDocument> cameBack_;
   std::optional<QString> trouble_;

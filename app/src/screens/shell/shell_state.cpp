@@ -253,6 +253,12 @@ Task<> ShellState::openKept(quint32 conversation, quint32 entry, bool isChat) {
     co_await failedToOpen(opened.error(), std::nullopt, 0);
     co_return;
   }
+  // Scanned before it is shown: until then nothing of it can be sent, and
+  // what waited when it was kept waits again.
+  if (const std::optional<CallFailure> unscanned = co_await fresh->scanAsKept(!isChat)) {
+    co_await failedToOpen(*unscanned, std::nullopt, 0);
+    co_return;
+  }
   co_await fresh->readTheScanThatArrivedWithIt();
   setOpening(false);
   if (!isShown()) co_return;

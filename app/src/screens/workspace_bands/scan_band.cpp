@@ -160,7 +160,10 @@ void Band::reread() {
   const ScanOrigin origin = snapshot ? snapshot->scanOrigin() : ScanOrigin::notScanned;
   const bool scanned = origin == ScanOrigin::notScanned ? typedOnly : true;
   const auto marks = static_cast<quint64>(snapshot ? snapshot->document().marks().size() : 0);
-  const bool allDecided = snapshot && snapshot->findings().isEmpty() && marks >= 1;
+  // A document opened from a kept entry was scanned again before it was
+  // shown: it stands as it was kept unless that scan left words waiting.
+  const bool fromKept = w.keptAsItWas().has_value();
+  const bool asKept = fromKept && *w.keptAsItWas();
   const VaultState vault = snapshot ? snapshot->vaultState() : VaultState::absent;
 
   progress_->setVisible(w.busy());
@@ -171,8 +174,10 @@ void Band::reread() {
   } else if (scanned) {
     if (typedOnly) {
       headline_->setText(l.scannedAsYouTyped());
-    } else if (allDecided) {
+    } else if (asKept) {
       headline_->setText(l.asItWasKept());
+    } else if (fromKept) {
+      headline_->setText(l.scannedOnImport());
     } else if (w.vaultNote()) {
       headline_->setText(l.lastScanNote(*w.vaultNote()));
     } else if (origin == ScanOrigin::rescan) {
@@ -183,7 +188,7 @@ void Band::reread() {
       headline_->setText(l.notScannedYet());
     }
     if (hasText) {
-      counts_->setText(allDecided ? l.alreadyProtectedNothingScanned(marks)
+      counts_->setText(asKept ? l.alreadyProtectedNothingScanned(marks)
                                   : l.protectedAutomaticallyNeedYourWord(snapshot->protectedAutomatically(),
                                                                          snapshot->needYourWord(),
                                                                          snapshot->normal()));

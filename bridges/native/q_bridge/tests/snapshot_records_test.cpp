@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace quillet {
 namespace {
 
@@ -47,6 +49,7 @@ WorkspaceSnapshot small_workspace() {
   s.vault_state = VaultState::Unlocked;
   s.answers = {4};
   s.question = EnteredText{"Al", 2, {kMark}};
+  s.pack = "de";
   return s;
 }
 
@@ -77,7 +80,7 @@ TEST(SnapshotRecords, WriteTheGoldenBytes) {
   const GoldenCase cases[] = {
       {"a small workspace",
        [](auto& out) { encode_workspace_snapshot(out, small_workspace()); },
-       wire({kSmallWorkspaceUpToLastError, "00"})},
+       wire({kSmallWorkspaceUpToLastError, "00", str("de")})},
       {"a workspace whose payload was refused",
        [](auto& out) {
          WorkspaceSnapshot s = small_workspace();
@@ -93,7 +96,7 @@ TEST(SnapshotRecords, WriteTheGoldenBytes) {
                    "02 00 00 00 02 00 00 00", "01 00 00 00", "00 00 00 00 01 00 00 00", "00",
                    "00", "01", "07 00 00 00 02 00 00 00 03 00 00 00"});
          hex.replace(hex.find(with_payload), with_payload.size(), "00 00");
-         return wire({hex, "01", "13 00 00 00", str("r")});
+         return wire({hex, "01", "13 00 00 00", str("r"), str("de")});
        }()},
       {"home of a locked vault",
        [](auto& out) {
@@ -155,7 +158,7 @@ TEST(SnapshotRecords, WriteTheGoldenBytes) {
   expect_golden(cases);
 }
 
-TEST(SnapshotRecords, AWorkspaceWithoutALastErrorEndsWithAZeroByte) {
+TEST(SnapshotRecords, AWorkspaceWithoutALastErrorHasAZeroByteBeforeItsPack) {
   testing::TestStore t;
   const auto n = testing::open_text(t, "");
   t.step([&](Store& s) {
@@ -168,8 +171,11 @@ TEST(SnapshotRecords, AWorkspaceWithoutALastErrorEndsWithAZeroByte) {
   ASSERT_FALSE(snap->trouble.has_value());
   WireSerializer out;
   encode_workspace_snapshot(out, *snap);
-  ASSERT_FALSE(out.bytes().empty());
-  EXPECT_EQ(out.bytes().back(), std::byte{0});
+  // No last error, then the pack the document is read with: "en".
+  const std::vector<std::byte> tail{std::byte{0}, std::byte{2}, std::byte{0}, std::byte{0},
+                                    std::byte{0}, std::byte{'e'}, std::byte{'n'}};
+  ASSERT_GE(out.bytes().size(), tail.size());
+  EXPECT_TRUE(std::equal(tail.begin(), tail.end(), out.bytes().end() - static_cast<std::ptrdiff_t>(tail.size())));
 }
 
 TEST(SnapshotRecords, ALockedVaultGivesZeroCountsAndEmptyListsOnTheWire) {

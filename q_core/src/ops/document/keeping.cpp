@@ -89,6 +89,7 @@ KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, 
   e.exceptions = bench.not_sensitive_texts;
   e.request = bench.request;
   e.request_marks = kept_marks(bench.request_protections);
+  e.pack = bench.pack;
   return e;
 }
 
@@ -192,15 +193,6 @@ Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document
   bring_document_into_conversation(store, begun->number, document);
   if (auto named = name_session_by_number(store, *begun); !named) return fail(std::move(named.error()));
   return begun->number;
-}
-
-void drop_kept_entry_locked(StoreSlot& slot, std::uint32_t document) {
-  slot.run([&](Store& store) {
-    Bench* bench = find_bench(store, document);
-    if (!bench || bench->kept_at.kind == KeptKind::NotKept) return;
-    drop_kept_entry(store, bench->kept_at.session, bench->kept_at.entry, bench->kept_at.kind);
-    bench->kept_at = KeptRef{};
-  });
 }
 
 }  // namespace quillet

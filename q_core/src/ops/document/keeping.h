@@ -49,10 +49,6 @@ KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, 
 Result<void> keep_in_session(Store& store, std::uint32_t document);
 Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document);
 
-// Drops the open document's kept entry and marks it not kept; a document that
-// is not open or not kept is left alone. One locked step.
-void drop_kept_entry_locked(StoreSlot& slot, std::uint32_t document);
-
 // The conversation's naming for the document's tokens (bringing.h), then
 // the document persisted under it; the number of protected names moved, 0
 // when no document is named, it is not open, or the vault has no naming for

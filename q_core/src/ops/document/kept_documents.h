@@ -33,7 +33,8 @@ KeptRow kept_row(const KeptEntry& entry);
 Result<std::vector<KeptRow>> kept_documents(StoreSlot& slot, std::uint32_t conversation);
 
 // Replaces the document's text, places, findings, tokens and request by the
-// kept entry's, all places as one act. Marks that are empty, out of order,
+// kept entry's, all places as one act, and its pack by the entry's when the
+// entry has one this build knows. Marks that are empty, out of order,
 // past their text, inside a character or over an earlier mark are left out:
 // they could not stand as protected places. notFound before invalidSession.
 // Raises the document's revision only. Inside a step.

@@ -35,6 +35,7 @@ Result<void> read_document_facts(StoreSlot& slot, std::uint32_t number, Workspac
     if (!bench) return fail(invalid_session());
     for (const auto& [answer, _] : bench->answers) snap.answers.push_back(answer);
     snap.profile = bench->profile;
+    snap.pack = bench->pack;
     snap.document_revision = bench->revision;
     snap.can_undo = !bench->protections.empty();
     snap.scan_origin = bench->scan_origin;

@@ -51,6 +51,7 @@ struct WorkspaceSnapshot {
   std::vector<std::uint32_t> answers;  // ascending
   EnteredText question;
   std::optional<ApiError> trouble;
+  std::string pack;  // the language pack the document is read with
   bool operator==(const WorkspaceSnapshot&) const = default;
 };
 

@@ -343,25 +343,6 @@ TEST(KeepInSession, AMoveThatCannotBeStoredLeavesTheDocumentWhereItWas) {
   }
 }
 
-TEST(DropKeptEntryLocked, DropsTheOpenDocumentsEntryOnly) {
-  TestStore t;
-  t.create_vault();
-  const auto doc = filled(t, "brief.txt");
-  const auto chat = filled(t, "");
-  ASSERT_TRUE(keep(t, doc).has_value());
-  ASSERT_TRUE(keep(t, chat).has_value());
-  drop_kept_entry_locked(t.slot, doc);
-  drop_kept_entry_locked(t.slot, 99);  // not open: nothing
-  EXPECT_EQ(kept_place(t, doc).kind, KeptKind::NotKept);
-  EXPECT_EQ(kept_place(t, chat), (KeptRef{1, 1, KeptKind::Chat}));
-  const auto record = record_of(t, 1);
-  ASSERT_EQ(record->kept.size(), 1u);
-  EXPECT_TRUE(record->kept[0].is_chat);
-  // Kept again it is a new entry under the next number.
-  ASSERT_TRUE(keep(t, doc).has_value());
-  EXPECT_EQ(kept_place(t, doc), (KeptRef{1, 2, KeptKind::Document}));
-}
-
 TEST(RenameKeptDocument, NamesTheEntryOrRefuses) {
   struct Case {
     const char* name;

@@ -1,13 +1,22 @@
 #include "ops/document/kept_documents.h"
 
+#include "ops/asking/take_out.h"
+#include "ops/document/answer_finding.h"
+#include "ops/document/begin_and_enter.h"
 #include "ops/document/import.h"
 #include "ops/document/open_documents.h"
+#include "ops/document/scanning.h"
+#include "ops/document/switch_reading.h"
 #include "ops/snapshots/workspace_snapshot.h"
+#include "support/fixture_file.h"
 #include "support/test_store.h"
 #include "ops/sessions/session_store.h"
 #include "ops/document/keeping.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
 
 namespace quillet {
 namespace {
@@ -195,6 +204,154 @@ TEST(KeptDocuments, RestoresOnlyTheMarksThatCanStandAsPlaces) {
     EXPECT_EQ(b.request_protections[0].act, act);
     EXPECT_EQ(b.next_act, act + 1);
   });
+}
+
+// What an open document stands on after a scan: the pack it was read with,
+// the texts still waiting, and the token of each protected text.
+struct Reading {
+  std::string pack;
+  std::set<std::string> waiting;
+  std::map<std::string, std::string> tokens;
+};
+
+Reading reading_of(StoreSlot& slot, std::uint32_t document) {
+  return slot.run([&](Store& s) {
+    const Bench& b = s.open_documents.at(document);
+    Reading r{b.pack, {}, {}};
+    for (const auto& f : b.findings)
+      if (is_waiting(f)) r.waiting.insert(b.text.substr(f.start, f.end - f.start));
+    for (const auto& p : b.protections) r.tokens[b.text.substr(p.start, p.end - p.start)] = p.token;
+    return r;
+  });
+}
+
+std::string conversation_pack(StoreSlot& slot, std::uint32_t conversation) {
+  return slot.run([&](Store& s) {
+    const SessionEntry* entry = session_entry(s.vault, conversation);
+    return entry && entry->pack ? *entry->pack : std::string("(none)");
+  });
+}
+
+std::uint32_t import_fixture(testing::TestStore& t, std::string_view pack, const char* name) {
+  const auto n = open_session(t.slot, std::nullopt, std::string(pack));
+  const std::string text = testing::fixture_file(std::string("documents/txt/") + name);
+  EXPECT_TRUE(import_document(t.slot, n, name, bytes_of(text), DocumentKind::Txt).has_value());
+  return n;
+}
+
+// The letter opened from the kept list of conversation 1 into a new document
+// of the conversation's pack, as the window opens it: the conversation
+// entered, the entry opened, then scanned.
+std::uint32_t open_again_and_scan(StoreSlot& slot, std::uint32_t entry = 1) {
+  const auto entered = conversation_enter(1, std::nullopt, slot);
+  EXPECT_TRUE(entered.has_value()) << entered.error().describe();
+  const auto n = open_session(slot, std::nullopt, conversation_pack(slot, 1));
+  EXPECT_TRUE(open_kept_document(slot, 1, entry, false, n).has_value());
+  const auto scanned = scan(slot, n);
+  EXPECT_TRUE(scanned.has_value()) << scanned.error().describe();
+  return n;
+}
+
+// A German letter kept with suggestions waiting, one text declared not
+// sensitive and one protected; then a Swedish letter in the same
+// conversation moves the conversation's pack to Svenska. Opened again, in
+// this run and the next, the letter is read with its own pack: the same
+// suggestions wait and hold back a take-out, the not-sensitive text is not
+// offered, the protected text keeps its token. Answered, it comes back with
+// nothing waiting.
+TEST(KeptDocuments, ALetterOpenedAgainIsReadWithItsOwnPackAndWaitsAsItWasKept) {
+  TestStore t;
+  t.create_vault();
+  const auto letter = import_fixture(t, "de", "letter-de.txt");
+  std::vector<std::uint32_t> waiting;
+  std::vector<std::string> texts;
+  t.step([&](Store& s) {
+    const Bench& b = s.open_documents.at(letter);
+    for (const auto& f : b.findings)
+      if (is_waiting(f)) {
+        waiting.push_back(f.number);
+        texts.push_back(b.text.substr(f.start, f.end - f.start));
+      }
+  });
+  ASSERT_GE(waiting.size(), 3u);
+  const auto other = std::find_if(texts.begin(), texts.end(), [&](const std::string& x) { return x != texts[0]; });
+  ASSERT_NE(other, texts.end());
+  const std::string protected_text = texts[0];
+  const std::string not_sensitive = *other;
+  ASSERT_TRUE(answer_finding(t.slot, letter, waiting[0], FindingAnswer::Protect).has_value());
+  ASSERT_TRUE(answer_finding(t.slot, letter, waiting[static_cast<std::size_t>(other - texts.begin())],
+                             FindingAnswer::NotSensitive).has_value());
+  const Reading kept = reading_of(t.slot, letter);
+  ASSERT_FALSE(kept.waiting.empty());
+  ASSERT_FALSE(kept.waiting.contains(not_sensitive));
+  ASSERT_TRUE(kept.tokens.contains(protected_text));
+
+  const auto swedish = import_fixture(t, "en", "letter-sv.txt");
+  ASSERT_TRUE(switch_pack(t.slot, swedish, "sv").has_value());
+  ASSERT_EQ(conversation_pack(t.slot, 1), "sv");
+  t.clock.advance(kAnswerKeepingGap);
+  (void)t.alarm->ring_if_due();
+
+  const auto as_kept = [&](StoreSlot& slot, const char* run) {
+    SCOPED_TRACE(run);
+    const auto n = open_again_and_scan(slot);
+    const Reading again = reading_of(slot, n);
+    EXPECT_EQ(again.pack, "de");
+    EXPECT_EQ(again.waiting, kept.waiting);
+    EXPECT_FALSE(again.waiting.contains(not_sensitive));
+    EXPECT_EQ(again.tokens.at(protected_text), kept.tokens.at(protected_text));
+    EXPECT_FALSE(payload_to_take_out(slot, n).has_value()) << "nothing leaves while suggestions wait";
+    EXPECT_EQ(conversation_pack(slot, 1), "sv") << "opening leaves the conversation's pack";
+    return n;
+  };
+  as_kept(t.slot, "this run");
+  NextRun next(t.dir.path());
+  const auto n = as_kept(next.slot, "the next run");
+
+  // Everything answered, and kept: opened again nothing waits and it may leave.
+  std::vector<std::uint32_t> still;
+  next.slot.run([&](Store& s) {
+    for (const auto& f : s.open_documents.at(n).findings)
+      if (is_waiting(f)) still.push_back(f.number);
+  });
+  for (const auto number : still) (void)answer_finding(next.slot, n, number, FindingAnswer::Protect);
+  ASSERT_TRUE(reading_of(next.slot, n).waiting.empty());
+  ASSERT_TRUE(keep_in_session_locked(next.slot, n).has_value());
+  const auto answered = open_again_and_scan(next.slot);
+  EXPECT_EQ(reading_of(next.slot, answered).pack, "de");
+  EXPECT_TRUE(reading_of(next.slot, answered).waiting.empty());
+  const auto out = payload_to_take_out(next.slot, answered);
+  EXPECT_TRUE(out.has_value()) << out.error().describe();
+}
+
+// The pack an opened entry gives its document: its own when it has one this
+// build knows; otherwise, as for an entry of a format before entries kept
+// their pack, the document keeps the pack it was opened with.
+TEST(KeptDocuments, AnEntryGivesItsPackWhenItHasOne) {
+  struct Case {
+    const char* name;
+    std::string pack;
+    std::string opened_with;
+  };
+  const Case cases[] = {
+      {"its own pack", "de", "de"},
+      {"none of its own", "", "en"},
+      {"a pack this build does not know", "xx", "en"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeptEntry e = entry(1, false, 100);
+    e.text = "Anna Berg";
+    e.pack = c.pack;
+    KeptFixture f(std::vector<KeptEntry>{e});
+    ASSERT_TRUE(open_kept_document(f.t.slot, 1, 1, false, f.document).has_value());
+    EXPECT_EQ(reading_of(f.t.slot, f.document).pack, c.opened_with);
+    // Kept again, the entry remembers the pack it is read with now.
+    ASSERT_TRUE(keep_in_session_locked(f.t.slot, f.document).has_value());
+    const auto record = f.t.step([](Store& s) { return load_session(s, 1); });
+    ASSERT_TRUE(record.has_value() && *record);
+    EXPECT_EQ((*record)->kept.at(0).pack, c.opened_with);
+  }
 }
 
 }  // namespace

@@ -122,11 +122,12 @@ class TheCodec(unittest.TestCase):
                     data = encode([(kind, value)])
                     self.assertEqual(decode_exactly(kind, data, name), value)
 
-    def test_a_workspace_snapshot_without_last_error_ends_with_a_zero(self):
+    def test_a_workspace_snapshot_without_last_error_has_a_zero_before_its_pack(self):
         snapshot = R.WorkspaceSnapshot.sample()
         snapshot.lastError = None
+        snapshot.pack = "de"
         data = encode([(R.WorkspaceSnapshot, snapshot)])
-        self.assertEqual(data[-1:], b"\x00")
+        self.assertEqual(data[-7:], b"\x00" + b"\x02\x00\x00\x00" + b"de")
         self.assertEqual(decode_exactly(R.WorkspaceSnapshot, data, "workspace_snapshot"), snapshot)
 
     def test_refusals_name_the_operation(self):

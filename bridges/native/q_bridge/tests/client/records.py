@@ -300,6 +300,7 @@ WorkspaceSnapshot = Record("WorkspaceSnapshot", [
     ("tokens", List(TokenRow)), ("payload", Optional(PayloadView)),
     ("payloadHandle", Optional(PayloadHandle)), ("vaultState", VaultState),
     ("answers", List(AnswerId)), ("entered", EnteredText), ("lastError", Optional(ApiError)),
+    ("pack", String),
 ])
 HomeSnapshot = Record("HomeSnapshot", [
     ("revision", U32), ("vaultState", VaultState), ("identities", U32), ("values", U32),
