@@ -2,7 +2,8 @@
 // e-mail address the core protects by itself: its rows and tags, a value revealed
 // and hidden again once the core's time is over, every value hidden when
 // the panel goes, a token copied alone, a revealed value copied or selected
-// that goes with the reveal, and the panel with nothing protected.
+// that goes with the reveal, a revealed value of two lines shown whole, and
+// the panel with nothing protected.
 #include "screens/tokens/tokens_panel.h"
 
 #include "core/sentences.h"
@@ -10,6 +11,7 @@
 #include "clipboard_support.h"
 #include "opened_document_support.h"
 #include "support/real_core.h"
+#include "support/what_is_cut.h"
 #include "vault_support.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/selectable_text.h"
@@ -315,6 +317,46 @@ class TokensPanelTest : public testing::RealCoreTestCase {
     QVERIFY2(value.endsWith(u"@example.com"_s), qPrintable(value));
     QTRY_COMPARE(visibleTexts(window, u"token-value"_s), QStringList{value});
     QCOMPARE(shown().last(), atTheEnd.last());
+  }
+
+  // A revealed value that wraps to two lines shows both: its row grows to
+  // hold it, at the panel's widths in the smallest window and beside it.
+  void aRevealedValueOfTwoLinesShowsWhole_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("a third of 1280") << 426;
+    QTest::newRow("narrow") << 330;
+  }
+
+  void aRevealedValueOfTwoLinesShowsWhole() {
+    QFETCH(int, width);
+    const QString name = u"Anna-Katharina Maria von Schneider-Lindqvist"_s;
+    const QString note = u"Die Vollmacht erhält "_s + name + u" am Montag.\n"_s;
+    const auto workbench = testing::anOpenedDocument(note, u"de"_s);
+    QVERIFY(workbench);
+    const auto start = quint32(note.indexOf(name));
+    AWAIT_DONE(api::protect(workbench->session(), Span(start, start + quint32(name.size())), Scope::once, Kind::person));
+    auto refreshed = workbench->refresh();
+    AWAIT_TASK(refreshed);
+    QWidget window;
+    auto* column = new QVBoxLayout(&window);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new TokensPanel(sentences::current(), *workbench, width));
+    window.resize(width, 640);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(visibleButtons(window, u"token-reveal"_s).size(), 1);
+    QTest::mouseClick(visibleButtons(window, u"token-reveal"_s).at(0), Qt::LeftButton);
+    AWAIT_COMPARE(visibleTexts(window, u"token-value"_s), QStringList{name});
+    const QList<SelectableText*> value = visibleSelectable(window, u"token-value"_s);
+    QCOMPARE(value.size(), 1);
+    QVERIFY(value.first()->heightForWidth(value.first()->width()) >= 2 * value.first()->fontMetrics().lineSpacing());
+    const auto cut = [&] {
+      return (testing::textsCut(window) + testing::widgetsCut(window)).join(u"; "_s);
+    };
+    QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut()));
+    // Nothing later takes the room back.
+    QTest::qWait(300);
+    QVERIFY2(cut().isEmpty(), qPrintable(cut()));
   }
 
   void nothingProtected() {

@@ -2,31 +2,40 @@
 // panel's widths and the arrow that saves them; the bubble a tap on a waiting
 // word opens, what closes it, and that it leaves nothing painted behind; the
 // review walk from word to word, wrapping and ending with nothing focused; a
-// page with nothing marked; the document's trouble strip; and the columns'
-// order in Arabic.
+// page with nothing marked; the document's trouble strip; a far word brought
+// into sight in both columns of a long text; the review's rows whole beside
+// the columns of the smallest window; and the columns' order in Arabic.
 #include "screens/workspace/workspace_screen.h"
 
 #include "controls_support.h"
 #include "workspace_support.h"
 
 #include "core/going_to_a_word.h"
+#include "screens/review/review_panel.h"
+#include "screens/review/review_row.h"
+#include "screens/shell/real_workspace_parts.h"
+#include "screens/shell/shell_state.h"
 #include "screens/workspace/columns.h"
 #include "screens/workspace/column_side.h"
 #include "screens/workspace/panel_arrow.h"
 #include "support/real_core.h"
+#include "support/what_is_cut.h"
 #include "widgets/bits/choice_bubble.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/document_text/original_text.h"
+#include "widgets/document_text/safe_text.h"
 
 #include "bridge/api.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QLineEdit>
 #include <QImage>
 #include <QPointer>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace Qt::Literals::StringLiterals;
@@ -43,7 +52,56 @@ const QString kLetter =
     u"IBAN DE89 3704 0044 0532 0130 00 von Peter Braun\n"
     u"anna.schneider@example.com"_s;
 
+// Lines 10,000 and 120,000 (counted from 1) of a text of 126,000 short lines
+// hold the only two people in it; the rest is plain words.
+const QString kFirstPerson = u"Bitte rufen Sie Frau Katharina Vogel unter 030 1234567 an."_s;
+const QString kFarPerson = u"Bitte schreiben Sie Herrn Matthias Krüger unter 040 7654321."_s;
+
+QString aLongPlainText() {
+  // Short, so that the whole stays under the core's 4 MiB of text.
+  const QString plain[] = {u"am abend gehen wir durch den stillen wald zum see"_s, u"es regnet"_s,
+                           u"die kinder spielen lange im garten hinter dem haus"_s, u"wir lesen"_s,
+                           u"im herbst wird es am morgen kalt"_s};
+  QString text;
+  text.reserve(126'000 * 31);
+  for (int line = 1; line <= 126'000; ++line) {
+    text += line == 10'000 ? kFirstPerson : line == 120'000 ? kFarPerson : plain[line % 5];
+    text += u'\n';
+  }
+  return text;
+}
+
+// The caret at the offset stands whole in the view's viewport.
+bool inSight(DocumentTextView& view, qsizetype offset) {
+  const QRectF caret = view.caretRect(offset);
+  return caret.height() > 0 && caret.top() >= 0 && caret.bottom() <= view.viewport()->height();
+}
+
 }  // namespace
+
+// The screen with the parts the shell gives it, in the smallest window.
+struct RealWorkspace {
+  std::unique_ptr<Ground> ground;
+  std::unique_ptr<Workbench> workbench;
+  std::unique_ptr<ShellState> shell;
+  std::unique_ptr<WorkspaceScreen> screen;
+
+  ~RealWorkspace() { screen.reset(); }
+
+  bool open(const QString& text, const QString& language, const QString& pack = u"de"_s) {
+    ground = testing::aGround();
+    workbench = ground ? testing::aDocument(text, pack) : nullptr;
+    if (!workbench) return false;
+    shell = std::make_unique<ShellState>(*ground, std::nullopt);
+    const AppLocalizations sentences = quillet::testing::catalogueOf(language);
+    screen = std::make_unique<WorkspaceScreen>(sentences, *ground, workbench.get(), WorkspaceActions{},
+                                               realWorkspaceParts(sentences, *shell));
+    if (language == u"ar"_s) screen->setLayoutDirection(Qt::RightToLeft);
+    screen->resize(1280, 720);
+    screen->show();
+    return QTest::qWaitForWindowExposed(screen.get());
+  }
+};
 
 class WorkspaceScreenTest : public QObject {
   Q_OBJECT
@@ -344,6 +402,103 @@ class WorkspaceScreenTest : public QObject {
     QCOMPARE(reached.join(u" "_s), expected.join(u" "_s));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
     QCOMPARE(QApplication::focusWidget()->objectName(), u"panel-field"_s);
+  }
+
+  // In a long text the band's way to the first question and a click on a
+  // review row bring the word into sight in both columns, near the top of
+  // the text and far down it.
+  void aFarWordComesIntoSight() {
+    const QString text = aLongPlainText();
+    RealWorkspace real;
+    QVERIFY(real.open(text, u"en"_s));
+    Workbench* workbench = real.workbench.get();
+    WorkspaceScreen& screen = *real.screen;
+    const QList<Finding> words = waiting(*workbench);
+    QVERIFY(words.size() >= 2);
+    const auto lineOf = [&](const Finding& word) {
+      return static_cast<int>(text.first(word.span().start()).count(u'\n')) + 1;
+    };
+    QCOMPARE(lineOf(words.first()), 10'000);
+    QCOMPARE(lineOf(words.last()), 120'000);
+
+    OriginalText& original = *screen.columns()->originalText();
+    SafeText& safe = *screen.columns()->safeText();
+    // In the Safe column the phone number stands behind a token: the line is
+    // found by its start.
+    const auto bothShow = [&](const Finding& word, const QString& lineStart) {
+      const qsizetype there = safe.text().indexOf(lineStart);
+      return there >= 0 && inSight(original, word.span().start()) && inSight(safe, there);
+    };
+    QElapsedTimer took;
+    const auto broughtIntoSight = [&](const Finding& word, const QString& line) {
+      AWAIT_VERIFY(real.workbench->focused() == word.id());
+      // Once the glide is over, the word stays where it came to stand.
+      QTRY_VERIFY_WITH_TIMEOUT(bothShow(word, line), 10'000);
+      qInfo("line %lld in sight in %lld ms", qlonglong(lineOf(word)), qlonglong(took.elapsed()));
+      QTest::qWait(600);
+      QVERIFY(bothShow(word, line));
+    };
+
+    auto* goTo = screen.findChild<QButton*>(u"workspace-go-to-question"_s);
+    QVERIFY(goTo && goTo->isVisible() && goTo->isEnabled());
+    took.start();
+    goTo->click();
+    broughtIntoSight(words.first(), u"Bitte rufen Sie Frau"_s);
+    if (QTest::currentTestFailed()) return;
+    QCOMPARE(workbench->openPanel(), OpenPanel::review);
+
+    // The list scrolled to the word's end of it, its row clicked beside its
+    // texts.
+    const auto clickTheRowOf = [&](const Finding& word, bool last) {
+      auto* panel = qobject_cast<ReviewPanel*>(screen.sidePanel());
+      QVERIFY(panel);
+      auto* list = panel->findChild<QAbstractScrollArea*>(u"review-list"_s);
+      QVERIFY(list);
+      QScrollBar* bar = list->verticalScrollBar();
+      bar->setValue(last ? bar->maximum() : 0);
+      ReviewRow* row = nullptr;
+      const auto listed = [&] {
+        for (ReviewRow* shown : panel->rows()) {
+          if (shown->finding() && shown->finding()->id() == word.id()) row = shown;
+        }
+        return row != nullptr;
+      };
+      QTRY_VERIFY(listed());
+      took.start();
+      QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 3));
+    };
+    clickTheRowOf(words.last(), true);
+    broughtIntoSight(words.last(), u"Bitte schreiben Sie Herrn"_s);
+    if (QTest::currentTestFailed()) return;
+    clickTheRowOf(words.first(), false);
+    broughtIntoSight(words.first(), u"Bitte rufen Sie Frau"_s);
+  }
+
+  // Beside the columns of the smallest window, every row of the review
+  // shows whole, its answers too, in English and in Arabic.
+  void theReviewsRowsShowWhole_data() {
+    QTest::addColumn<QString>("language");
+    QTest::newRow("en") << u"en"_s;
+    QTest::newRow("ar") << u"ar"_s;
+  }
+
+  void theReviewsRowsShowWhole() {
+    QFETCH(QString, language);
+    const QString lease =
+        u"Mietvertrag\n\nZwischen Anna Schneider, Lindenallee 4, 50667 Köln, und Peter Braun wird folgender "
+        u"Vertrag geschlossen.\nRückfragen an Maria Becker oder an anna.schneider@example.com.\n"_s;
+    RealWorkspace real;
+    QVERIFY(real.open(lease, language));
+    real.workbench->openReview();
+    auto* panel = qobject_cast<ReviewPanel*>(real.screen->sidePanel());
+    QVERIFY(panel);
+    QTRY_VERIFY(!panel->rows().isEmpty());
+    const auto cut = [&] {
+      return (testing::textsCut(*panel) + testing::widgetsCut(*panel)).join(u"; "_s);
+    };
+    QTRY_VERIFY2(cut().isEmpty(), qPrintable(cut()));
+    QTest::qWait(300);
+    QVERIFY2(cut().isEmpty(), qPrintable(cut()));
   }
 
   // In Arabic the Original column stands on the right, and the panel on

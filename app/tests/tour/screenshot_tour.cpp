@@ -411,6 +411,16 @@ void anArabicLetter(QuilletApp& root) {
   }
 }
 
+// An Arabic note with nothing in it to protect: nothing is protected yet.
+void anArabicNoteWithNothingProtected(QuilletApp& root) {
+  const QString note = QStringLiteral(
+      "ملاحظات الاجتماع\n\n"
+      "نرجو تأكيد موعد التوقيع يوم الخميس في المكتب.\n"
+      "تبدأ الجلسة في الصباح وتنتهي قبل الظهر.\n");
+  WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("note-ar.txt"), note, QStringLiteral("ar"));
+  if (!screen->workbench()->snapshot()->tokens().isEmpty()) qFatal("something in the note is protected");
+}
+
 // A bill in Arabic read in a German session: the scan band says that German
 // does not read its script, and where to choose another language.
 void anArabicTextInAGermanSession(QuilletApp& root) {
@@ -430,6 +440,17 @@ const QString kLeaseUnderReview = QStringLiteral(
     "Rückfragen an Maria Becker oder an anna.schneider@example.com.\n");
 
 void theReviewWithItsWalk(QuilletApp& root) { theWalkThrough(root, QStringLiteral("lease.txt"), kLeaseUnderReview); }
+
+// The review panel open beside the lease, no word gone to yet.
+void theReviewPanel(QuilletApp& root) {
+  WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("lease.txt"), kLeaseUnderReview, QStringLiteral("de"));
+  screen->workbench()->openReview();
+  const auto listed = [&] {
+    auto* panel = root.findChild<ReviewPanel*>();
+    return panel != nullptr && panel->isVisible() && !panel->rows().isEmpty();
+  };
+  if (!QTest::qWaitFor(listed, testing::coreWaitMs)) qFatal("the review panel lists no rows");
+}
 
 // The why sheet of a value the vault learned for this profile, as the core
 // explains one, its other spelling unfolded, over the letter.
@@ -579,6 +600,21 @@ void theTokensPanel(QuilletApp& root) {
   workbench.openTokens(true);
   for (const TokenRow& token : workbench.snapshot()->tokens()) {
     if (token.token().contains(QStringLiteral("IBAN"))) finished(workbench.reveal(token.token()));
+  }
+}
+
+// The tokens panel with a value revealed that takes two lines.
+void theTokensPanelWithATwoLineValue(QuilletApp& root) {
+  const QString name = QStringLiteral("Friederike Johanna von Oberndorff-Waldstein zu Lichtenau");
+  const QString note = QStringLiteral("Die Vollmacht erhält ") + name + QStringLiteral(" am Montag.\n");
+  WorkspaceScreen* screen = openedInTheShell(root, QStringLiteral("power.txt"), note, QStringLiteral("de"));
+  Workbench& workbench = *screen->workbench();
+  const auto start = quint32(note.indexOf(name));
+  answered(api::protect(workbench.session(), Span(start, start + quint32(name.size())), Scope::once, Kind::person));
+  finished(workbench.refresh());
+  workbench.openTokens(true);
+  for (const TokenRow& token : workbench.snapshot()->tokens()) {
+    if (token.kind() == Kind::person) finished(workbench.reveal(token.token()));
   }
 }
 
@@ -834,6 +870,7 @@ int main(int argc, char** argv) {
       {QStringLiteral("22-workspace-walk"), aRoot, theWalk},
       {QStringLiteral("23-workspace-arabic-document"), aRoot, anArabicLetter, true},
       {QStringLiteral("24-arabic-in-a-german-session"), aRoot, anArabicTextInAGermanSession},
+      {QStringLiteral("25-arabic-document-nothing-protected"), aRoot, anArabicNoteWithNothingProtected, true},
       {QStringLiteral("30-bands-and-acts-bar"), aRoot, theBandsAndTheActsBar},
       {QStringLiteral("31-three-parts-empty"), aRoot, theThreePartsEmpty},
       {QStringLiteral("32-top-bar"), aRoot, theTopBar, true},
@@ -849,9 +886,11 @@ int main(int argc, char** argv) {
       {QStringLiteral("41-the-chat"), aRoot, theChat},
       {QStringLiteral("50-review-walk"), aRoot, theReviewWithItsWalk},
       {QStringLiteral("51-why-taught-value"), aRoot, theWhySheetOfATaughtValue, true},
+      {QStringLiteral("52-review-panel"), aRoot, theReviewPanel},
       {QStringLiteral("60-find-in-document"), aRoot, theFindBox},
       {QStringLiteral("61-tokens-panel"), aRoot, theTokensPanel},
       {QStringLiteral("62-names-panel"), aRoot, theNamesPanel},
+      {QStringLiteral("63-tokens-two-line-value"), aRoot, theTokensPanelWithATwoLineValue},
       {QStringLiteral("70-vault-none"), aRoot, theVaultScreenWithNoVault},
       {QStringLiteral("71-vault-locked"), aRoot, theVaultScreenLocked},
       {QStringLiteral("72-vault-unlocked"), aRoot, theVaultScreenUnlocked},

@@ -1,6 +1,7 @@
 // The app's one button: its four looks, the disabled button that is faded,
-// takes no click or key and shows its hint, the keys that press it, and a
-// button of several labels that keeps the width of the widest.
+// takes no click or key and shows its hint, a short hint that leaves the
+// label whole, the keys that press it, and a button of several labels that
+// keeps the width of the widest.
 #include "widgets/bits/q_button.h"
 
 #include "controls_support.h"
@@ -12,6 +13,8 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <utility>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -175,6 +178,23 @@ class QButtonTest : public QObject {
     QButton wrapping(u"long"_s, u"Protect this column in the 12 held lines"_s);
     wrapping.setCompact(true);
     QVERIFY(wrapping.heightForWidth(wrapping.minimumSizeHint().width()) > wrapping.sizeHint().height());
+  }
+
+  // A hint shorter than the room a hint is given at the least keeps only
+  // its own line: at the width the button asks for, a label of two words
+  // stays on one line beside it, in either script.
+  void aShortHintLeavesTheLabelOnOneLine() {
+    const std::pair<QString, QString> cases[] = {{u"Show tokens"_s, u"Nothing to undo"_s},
+                                                 {u"اعرض الرموز"_s, u"لا شيء محميّ بعد"_s}};
+    for (const auto& [label, hint] : cases) {
+      const int oneLine = QButton(u"plain"_s, label).sizeHint().height();
+      QButton button(u"hinted"_s, label);
+      button.setHint(hint);
+      button.setEnabled(false);
+      QVERIFY(button.showsHint());
+      QVERIFY2(button.heightForWidth(button.sizeHint().width()) == oneLine, qPrintable(label));
+      QVERIFY2(button.minimumSizeHint().width() <= button.sizeHint().width(), qPrintable(label));
+    }
   }
 
   // At its natural width a short label stays on one line, in any script and

@@ -107,8 +107,16 @@ Pending<std::optional<QPoint>> glideToTheWord(WorkspaceScreen& screen, std::opti
   Pending<std::optional<QPoint>> onScreen;
   going_to_a_word::goToTheWord(*workbench, view, *word, finding)
       .then(QCoreApplication::instance(),
-            [onScreen, guarded = QPointer<OriginalText>(view), word = *word](const std::optional<QPoint>& corner) {
+            [onScreen, guarded = QPointer<OriginalText>(view), columns = QPointer<Columns>(columns),
+             word = *word](const std::optional<QPoint>& corner) {
               if (!corner || !guarded) return onScreen.complete(std::nullopt);
+              // The Safe column shows the word too, where its own heights put it.
+              if (columns) {
+                columns->bringTheSafeTextAlong([&](DocumentTextView& safe) {
+                  const std::optional<qsizetype> there = going_to_a_word::theSamePlaceIn(safe.text(), guarded->text(), word);
+                  if (there) going_to_a_word::setWhereAimed(safe, *there);
+                });
+              }
               const std::vector<QRectF> boxes = guarded->boxesOf(word.start(), word.end());
               QPoint under = *corner;
               if (!boxes.empty()) under += QPoint(qRound(boxes.front().width() / 2), qRound(boxes.front().height()));

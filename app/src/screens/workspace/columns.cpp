@@ -133,6 +133,11 @@ const Settings* Columns::settings() const {
   return home ? &home->settings() : nullptr;
 }
 
+void Columns::bringTheSafeTextAlong(const std::function<void(DocumentTextView&)>& place) {
+  if (!stepping() || !safe_ || !safe_->isVisible()) return;
+  inStep_->placeTheOther(InStepScroll::Side::left, [&] { place(*safe_); });
+}
+
 bool Columns::stepping() const {
   if (inStepChoice_) return *inStepChoice_;
   const Settings* saved = settings();

@@ -29,6 +29,7 @@ namespace quillet::app {
 
 class ColumnSide;
 class ColumnSplitter;
+class DocumentTextView;
 class Ground;
 class InStepScroll;
 class OriginalText;
@@ -61,6 +62,9 @@ class Columns : public QWidget {
 
   // Reads the Workbench and Ground again.
   void refresh();
+  // While the columns step together, lets `place` set the Safe text where
+  // the Original text was just set, without the Original following it back.
+  void bringTheSafeTextAlong(const std::function<void(DocumentTextView&)>& place);
   void setSaid(const std::optional<QString>& said);
   void setLookedAt(const std::optional<Span>& lookedAt);
 

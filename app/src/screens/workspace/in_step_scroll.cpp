@@ -50,4 +50,12 @@ void InStepScroll::follow(Side side) {
   });
 }
 
+void InStepScroll::placeTheOther(Side side, const std::function<void()>& place) {
+  leader_ = side;
+  place();
+  QTimer::singleShot(0, this, [this, side] {
+    if (leader_ == side) leader_.reset();
+  });
+}
+
 }  // namespace quillet::app

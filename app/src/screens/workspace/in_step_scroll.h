@@ -32,6 +32,9 @@ class InStepScroll : public QObject {
 
   // Moves the other column to where `side` stands now.
   void follow(Side side);
+  // Runs `place`, which sets the column other than `side` where it is to
+  // stand, as if `side` led: the other column does not drive it back.
+  void placeTheOther(Side side, const std::function<void()>& place);
 
  private:
   DocumentTextView* view(Side side) const;

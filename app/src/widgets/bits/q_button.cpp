@@ -169,6 +169,8 @@ int QButton::labelWordRoom() const {
   return room;
 }
 
+int QButton::leastHintWidth() const { return std::min(hintMinWidth, lineWidth(hintFont(), hint_)); }
+
 int QButton::bodyNaturalWidth() const { return fixedWidth() + labelRoom(); }
 
 QButton::Shape QButton::shapeFor(int width) const {
@@ -181,7 +183,7 @@ QButton::Shape QButton::shapeFor(int width) const {
   int bodyWidth = inner;
   int hintWidth = 0;
   if (showsHint()) {
-    bodyWidth = std::min(natural, std::max(fixedParts, inner - hintGap - hintMinWidth));
+    bodyWidth = std::min(natural, std::max(fixedParts, inner - hintGap - leastHintWidth()));
     hintWidth = std::max(0, inner - bodyWidth - hintGap);
   }
   const int labelWidth = std::max(0, std::min(labelNatural, bodyWidth - fixedParts));
@@ -222,7 +224,7 @@ QSize QButton::sizeHint() const {
 
 QSize QButton::minimumSizeHint() const {
   int width = 2 * ring + fixedWidth() + std::min(labelRoom(), labelWordRoom());
-  if (showsHint()) width += hintGap + hintMinWidth;
+  if (showsHint()) width += hintGap + leastHintWidth();
   return {width, heightForWidth(width)};
 }
 

@@ -66,6 +66,9 @@ class QButton : public QAbstractButton {
   int labelRoom() const;
   int labelWordRoom() const;
   int bodyNaturalWidth() const;
+  // The room the hint keeps beside the body at the least: a short hint
+  // needs no more than its own line.
+  int leastHintWidth() const;
   void reshape();
   void renameForAssistiveTechnology();
 

@@ -291,6 +291,24 @@ void RowsInSight::scrollContentsBy(int, int) {
   layOut();
 }
 
+// A row in sight learns its height late when what it shows changes inside it
+// (a value revealed, a text wrapped anew): its layouts settle one posted
+// request after another, after the row was placed, and it then tells the
+// viewport, which holds it without a layout of its own.
+bool RowsInSight::aRowChangedItsHeight() const {
+  const int width = rowWidth();
+  for (const QWidget* row : inSight_) {
+    const int height = row->hasHeightForWidth() ? row->heightForWidth(width) : row->sizeHint().height();
+    if (height != row->height()) return true;
+  }
+  return false;
+}
+
+bool RowsInSight::viewportEvent(QEvent* event) {
+  if (event->type() == QEvent::LayoutRequest && !placing_ && aRowChangedItsHeight()) layOutLater();
+  return QAbstractScrollArea::viewportEvent(event);
+}
+
 void RowsInSight::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   // A scroll bar that comes or goes while rows are placed changes the width.

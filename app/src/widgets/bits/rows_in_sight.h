@@ -73,6 +73,7 @@ class RowsInSight : public QAbstractScrollArea {
  protected:
   void resizeEvent(QResizeEvent* event) override;
   void scrollContentsBy(int dx, int dy) override;
+  bool viewportEvent(QEvent* event) override;
 
  private:
   int rowWidth() const;
@@ -86,6 +87,7 @@ class RowsInSight : public QAbstractScrollArea {
   void startOver();
   void keepTheTopAcrossTheReset();
   void bringTheFocusIntoSight(QWidget* focused);
+  bool aRowChangedItsHeight() const;
 
   QAbstractItemModel& model_;
   Rows rowsOf_;

@@ -10,6 +10,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 namespace quillet::app::going_to_a_word {
 
@@ -19,6 +21,39 @@ constexpr int glideMs = 220;
 constexpr qreal standsAt = 0.3;
 
 }  // namespace
+
+// Laying the text out where the view lands makes the heights there exact,
+// which moves the text from where estimated heights had it: aim again until
+// it holds.
+void setWhereAimed(DocumentTextView& view, qsizetype offset) {
+  for (int round = 0; round < 8; ++round) {
+    const qreal off = view.caretRect(offset).top() - standsAt * view.viewport()->height();
+    if (std::abs(off) < 1) return;
+    const qreal before = view.scrollTop();
+    view.scrollTopTo(before + off);
+    if (view.scrollTop() == before) return;  // at an end of the text
+  }
+}
+
+std::optional<qsizetype> theSamePlaceIn(const QString& other, const QString& text, const Span& word) {
+  const qsizetype start = word.start();
+  const qsizetype end = std::min<qsizetype>(word.end(), text.size());
+  if (start >= end) return std::nullopt;
+  const qsizetype lineStart = start == 0 ? 0 : text.lastIndexOf(u'\n', start - 1) + 1;
+  const qreal near = static_cast<qreal>(start) / static_cast<qreal>(text.size()) * static_cast<qreal>(other.size());
+  const std::pair<QStringView, qsizetype> looks[] = {
+      {QStringView(text).sliced(lineStart, end - lineStart), start - lineStart},
+      {QStringView(text).sliced(start, end - start), 0},
+  };
+  for (const auto& [needle, into] : looks) {
+    std::optional<qsizetype> best;
+    for (qsizetype at = other.indexOf(needle); at >= 0; at = other.indexOf(needle, at + 1)) {
+      if (!best || std::abs(static_cast<qreal>(at) - near) < std::abs(static_cast<qreal>(*best) - near)) best = at;
+    }
+    if (best) return *best + into;
+  }
+  return std::nullopt;
+}
 
 std::optional<QPoint> whereItIsOnTheGlass(DocumentTextView* view, const Span& word) {
   if (view == nullptr || !view->isVisible()) return std::nullopt;
@@ -49,8 +84,13 @@ Pending<std::optional<QPoint>> goToTheWord(Workbench& workbench, DocumentTextVie
     glide->setDuration(glideMs);
     glide->setEasingCurve(QEasingCurve::OutCubic);
     glide->setEndValue(target);
-    QObject::connect(glide, &QAbstractAnimation::finished, guarded,
-                     [guarded, word, answer] { answer(whereItIsOnTheGlass(guarded, word)); });
+    // The glide passes over heights it lays out on the way, and the column
+    // may be given another width meanwhile: where it ends, the word is set
+    // where it is aimed to stand.
+    QObject::connect(glide, &QAbstractAnimation::finished, guarded, [guarded, word, answer] {
+      setWhereAimed(*guarded, word.start());
+      answer(whereItIsOnTheGlass(guarded, word));
+    });
     // A view that goes while it glides takes the glide with it.
     QObject::connect(glide, &QObject::destroyed, QCoreApplication::instance(), [answer] { answer(std::nullopt); });
     glide->start(QAbstractAnimation::DeleteWhenStopped);
