@@ -1,5 +1,6 @@
 #include "core/chosen_document.h"
 
+#include "core/messages.h"
 #include "core/off_the_ui_thread.h"
 
 #include "document_limit.h"
@@ -39,15 +40,18 @@ std::unexpected<ChosenDocumentUnread> unread(QString reason) {
 
 QString systemReason(int error) { return QString::fromStdString(std::generic_category().message(error)); }
 
-// What a file that is not a regular file is, said as the reason it is not
-// read; none for a regular file. The reasons are in English, as the system's.
-std::optional<QString> notARegularFile(mode_t mode) {
+std::unexpected<ChosenDocumentUnread> notRegular(NotARegularFile kind) {
+  return std::unexpected(ChosenDocumentUnread{.notARegularFile = kind});
+}
+
+// What a file that is not a regular file is; none for a regular file.
+std::optional<NotARegularFile> notARegularFile(mode_t mode) {
   if (S_ISREG(mode)) return std::nullopt;
-  if (S_ISFIFO(mode)) return QStringLiteral("it is a named pipe, not a regular file");
-  if (S_ISDIR(mode)) return QStringLiteral("it is a folder, not a regular file");
-  if (S_ISSOCK(mode)) return QStringLiteral("it is a socket, not a regular file");
-  if (S_ISCHR(mode) || S_ISBLK(mode)) return QStringLiteral("it is a device, not a regular file");
-  return QStringLiteral("it is not a regular file");
+  if (S_ISFIFO(mode)) return NotARegularFile::namedPipe;
+  if (S_ISDIR(mode)) return NotARegularFile::folder;
+  if (S_ISSOCK(mode)) return NotARegularFile::socket;
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return NotARegularFile::device;
+  return NotARegularFile::another;
 }
 
 // Asked before the file is opened, so that a named pipe is never opened; and
@@ -57,21 +61,20 @@ std::expected<int, ChosenDocumentUnread> openWithoutWaiting(const QString& path)
   const QByteArray name = QFile::encodeName(path);
   struct stat seen {};
   if (::stat(name.constData(), &seen) != 0) return unread(systemReason(errno));
-  if (std::optional<QString> kind = notARegularFile(seen.st_mode)) return unread(std::move(*kind));
+  if (const std::optional<NotARegularFile> kind = notARegularFile(seen.st_mode)) return notRegular(*kind);
   int fd = -1;
   do {
     fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   } while (fd < 0 && errno == EINTR);
   if (fd < 0) return unread(systemReason(errno));
-  std::optional<QString> whyNot;
   if (::fstat(fd, &seen) != 0) {
-    whyNot = systemReason(errno);
-  } else {
-    whyNot = notARegularFile(seen.st_mode);
-  }
-  if (whyNot) {
+    const int error = errno;
     ::close(fd);
-    return unread(std::move(*whyNot));
+    return unread(systemReason(error));
+  }
+  if (const std::optional<NotARegularFile> kind = notARegularFile(seen.st_mode)) {
+    ::close(fd);
+    return notRegular(*kind);
   }
   return fd;
 }
@@ -81,7 +84,9 @@ std::expected<int, ChosenDocumentUnread> openWithoutWaiting(const QString& path)
 std::expected<void, ChosenDocumentUnread> openToRead(QFile& file, const QString& path) {
 #ifdef _WIN32
   const QFileInfo info(path);
-  if (info.exists() && !info.isFile()) return unread(QStringLiteral("it is not a regular file"));
+  if (info.exists() && !info.isFile()) {
+    return std::unexpected(ChosenDocumentUnread{.notARegularFile = NotARegularFile::another});
+  }
   file.setFileName(path);
   if (!file.open(QIODevice::ReadOnly)) return unread(file.errorString());
 #else
@@ -96,6 +101,25 @@ std::expected<void, ChosenDocumentUnread> openToRead(QFile& file, const QString&
 }
 
 }  // namespace
+
+QString whatItIs(const AppLocalizations& sentences, NotARegularFile kind) {
+  switch (kind) {
+    case NotARegularFile::namedPipe: return sentences.itIsANamedPipe();
+    case NotARegularFile::folder: return sentences.itIsAFolder();
+    case NotARegularFile::socket: return sentences.itIsASocket();
+    case NotARegularFile::device: return sentences.itIsADevice();
+    case NotARegularFile::another: break;
+  }
+  return sentences.itIsNotARegularFile();
+}
+
+QString whyItWasNotRead(const AppLocalizations& sentences, const QString& fileName,
+                        const ChosenDocumentUnread& unread) {
+  if (unread.notARegularFile) {
+    return messages::theFileWasNotRead(sentences, fileName, whatItIs(sentences, *unread.notARegularFile));
+  }
+  return messages::theFileCouldNotBeRead(sentences, fileName, unread.reason);
+}
 
 ChosenDocument bytesOfAChosenDocument(const QString& path) {
   QFile file;

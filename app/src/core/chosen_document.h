@@ -12,6 +12,7 @@
 // disk never holds up the window.
 #pragma once
 
+#include "app_localizations.h"
 #include "bridge/api_error.h"
 #include "bridge/pending.h"
 
@@ -24,14 +25,27 @@
 
 namespace quillet::app {
 
-// Why a chosen file's bytes are not there: the core's refusal of its size,
-// or no refusal when it could not be opened or read, with the reason (the
-// system's, or that it is not a regular file) when there is one.
+// What a chosen file is when it is not a regular file.
+enum class NotARegularFile { namedPipe, folder, socket, device, another };
+
+// Why a chosen file's bytes are not there: the core's refusal of its size;
+// or no refusal when it is not a regular file, or could not be opened or
+// read, with the system's reason when there is one.
 struct ChosenDocumentUnread {
   std::optional<ApiError> refusal;
   qint64 size = 0;  // what the refusal is about, in bytes
   QString reason;
+  std::optional<NotARegularFile> notARegularFile;
 };
+
+// That a file is not a regular file, in the window's own words: the system
+// did not say it, so it is said in the window's language.
+QString whatItIs(const AppLocalizations& sentences, NotARegularFile kind);
+
+// The sentence of a chosen file that was not read and not refused: the
+// window's own reason, or the system's as the system gave it.
+QString whyItWasNotRead(const AppLocalizations& sentences, const QString& fileName,
+                        const ChosenDocumentUnread& unread);
 
 using ChosenDocument = std::expected<QByteArray, ChosenDocumentUnread>;
 

@@ -4,7 +4,8 @@
 // first strong letter. A text with no letter of the window's direction
 // outside its isolated values is a value or words of another script alone (a
 // phone number or a Latin name in an Arabic window, an Arabic name in an
-// English one, the core's English): it reads the way its first letter does.
+// English one, the core's English): it reads the way its first letter does,
+// and a text that is only isolated values the way their first letter does.
 #pragma once
 
 #include <QStringView>

@@ -190,6 +190,10 @@ QString theFileCouldNotBeRead(const AppLocalizations& sentences, const QString& 
   return sentences.couldNotReadTheFile(theirOwnWord(fileName), clause);
 }
 
+QString theFileWasNotRead(const AppLocalizations& sentences, const QString& fileName, const QString& ourReason) {
+  return sentences.couldNotReadTheFile(theirOwnWord(fileName), ourReason + u'.');
+}
+
 QString noLanguageSoNothingWasRead(const AppLocalizations& sentences, bool aSessionIsOpen) {
   return aSessionIsOpen ? sentences.noLanguageAndASessionIsOpen() : sentences.noLanguageAndNoSession();
 }

@@ -47,6 +47,8 @@ QString theirOwnWords(const QStringList& values, const QString& between);
 // word, and the system's reason as a clause isolated left to right, or that
 // no reason was reported.
 QString theFileCouldNotBeRead(const AppLocalizations& sentences, const QString& fileName, const QString& reason);
+// The same with the window's own reason, a clause in the window's language.
+QString theFileWasNotRead(const AppLocalizations& sentences, const QString& fileName, const QString& ourReason);
 
 // Why nothing was read when the user closed the language question of a new
 // text without choosing.

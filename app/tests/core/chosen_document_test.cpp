@@ -2,10 +2,10 @@
 // 25 MiB, refused from the size the file system gives past it without a
 // byte read, with the very refusal the core makes of such bytes, and refused
 // too when the file turns out longer than it said while it is read. What is
-// not a regular file is refused with the reason and never opened, and a read
-// that fails after the file opened is said with the system's reason; the
-// reading is done off the UI thread, and a pipe swapped in for the file
-// before it opens is not waited on. A plain text is refused by the core
+// not a regular file is refused, never opened, and said in the window's own
+// language; a read that fails after the file opened is said with the
+// system's reason; the reading is done off the UI thread, and a pipe swapped
+// in for the file before it opens is not waited on. A plain text is refused by the core
 // past its text limit, and only there, with a sentence of its own.
 #include "core/chosen_document.h"
 
@@ -177,13 +177,14 @@ class ChosenDocumentTest : public testing::RealCoreTestCase {
     struct Case {
       const char* name;
       QString file;
-      QString reason;
+      NotARegularFile is;
+      QString said;
     };
     const Case cases[] = {
-        {"a named pipe", u"letter.txt"_s, u"it is a named pipe, not a regular file"_s},
-        {"a folder", u"letters.txt"_s, u"it is a folder, not a regular file"_s},
-        {"a socket", u"socket.txt"_s, u"it is a socket, not a regular file"_s},
-        {"a device", u"null.txt"_s, u"it is a device, not a regular file"_s},
+        {"a named pipe", u"letter.txt"_s, NotARegularFile::namedPipe, u"it is a named pipe, not a regular file"_s},
+        {"a folder", u"letters.txt"_s, NotARegularFile::folder, u"it is a folder, not a regular file"_s},
+        {"a socket", u"socket.txt"_s, NotARegularFile::socket, u"it is a socket, not a regular file"_s},
+        {"a device", u"null.txt"_s, NotARegularFile::device, u"it is a device, not a regular file"_s},
     };
     for (const Case& c : cases) {
       const Pending<ChosenDocument> read = readAChosenDocument(folder.filePath(c.file));
@@ -192,7 +193,9 @@ class ChosenDocumentTest : public testing::RealCoreTestCase {
       QVERIFY2(came.has_value(), c.name);
       QVERIFY2(!came->has_value(), c.name);
       QVERIFY2(!came->error().refusal, c.name);
-      QCOMPARE(came->error().reason, c.reason);
+      QVERIFY2(came->error().notARegularFile == c.is, c.name);
+      QVERIFY2(came->error().reason.isEmpty(), c.name);
+      QCOMPARE(whatItIs(testing::english(), c.is), c.said);
     }
     QVERIFY(!pipe.aReaderOpenedIt());
   }
@@ -233,7 +236,7 @@ class ChosenDocumentTest : public testing::RealCoreTestCase {
         QCOMPARE(**came, letter);
         ++read;
       } else {
-        QCOMPARE(came->error().reason, u"it is a named pipe, not a regular file"_s);
+        QVERIFY(came->error().notARegularFile == NotARegularFile::namedPipe);
         ++refused;
       }
     }
@@ -259,6 +262,43 @@ class ChosenDocumentTest : public testing::RealCoreTestCase {
     QCOMPARE(messages::theFileCouldNotBeRead(testing::english(), u"memory.txt"_s, came->error().reason),
              u"Quillet could not read «\u2068memory.txt\u2069» — \u2066input/output error\u2069."_s);
   }
+  // That a file is not a regular file is the window's own reason: said in
+  // the window's language, in the sentence's own direction (not isolated as
+  // the system's words are), in all six languages.
+  void whatIsNotARegularFileIsSaidInTheWindowsLanguage() {
+    struct Case {
+      QString language;
+      NotARegularFile is;
+      QString said;
+    };
+    const Case cases[] = {
+        {u"en"_s, NotARegularFile::namedPipe,
+         u"Quillet could not read «\u2068letter.txt\u2069» — it is a named pipe, not a regular file."_s},
+        {u"ar"_s, NotARegularFile::namedPipe,
+         u"لم يتمكّن Quillet من قراءة «\u2068letter.txt\u2069» — إنّه أنبوب مسمّى، وليس ملفّاً عادياً."_s},
+        {u"ar"_s, NotARegularFile::folder,
+         u"لم يتمكّن Quillet من قراءة «\u2068letter.txt\u2069» — إنّه مجلّد، وليس ملفّاً عادياً."_s},
+        {u"de"_s, NotARegularFile::device,
+         u"Quillet konnte «\u2068letter.txt\u2069» nicht lesen — es ist ein Gerät, keine gewöhnliche Datei."_s},
+        {u"fr"_s, NotARegularFile::socket,
+         u"Quillet n’a pas pu lire «\u00a0\u2068letter.txt\u2069\u00a0» — c’est un socket, pas un fichier ordinaire."_s},
+        {u"es"_s, NotARegularFile::another,
+         u"Quillet no pudo leer «\u2068letter.txt\u2069» — no es un archivo normal."_s},
+        {u"sv"_s, NotARegularFile::folder,
+         u"Quillet kunde inte läsa «\u2068letter.txt\u2069» — det är en mapp, inte en vanlig fil."_s},
+    };
+    for (const Case& c : cases) {
+      ChosenDocumentUnread unread;
+      unread.notARegularFile = c.is;
+      QCOMPARE(whyItWasNotRead(testing::catalogueOf(c.language), u"letter.txt"_s, unread), c.said);
+    }
+    // The system's reason stays as the system gave it, left to right.
+    ChosenDocumentUnread bySystem;
+    bySystem.reason = u"Input/output error"_s;
+    QCOMPARE(whyItWasNotRead(testing::catalogueOf(u"ar"_s), u"letter.txt"_s, bySystem),
+             u"لم يتمكّن Quillet من قراءة «\u2068letter.txt\u2069» — \u2066input/output error\u2069."_s);
+  }
+
 
   // The core reads a plain text up to 4 MiB as it stands, less a byte-order
   // mark before it and blank separators past the limit after it; a text

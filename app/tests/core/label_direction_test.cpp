@@ -1,6 +1,7 @@
 // Which way a label reads: the window's way when its text has a letter of
 // that direction outside its isolated values; else the way its first letter
-// reads (a value, or the core's English, alone).
+// reads (a value, or the core's English, alone); with no letter outside its
+// isolates, the way the first isolated letter reads.
 #include "core/label_direction.h"
 
 #include <QTest>
@@ -31,6 +32,12 @@ class LabelDirectionTest : public QObject {
         {"English around an isolated Arabic name, Arabic window", u"is one of the names and «\u2068سارة\u2069»."_s,
          Qt::RightToLeft, Qt::LeftToRight},
         {"an isolated Latin name before Arabic, English window", u"\u2068Anna\u2069 حُذفت"_s, Qt::LeftToRight,
+         Qt::RightToLeft},
+        {"an isolated Arabic name alone, Arabic window", u"\u2068العربية\u2069"_s, Qt::RightToLeft, Qt::RightToLeft},
+        {"an isolated Arabic name alone, English window", u"\u2068العربية\u2069"_s, Qt::LeftToRight,
+         Qt::RightToLeft},
+        {"an isolated Latin name alone, Arabic window", u"\u2066Anna\u2069"_s, Qt::RightToLeft, Qt::LeftToRight},
+        {"a number before an isolated Arabic name, Arabic window", u"12 \u2067سارة\u2069"_s, Qt::RightToLeft,
          Qt::RightToLeft},
         {"nothing, Arabic window", QString(), Qt::RightToLeft, Qt::LeftToRight},
     };

@@ -67,7 +67,10 @@ const Pinned pinnedTexts[] = {
     PIN("en", importAlreadyKnownCount(1), u"1 already known"),
     PIN("en", importRefusedCount(1), u"1 refused"),
     PIN("en", namesAndValuesInAList(u"1"_s, 1), u"1 · 1 values"),
-    PIN("en", unlockedWithIdentities(1), u"Unlocked · 1 identities"),
+    // A count after a label and a colon reads at one as at many.
+    PIN("en", unlockedWithIdentities(1), u"Unlocked · identities: 1"),
+    PIN("de", unlockedWithIdentities(1), u"Geöffnet · Identitäten: 1"),
+    PIN("fr", unlockedWithIdentities(1), u"Déverrouillé · identités\u00a0: 1"),
     PIN("en", exchangesCount(0), u"0 exchanges"),
     PIN("en", exchangesCount(2), u"2 exchanges"),
     PIN("en", oneExchange(), u"1 exchange"),

@@ -63,6 +63,24 @@ Span spanOf(const QString& text, const QString& part) {
 }
 
 // Where the page edge stands in the view, from the top of what it shows.
+// Where `number`'s groups stand out of their written order in `column`:
+// empty when each stands right of the one before it, as written.
+QString groupsOutOfOrder(DocumentTextView& column, const QString& number) {
+  const qsizetype at = column.text().indexOf(number);
+  if (at < 0) return u"no number in "_s + column.text();
+  qreal left = -1;
+  qsizetype from = at;
+  for (const QString& group : number.split(u' ')) {
+    QRectF box;
+    for (const QRectF& part : column.boxesOf(from, from + group.size())) box |= part;
+    if (!box.isValid()) return u"«"_s + group + u"» not laid out"_s;
+    if (box.center().x() <= left) return u"«"_s + group + u"» stands left of the group before it"_s;
+    left = box.center().x();
+    from += group.size() + 1;
+  }
+  return {};
+}
+
 qreal shownEdge(DocumentTextView& view, std::size_t edge) {
   const auto heights = view.pageEdgeHeights();
   return edge < heights->size() ? (*heights)[edge] - view.scrollTop() : std::nan("");
@@ -403,6 +421,55 @@ class ColumnsTest : public testing::RealCoreTestCase {
                  return token.start >= line && token.end <= safe.indexOf(number);
                }),
                qPrintable(safe));
+    }
+  }
+
+  // An Arabic letter's phone number beside an e-mail address reads as
+  // written, left to right, in both columns and both windows: while it waits
+  // for the user's word, once it is left in the clear, and in the Original
+  // once it is protected (the Safe column then holds its token).
+  void aWaitingNumberReadsLeftToRightInEveryState() {
+    const QString number = u"011 863 0645"_s;
+    const QString letter = u"هاتف: "_s + number + u" | البريد الإلكتروني: info@example.com\n"_s;
+    for (const QString& window : {u"en"_s, u"ar"_s}) {
+      auto open = testing::aWorkspace({.text = letter, .pack = u"ar"_s, .language = window});
+      QVERIFY2(open, qPrintable(window));
+      Workbench& workbench = *open->workbench;
+      Columns& columns = *open->screen->columns();
+      const qsizetype at = letter.indexOf(number);
+      const QList<Finding> findings = workbench.snapshot()->findings();
+      const auto phone = std::ranges::find_if(findings, [&](const Finding& f) {
+        return f.state() == MarkState::suggested && qsizetype(f.span().start()) <= at &&
+               qsizetype(f.span().end()) >= at + number.size();
+      });
+      QVERIFY2(phone != findings.end(), qPrintable(window + u": the number does not wait"_s));
+      AWAIT_COMPARE(columns.safeText()->text(), workbench.snapshot()->payload()->text());
+      const auto bothColumns = [&](const QString& state) {
+        for (DocumentTextView* column : {static_cast<DocumentTextView*>(columns.originalText()),
+                                         static_cast<DocumentTextView*>(columns.safeText())}) {
+          const QString fault = groupsOutOfOrder(*column, number);
+          if (!fault.isEmpty()) return window + u", "_s + state + u", "_s + column->objectName() + u": "_s + fault;
+        }
+        return QString();
+      };
+      QString fault = bothColumns(u"waiting"_s);
+      QVERIFY2(fault.isEmpty(), qPrintable(fault));
+
+      auto left = workbench.answer(phone->id(), FindingAnswer::notSensitive);
+      AWAIT_TASK(left);
+      AWAIT_COMPARE(columns.safeText()->text(), workbench.snapshot()->payload()->text());
+      QVERIFY(columns.safeText()->text().contains(number));
+      fault = bothColumns(u"in the clear"_s);
+      QVERIFY2(fault.isEmpty(), qPrintable(fault));
+    }
+    for (const QString& window : {u"en"_s, u"ar"_s}) {
+      auto open = testing::aWorkspace({.text = letter, .pack = u"ar"_s, .answered = true, .language = window});
+      QVERIFY2(open, qPrintable(window));
+      Columns& columns = *open->screen->columns();
+      AWAIT_VERIFY(!columns.safeText()->text().isEmpty());
+      QVERIFY2(!columns.safeText()->text().contains(number), qPrintable(columns.safeText()->text()));
+      const QString fault = groupsOutOfOrder(*columns.originalText(), number);
+      QVERIFY2(fault.isEmpty(), qPrintable(window + u", protected: "_s + fault));
     }
   }
 

@@ -555,7 +555,8 @@ class ShellTest : public QObject {
   }
 
   // A file the user chose but that cannot be read is named, with the
-  // system's reason kept left to right, in English and in Arabic: a folder
+  // system's reason kept left to right and the window's own reason in the
+  // window's language, in English and in Arabic: a folder
   // that carries a text's name cannot be opened, and the process's own
   // memory opens but gives no byte at its start; both hold for root too. A
   // file of mode 000 only for a user who is not root, whom nothing refuses.
@@ -563,7 +564,7 @@ class ShellTest : public QObject {
     struct Case {
       const char* name;
       QString file;
-      QString reason;
+      QString reason;  // the system's, or none when the window says it
       bool rootReadsIt;
     };
     // Beside the core's folder, which the core reads itself.
@@ -571,7 +572,7 @@ class ShellTest : public QObject {
     QVERIFY(files.isValid());
     const QString folder = files.path();
     const std::vector<Case> cases{
-        {"a folder", u"letter.txt"_s, u"it is a folder, not a regular file"_s, false},
+        {"a folder", u"letter.txt"_s, QString(), false},
         {"bytes that cannot be read", u"memory.txt"_s, u"input/output error"_s, false},
         {"a file of mode 000", u"locked.txt"_s, u"permission denied"_s, true},
     };
@@ -608,8 +609,10 @@ class ShellTest : public QObject {
         auto begun = shell.state.begin();
         if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
         QVERIFY2(ended(begun), qPrintable(what));
-        const QString said =
-            language.sentence.arg(u"\u2068"_s + c.file + u"\u2069"_s, u"\u2066"_s + c.reason + u"\u2069"_s);
+        // The window's own reason in its language; the system's left to right.
+        const QString reason = c.reason.isEmpty() ? whatItIs(sentences::current(), NotARegularFile::folder)
+                                                  : u"\u2066"_s + c.reason + u"\u2069"_s;
+        const QString said = language.sentence.arg(u"\u2068"_s + c.file + u"\u2069"_s, reason);
         QVERIFY2(shell.state.trouble() == said, qPrintable(what + u" → "_s + shell.state.trouble().value_or(u"none"_s)));
         // The strip of this attempt, not one an earlier attempt left going.
         const auto strip = [&shell] { return qobject_cast<Trouble*>(shownIn(&shell.window, u"shell-trouble"_s)); };
@@ -642,7 +645,7 @@ class ShellTest : public QObject {
 
     QCOMPARE(shell.state.trouble(),
              std::optional(u"Quillet could not read «\u2068letter.txt\u2069» — "
-                           u"\u2066it is a named pipe, not a regular file\u2069."_s));
+                           u"it is a named pipe, not a regular file."_s));
     QVERIFY(!pipe.aReaderOpenedIt());
     QVERIFY(!core_.sent().contains(u"importDocument"_s));
     QCOMPARE(shell.state.workbench(), before);

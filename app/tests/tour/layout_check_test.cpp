@@ -344,6 +344,50 @@ const std::vector<DirectionCase>& directionCases() {
          new Painting(QString(), u"العربية (AR)"_s, Way::pastTheHelper, box);
        },
        {u"box/QWidget \"العربية (AR)\" paints «العربية (AR)» past the paint helper"_s}},
+      {"a label turned left to right, right-to-left window", Qt::RightToLeft,
+       [](QWidget& w) {
+         auto* label = keyed(new QLabel(u"iban"_s, &w), u"turned"_s);
+         label->setGeometry(0, 0, 300, 30);
+         label->setLayoutDirection(Qt::LeftToRight);
+       },
+       {u"turned paints «iban» ltr at the left; in its rtl window the rule gives ltr at the right"_s}},
+      {"a label set to the right as an absolute side, right-to-left window", Qt::RightToLeft,
+       [](QWidget& w) {
+         auto* label = keyed(new QLabel(u"لماذا هذا محميّ؟"_s, &w), u"headline"_s);
+         label->setGeometry(0, 0, 300, 30);
+         label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+       },
+       {u"headline paints «لماذا هذا محميّ؟» rtl at the left; in its rtl window the rule gives rtl at the right"_s}},
+      {"a label without a key set to the right as an absolute side, left-to-right window", Qt::LeftToRight,
+       [](QWidget& w) {
+         auto* box = keyed(new QWidget(&w), u"box"_s);
+         box->setGeometry(0, 0, 300, 60);
+         auto* label = new QLabel(u"Token"_s, box);
+         label->setGeometry(0, 0, 300, 30);
+         label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+       },
+       {u"box/QLabel \"Token\" paints «Token» ltr at the right; in its ltr window the rule gives ltr at the left"_s}},
+      {"a label that fills its width, set to the right as an absolute side", Qt::RightToLeft,
+       [](QWidget& w) {
+         auto* label = keyed(new QLabel(u"Anna"_s, &w), u"filled"_s);
+         label->setAlignment(Qt::AlignRight | Qt::AlignAbsolute | Qt::AlignVCenter);
+         label->setFixedWidth(label->sizeHint().width());
+       },
+       {}},
+      {"a label that asks for the end edge, right-to-left window", Qt::RightToLeft,
+       [](QWidget& w) {
+         auto* label = keyed(new QLabel(u"الحزمة"_s, &w), u"caption"_s);
+         label->setGeometry(0, 0, 300, 30);
+         label->setAlignment(Qt::AlignTrailing | Qt::AlignVCenter);
+       },
+       {}},
+      {"the core's English, read left to right at the start edge, right-to-left window", Qt::RightToLeft,
+       [](QWidget& w) {
+         auto* label = keyed(new QLabel(u"«سارة» is one of the names"_s, &w), u"reason"_s);
+         label->setGeometry(0, 0, 300, 30);
+         readsLeftToRight(*label);
+       },
+       {}},
       {"a menu's entry laid out by its first letter", Qt::LeftToRight,
        [](QWidget& w) { aMenuOf(w, u"العربية (AR)"_s); },
        {u"menu paints «العربية (AR)» rtl at the left; in its ltr window the rule gives ltr at the left"_s}},
@@ -440,8 +484,8 @@ class LayoutCheckTest : public QObject {
   }
 
   // layout.json holds every keyed widget shown, where it stands in the
-  // window and what of it is in sight; a hidden one, and a text with no key,
-  // are left out.
+  // window and what of it is in sight, and every text with no key under the
+  // name the check gives it; a hidden one is left out.
   void layoutJsonOfAScrolledButton() {
     QWidget window;
     window.resize(400, 300);
@@ -457,7 +501,10 @@ class LayoutCheckTest : public QObject {
     QCOMPARE(view[u"window"_s].toArray(), (QJsonArray{400, 300}));
     QMap<QString, QJsonObject> byKey;
     for (const QJsonValue widget : view[u"widgets"_s].toArray()) byKey[widget[u"key"_s].toString()] = widget.toObject();
-    QCOMPARE(byKey.keys(), (QStringList{u"in-the-scroll"_s, u"scroll"_s, u"scroll:viewport"_s}));
+    QCOMPARE(byKey.keys(), (QStringList{u"/QLabel \"No key\""_s, u"in-the-scroll"_s, u"scroll"_s, u"scroll:viewport"_s}));
+    QCOMPARE(byKey[u"/QLabel \"No key\""_s][u"keyed"_s].toBool(true), false);
+    QCOMPARE(byKey[u"/QLabel \"No key\""_s][u"text"_s].toString(), u"No key"_s);
+    QVERIFY(!byKey[u"scroll"_s].contains(u"keyed"_s));
     const QJsonObject button = byKey[u"in-the-scroll"_s];
     QCOMPARE(button[u"class"_s].toString(), u"QPushButton"_s);
     QCOMPARE(button[u"rect"_s].toArray(), (QJsonArray{25, 90, 100, 30}));

@@ -19,15 +19,14 @@ QJsonObject aWidget(const PlacedWidget& widget) {
   if (widget.textInset) {
     read.insert(QStringLiteral("textInset"), QJsonArray{widget.textInset->first, widget.textInset->second});
   }
+  if (!widget.keyed) read.insert(QStringLiteral("keyed"), false);
   addPaintedTexts(read, widget.painted);
   return read;
 }
 
 QJsonObject aView(const ViewLayout& view) {
   QJsonArray widgets;
-  for (const PlacedWidget& widget : view.widgets) {
-    if (widget.keyed) widgets.append(aWidget(widget));
-  }
+  for (const PlacedWidget& widget : view.widgets) widgets.append(aWidget(widget));
   return {{QStringLiteral("name"), view.name},
           {QStringLiteral("window"), QJsonArray{view.window.width(), view.window.height()}},
           {QStringLiteral("widgets"), widgets}};

@@ -5,7 +5,9 @@
 //                  "rect": [x, y, w, h], "visible": [x, y, w, h],
 //                  "textFits": true}, …]}, …]}
 // and, for a document text view, "textInset": [left, right]: how far its
-// lines stand in from its viewport's edges.
+// lines stand in from its viewport's edges. A text with no key of its own (a
+// plain label) is there too, under the name the reading gives it (the key
+// around it, its class and the start of its text), with "keyed": false.
 #pragma once
 
 #include "layout_reading.h"

@@ -6,7 +6,7 @@
 // keyed "KEY:viewport", so that the room it leaves its content can be read.
 // A label or a button with a text but no key is read too, for its text to
 // be checked, under a name made of the nearest key around it, its class and
-// the start of its text; layout.json leaves it out.
+// the start of its text.
 //
 // Beside what layout.json holds, a reading keeps what the checks need:
 // whether the widget takes input or shows a text, the layer it stands in,

@@ -5,6 +5,7 @@
 #include "widgets/bits/layout_marks.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
 #include <QAbstractSpinBox>
 #include <QJsonArray>
 #include <QLabel>
@@ -76,13 +77,40 @@ PaintedDirections entriesOf(const QMenu& menu) {
   PaintedDirections painted;
   painted.read = true;
   painted.widget = menu.layoutDirection();
+  painted.window = painted.widget;
   const Qt::Alignment start = (painted.widget == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute;
   for (const QAction* action : menu.actions()) {
     if (!action->isVisible() || action->isSeparator() || action->text().isEmpty()) continue;
     const QString text = action->text();
     painted.texts.push_back({text, {text.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight, start}, Qt::AlignLeading});
+    painted.sideShows.push_back(true);
   }
   return painted;
+}
+
+// Whether a text's side shows in the widget: there is room beside it, or it
+// wraps onto lines of their own. A text that fills its widget stands at both
+// edges at once.
+bool sideShows(const QWidget& widget, const QString& text) {
+  const qreal room = widget.contentsRect().width();
+  const qreal wide = QFontMetricsF(widget.font()).horizontalAdvance(text);
+  return wide < room - 2 || wide > room + 1;
+}
+
+// The window's direction, the rule's start: the window a widget stands in,
+// past the layers laid over it.
+Qt::LayoutDirection windowDirection(const QWidget& widget) {
+  const QWidget* top = widget.window();
+  return top->layoutDirection();
+}
+
+// Whether a text painted so is at a place the rule does not give it: in
+// another direction, or at another side where its side shows.
+bool outOfPlace(const PaintedText& text, const TextLayout& rule, bool sideShows) {
+  if (rule.direction != text.layout.direction) return true;
+  if (rule.horizontal == text.layout.horizontal) return false;
+  const bool centred = (rule.horizontal & Qt::AlignHCenter) || (text.layout.horizontal & Qt::AlignHCenter);
+  return centred || sideShows;
 }
 
 }  // namespace
@@ -93,13 +121,18 @@ PaintedDirections readPaintedDirections(QWidget& widget) {
   if (leftBe(widget) || widget.size().isEmpty()) return painted;
   painted.read = true;
   painted.widget = widget.layoutDirection();
+  painted.window = windowDirection(widget);
+  painted.leftToRight = readsLeftToRightAlways(widget);
   const quint64 before = lastPaintedSerial();
   testing::RecordedPainting device(widget.size(), widget.logicalDpiY());
   // The widget's own painting only: its children are widgets of their own.
   widget.render(&device, QPoint(), QRegion(), {});
   painted.texts = paintedOn(widget, before);
   QStringList noted;
-  for (const PaintedText& text : painted.texts) noted << bare(text.text);
+  for (const PaintedText& text : painted.texts) {
+    noted << bare(text.text);
+    painted.sideShows.push_back(sideShows(widget, text.text));
+  }
   QStringList runs;
   for (const testing::RecordedPainting::Drawn& drawn : device.drawn()) {
     const QString piece = bare(drawn.text);
@@ -137,12 +170,16 @@ QStringList directionFaults(const ViewLayout& view) {
       faults << QStringLiteral("%1 paints %2 past the paint helper, in the direction of its first letter")
                     .arg(widget.key, quoted(painted.pastTheHelper));
     }
-    for (const PaintedText& text : painted.texts) {
-      const TextLayout rule = textLayout(text.text, painted.widget, text.asked);
-      if (rule.direction == text.layout.direction && rule.horizontal == text.layout.horizontal) continue;
+    for (std::size_t i = 0; i < painted.texts.size(); ++i) {
+      const PaintedText& text = painted.texts[i];
+      // The side asked, read from the window's start edge; a side asked as
+      // an absolute one is not honoured, and such a text belongs at the start.
+      TextLayout rule = textLayout(text.text, painted.window, text.absolute ? Qt::AlignLeading : text.asked);
+      if (painted.leftToRight) rule.direction = Qt::LeftToRight;
+      if (!outOfPlace(text, rule, painted.sideShows[i])) continue;
       faults << QStringLiteral("%1 paints %2 %3 at the %4; in its %5 window the rule gives %6 at the %7")
                     .arg(widget.key, quoted(text.text), directionName(text.layout.direction),
-                         alignName(text.layout.horizontal), directionName(painted.widget),
+                         alignName(text.layout.horizontal), directionName(painted.window),
                          directionName(rule.direction), alignName(rule.horizontal));
     }
   }

@@ -150,15 +150,15 @@ class ThemeTest : public QObject {
   // first letter: "Tab يأخذها" in a right-to-left window keeps "Tab" at its
   // start, at the right, selectable or not. A sentence of the core's stays a
   // left-to-right paragraph there, its quoted name and its stop where the
-  // sentence has them, even when the name is Arabic; a number alone keeps
-  // its groups in order, and stands at the right as every label of the
-  // window does.
+  // sentence has them, even when the name is Arabic, and stands at the
+  // window's start (right) edge; a number alone keeps its groups in order,
+  // and stands at the right as every label of the window does.
   void aLabelReadsInTheWindowsDirection() {
     auto& application = *qobject_cast<QApplication*>(QCoreApplication::instance());
     applyTheme(application, qTheme());
     const QString core = u"is one of the given names and «Peter»."_s;
     const QString coreOnArabic = u"is one of the given names and «سارة»."_s;
-    enum class Label { plain, wrapped, selectable, theCores };
+    enum class Label { plain, wrapped, selectable, theCores, theCoresSelectable };
     struct Case {
       const char* name;
       QString text;
@@ -182,6 +182,9 @@ class ThemeTest : public QObject {
         {"the core's sentence, right-to-left window", core, Qt::RightToLeft, Label::theCores, {core}},
         {"the core's sentence on an Arabic name, right-to-left window", coreOnArabic, Qt::RightToLeft,
          Label::theCores, {coreOnArabic}},
+        {"the core's sentence on an Arabic name, right-to-left window, selectable", coreOnArabic, Qt::RightToLeft,
+         Label::theCoresSelectable, {coreOnArabic}},
+        {"the core's sentence, left-to-right window", core, Qt::LeftToRight, Label::theCores, {core}},
     };
     for (const Case& c : cases) {
       QWidget window;
@@ -189,8 +192,10 @@ class ThemeTest : public QObject {
       QLabel* label = c.label == Label::wrapped
                           ? wrappedLabel(c.text, QApplication::font(), Qc::ink)
                           : plainLabel(c.text, QApplication::font(), QColor::fromRgba(Qc::ink));
-      if (c.label == Label::theCores) asTheCoreWroteIt(*label);
-      if (c.label == Label::selectable) selectableText(*label, Qt::TextSelectableByMouse);
+      if (c.label == Label::theCores || c.label == Label::theCoresSelectable) asTheCoreWroteIt(*label);
+      if (c.label == Label::selectable || c.label == Label::theCoresSelectable) {
+        selectableText(*label, Qt::TextSelectableByMouse);
+      }
       label->setParent(&window);
       window.resize(600, 80);
       window.ensurePolished();
@@ -209,9 +214,10 @@ class ThemeTest : public QObject {
       for (const auto& run : runs) shown << run.text;
       QVERIFY2(unspaced(shown.join(QString())) == unspaced(c.leftToRight.join(QString())),
                qPrintable(QString::fromLatin1(c.name) + u": "_s + shown.join(u" | "_s)));
-      // It starts at its paragraph's start edge.
+      // It stands at the window's start edge, the core's sentence too.
       QVERIFY2(!runs.empty(), c.name);
-      const bool fromTheRight = c.window == Qt::RightToLeft && c.label != Label::theCores;
+      QVERIFY2(label->layoutDirection() == c.window, c.name);
+      const bool fromTheRight = c.window == Qt::RightToLeft;
       const qreal start = fromTheRight ? label->width() - runs.back().box.right() : runs.front().box.left();
       QVERIFY2(start >= -0.5 && start < 8, qPrintable(QString::fromLatin1(c.name) + u": "_s + QString::number(start)));
     }

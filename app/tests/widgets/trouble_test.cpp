@@ -3,11 +3,14 @@
 // holds; and a strip the user may put away, by pointer or by keyboard.
 #include "widgets/bits/copy_report_button.h"
 #include "widgets/bits/trouble.h"
+#include "widgets/theme/q_theme.h"
 
 #include "controls_support.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -79,6 +82,9 @@ class TroubleTest : public QObject {
   // The sentence starts beside the icon on the side the window is read
   // from, also when the sentence is English in a right-to-left window.
   void theSentenceStandsBesideTheIcon() {
+    // Laid out by the app's style, as in the app.
+    applyTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), qTheme());
+    const auto plainStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
     for (const auto direction : {Qt::LeftToRight, Qt::RightToLeft}) {
       QWidget window;
       window.setLayoutDirection(direction);

@@ -7,19 +7,26 @@
 #include "screens/review/why_sheet.h"
 
 #include "controls_support.h"
+#include "recorded_painting.h"
 #include "core/messages.h"
 #include "core/sentences.h"
 #include "core/session_state/workbench.h"
 #include "screens/review/forget_sheets.h"
 #include "support/real_core.h"
+#include "support/sentences.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/overlay/overlay.h"
+#include "widgets/theme/q_theme.h"
 
 #include "bridge/api.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QTest>
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -363,6 +370,62 @@ class WhySheetTest : public testing::RealCoreTestCase {
     AWAIT_TASK(asking);
     QVERIFY(!Overlay::topmostIn(window_.get()));
     QCOMPARE(workbench.snapshot()->tokens().size(), tokens - 1);
+  }
+
+  // In an Arabic window every text of the sheet stands at its start (right)
+  // edge, as in the other sheets: the title, the words, the headline and the
+  // core's details, each row's label and its value right beside it (the
+  // core's English too), the notes' titles and lines. Read from where the
+  // texts were drawn, not from their fonts' widths.
+  void inAnArabicWindowEveryTextStandsAtTheStartEdge() {
+    applyTheme(*qobject_cast<QApplication*>(QCoreApplication::instance()), qTheme());
+    const auto plainStyle = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+    window_->setLayoutDirection(Qt::RightToLeft);
+    const AppLocalizations arabic = testing::catalogueOf(u"ar"_s);
+    const Explanation explanation(u"You taught Quillet this value"_s, {u"vault:a word you protected"_s}, Kind::person,
+                                  Scope::always, u"Everywhere"_s, true, u"__Q_7F3A_PERSON_1A2B__"_s, 1'700'000'000,
+                                  4242u, 4242u, {}, 2, TaughtReach::thisProfile);
+    auto closed = showWhy(window_.get(), arabic, explanation, u"Greta Lindqvist"_s, Span(0, 1), {}, std::nullopt);
+    Q_UNUSED(closed);
+    Overlay* overlay = Overlay::topmostIn(window_.get());
+    QVERIFY(overlay);
+    auto* sheet = qobject_cast<WhySheet*>(overlay->card());
+    QVERIFY(sheet);
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+
+    int read = 0;
+    for (QLabel* label : sheet->findChildren<QLabel*>()) {
+      if (!label->isVisibleTo(sheet) || label->text().trimmed().isEmpty()) continue;
+      const QString what = label->text();
+      QVERIFY2(label->layoutDirection() == Qt::RightToLeft, qPrintable(what));
+      quillet::testing::RecordedPainting device(label->size(), label->logicalDpiY());
+      label->render(&device, QPoint(), QRegion(), {});
+      qreal right = -1;
+      for (const auto& drawn : device.drawn()) {
+        if (!drawn.text.trimmed().isEmpty()) right = std::max(right, drawn.box.right());
+      }
+      QVERIFY2(right >= 0, qPrintable(what + u": nothing drawn"_s));
+      const qreal fromTheRight = label->contentsRect().right() + 1 - right;
+      QVERIFY2(fromTheRight < 8, qPrintable(what + u": "_s + QString::number(fromTheRight) + u" px from the right"_s));
+      ++read;
+    }
+    QVERIFY2(read >= 15, qPrintable(QString::number(read)));
+
+    // Each value stands beside its label, on the label's left.
+    const std::pair<QString, QString> rows[] = {
+        {arabic.whereItApplies(), u"Everywhere"_s},
+        {arabic.decidedBy(), arabic.sourceYou()},
+        {arabic.tokenRow(), explanation.token()},
+    };
+    for (const auto& [name, value] : rows) {
+      const QLabel* label = labelSaying(*sheet, name);
+      const QLabel* shown = labelSaying(*sheet, value);
+      QVERIFY2(label && shown, qPrintable(name));
+      const QRect labelBox(label->mapTo(sheet, QPoint(0, 0)), label->size());
+      const QRect valueBox(shown->mapTo(sheet, QPoint(0, 0)), shown->size());
+      QVERIFY2(valueBox.right() < labelBox.left() && labelBox.left() - valueBox.right() <= 20, qPrintable(name));
+    }
   }
 };
 

@@ -4,6 +4,7 @@
 #include "core/palette.h"
 #include "core/text_style.h"
 #include "core/tokens_in_text.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/restored_text.h"
@@ -90,8 +91,8 @@ QWidget* theBubble(const AppLocalizations& l, const TurnRow& turn, int index,
       QLabel* line = plainLabel(token, monoFontOfSize(12), QColor::fromRgba(Qc::warning));
       line->setObjectName(QStringLiteral("the-chat-unresolved-token"));
       // A token reads left to right in any language.
-      line->setLayoutDirection(Qt::LeftToRight);
-      line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+      readsLeftToRight(*line);
+      line->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
       box->column()->addWidget(line);
     }
     column->addWidget(box);

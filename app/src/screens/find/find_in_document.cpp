@@ -10,6 +10,7 @@
 #include "widgets/bits/fitting_scroll.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/glyph.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 
@@ -397,9 +398,8 @@ void FindInDocument::reread() {
   // The place words stay English in every language, as the line's pattern does.
   // The line's words are English in every language, so it reads left to
   // right; it still stands where the interface's sentences start.
-  resultLine_->setLayoutDirection(places.isEmpty() ? layoutDirection() : Qt::LeftToRight);
-  resultLine_->setAlignment(Qt::AlignAbsolute | Qt::AlignVCenter |
-                            (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+  readsLeftToRight(*resultLine_, !places.isEmpty());
+  resultLine_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
   resultLine_->setText(places.isEmpty()
                            ? l.notInThisDocument(searched)
                            : QChar(0x00AB) + searched + QStringLiteral("\u00BB \u2014 ") +

@@ -5,6 +5,7 @@
 #include "widgets/bits/brand_mark.h"
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/flow_layout.h"
+#include "widgets/bits/layout_marks.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 
@@ -136,7 +137,9 @@ void FirstRunScreen::build() {
     for (const auto& [code, catalogue] : spoken_) {
       QLabel* line = wrapping(catalogue.chooseALanguage(), fontOfSize(15), Qc::secondary, page_);
       line->setObjectName(u"first-run-choose-"_s + code);
+      // Each language's own sentence, laid out as that language is read.
       line->setLayoutDirection(sentences::theWayALanguageIsRead(code));
+      line->setProperty(kReadsAsWritten, true);
       line->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
       column->addWidget(line);
     }

@@ -109,6 +109,7 @@ QWidget* NameReviewPanel::candidateRow(const NameCandidate& candidate) {
     shown->setMaxLines(2);
     // A line of the document reads the way its own words do.
     shown->setLayoutDirection(sample.isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight);
+    shown->setProperty(kReadsAsWritten, true);
     shown->setObjectName(QStringLiteral("names-candidate-sample"));
     shown->setProperty(kMeantToElide, true);
     shown->setFont(monoFontOfSize(11.5));

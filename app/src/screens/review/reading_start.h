@@ -8,8 +8,8 @@ class QWidget;
 
 namespace quillet::app {
 
-// Aligns every label under `root` to its reading start now and again
-// whenever `root`'s layout direction changes.
+// Aligns every label under `root` to its reading start, whatever direction
+// it takes later.
 void keepLabelsAtTheReadingStart(QWidget& root);
 
 }  // namespace quillet::app

@@ -9,6 +9,7 @@
 #include "screens/settings/room_column.h"
 #include "screens/settings/settings_blocks.h"
 #include "support_address.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
@@ -131,7 +132,7 @@ QWidget* LanguageRoom::writeToUsCard() const {
       plainLabel(QString::fromUtf16(l10n::supportAddress), monoFontOfSize(13), QColor::fromRgba(Qc::ink));
   address->setObjectName(QStringLiteral("settings-support-address"));
   selectableText(*address, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  address->setLayoutDirection(Qt::LeftToRight);
+  readsLeftToRight(*address);
   inside->addWidget(address);
   QLabel* advice = plainLabel(sentences_.describeTheProblemNotYourDocuments(), fontOfSize(12), QColor::fromRgba(Qc::body));
   advice->setWordWrap(true);

@@ -187,8 +187,9 @@ QWidget* SettingsScreen::buildHead() {
   version_->setFont(monoFontOfSize(11));
   setTextColour(*version_, QColor::fromRgba(Qc::caption));
   // A version reads left to right in every language.
-  version_->setLayoutDirection(Qt::LeftToRight);
-  version_->setAlignment(Qt::AlignVCenter | (layoutDirection() == Qt::RightToLeft ? Qt::AlignLeft : Qt::AlignRight));
+  readsLeftToRight(*version_);
+  // At the end edge, beside the door.
+  version_->setAlignment(Qt::AlignVCenter | Qt::AlignTrailing);
   // All the room between the title and the door is the version's, so that
   // it shows whole in the panel; it is cut only in a narrower one.
   row->addWidget(version_, 1);

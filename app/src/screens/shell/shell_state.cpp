@@ -366,7 +366,7 @@ Task<> ShellState::failedToRead(ChosenDocumentUnread unread, FileToRead file) {
     co_return;
   }
   setOpening(false);
-  if (isShown()) sayTrouble(messages::theFileCouldNotBeRead(sentences::current(), file.name, unread.reason));
+  if (isShown()) sayTrouble(whyItWasNotRead(sentences::current(), file.name, unread));
 }
 
 Task<std::optional<QString>> ShellState::reportOfRefusal(CallFailure failure, std::optional<FileToRead> file,

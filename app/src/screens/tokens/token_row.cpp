@@ -6,6 +6,7 @@
 #include "core/protect_said.h"
 #include "core/text_style.h"
 #include "core/the_clipboard.h"
+#include "widgets/bits/painted_text.h"
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/glyph.h"
 #include "widgets/bits/plain_label.h"
@@ -110,7 +111,7 @@ TokenRowView::TokenRowView(AppLocalizations sentences, std::function<void(const 
   text_ = copyableText(QStringLiteral("token-text"), monoFontOfSize(12), Qc::restored);
   selectableText(*text_, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   // A token reads left to right in any language.
-  text_->setLayoutDirection(Qt::LeftToRight);
+  readsLeftToRight(*text_);
   top->addWidget(text_);
   auto* copy = new QButton(QStringLiteral("token-copy"), QString());
   copy->setGlyph(Glyph::copy);

@@ -59,7 +59,7 @@ ElidingLabel::Lines ElidingLabel::linesAt(int width) const {
   QTextLayout layout(withLineSeparators(whole), font());
   QTextOption option;
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-  option.setTextDirection(textLayout(whole, layoutDirection(), alignment()).direction);
+  option.setTextDirection(textLayoutOn(*this, whole, alignment()).direction);
   layout.setTextOption(option);
   layout.beginLayout();
   while (static_cast<int>(lines.texts.size()) < maxLines_) {

@@ -20,6 +20,7 @@ namespace {
 
 constexpr std::size_t kNotesKept = 64;
 constexpr char kNotes[] = "quillet-painted-texts";
+constexpr char kLeftToRight[] = "quillet-reads-left-to-right";
 
 struct Notes {
   std::deque<PaintedText> texts;
@@ -90,6 +91,18 @@ TextLayout textLayout(const QString& text, Qt::LayoutDirection widget, Qt::Align
   return {labelDirection(text, rightToLeft ? Qt::RightToLeft : Qt::LeftToRight), side | Qt::AlignAbsolute};
 }
 
+void readsLeftToRight(QWidget& widget, bool always) { widget.setProperty(kLeftToRight, always); }
+
+bool readsLeftToRightAlways(const QWidget& widget) { return widget.property(kLeftToRight).toBool(); }
+
+TextLayout textLayoutOn(const QWidget& widget, const QString& text, Qt::Alignment asked) {
+  Qt::LayoutDirection direction = widget.layoutDirection();
+  if (direction == Qt::LayoutDirectionAuto) direction = QGuiApplication::layoutDirection();
+  TextLayout layout = textLayout(text, direction, asked);
+  if (readsLeftToRightAlways(widget)) layout.direction = Qt::LeftToRight;
+  return layout;
+}
+
 int laidOutFlags(int flags, const TextLayout& layout) {
   flags &= ~(Qt::TextForceLeftToRight | Qt::TextForceRightToLeft | Qt::AlignHorizontal_Mask);
   flags |= static_cast<int>(layout.horizontal);
@@ -122,9 +135,11 @@ void paintText(QPainter& painter, const QRectF& box, int flags, const QString& t
   if (direction == Qt::LayoutDirectionAuto) direction = QGuiApplication::layoutDirection();
   const QString& ruled = whole.isEmpty() ? text : whole;
   const Qt::Alignment asked = fromTheStart(Qt::Alignment(QFlag(flags)));
-  const TextLayout layout = textLayout(ruled, direction, asked);
+  const TextLayout layout = widget != nullptr ? textLayoutOn(*widget, ruled, asked) : textLayout(ruled, direction, asked);
   drawLaidOut(painter, box, laidOutFlags(flags, layout), text);
-  if (widget != nullptr && !ruled.isEmpty()) notePainted(*widget, ruled, layout, asked);
+  if (widget != nullptr && !ruled.isEmpty()) {
+    notePainted(*widget, ruled, layout, Qt::Alignment(QFlag(flags)) & Qt::AlignHorizontal_Mask);
+  }
 }
 
 void drawLaidOut(QPainter& painter, const QRectF& box, int flags, const QString& text) {
@@ -142,7 +157,7 @@ void notePainted(QWidget& widget, const QString& text, const TextLayout& layout,
     notes = std::make_shared<Notes>();
     widget.setProperty(kNotes, QVariant::fromValue(notes));
   }
-  notes->texts.push_back({text, layout, fromTheStart(asked), ++lastSerial});
+  notes->texts.push_back({text, layout, fromTheStart(asked), ++lastSerial, asked.testFlag(Qt::AlignAbsolute)});
   if (notes->texts.size() > kNotesKept) notes->texts.pop_front();
 }
 

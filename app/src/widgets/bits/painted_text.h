@@ -41,6 +41,17 @@ struct TextLayout {
 // honoured, and no alignment is the start edge).
 TextLayout textLayout(const QString& text, Qt::LayoutDirection widget, Qt::Alignment asked);
 
+// A widget whose texts are the core's (English, by design) reads them left
+// to right in any window, as they were written, while they stand at the
+// side its own direction gives: at the start (right) edge of an Arabic
+// window, their quoted values where their sentence puts them.
+void readsLeftToRight(QWidget& widget, bool always = true);
+bool readsLeftToRightAlways(const QWidget& widget);
+
+// textLayout for a text laid out on `widget`: by its direction, read as
+// readsLeftToRight says.
+TextLayout textLayoutOn(const QWidget& widget, const QString& text, Qt::Alignment asked);
+
 // `flags` for QPainter::drawText or QStyle::drawItemText in that layout:
 // its horizontal alignment replaced, its direction forced.
 int laidOutFlags(int flags, const TextLayout& layout);
@@ -81,6 +92,9 @@ struct PaintedText {
   Qt::Alignment asked = Qt::AlignLeading;
   // The order of all notes, from 1.
   quint64 serial = 0;
+  // Whether the side was asked with Qt::AlignAbsolute, which is not
+  // honoured: a side worked out for one direction and read in another.
+  bool absolute = false;
 };
 
 // Notes that `text` was laid out on `widget` so; `asked` as textLayout took

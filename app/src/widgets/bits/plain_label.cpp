@@ -38,7 +38,7 @@ class DocumentDirection : public QObject {
     if (painting) label_.heightForWidth(label_.width());
     for (QTextDocument* document : label_.findChildren<QTextDocument*>()) {
       const QString text = document->toPlainText();
-      const TextLayout layout = textLayout(text, label_.layoutDirection(), label_.alignment());
+      const TextLayout layout = textLayoutOn(label_, text, label_.alignment());
       QTextOption option = document->defaultTextOption();
       const Qt::Alignment side = (option.alignment() & ~Qt::AlignHorizontal_Mask) | layout.horizontal;
       if (option.textDirection() != layout.direction || option.alignment() != side) {
@@ -84,7 +84,7 @@ void selectableText(QLabel& label, Qt::TextInteractionFlags flags) {
   documentInTheLabelsDirection(label);
 }
 
-void asTheCoreWroteIt(QWidget& label) { label.setLayoutDirection(Qt::LeftToRight); }
+void asTheCoreWroteIt(QWidget& label) { readsLeftToRight(label); }
 
 void setTextColour(QWidget& widget, const QColor& colour) {
   QPalette colours = widget.palette();

@@ -28,9 +28,10 @@ void documentInTheLabelsDirection(QLabel& label);
 // Lets the label's text be selected (`flags`), in the labels' direction.
 void selectableText(QLabel& label, Qt::TextInteractionFlags flags);
 
-// A label that shows a text the core wrote (in English, by design): a
-// left-to-right paragraph of its own, in a right-to-left window too, so that
-// its quoted values stay where its sentence puts them.
+// A label that shows a text the core wrote (in English, by design): read
+// left to right in a right-to-left window too, so that its quoted values stay
+// where its sentence puts them, and standing at the window's start edge as
+// the window's own texts do (readsLeftToRight).
 void asTheCoreWroteIt(QWidget& label);
 
 // The colour a label or a widget that paints text writes in.

@@ -83,8 +83,9 @@ void Trouble::mouseReleaseEvent(QMouseEvent* event) {
 // whatever language the sentence itself is in (a start-up sentence is English
 // in an Arabic window).
 void Trouble::alignBesideTheIcon() {
-  sentence_->setAlignment(QStyle::visualAlignment(layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter) |
-                          Qt::AlignAbsolute);
+  // Leading, not a side worked out for the direction the strip has now: the
+  // side follows the direction it has when the sentence is laid out.
+  sentence_->setAlignment(Qt::AlignLeading | Qt::AlignVCenter);
 }
 
 void Trouble::changeEvent(QEvent* event) {

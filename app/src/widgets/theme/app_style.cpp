@@ -64,7 +64,7 @@ void AppStyle::drawItemText(QPainter* painter, const QRect& rect, int flags, con
   const auto* label = qobject_cast<const QLabel*>(widget);
   const Qt::Alignment asked =
       label != nullptr ? label->alignment() : fromTheStartEdge(flags, widget->layoutDirection());
-  const TextLayout layout = textLayout(text, widget->layoutDirection(), asked);
+  const TextLayout layout = textLayoutOn(*widget, text, asked);
   flags = laidOutFlags(flags, layout);
   if (wrappedToTheRight(flags, text)) {
     const QPen pen = painter->pen();
