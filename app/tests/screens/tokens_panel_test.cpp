@@ -275,7 +275,10 @@ class TokensPanelTest : public testing::RealCoreTestCase {
     AWAIT_TASK(revealing);
     QTRY_COMPARE(visibleSelectable(panel, u"token-value"_s).size(), 1);
     SelectableText* value = visibleSelectable(panel, u"token-value"_s).at(0);
-    const QPoint onTheFirstWord(value->fontMetrics().horizontalAdvance(u"DE"_s), value->height() / 2);
+    // The value may wrap onto a second line: aim at the middle of the first.
+    const int textTop = std::max(0, (value->height() - value->heightForWidth(value->width())) / 2);
+    const QPoint onTheFirstWord(value->fontMetrics().horizontalAdvance(u"DE"_s),
+                                textTop + value->fontMetrics().height() / 2);
     QTest::mouseDClick(value, Qt::LeftButton, {}, onTheFirstWord);
     QTest::mouseRelease(value, Qt::LeftButton, {}, onTheFirstWord);
     QClipboard* clipboard = QGuiApplication::clipboard();
