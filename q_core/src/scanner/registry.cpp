@@ -128,4 +128,9 @@ std::vector<LanguageRow> languages() {
   return rows;
 }
 
+bool is_known_language(std::string_view code) {
+  const auto rows = languages();
+  return std::any_of(rows.begin(), rows.end(), [&](const LanguageRow& row) { return row.code == code; });
+}
+
 }  // namespace quillet

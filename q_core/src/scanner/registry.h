@@ -72,4 +72,7 @@ std::vector<PackRow> packs();
 // The 76 languages, those with rules first, each group by code.
 std::vector<LanguageRow> languages();
 
+// One of those languages has the code.
+bool is_known_language(std::string_view code);
+
 }  // namespace quillet

@@ -40,18 +40,13 @@ std::vector<Protection> restored_places(const std::vector<KeptMark>& marks, std:
   return places;
 }
 
-// A pack this build no longer knows would read the text with no pack at all;
-// the conversation's pack reads it better.
-bool is_known_pack(std::string_view code) {
-  const auto rows = languages();
-  return std::any_of(rows.begin(), rows.end(), [&](const LanguageRow& row) { return row.code == code; });
-}
-
 void put_entry_in(Bench& bench, const KeptEntry& e, const KeptRef& from) {
   // Read again with the pack it was read with, whatever pack the
   // conversation was given since; an entry kept before entries remembered
-  // their pack keeps the one the document was opened with.
-  if (!e.pack.empty() && is_known_pack(e.pack)) bench.pack = e.pack;
+  // their pack keeps the one the document was opened with. A pack this build
+  // no longer knows would read the text with no pack at all; the
+  // conversation's pack reads it better.
+  if (!e.pack.empty() && is_known_language(e.pack)) bench.pack = e.pack;
   bench.text = e.text;
   bench.name = e.name;
   bench.runs.clear();

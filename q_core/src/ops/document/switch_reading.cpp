@@ -13,11 +13,6 @@
 namespace quillet {
 namespace {
 
-bool is_known_language(std::string_view code) {
-  const auto rows = languages();
-  return std::any_of(rows.begin(), rows.end(), [&](const LanguageRow& row) { return row.code == code; });
-}
-
 template <class Change>
 Result<void> change_bench(StoreSlot& slot, std::uint32_t number, Change change) {
   return slot.run([&](Store& store) -> Result<void> {

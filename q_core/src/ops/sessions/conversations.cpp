@@ -57,11 +57,6 @@ Result<void> check_next_number_free(Store& store) {
   return {};
 }
 
-bool is_known_language(std::string_view code) {
-  const auto rows = languages();
-  return std::any_of(rows.begin(), rows.end(), [&](const LanguageRow& r) { return r.code == code; });
-}
-
 }  // namespace
 
 Result<ConversationRow> begin_session(Store& store, std::string name,

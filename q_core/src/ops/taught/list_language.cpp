@@ -12,9 +12,7 @@ namespace quillet {
 
 Result<std::string> check_list_language(std::string_view text) {
   std::string code = to_lower_full(nfc_text(trim_white_space(text)));
-  const auto known = languages();
-  if (std::any_of(known.begin(), known.end(), [&](const LanguageRow& l) { return l.code == code; }))
-    return code;
+  if (is_known_language(code)) return code;
   return fail(input_refused(quoted_value(code) + std::string(kUnknownListLanguage)));
 }
 
