@@ -31,9 +31,13 @@ Task<Asked> askWhatMayLeave(Workbench& workbench) {
   co_return Asked{std::nullopt, sentence, lit};
 }
 
+// The text the Safe column shows and the conversation it names. The
+// answer page's token, new in the first view taken out, shows in neither:
+// a long document is not read again for it.
 bool theWorkbenchShows(const Workbench& workbench, const PayloadView& view) {
   const std::optional<WorkspaceSnapshot>& shown = workbench.snapshot();
-  return shown && shown->payload() == view;
+  if (!shown || !shown->payload()) return false;
+  return shown->payload()->text() == view.text() && shown->payload()->session() == view.session();
 }
 
 void refuse(WhatMayLeave& result, const Asked& asked) {
