@@ -44,7 +44,7 @@ bool readsTranslated(const AppLocalizations& catalogue);
 QLocale theLocaleOf(const QString& languageCode, const CatalogueLookup& lookup = builtInCatalogues());
 
 // The catalogue of theLocaleOf the code (English for none), leaving the
-// current one alone: a file carries the sentences of its conversation's
+// current one alone: a file carries the sentences of its document's
 // language.
 AppLocalizations theSentencesAFileCarries(const std::optional<QString>& languageCode);
 

@@ -1,9 +1,12 @@
-// Which language the next text and a file taken out are read in, by what the
-// Ground last read on the real core: no home yet, no vault, an unlocked vault
-// with no conversation open, and an open conversation with a pack.
+// Which language the next text is read in, by what the Ground last read on
+// the real core: no home yet, no vault, an unlocked vault with no
+// conversation open, and an open conversation with a pack; and a file taken
+// out, in its document's language whatever its conversation's.
 #include "core/session_state/text_languages.h"
 
 #include "core/session_state/ground.h"
+#include "core/session_state/workbench.h"
+#include "open_documents_support.h"
 #include "support/real_core.h"
 
 #include "bridge/api.h"
@@ -46,19 +49,34 @@ private slots:
     QVERIFY(readOnce(ground));
     QCOMPARE(ground.openConversation(), std::optional(row.id()));
     QCOMPARE(session_state::packForTheNextText(ground), std::optional(u"sv"_s));
+  }
 
+  // A file taken out speaks the language its document is read with, not
+  // the one its conversation was last moved to.
+  void theLanguageOfAFileTakenOut() {
     struct Case {
       const char* name;
-      std::optional<PayloadSession> session;
-      std::optional<QString> pack;
+      QString text;
+      QString documentPack;
+      QString conversationPack;
     };
     const Case cases[] = {
-        {"its conversation", PayloadSession(row.id(), u"Rent"_s), u"sv"_s},
-        {"no conversation", std::nullopt, std::nullopt},
-        {"a conversation the vault does not hold", PayloadSession(row.id() + 7, u"Rent"_s), std::nullopt},
+        {"read under ar in a conversation moved to sv", u"شكراً على الرسالة.\n"_s, u"ar"_s, u"sv"_s},
+        {"read under its conversation's pack", u"Tack för brevet.\n"_s, u"sv"_s, u"sv"_s},
     };
     for (const Case& c : cases) {
-      QVERIFY2(session_state::theLanguageAFileCarries(ground, c.session) == c.pack, c.name);
+      const auto workbench =
+          testing::aDocumentRead(c.text, c.documentPack, true, u"a passphrase of some length"_s);
+      QVERIFY2(workbench, c.name);
+      Ground ground;
+      QVERIFY2(readOnce(ground), c.name);
+      QVERIFY2(ground.openConversation(), c.name);
+      AWAIT_DONE(api::conversationSetPack(*ground.openConversation(), c.conversationPack));
+      QVERIFY2(readOnce(ground), c.name);
+      QVERIFY2(ground.openSessionRow()->pack() == std::optional(c.conversationPack), c.name);
+      QVERIFY2(session_state::theLanguageAFileCarries(*workbench) == std::optional(c.documentPack), c.name);
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
     }
   }
 };

@@ -3,7 +3,9 @@
 // begun and named on the way when the vault is unlocked and none is open,
 // once only, also for a question without a document; a payload built for
 // another conversation than the open one is refused; and a provider's
-// refusal replaces the view, keeping what was said of the conversation.
+// refusal replaces the view, keeping what was said of the conversation; a
+// question alone, the first thing in a new conversation, sent at once with
+// the tokens the Safe column shows.
 #include "core/session_state/what_may_leave.h"
 
 #include "core/messages.h"
@@ -12,6 +14,7 @@
 #include "core/session_state/workbench.h"
 #include "core/the_clipboard.h"
 #include "open_documents_support.h"
+#include "support/fake_provider.h"
 #include "support/real_core.h"
 #include "support/the_bill.h"
 
@@ -39,6 +42,12 @@ const QString kLetter =
     u"IBAN DE89 3704 0044 0532 0130 00 von Peter Braun\n"_s;
 
 using testing::kBill;
+
+// A question holding a name and an address, to ask with no document.
+const QString kDoctor = u"Maria Hoffmann"_s;
+const QString kDoctorsAddress = u"maria.hoffmann@example.org"_s;
+const QString kThankYou =
+    u"Write a thank-you note to Dr. "_s + kDoctor + u", "_s + kDoctorsAddress + u", for her help."_s;
 
 // The payload's conversation, as a test wants it.
 class NamesAnotherConversation : public ForwardingBridgeApi {
@@ -100,6 +109,11 @@ private slots:
   void init() {
     RealCoreTestCase::init();
     QGuiApplication::clipboard()->setText(u"what was there before"_s);
+  }
+  void cleanup() {
+    // Held for the run when no vault is open: undone here.
+    (void)testing::awaited(api::disconnectProvider(ProviderId(u"openai"_s)));
+    RealCoreTestCase::cleanup();
   }
 
   void aWaitingWordOpensTheReview() {
@@ -189,6 +203,55 @@ private slots:
     QCOMPARE(result.view->session()->number(), rows.first().id());
     QCOMPARE(ground.openConversation(), std::optional(rows.first().id()));
     QVERIFY(!result.said);
+  }
+
+  // The first thing in a new conversation, a question alone, sent at once:
+  // the conversation the core begins for it renames its tokens, and what
+  // leaves is what the Safe column shows, with no value of the question in
+  // it and no second conversation begun.
+  void aQuestionAloneSentAtOnce() {
+    testing::FakeProvider fake;
+    QVERIFY2(fake.port() != 0, "the fake provider did not start");
+    AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
+    Q_UNUSED(created);
+    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, fake.url(), std::nullopt));
+    QVERIFY(provider.connected());
+    AWAIT_VALUE(session, api::openSession(std::nullopt, u"en"_s));
+    Workbench workbench(u"en"_s, std::nullopt, session);
+    auto set = workbench.setQuestion(kThankYou);
+    AWAIT_TASK(set);
+    QVERIFY2(!set.result(), qPrintable(set.result().value_or(QString())));
+    QVERIFY(testing::answerEveryWaitingWord(session));
+    auto read = workbench.refresh();
+    AWAIT_TASK(read);
+    QVERIFY(workbench.snapshot() && workbench.snapshot()->payload());
+    Ground ground;
+    QVERIFY(readOnce(ground));
+    QVERIFY(ground.aSessionWouldBeBorn());
+    core_.forgetSent();
+
+    auto asked = session_state::beginThenAsk(ground, workbench, u"openai"_s);
+    AWAIT_TASK(asked);
+    const WhatMayLeave& result = asked.result();
+    QVERIFY2(!result.refused, qPrintable(result.refused.value_or(QString())));
+    QVERIFY(result.view);
+    QCOMPARE(workbench.turns().size(), 1);
+
+    fake.stop();
+    QCOMPARE(fake.requestBodies().size(), 1);
+    QCOMPARE(fake.leaks({kDoctor, kDoctorsAddress}), QStringList());
+    const QString left = result.view->text();
+    QVERIFY2(left.contains(u"__Q_"_s), qPrintable(left));
+    QCOMPARE(fake.leaks({left}), QStringList{left});
+    QVERIFY(workbench.snapshot() && workbench.snapshot()->payload());
+    QCOMPARE(workbench.snapshot()->payload()->text(), left);
+
+    QVERIFY2(!core_.sent().contains(u"conversationBegin"_s), qPrintable(core_.sent().join(u' ')));
+    AWAIT_VALUE(rows, api::conversations());
+    QCOMPARE(rows.size(), 1);
+    QVERIFY(result.view->session());
+    QCOMPARE(result.view->session()->number(), rows.first().id());
+    QCOMPARE(workbench.snapshot()->payload()->session(), result.view->session());
   }
 
   // Built for another conversation than the one open now, or for none:

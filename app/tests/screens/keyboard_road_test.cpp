@@ -4,6 +4,8 @@
 // protected, a question added, a protected PDF saved from the send sheet,
 // the question sent to the loopback fake, one more question in the chat, the
 // saved PDF read back, and the vault locked from the top bar and unlocked.
+// And a question alone, the first thing in a new conversation, sent at once,
+// in English and in Arabic.
 // Only Tab, Shift+Tab, Enter, Space, Escape, the arrows, typed text and the
 // app's own shortcuts reach the window; the file question is the one seam,
 // as the system's dialog is not the app's. What reached the fake carries
@@ -15,8 +17,10 @@
 #include "screens/chat/the_chat.h"
 #include "support/window_road.h"
 #include "widgets/bits/restored_text.h"
+#include "widgets/document_text/document_text_view.h"
 
 #include "bridge/api.h"
+#include "bridge/settings_copies.h"
 
 #include <QApplication>
 #include <QDir>
@@ -46,10 +50,23 @@ const QString kProject = u"Bluebird"_s;
 const QString kLetter = u"Dear "_s + kPerson + u",\nplease pay the rent to "_s + kIban +
                         u" by Friday.\nThe garden of "_s + kProject + u" needs water.\n"_s;
 
+// A name and an address for a question asked with no document.
+const QString kDoctor = u"Maria Hoffmann"_s;
+const QString kDoctorsAddress = u"maria.hoffmann@example.org"_s;
+
 QString textOf(const QWidget* widget) {
+  if (const auto* view = qobject_cast<const DocumentTextView*>(widget)) return view->text();
   if (const auto* runs = qobject_cast<const TextOfRuns*>(widget)) return runs->document().toPlainText();
   if (const auto* label = qobject_cast<const QLabel*>(widget)) return label->text();
   return {};
+}
+
+// Types any text into the focused control, one character a key: a key of
+// its own carries a letter no Latin key has.
+void typeAnyText(const QString& text) {
+  QWidget* target = QApplication::focusWidget();
+  if (target == nullptr) return;
+  for (const QChar ch : text) QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
 }
 
 // Every text of that key shown now, one after another.
@@ -196,6 +213,62 @@ class KeyboardRoadTest : public testing::WindowRoadTestCase {
     type(kPassphrase);
     QVERIFY(press(Qt::Key_Return));
     AWAIT_VERIFY(shell.ground.vaultUnlocked());
+  }
+
+  void aQuestionAloneFromANewConversation_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("question");
+    QTest::newRow("en") << u"en"_s << u"Write a thank-you note to Dr. "_s + kDoctor + u", "_s + kDoctorsAddress +
+                                           u", for her help."_s;
+    QTest::newRow("ar") << u"ar"_s << u"اكتب رسالة شكر إلى الدكتورة "_s + kDoctor + u"، "_s + kDoctorsAddress +
+                                           u"، على مساعدتها."_s;
+  }
+
+  // A question alone, the first thing in a new conversation, sent at once
+  // from "Choose who answers": it goes at the first press, with the tokens
+  // the Safe column shows and none of the question's values.
+  void aQuestionAloneFromANewConversation() {
+    QFETCH(QString, language);
+    QFETCH(QString, question);
+    testing::speak(language);
+    testing::TheWholeWindow whole;
+    QVERIFY(whole.ready());
+    testing::FakeProvider& fake = whole.fake;
+    testing::AWindow& shell = whole.shell;
+    AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
+    Q_UNUSED(created);
+    AWAIT_VALUE(home, api::homeSnapshot());
+    AWAIT_DONE(api::saveSettings(withPreferences(home.settings(), {.firstRunCompleted = true})));
+    AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, fake.url(), std::nullopt));
+    QVERIFY(provider.connected());
+    auto read = shell.ground.refresh();
+    AWAIT_TASK(read);
+    AWAIT_VERIFY(shell.find(u"the-way-in-add"_s));
+
+    QVERIFY(tabTo(shell, u"workspace-question"_s));
+    typeAnyText(question);
+    QVERIFY(enterOn(shell, u"workspace-question-attach"_s));
+    QVERIFY(enterOn(shell, u"new-session-language-"_s + language));
+    AWAIT_VERIFY(shell.state.workbench() && shell.state.workbench()->question() == question);
+    Workbench& open = *shell.state.workbench();
+    AWAIT_VERIFY(open.snapshot() && open.snapshot()->payload());
+    QVERIFY2(open.suggested().isEmpty(), "a word of the question waits");
+
+    QVERIFY(enterOn(shell, u"safe-footer-choose"_s));
+    QVERIFY(enterOn(shell, u"send-sheet-send-openai"_s));
+    AWAIT_VERIFY(!open.asking() && (open.turns().size() == 1 || open.trouble()));
+    QVERIFY2(!open.trouble(), qPrintable(open.trouble().value_or(QString())));
+    QCOMPARE(open.turns().size(), 1);
+
+    fake.stop();
+    QCOMPARE(fake.requestBodies().size(), 1);
+    QCOMPARE(fake.leaks({kDoctor, kDoctorsAddress}), QStringList());
+    const QString shown = textOf(shell.find(u"workspace-safe-text"_s));
+    QVERIFY2(shown.contains(u"__Q_"_s), qPrintable(shown));
+    // What the Safe column shows is what reached the provider.
+    QCOMPARE(fake.leaks({shown}), QStringList{shown});
+    AWAIT_VALUE(conversations, api::conversations());
+    QCOMPARE(conversations.size(), 1);
   }
 };
 

@@ -44,6 +44,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <memory>
@@ -58,6 +59,24 @@ const QString kPassphrase = u"a passphrase of some length"_s;
 using testing::kBill;
 using testing::kEmail;
 using testing::kIban;
+
+// A letter in Arabic with a name and an address to protect.
+const QString kArabicBill = u"السيدة ليلى حداد المحترمة،\nللتواصل: laila.haddad@example.com\n"_s;
+
+// The words of a text by their letters alone: as the core reads them back
+// from a PDF, in the forms they were drawn with, without the marks over
+// them, and without the separators between the parts of a line.
+QStringList lettersOfWords(const QString& text) {
+  QStringList words;
+  for (const QString& word : text.normalized(QString::NormalizationForm_KC).split(QRegularExpression(u"\\s+"_s))) {
+    QString letters;
+    for (const QChar ch : word) {
+      if (ch.isLetterOrNumber()) letters += ch;
+    }
+    if (!letters.isEmpty()) words << letters;
+  }
+  return words;
+}
 
 // Names the case of a table in the log, so that a failure says which.
 void theCase(const char* name) { qInfo("case: %s", name); }
@@ -376,6 +395,59 @@ private slots:
     QCOMPARE(back.restored(), back.tokens());
     QCOMPARE(back.from().size(), 1);
     QVERIFY(back.from().first().answerPage());
+  }
+
+  // The file's own lines speak the language its document is read with,
+  // also once its conversation was moved to another by a Pack choice for
+  // another document.
+  void theFilesOwnLinesSpeakTheDocumentsLanguage() {
+    struct Case {
+      const char* name;
+      QString text;
+      QString documentPack;
+      QString conversationPack;
+    };
+    const QList<Case> cases{
+        {"read under ar in a conversation moved to sv", kArabicBill, u"ar"_s, u"sv"_s},
+        {"read under its conversation's pack", kBill, u"sv"_s, u"sv"_s},
+    };
+    for (const Case& c : cases) {
+      theCase(c.name);
+      const auto bench = aBench(c.text, true, true, c.documentPack);
+      QVERIFY(bench);
+      AWAIT_VALUE(row, api::conversationBegin(u"Rent"_s, bench->workbench->session()));
+      AWAIT_DONE(api::conversationSetPack(row.id(), c.conversationPack));
+      auto read = bench->workbench->refresh();
+      auto home = bench->ground.refresh();
+      QVERIFY(waitFor(read) && waitFor(home));
+      QCOMPARE(bench->ground.rowOfSession(row.id())->pack(), std::optional(c.conversationPack));
+      QCOMPARE(bench->workbench->pack(), c.documentPack);
+
+      QLineEdit* field = bench->askForAPdf();
+      QVERIFY(field);
+      QTest::keyClicks(field, u"Bill"_s);
+      QTest::keyClick(field, Qt::Key_Return);
+      AWAIT_VERIFY(bench->sheet()->savedPath() || bench->sheet()->trouble());
+      QVERIFY2(bench->sheet()->savedPath(), qPrintable(bench->sheet()->trouble().value_or(QString())));
+      QFile file(*bench->sheet()->savedPath());
+      QVERIFY(file.open(QIODevice::ReadOnly));
+      AWAIT_VALUE(back, api::readADocumentThatCameBack(file.readAll(), DocumentKind::pdf));
+      QString whole;
+      for (const Segment& segment : back.segments()) whole += segment.text();
+      const QStringList words = lettersOfWords(whole);
+      const QStringList own = lettersOfWords(sentences::theSentencesAFileCarries(c.documentPack).qPdfProtectedCopy());
+      for (const QString& word : own) QVERIFY2(words.contains(word), qPrintable(word + u" in "_s + whole));
+      const QStringList other =
+          lettersOfWords(sentences::theSentencesAFileCarries(c.conversationPack).qPdfProtectedCopy());
+      for (const QString& word : other) {
+        QVERIFY2(own.contains(word) || !words.contains(word), qPrintable(word + u" in "_s + whole));
+      }
+      // Still our own lines, whatever their language.
+      QVERIFY2(!protected_pdf::theDocumentWithoutOurOwnLines({whole}).contains(u"q-pdf"_s, Qt::CaseInsensitive),
+               qPrintable(whole));
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
+    }
   }
 
   // Without a token for the answer page, or with a name that makes no file

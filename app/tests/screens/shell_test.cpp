@@ -2,9 +2,10 @@
 // and reads back through the file question and the language question, what
 // a refused or unread file leaves (the old document, a strip, the report to
 // copy, no session left open), the progress line while a document is opened,
-// the settings panel and the click beside it, the window's events, a
-// document removed with its question and chat kept, and a chat ended that
-// starts from zero.
+// the settings panel and the click beside it, the window's events, a kept
+// document shown only once its scan on opening has ended, a document
+// removed with its question and chat kept, and a chat ended that starts
+// from zero.
 #include "screens/shell/q_shell.h"
 #include "screens/shell/shell_state.h"
 
@@ -1106,6 +1107,68 @@ class ShellTest : public QObject {
     QVERIFY(!shell.state.settingsOpen());
     QCOMPARE(shell.ground.openConversation(), std::optional<quint32>(row.id()));
     AWAIT_API_ERROR(gone, api::workspaceSnapshot(oldSession), ApiError_InvalidSession);
+  }
+
+  // A kept document is shown only once its scan on opening has ended, for
+  // until then what waited when it was kept does not wait: while the scan's
+  // reply is held nothing of it shows and nothing may leave, and a scan
+  // refused leaves nothing adopted and says why.
+  void aKeptDocumentIsShownOnlyOnceItsScanEnded() {
+    class HoldsOrRefusesTheScan : public ForwardingBridgeApi {
+     public:
+      using ForwardingBridgeApi::ForwardingBridgeApi;
+      bool refuse = false;
+      mutable testing::HeldReply<ScanReport> scan;
+
+      Pending<CallResult<ScanReport>> qCoreApiScan(quint32 session) const override {
+        if (refuse) return failedAtOnce<ScanReport>(CallFailure(refusal()));
+        return scan.hold(ForwardingBridgeApi::qCoreApiScan(session));
+      }
+      static ApiError refusal() { return ApiError(ApiError_StorageRefused(u"The disk is full."_s)); }
+    };
+    struct Case {
+      const char* name;
+      bool refuse;
+    };
+    const Case cases[] = {{"the scan refused", true}, {"the scan's reply held", false}};
+    for (const Case& c : cases) {
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      AWAIT_VALUE(first, api::openSession(std::nullopt, u"de"_s));
+      AWAIT_VALUE(row, api::conversationBegin(u"Miete"_s, first));
+      AWAIT_DONE(api::importDocument(first, u"letter-de.txt"_s, kMietbrief.toUtf8(), DocumentKind::txt));
+      AWAIT_VALUE(kept, api::keptDocuments(row.id()));
+      QCOMPARE(kept.size(), 1);
+      QVERIFY(refreshed(shell.ground));
+      auto& front = core_.putInFront<HoldsOrRefusesTheScan>();
+      front.refuse = c.refuse;
+
+      auto reopened = shell.state.openKept(row.id(), kept.front().number(), false);
+      if (c.refuse) {
+        QVERIFY2(ended(reopened), c.name);
+        QVERIFY2(!shell.state.workbench(), c.name);
+        const QString sentence = messages::humanMessage(sentences::current(), HoldsOrRefusesTheScan::refusal());
+        QCOMPARE(shell.state.trouble(), std::optional(sentence));
+        auto* strip = qobject_cast<Trouble*>(shell.waitFor(u"shell-trouble"_s));
+        QVERIFY2(strip && strip->text() == sentence, c.name);
+        QVERIFY2(!shell.state.opening(), c.name);
+      } else {
+        AWAIT_VERIFY(front.scan.answered());
+        QVERIFY2(!reopened.isDone() && shell.state.opening(), c.name);
+        QVERIFY2(!shell.state.workbench(), c.name);
+        QVERIFY2(!shownIn(&shell.window, u"workspace-original-text"_s), c.name);
+        QVERIFY2(!shownIn(&shell.window, u"safe-footer-choose"_s), c.name);
+        front.scan.letThrough();
+        QVERIFY2(ended(reopened), c.name);
+        Workbench* now = shell.state.workbench();
+        QVERIFY2(now && !now->suggested().isEmpty(), c.name);
+        auto* choose = qobject_cast<QButton*>(shell.waitFor(u"safe-footer-choose"_s));
+        QVERIFY2(choose && !choose->isEnabled(), c.name);
+        QVERIFY2(!shell.state.trouble(), c.name);
+      }
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
+    }
   }
 
   // What a kept entry comes back as when it is opened again through the

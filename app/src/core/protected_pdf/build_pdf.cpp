@@ -79,7 +79,7 @@ QStringList footerParagraphs(const AppLocalizations& sentences, const PdfStamp& 
 
 std::expected<QByteArray, BuildFailure> buildProtectedPdf(const ProtectedPdfContent& content) {
   if (!content.answerToken || content.answerToken->isEmpty()) return std::unexpected(BuildFailure{true, {}});
-  // The file's own lines speak its conversation's language.
+  // The file's own lines speak its document's language.
   const AppLocalizations sentences = app::sentences::theSentencesAFileCarries(content.language);
   const auto body = styleOf(kBodyPoints, kBodySpacing, Qt::black);
   const auto small = styleOf(kFooterPoints, kFooterSpacing, QColor::fromRgb(kFooterGrey));

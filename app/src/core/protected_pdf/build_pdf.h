@@ -21,7 +21,7 @@ namespace quillet::app::protected_pdf {
 struct ProtectedPdfContent {
   QString text;                        // the protected text as it would leave
   std::optional<QString> answerToken;  // the token of the answer page
-  std::optional<QString> language;     // the conversation's language: the file's own lines are in it
+  std::optional<QString> language;     // the document's language: the file's own lines are in it
   PdfStamp stamp;
 };
 

@@ -20,8 +20,8 @@ namespace quillet::app::protected_pdf {
 // name, in the payload's order; kinds that share a display name add up.
 QList<KindCount> footerTally(const PayloadView& view, const std::function<QString(Kind)>& nameOfKind);
 
-// The protected PDF of the payload. `language` is the pack of the payload's
-// conversation (the file's own lines speak it), `coreVersion` the core's
+// The protected PDF of the payload. `language` is the pack its document is
+// read with (the file's own lines speak it), `coreVersion` the core's
 // version text.
 ProtectedPdfContent protectedPdfContent(const PayloadView& view, const std::optional<QString>& language,
                                         const QString& coreVersion,

@@ -27,11 +27,9 @@ QString appLanguage(const Ground& ground) {
   return ground.home() ? ground.home()->settings().packId() : QStringLiteral("de");
 }
 
-std::optional<QString> theLanguageAFileCarries(const Ground& ground, const std::optional<PayloadSession>& session) {
-  if (!session) return std::nullopt;
-  const std::optional<ConversationRow> row = ground.rowOfSession(session->number());
-  if (!row) return std::nullopt;
-  return row->pack();
+std::optional<QString> theLanguageAFileCarries(const Workbench& workbench) {
+  if (workbench.pack().isEmpty()) return std::nullopt;
+  return workbench.pack();
 }
 
 }  // namespace quillet::app::session_state

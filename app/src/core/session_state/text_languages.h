@@ -1,6 +1,6 @@
 // Which language pack a text is read with before the user says: the next
 // text takes the open conversation's, or the app's when no conversation
-// would be born for it; a file taken out carries its conversation's.
+// would be born for it; a file taken out carries its document's.
 #pragma once
 
 #include "bridge/bridged_records.h"
@@ -32,8 +32,9 @@ Task<std::optional<QString>> choosePack(Workbench& workbench, Ground& ground, QS
 // The pack of the settings, or "de" before any were read.
 QString appLanguage(const Ground& ground);
 
-// The pack of the conversation the payload was built in; absent when it was
-// built in none, or the conversation is unknown or has no pack.
-std::optional<QString> theLanguageAFileCarries(const Ground& ground, const std::optional<PayloadSession>& session);
+// The pack the open document is read with: a file taken out of it speaks
+// its document's language, which a Pack choice for another document of the
+// same conversation leaves as it was. Absent when the workbench has none.
+std::optional<QString> theLanguageAFileCarries(const Workbench& workbench);
 
 }  // namespace quillet::app::session_state

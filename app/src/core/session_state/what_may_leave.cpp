@@ -31,6 +31,15 @@ Task<Asked> askWhatMayLeave(Workbench& workbench) {
   co_return Asked{std::nullopt, sentence, lit};
 }
 
+// The text the Safe column shows and the conversation it names. The
+// answer page's token, new in the first view taken out, shows in neither:
+// a long document is not read again for it.
+bool theWorkbenchShows(const Workbench& workbench, const PayloadView& view) {
+  const std::optional<WorkspaceSnapshot>& shown = workbench.snapshot();
+  if (!shown || !shown->payload()) return false;
+  return shown->payload()->text() == view.text() && shown->payload()->session() == view.session();
+}
+
 void refuse(WhatMayLeave& result, const Asked& asked) {
   result.refused = asked.refused;
   result.lit = asked.lit;
@@ -69,6 +78,14 @@ Task<WhatMayLeave> readWhatMayLeave(Workbench& workbench, Ground& groundGiven) {
   } else {
     // The core may have opened or closed one since the ground last read.
     co_await ground->refresh();
+  }
+  // A conversation the core began for a question alone renamed every token
+  // and let go of the payload the snapshot names: read again whenever what
+  // may leave is not what the workbench shows, so that the Safe column, a
+  // copy and a send carry the same tokens.
+  if (!theWorkbenchShows(workbench, *asked.view)) {
+    co_await workbench.refresh();
+    if (!ground) co_return result;
   }
 
   const std::optional<quint32> open = ground->openConversation();

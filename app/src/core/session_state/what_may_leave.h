@@ -36,9 +36,10 @@ struct WhatMayLeave {
 };
 
 // Empties the clipboard, asks the core what may leave, begins a conversation
-// when one would be born, and refuses a payload built for another
-// conversation than the one open now. Refusals are returned, not kept: the
-// workbench keeps one when the review opens for it.
+// when one would be born, reads the workbench again when what may leave is
+// not what it shows, and refuses a payload built for another conversation
+// than the one open now. Refusals are returned, not kept: the workbench
+// keeps one when the review opens for it.
 Task<WhatMayLeave> beginThenRead(Ground& ground, Workbench& workbench);
 
 // beginThenRead, then, when nothing was refused, asks the provider with the

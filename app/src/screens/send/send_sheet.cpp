@@ -517,7 +517,8 @@ Task<> SendSheet::savePdf(PayloadView view, QString name) {
     co_return;
   }
   const QPointer<Ground> ground = ground_;
-  const std::optional<QString> language = session_state::theLanguageAFileCarries(*ground_, view.session());
+  const std::optional<QString> language =
+      workbench_ ? session_state::theLanguageAFileCarries(*workbench_) : std::nullopt;
   const QString sessionName = view.session() ? view.session()->name() : QString();
   const std::function<QString(Kind)> nameOfKind = [ground](Kind kind) {
     return ground ? ground->nameOfKind(kind) : QString();
