@@ -3,8 +3,10 @@
 // word opens, what closes it, and that it leaves nothing painted behind; the
 // review walk from word to word, wrapping and ending with nothing focused; a
 // page with nothing marked; the document's trouble strip; a far word brought
-// into sight in both columns of a long text; the review's rows whole beside
-// the columns of the smallest window; and the columns' order in Arabic.
+// into sight in both columns of a long text, and kept there while the
+// columns learn their heights; a scroll that leads while the other column
+// measures; the review's rows whole beside the columns of the smallest
+// window; and the columns' order in Arabic.
 #include "screens/workspace/workspace_screen.h"
 
 #include "controls_support.h"
@@ -71,6 +73,46 @@ QString aLongPlainText() {
   return text;
 }
 
+// The same two people in 126,000 lines of uneven length, some of a word or
+// two, some that wrap over several rows: the heights a column estimates
+// from the lines' lengths are not those it measures later.
+QString aLongUnevenText() {
+  const QString words[] = {u"am"_s,     u"abend"_s,  u"gehen"_s,   u"wir"_s,    u"durch"_s,       u"den"_s,
+                           u"stillen"_s, u"wald"_s,  u"zum"_s,     u"see"_s,    u"es"_s,          u"regnet"_s,
+                           u"die"_s,    u"kinder"_s, u"spielen"_s, u"lange"_s,  u"im"_s,          u"garten"_s,
+                           u"hinter"_s, u"dem"_s,    u"haus"_s,    u"lesen"_s,  u"herbst"_s,      u"wird"_s,
+                           u"morgen"_s, u"kalt"_s,   u"wochenende"_s, u"spaziergang"_s, u"schreibtisch"_s};
+  // A fixed sequence, the same on every run.
+  quint32 seed = 12345;
+  const auto next = [&seed](quint32 below) {
+    seed = seed * 1103515245u + 12345u;
+    return (seed >> 16) % below;
+  };
+  QString text;
+  text.reserve(126'000 * 30);
+  for (int line = 1; line <= 126'000; ++line) {
+    if (line == 10'000 || line == 120'000) {
+      text += line == 10'000 ? kFirstPerson : kFarPerson;
+    } else {
+      // Mostly short lines, one in seven long enough to wrap.
+      const quint32 count = next(7) == 0 ? 8 + next(22) : 1 + next(3);
+      for (quint32 word = 0; word < count; ++word) {
+        if (word > 0) text += u' ';
+        text += words[next(std::size(words))];
+      }
+    }
+    text += u'\n';
+  }
+  return text;
+}
+
+// The number of the line at the top of the view, counted from 1.
+int lineAtTheTop(DocumentTextView& view) {
+  const std::optional<qsizetype> top = view.offsetAt(QPointF(view.textOrigin().x() + 2, 2),
+                                                     QTextLine::CursorBetweenCharacters);
+  return top ? static_cast<int>(view.text().first(*top).count(u'\n')) + 1 : 0;
+}
+
 // The caret at the offset stands whole in the view's viewport.
 bool inSight(DocumentTextView& view, qsizetype offset) {
   const QRectF caret = view.caretRect(offset);
@@ -114,6 +156,26 @@ class WorkspaceScreenTest : public QObject {
     const std::vector<QRectF> boxes = text.boxesOf(finding.span().start(), finding.span().end());
     QVERIFY(!boxes.empty());
     QTest::mouseClick(text.viewport(), Qt::LeftButton, {}, boxes.front().center().toPoint());
+  }
+
+  // Clicks the row of the review's list that shows the word, beside its
+  // texts, the list scrolled to the word's end of it first.
+  static void clickTheRowOf(WorkspaceScreen& screen, const Finding& word, bool last) {
+    auto* panel = qobject_cast<ReviewPanel*>(screen.sidePanel());
+    QVERIFY(panel);
+    auto* list = panel->findChild<QAbstractScrollArea*>(u"review-list"_s);
+    QVERIFY(list);
+    QScrollBar* bar = list->verticalScrollBar();
+    bar->setValue(last ? bar->maximum() : 0);
+    ReviewRow* row = nullptr;
+    const auto listed = [&] {
+      for (ReviewRow* shown : panel->rows()) {
+        if (shown->finding() && shown->finding()->id() == word.id()) row = shown;
+      }
+      return row != nullptr;
+    };
+    QTRY_VERIFY(listed());
+    QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 3));
   }
 
   static QList<Finding> waiting(const Workbench& workbench) {
@@ -447,31 +509,154 @@ class WorkspaceScreenTest : public QObject {
     if (QTest::currentTestFailed()) return;
     QCOMPARE(workbench->openPanel(), OpenPanel::review);
 
-    // The list scrolled to the word's end of it, its row clicked beside its
-    // texts.
-    const auto clickTheRowOf = [&](const Finding& word, bool last) {
-      auto* panel = qobject_cast<ReviewPanel*>(screen.sidePanel());
-      QVERIFY(panel);
-      auto* list = panel->findChild<QAbstractScrollArea*>(u"review-list"_s);
-      QVERIFY(list);
-      QScrollBar* bar = list->verticalScrollBar();
-      bar->setValue(last ? bar->maximum() : 0);
-      ReviewRow* row = nullptr;
-      const auto listed = [&] {
-        for (ReviewRow* shown : panel->rows()) {
-          if (shown->finding() && shown->finding()->id() == word.id()) row = shown;
-        }
-        return row != nullptr;
-      };
-      QTRY_VERIFY(listed());
-      took.start();
-      QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 3));
-    };
-    clickTheRowOf(words.last(), true);
+    took.start();
+    clickTheRowOf(screen, words.last(), true);
     broughtIntoSight(words.last(), u"Bitte schreiben Sie Herrn"_s);
     if (QTest::currentTestFailed()) return;
-    clickTheRowOf(words.first(), false);
+    took.start();
+    clickTheRowOf(screen, words.first(), false);
     broughtIntoSight(words.first(), u"Bitte rufen Sie Frau"_s);
+  }
+
+  // The word brought into sight stays there while both columns learn their
+  // real heights: in a long text of uneven lines, with the review panel
+  // closed at first, by the band's way to the first question and by the
+  // review's rows (the far word's, then the first's), in English and in
+  // Arabic; the columns are looked at again once both have measured around
+  // the word, and a second later.
+  void aFarWordStaysInSight_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("byARow");
+    QTest::newRow("en, the band's button") << u"en"_s << false;
+    QTest::newRow("en, a review row") << u"en"_s << true;
+    QTest::newRow("ar, the band's button") << u"ar"_s << false;
+    QTest::newRow("ar, a review row") << u"ar"_s << true;
+  }
+
+  void aFarWordStaysInSight() {
+    QFETCH(QString, language);
+    QFETCH(bool, byARow);
+    const QString text = aLongUnevenText();
+    RealWorkspace real;
+    QVERIFY(real.open(text, language));
+    Workbench* workbench = real.workbench.get();
+    WorkspaceScreen& screen = *real.screen;
+    QCOMPARE(workbench->openPanel(), OpenPanel::none);
+    const QList<Finding> words = waiting(*workbench);
+    QVERIFY(words.size() >= 2);
+    const auto lineOf = [&](const Finding& word) {
+      return static_cast<int>(text.first(word.span().start()).count(u'\n')) + 1;
+    };
+    QCOMPARE(lineOf(words.first()), 10'000);
+    QCOMPARE(lineOf(words.last()), 120'000);
+
+    OriginalText& original = *screen.columns()->originalText();
+    SafeText& safe = *screen.columns()->safeText();
+    QTRY_VERIFY(!safe.text().isEmpty());
+    const auto whereTheyStand = [&] {
+      return u"the Original at line %1, the Safe column at line %2"_s.arg(lineAtTheTop(original))
+          .arg(lineAtTheTop(safe));
+    };
+    QElapsedTimer took;
+    // In the Safe column the phone number stands behind a token: the line is
+    // found by its start.
+    const auto staysInSight = [&](const Finding& word, const QString& lineStart) {
+      const auto bothShow = [&] {
+        const qsizetype there = safe.text().indexOf(lineStart);
+        return there >= 0 && inSight(original, word.span().start()) && inSight(safe, there);
+      };
+      AWAIT_VERIFY(workbench->focused() == word.id());
+      QTRY_VERIFY2_WITH_TIMEOUT(bothShow(), qPrintable(whereTheyStand()), 10'000);
+      const qint64 landed = took.elapsed();
+      // Measuring ends where the columns stand; a column that walks away
+      // ends the wait too.
+      QVERIFY(QTest::qWaitFor(
+          [&] { return (original.heightsMeasured() && safe.heightsMeasured()) || !bothShow(); }, 120'000));
+      qInfo("line %d in sight in %lld ms, both columns measured in %lld ms", lineOf(word), qlonglong(landed),
+            qlonglong(took.elapsed()));
+      QVERIFY2(bothShow(), qPrintable(whereTheyStand()));
+      QVERIFY(original.heightsMeasured() && safe.heightsMeasured());
+      QTest::qWait(1000);
+      QVERIFY2(bothShow(), qPrintable(whereTheyStand()));
+    };
+
+    if (!byARow) {
+      auto* goTo = screen.findChild<QButton*>(u"workspace-go-to-question"_s);
+      QVERIFY(goTo && goTo->isVisible() && goTo->isEnabled());
+      took.start();
+      goTo->click();
+      staysInSight(words.first(), u"Bitte rufen Sie Frau"_s);
+      return;
+    }
+
+    // Opening the review goes to the first word; then the far word's row
+    // and the first word's row again.
+    took.start();
+    workbench->openReview();
+    staysInSight(words.first(), u"Bitte rufen Sie Frau"_s);
+    if (QTest::currentTestFailed()) return;
+    took.start();
+    clickTheRowOf(screen, words.last(), true);
+    staysInSight(words.last(), u"Bitte schreiben Sie Herrn"_s);
+    if (QTest::currentTestFailed()) return;
+    took.start();
+    clickTheRowOf(screen, words.first(), false);
+    staysInSight(words.first(), u"Bitte rufen Sie Frau"_s);
+  }
+
+  // A scroll by the user leads while the other column is still learning its
+  // heights, and afterwards neither column moves the other while both
+  // measure: each keeps the line the user brought to its top.
+  void aScrollLeadsWhileTheOtherMeasures_data() {
+    QTest::addColumn<bool>("theOriginalLeads");
+    QTest::newRow("the Original scrolled") << true;
+    QTest::newRow("the Safe column scrolled") << false;
+  }
+
+  void aScrollLeadsWhileTheOtherMeasures() {
+    QFETCH(bool, theOriginalLeads);
+    RealWorkspace real;
+    QVERIFY(real.open(aLongUnevenText(), u"en"_s));
+    Columns& columns = *real.screen->columns();
+    QTRY_VERIFY(!columns.safeText()->text().isEmpty());
+    DocumentTextView* const both[] = {columns.originalText(), columns.safeText()};
+    DocumentTextView& lead = *both[theOriginalLeads ? 0 : 1];
+    DocumentTextView& other = *both[theOriginalLeads ? 1 : 0];
+    const auto share = [](DocumentTextView& view) { return view.scrollTop() / view.largestScrollTop(); };
+
+    // Dragged to the middle, where neither column has measured yet.
+    QScrollBar* bar = lead.verticalScrollBar();
+    bar->setSliderPosition(bar->maximum() / 2);
+    QVERIFY2(std::abs(share(other) - share(lead)) < 0.05, qPrintable(u"%1 %2"_s.arg(share(other)).arg(share(lead))));
+    QVERIFY(!other.heightsMeasured());
+
+    // A page further down while the other measures there.
+    const qreal otherWas = other.scrollTop();
+    const qreal leadWas = lead.scrollTop();
+    bar->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    QVERIFY(!other.heightsMeasured());
+    const qreal step = lead.scrollTop() - leadWas;
+    QVERIFY(step > 0);
+    QVERIFY2(other.scrollTop() - otherWas > step / 2,
+             qPrintable(u"the lead moved by %1, the other by %2"_s.arg(step).arg(other.scrollTop() - otherWas)));
+
+    const int leadsLine = lineAtTheTop(lead);
+    const int othersLine = lineAtTheTop(other);
+    QElapsedTimer took;
+    took.start();
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+          return (lead.heightsMeasured() && other.heightsMeasured()) || lineAtTheTop(lead) != leadsLine ||
+                 lineAtTheTop(other) != othersLine;
+        },
+        120'000));
+    qInfo("both columns measured in %lld ms", qlonglong(took.elapsed()));
+    QCOMPARE(lineAtTheTop(lead), leadsLine);
+    QCOMPARE(lineAtTheTop(other), othersLine);
+    QVERIFY(lead.heightsMeasured() && other.heightsMeasured());
+    QTest::qWait(1000);
+    QCOMPARE(lineAtTheTop(lead), leadsLine);
+    QCOMPARE(lineAtTheTop(other), othersLine);
   }
 
   // Beside the columns of the smallest window, every row of the review

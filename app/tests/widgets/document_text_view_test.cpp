@@ -1,7 +1,7 @@
 // What every document text view does: selecting by keyboard, copying, the
 // context menu's Copy, what a screen reader is told, being reached by Tab,
 // and, on a long text, laying out only what is in view while it learns the
-// rest without moving what the user looks at.
+// rest without moving what the user looks at, nor saying that it moved.
 #include "widgets/document_text/original_text.h"
 
 #include "support/sentences.h"
@@ -46,6 +46,22 @@ QString longText(int lines) {
     text += i % 5 == 0 ? u"Line %1 is a long one that wraps over a few rows in a column of modest width, "
                          u"with some more words to make sure of it.\n"_s.arg(i)
                        : u"Line %1.\n"_s.arg(i);
+  }
+  return text;
+}
+
+// A long text whose lengths say little of its heights: every third line
+// runs of wide and narrow letters in words of every length, which wrap
+// short of the row's end, whatever the font.
+QString unevenText(int lines) {
+  QString text;
+  for (int i = 0; i < lines; ++i) {
+    if (i % 3 == 0) {
+      for (int length = 1; length <= 24; ++length) text += QString(length, length % 2 ? u'W' : u'i') + u' ';
+    } else {
+      text += u"Line %1."_s.arg(i);
+    }
+    text += u'\n';
   }
   return text;
 }
@@ -232,6 +248,31 @@ class DocumentTextViewTest : public QObject {
     const QRectF end = view.caretRect(view.text().size());
     QVERIFY(end.top() >= 0 && end.bottom() <= view.viewport()->height());
     QCOMPARE(bar->value(), bar->maximum());
+  }
+
+  // Learning heights changes the scroll bar's value but moves no text, so
+  // the view does not say its text moved; a scroll and a key do.
+  void learningHeightsMovesNoText() {
+    const auto shown = shownText(unevenText(4000), Qt::LeftToRight, {500, 400});
+    OriginalText& view = *shown;
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QScrollBar* bar = view.verticalScrollBar();
+    QSignalSpy moved(&view, &DocumentTextView::textMoved);
+    bar->setValue(bar->maximum() / 2);
+    QVERIFY(!moved.isEmpty());
+    QVERIFY(!view.heightsMeasured());
+
+    moved.clear();
+    QSignalSpy barMoved(bar, &QScrollBar::valueChanged);
+    const qsizetype inView = *view.offsetAt(QPointF(10, 100), QTextLine::CursorBetweenCharacters);
+    const qreal steady = view.caretRect(inView).top();
+    QTRY_VERIFY_WITH_TIMEOUT(view.heightsMeasured(), 60000);
+    QCOMPARE(view.caretRect(inView).top(), steady);
+    QVERIFY(!barMoved.isEmpty());
+    QCOMPARE(moved.count(), 0);
+
+    QTest::keyClick(&view, Qt::Key_PageDown);
+    QVERIFY(!moved.isEmpty());
   }
 };
 

@@ -3,7 +3,6 @@
 #include "core/text_geometry.h"
 #include "widgets/document_text/document_text_view.h"
 
-#include <QScrollBar>
 #include <QTimer>
 
 #include <cmath>
@@ -19,9 +18,8 @@ void InStepScroll::setColumns(DocumentTextView* left, DocumentTextView* right) {
   disconnect(rightMoved_);
   left_ = left;
   right_ = right;
-  if (left) leftMoved_ = connect(left->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { follow(Side::left); });
-  if (right)
-    rightMoved_ = connect(right->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { follow(Side::right); });
+  if (left) leftMoved_ = connect(left, &DocumentTextView::textMoved, this, [this] { follow(Side::left); });
+  if (right) rightMoved_ = connect(right, &DocumentTextView::textMoved, this, [this] { follow(Side::right); });
 }
 
 DocumentTextView* InStepScroll::view(Side side) const { return side == Side::left ? left_ : right_; }

@@ -3,6 +3,10 @@
 // same page edge stands. The column that leads is remembered until the next
 // turn of the event loop, so the jump it causes does not drive the leader
 // back. The paired edge heights are kept while neither layout changes.
+//
+// A column that only learns its heights does not lead: its scroll bar's
+// value changes while its text stands still, and following that would walk
+// the two columns away from where they stand, each pulling the other.
 #pragma once
 
 #include "core/in_step_pairing.h"

@@ -79,6 +79,11 @@ DocumentTextView::DocumentTextView(AppLocalizations sentences, QWidget* parent)
   refining_.setSingleShot(true);
   refining_.setInterval(0);
   connect(&refining_, &QTimer::timeout, this, &DocumentTextView::refineSlice);
+  // After the view's own handling of the move, so the text stands where it
+  // moved to.
+  connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (!standingStill_) emit textMoved();
+  });
   rebuildLayout();
 }
 
@@ -232,8 +237,14 @@ DocumentTextView::Standing DocumentTextView::standing() const {
 
 void DocumentTextView::standAgain(const Standing& standing) {
   const QScopedValueRollback guard(settling_, true);
-  updateScrollRange();
-  setScrollTop(layout_->topOf(standing.block) - standing.below);
+  const qreal top = layout_->topOf(standing.block) - standing.below;
+  {
+    const QScopedValueRollback still(standingStill_, true);
+    updateScrollRange();
+    setScrollTop(top);
+  }
+  // Near the end the range may not reach so far: then the text did move.
+  if (std::abs(viewTop() - top) >= 0.5) emit textMoved();
 }
 
 std::size_t DocumentTextView::blockThatStays(qreal top, qreal bottom) const {

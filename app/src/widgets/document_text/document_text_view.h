@@ -86,6 +86,10 @@ class DocumentTextView : public QAbstractScrollArea {
  signals:
   // Every change of the selection, as (smaller, larger).
   void selectionChanged(qsizetype start, qsizetype end);
+  // The text moved in the view: a scroll, a jump, a key. Not when the view
+  // only learns heights, its text standing still on the screen while the
+  // scroll bar's value changes under it.
+  void textMoved();
 
  protected:
   // A new text: the selection goes back to a caret at 0 and the view to the
@@ -182,6 +186,8 @@ class DocumentTextView : public QAbstractScrollArea {
   // The top of the view in text coordinates, with its fraction.
   qreal top_ = 0;
   bool settling_ = false;
+  // The scroll bar's value changes while the text stands still.
+  bool standingStill_ = false;
   bool settled_ = false;
   QTimer refining_;
   // Since the text or its width last changed what the heights are.
