@@ -1,5 +1,6 @@
 #include "core/shown_text.h"
 
+#include "core/numbers_held_together.h"
 #include "core/tokens_in_text.h"
 
 #include <algorithm>
@@ -25,20 +26,6 @@ qsizetype mapped(std::span<const ShownToken> tokens, qsizetype offset, TextRange
   if (offset == source.start) return target.start;
   if (offset < source.end) return inside == ChipEnd::start ? target.start : target.end;
   return offset - source.end + target.end;
-}
-
-// A blank between two digits is shown as a no-break space. The groups of a
-// number ("011 863 0645") then make one number to the bidirectional
-// algorithm, which reads it left to right whatever letter stands before it;
-// split by blanks, they read from the right after an Arabic word and from
-// the left after a Latin one, so a column whose token replaced the word
-// before would show the groups in the other order. The no-break space
-// separates as a blank does and keeps the number on one line; it stands in
-// what is shown only, unit for unit.
-void holdNumbersTogether(QString& shown) {
-  for (qsizetype i = 1; i + 1 < shown.size(); ++i) {
-    if (shown[i] == u' ' && shown[i - 1].isDigit() && shown[i + 1].isDigit()) shown[i] = QChar::Nbsp;
-  }
 }
 
 }  // namespace

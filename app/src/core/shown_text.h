@@ -5,7 +5,7 @@
 // piece: no offset of what is shown falls inside it, so a selection that
 // reaches into a chip takes the whole token. Both columns show a blank
 // between two digits as a no-break space, so that a number's groups read
-// left to right in either (shown_text.cpp says why).
+// left to right in either (numbers_held_together.cpp says why).
 #pragma once
 
 #include "core/text_geometry.h"

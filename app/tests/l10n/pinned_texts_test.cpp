@@ -71,6 +71,14 @@ const Pinned pinnedTexts[] = {
     PIN("en", unlockedWithIdentities(1), u"Unlocked · identities: 1"),
     PIN("de", unlockedWithIdentities(1), u"Geöffnet · Identitäten: 1"),
     PIN("fr", unlockedWithIdentities(1), u"Déverrouillé · identités\u00a0: 1"),
+    // A document kept with every place decided, reopened and scanned again:
+    // the line says what waits, not that nothing was scanned.
+    PIN("en", alreadyProtectedNothingScanned(1), u"1 already protected · nothing waits for your word"),
+    PIN("de", alreadyProtectedNothingScanned(1), u"1 bereits geschützt · nichts zu entscheiden"),
+    PIN("fr", alreadyProtectedNothingScanned(1), u"Endroits déjà protégés\u00a0: 1 · rien n’attend votre accord"),
+    PIN("es", alreadyProtectedNothingScanned(1), u"Ya protegidos: 1 · nada espera su decisión"),
+    PIN("sv", alreadyProtectedNothingScanned(1), u"Redan skyddade: 1 · inget behöver ditt beslut"),
+    PIN("ar", alreadyProtectedNothingScanned(1), u"المحميّ مسبقاً: 1 · لا شيء ينتظر قرارك"),
     PIN("en", exchangesCount(0), u"0 exchanges"),
     PIN("en", exchangesCount(2), u"2 exchanges"),
     PIN("en", oneExchange(), u"1 exchange"),

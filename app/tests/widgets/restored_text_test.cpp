@@ -1,9 +1,15 @@
 // The restored text as a layout uses it: asked for its height at other
 // widths (a size hint, a column trying widths), it keeps the layout it is
 // painted at, and answers each width as a text laid out only there would.
+// A number in an Arabic sentence is drawn as written, also when its groups
+// fall into two runs, and read out as written.
 #include "widgets/bits/restored_text.h"
 
+#include "number_groups_support.h"
+
 #include <QTest>
+#include <QTextBlock>
+#include <QTextFragment>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -41,6 +47,36 @@ class RestoredTextTest : public QObject {
     (void)text.sizeHint();
     QCOMPARE(text.document().textWidth(), 200.0);
     QVERIFY(heights[1] > heights[0]);
+  }
+
+  void aNumberInAnArabicSentenceReadsAsWritten() {
+    const QString number = u"02 2345 6789"_s;
+    struct Case {
+      const char* name;
+      QList<Segment> segments;
+    };
+    const Case cases[] = {
+        {"put back whole",
+         {Segment(u"هاتف المكتب: "_s, Piece::words), Segment(number, Piece::restored),
+          Segment(u"، شكراً."_s, Piece::words)}},
+        {"its groups in two runs",
+         {Segment(u"هاتف المكتب: 02 "_s, Piece::words), Segment(u"2345 6789"_s, Piece::restored),
+          Segment(u"، شكراً."_s, Piece::words)}},
+        {"among plain words", {Segment(u"اتصل على "_s + number + u" اليوم."_s, Piece::words)}},
+    };
+    for (const Case& c : cases) {
+      RestoredText text(c.segments, 14);
+      text.resize(600, text.heightForWidth(600));
+      const QString fault = testing::groupsOutOfOrder(text, number);
+      QVERIFY2(fault.isEmpty(), qPrintable(QString::fromUtf8(c.name) + u": "_s + fault));
+      // Each run keeps its own look and its place.
+      QStringList runs;
+      for (auto it = text.document().begin().begin(); !it.atEnd(); ++it) runs << it.fragment().text();
+      QStringList written;
+      for (const Segment& segment : c.segments) written << segment.text();
+      QCOMPARE(runs.join(u'|').replace(QChar::Nbsp, u' '), written.join(u'|'));
+      QCOMPARE(text.accessibleName(), written.join(QString()));
+    }
   }
 };
 

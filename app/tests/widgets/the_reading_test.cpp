@@ -34,7 +34,8 @@ namespace {
 
 const QString kPassphrase = u"a passphrase of some length"_s;
 
-// The runs of the text, each with the look it is drawn in.
+// The runs of the text as written (a number's groups are drawn joined by
+// no-break spaces), each with the look it is drawn in.
 struct Run {
   QString text;
   QTextCharFormat format;
@@ -43,7 +44,9 @@ struct Run {
 QList<Run> runsOf(const QTextDocument& document) {
   QList<Run> runs;
   for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-    for (auto it = block.begin(); !it.atEnd(); ++it) runs.append({it.fragment().text(), it.fragment().charFormat()});
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+      runs.append({it.fragment().text().replace(QChar::Nbsp, u' '), it.fragment().charFormat()});
+    }
   }
   return runs;
 }

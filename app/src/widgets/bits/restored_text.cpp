@@ -1,5 +1,6 @@
 #include "widgets/bits/restored_text.h"
 
+#include "core/numbers_held_together.h"
 #include "core/palette.h"
 #include "core/text_style.h"
 #include "widgets/bits/layout_marks.h"
@@ -57,11 +58,17 @@ TextOfRuns::TextOfRuns(const QList<Run>& runs, QWidget* parent) : QWidget(parent
   option.setTextDirection(Qt::LayoutDirectionAuto);
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   document_.setDefaultTextOption(option);
-  QTextCursor cursor(&document_);
   QString whole;
+  for (const Run& run : runs) whole += run.text;
+  // A number reads as written in a sentence of either direction, also where
+  // its groups fall into two runs; what is read out is the text as written.
+  QString shown = whole;
+  holdNumbersTogether(shown);
+  QTextCursor cursor(&document_);
+  qsizetype at = 0;
   for (const Run& run : runs) {
-    cursor.insertText(run.text, run.format);
-    whole += run.text;
+    cursor.insertText(shown.sliced(at, run.text.size()), run.format);
+    at += run.text.size();
   }
   setAccessibleName(whole);
   QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);

@@ -4,6 +4,8 @@
 // through in a monospaced face, every other word plain. The text is set as
 // it is, never read as markup, and cannot be selected, so nothing of it
 // reaches the clipboard by accident; assistive technology reads it whole.
+// A number's groups are drawn together, in their order, in a sentence of
+// either direction; the name it is read out by is the text as written.
 #pragma once
 
 #include "bridge/bridged_records.h"
@@ -29,7 +31,8 @@ class TextOfRuns : public QWidget {
 
   explicit TextOfRuns(const QList<Run>& runs, QWidget* parent = nullptr);
 
-  // The text as laid out, one fragment per run of one look.
+  // The text as laid out, one fragment per run of one look; a blank between
+  // two digits is a no-break space here.
   const QTextDocument& document() const { return document_; }
 
   bool hasHeightForWidth() const override { return true; }
