@@ -22,12 +22,14 @@
 
 #include <QLabel>
 #include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -86,6 +88,8 @@ class KeepsAnswers : public ForwardingBridgeApi {
   // The document stays open in the core after its Workbench closed it, so
   // that a test reads how far it got.
   mutable bool keepOpen = false;
+  // Runs as each answer reaches the core, before it is passed on.
+  mutable std::function<void()> onAnswer;
 
   Pending<CallResult<void>> qCoreApiCloseSession(quint32 session) const override {
     if (keepOpen) return Pending<CallResult<void>>::done(CallResult<void>());
@@ -95,6 +99,7 @@ class KeepsAnswers : public ForwardingBridgeApi {
   Pending<CallResult<ScanReport>> qCoreApiAnswerFinding(quint32 session, quint32 finding,
                                                         FindingAnswer answer) const override {
     answers << std::pair(finding, answer);
+    if (onAnswer) onAnswer();
     const quint32 sent = refuse == finding ? 999'999u : finding;
     return ForwardingBridgeApi::qCoreApiAnswerFinding(session, sent, answer);
   }
@@ -427,13 +432,25 @@ class ReviewPanelTest : public testing::RealCoreTestCase {
     auto& front = core_.putInFront<KeepsAnswers>();
     front.keepOpen = true;
     const quint32 session = o.workbench->session();
+    // The document closes while the third answer is in the core, before its
+    // reply comes back (the close is queued ahead of it), so the run stops
+    // there at any pace of the machine.
+    bool gone = false;
+    front.onAnswer = [&] {
+      if (front.answers.size() != 3) return;
+      QMetaObject::invokeMethod(
+          qApp,
+          [&] {
+            o.workbench->dispose();
+            gone = true;
+          },
+          Qt::QueuedConnection);
+    };
     button(*o.panel, u"review-all-protect"_s)->click();
-    AWAIT_VERIFY(front.answers.size() >= 3);
-    o.workbench->dispose();
-    o.window.reset();
-    o.workbench.reset();
+    AWAIT_VERIFY(gone);
+    AWAIT_VERIFY(!o.workbench->answeringEach());
     const qsizetype sent = front.answers.size();
-    QVERIFY(sent < 20);
+    QCOMPARE(sent, 3);
     // One more round trip through the core: nothing was queued behind it.
     AWAIT_VALUE(snapshot, api::workspaceSnapshot(session));
     QCOMPARE(front.answers.size(), sent);
