@@ -26,9 +26,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 
 namespace quillet {
 namespace {
@@ -588,6 +591,32 @@ TEST(KeepAfterAnswer, ARunOfAnswersIsOnDiskOnceTheGapIsOverWithoutAnotherCall) {
   t.clock.advance(kAnswerKeepingGap);
   ASSERT_TRUE(t.alarm->ring_if_due());
   EXPECT_EQ(marks_after_a_crash(t), places);
+}
+
+// The store's own alarm, on its thread: an answer left waiting is on disk
+// once the gap is over, though no call comes.
+TEST(KeepAfterAnswer, TheRealAlarmKeepsAnAnswerWithoutAnotherCall) {
+  std::mutex mutex;
+  std::condition_variable rang;
+  int rings = 0;
+  TestStore t([&](std::function<void()> ring) {
+    return thread_alarm([&, ring = std::move(ring)] {
+      ring();
+      {
+        std::lock_guard lock(mutex);
+        ++rings;
+      }
+      rang.notify_all();
+    });
+  });
+  const auto n = three_waiting(t);
+  ASSERT_TRUE(answer_finding(t.slot, n, 1, FindingAnswer::Protect).has_value());
+  ASSERT_TRUE(answer_finding(t.slot, n, 2, FindingAnswer::Protect).has_value());
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(rang.wait_for(lock, std::chrono::seconds(10), [&] { return rings > 0; }));
+  }
+  EXPECT_EQ(marks_on_disk(t, 1), 2u);
 }
 
 // A ring finds nothing to keep once the document or the vault has gone: the
