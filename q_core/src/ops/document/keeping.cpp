@@ -60,10 +60,6 @@ bool worth_keeping(const Bench& bench) {
                      [](const Protection& p) { return p.source == Source::ByHand; });
 }
 
-// What a keeping that did not fail came to: the document stands kept as it
-// is (or needs no keeping), or no unlocked vault could take it.
-enum class Keeping { Done, NoVault };
-
 // The open conversation, or a new one; none when no vault can hold one.
 Result<std::optional<std::uint32_t>> chosen_conversation(Store& store, std::uint32_t document) {
   const bool unlocked = store.vault.vault_state_of() == VaultState::Unlocked;
@@ -75,6 +71,33 @@ Result<std::optional<std::uint32_t>> chosen_conversation(Store& store, std::uint
   if (begun.error().is<api_error::VaultLocked>()) return std::nullopt;
   return fail(begun.error());
 }
+
+}  // namespace
+
+KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time) {
+  KeptEntry e;
+  e.number = number;
+  e.is_chat = is_chat;
+  e.name = bench.name;
+  e.text = bench.text;
+  e.time = time;
+  e.document_kind = bench.kind;
+  e.pages = bench.pages;
+  e.size = bench.file_size;
+  e.readable_percent = bench.readable_percent;
+  e.marks = kept_marks(bench.protections);
+  e.exceptions = bench.not_sensitive_texts;
+  e.request = bench.request;
+  e.request_marks = kept_marks(bench.request_protections);
+  e.pack = bench.pack;
+  return e;
+}
+
+namespace {
+
+// What a keeping that did not fail came to: the document stands kept as it
+// is (or needs no keeping), or no unlocked vault could take it.
+enum class Keeping { Done, NoVault };
 
 Result<Keeping> keep_here(Store& store, std::uint32_t document) {
   const Bench* found = find_bench(store, document);
@@ -130,25 +153,6 @@ bool keep_now(Store& store, std::uint32_t number) {
 }
 
 }  // namespace
-
-KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time) {
-  KeptEntry e;
-  e.number = number;
-  e.is_chat = is_chat;
-  e.name = bench.name;
-  e.text = bench.text;
-  e.time = time;
-  e.document_kind = bench.kind;
-  e.pages = bench.pages;
-  e.size = bench.file_size;
-  e.readable_percent = bench.readable_percent;
-  e.marks = kept_marks(bench.protections);
-  e.exceptions = bench.not_sensitive_texts;
-  e.request = bench.request;
-  e.request_marks = kept_marks(bench.request_protections);
-  e.pack = bench.pack;
-  return e;
-}
 
 Result<void> keep_in_session(Store& store, std::uint32_t document) {
   auto kept = keep_here(store, document);
