@@ -1,11 +1,11 @@
 // The shell on the real core: the screen it chooses, the documents it opens
 // and reads back through the file question and the language question, what
 // a refused or unread file leaves (the old document, a strip, the report to
-// copy, no session left open), the progress line while a document is opened,
-// the settings panel and the click beside it, the window's events, a kept
-// document shown only once its scan on opening has ended, a document
-// removed with its question and chat kept, and a chat ended that starts
-// from zero.
+// copy, no session left open), a conversation that cannot be entered, the
+// progress line while a document is opened, the settings panel and the click
+// beside it, the window's events, a kept document shown only once its scan
+// on opening has ended, a document removed with its question and chat kept,
+// and a chat ended that starts from zero.
 #include "screens/shell/q_shell.h"
 #include "screens/shell/shell_state.h"
 
@@ -325,6 +325,51 @@ class ShellTest : public QObject {
     };
     QCOMPARE(contents(old.at(0)), QByteArray("an earlier vault's"));
     QCOMPARE(contents(old.at(1)), QByteArray("an earlier vault's too"));
+  }
+
+  // A conversation whose file was damaged since the program last read it is
+  // refused when it is entered from the sessions room, and the one open
+  // before stays open: the next document opens, and is kept there.
+  void aConversationThatCannotBeEnteredLeavesTheWayToTheNextDocument() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    AWAIT_VALUE(lease, api::conversationBegin(u"Lease"_s, std::nullopt));
+    AWAIT_VALUE(rent, api::conversationBegin(u"Rent"_s, std::nullopt));
+    // As in the program's next run, where no conversation has been entered
+    // yet and entering one reads its file.
+    AWAIT_DONE(api::vaultLock());
+    AWAIT_DONE(api::setDataDir(core_.dataDir()));
+    AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
+    Q_UNUSED(unlocked);
+    AWAIT_VALUE(entered, api::conversationEnter(lease.id(), std::nullopt));
+    Q_UNUSED(entered);
+    QVERIFY(!aFile(core_.dataDir() + u"/sessions"_s, QString::number(rent.id()) + u".qs"_s, "damaged").isEmpty());
+    QVERIFY(refreshed(shell.ground));
+
+    shell.state.toggleSettings(SettingsRoom::sessions);
+    QWidget* row = shell.waitFor(u"session-row-"_s + QString::number(rent.id()));
+    QVERIFY(row);
+    auto* enter = row->findChild<QAbstractButton*>(u"session-enter"_s);
+    QVERIFY(enter);
+    QTest::mouseClick(enter, Qt::LeftButton);
+    AWAIT_VERIFY(shell.ground.trouble().has_value());
+    AWAIT_VALUE(open, api::conversationOpen());
+    QCOMPARE(open, std::optional<quint32>(lease.id()));
+    shell.state.toggleSettings(std::nullopt);
+    QVERIFY(!shell.state.settingsOpen());
+
+    // The conversation has no language yet: the question comes first.
+    shell.answers << aFile(core_.folder(), u"letter.txt"_s, kLetter.toUtf8());
+    auto begin = shell.state.begin();
+    answerTheLanguage(shell, u"en"_s);
+    QVERIFY(ended(begin));
+    QVERIFY(shell.state.workbench());
+    AWAIT_VERIFY(shell.state.documentIsPresent());
+    QCOMPARE(shell.state.trouble(), std::nullopt);
+    QVERIFY(shell.state.workbench()->snapshot());
+    QVERIFY(!shell.state.workbench()->snapshot()->trouble().has_value());
+    AWAIT_VALUE(keptThere, api::keptDocuments(lease.id()));
+    QCOMPARE(keptThere.size(), 1);
   }
 
   void theScreenFollowsTheHomeAndTheState() {

@@ -21,7 +21,8 @@
 // conversation's, and it becomes a kept entry of the open conversation, one
 // being begun for it when none is open and the vault is unlocked. `kept_at`
 // says where it stands kept. A failure there is the store's last error,
-// never the change's.
+// never the change's, and the keeping stays due (`keep_failed`) until a
+// later step manages it.
 //
 // Payloads. A payload is the text that leaves for one request, built from
 // the document as it stands and checked (asking/payload_check.h) so that no
@@ -167,6 +168,9 @@ struct Bench {
   std::map<std::uint32_t, BenchAnswer> answers;
   std::map<std::string, TokenReveal, std::less<>> reveals;
   KeptRef kept_at;  // where the document is kept, if anywhere
+  // Its last keeping failed: what is on disk is behind it until a step keeps
+  // it again (Store::keeping_waits).
+  bool keep_failed = false;
   // When an answer's keeping was last written: see keep_after_answer.
   std::optional<std::chrono::steady_clock::time_point> answer_kept_at;
   std::uint32_t revision = 1;      // raised by every change of text, protections or findings

@@ -2,6 +2,7 @@
 
 #include "platform/checked_math.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace quillet {
@@ -87,9 +88,17 @@ VaultState vault_state(StoreSlot& slot) {
 }
 
 void keep_what_waits(Store& store) {
-  if (store.keeping_waits.empty() || !store.keep_document) return;
-  for (const std::uint32_t number : std::exchange(store.keeping_waits, {}))
+  if (!store.keep_document) return;
+  std::vector<std::uint32_t> due = std::exchange(store.keeping_waits, {});
+  for (const auto& [number, bench] : store.open_documents)
+    if (bench.keep_failed && std::find(due.begin(), due.end(), number) == due.end()) due.push_back(number);
+  for (const std::uint32_t number : due)
     if (find_bench(store, number)) store.keep_document(store, number);
+}
+
+bool keeping_failed(const Store& store) {
+  return std::any_of(store.open_documents.begin(), store.open_documents.end(),
+                     [](const auto& open) { return open.second.keep_failed; });
 }
 
 void set_last_error(Store& store, std::optional<ApiError> outcome) {

@@ -43,7 +43,8 @@ struct Store {
   std::optional<std::uint32_t> open_conversation;
   // the open conversation when the vault was locked; re-entered after unlock
   std::optional<std::uint32_t> conversation_to_resume;
-  // outcome of the last attempt to keep an open document in its conversation
+  // outcome of the last attempt to keep an open document in its conversation;
+  // it stays while any document's failed keeping is due
   std::optional<ApiError> last_error;
   // every open document by its number (the bridge's session id)
   std::map<std::uint32_t, Bench> open_documents;
@@ -65,7 +66,9 @@ struct Store {
   // Open documents changed by an answer and not kept since, and how they are
   // kept: the next step of any other operation keeps them first (see
   // StoreSlot::run), so nothing reads a kept entry behind its document; the
-  // alarm rings such a step of its own when no call comes.
+  // alarm rings such a step of its own when no call comes. Documents whose
+  // keeping failed (Bench::keep_failed) are kept first the same way, but set
+  // no alarm: a full disk is not tried in a loop.
   std::vector<std::uint32_t> keeping_waits;
   bool (*keep_document)(Store&, std::uint32_t) = nullptr;
   Alarm* keeping_alarm = nullptr;
@@ -82,8 +85,11 @@ Bench* find_bench(Store& store, std::uint32_t number);
 // What an operation answers for a document number that is not open.
 inline ApiError invalid_session() { return api_error::InvalidSession{}; }
 
-// Keeps every open document whose keeping waits, inside a locked step.
+// Keeps every open document whose keeping waits or failed, inside a locked
+// step.
 void keep_what_waits(Store& store);
+// Whether an open document's keeping failed and is still due.
+bool keeping_failed(const Store& store);
 
 // Makes a slot's alarm, given what its ring does.
 using AlarmMaker = std::function<std::unique_ptr<Alarm>(std::function<void()> ring)>;

@@ -6,6 +6,8 @@
 #include "platform/file_system.h"
 
 #include <optional>
+#include <string>
+#include <utility>
 
 namespace quillet::testing {
 
@@ -21,62 +23,72 @@ public:
   void fail_at(FileStep step, SystemError::Cause cause = SystemError::Cause::Other) {
     fault_ = step;
     cause_ = cause;
+    only_.reset();
   }
-  void clear() { fault_.reset(); }
+  // The same for one file alone ("vault.qv"), and its temporary file
+  // ("vault.qv.new"): the others are written as ever.
+  void fail_at(FileStep step, std::string file_name) {
+    fail_at(step);
+    only_ = std::move(file_name);
+  }
+  void clear() {
+    fault_.reset();
+    only_.reset();
+  }
 
   SystemResult<void> make_dirs(const std::filesystem::path& dir) override {
-    if (failing(FileStep::MakeDirs)) return injected();
+    if (failing(FileStep::MakeDirs, dir)) return injected();
     return real_.make_dirs(dir);
   }
   SystemResult<std::optional<std::vector<std::byte>>> safe_open(
       const std::filesystem::path& path) override {
-    if (failing(FileStep::Read)) return injected();
+    if (failing(FileStep::Read, path)) return injected();
     return real_.safe_open(path);
   }
   SystemResult<std::optional<std::vector<std::string>>> list_names(
       const std::filesystem::path& dir) override {
-    if (failing(FileStep::List)) return injected();
+    if (failing(FileStep::List, dir)) return injected();
     return real_.list_names(dir);
   }
   SystemResult<void> remove_stale_file(const std::filesystem::path& path) override {
-    if (failing(FileStep::RemoveStale)) return injected();
+    if (failing(FileStep::RemoveStale, path)) return injected();
     return real_.remove_stale_file(path);
   }
   SystemResult<std::unique_ptr<NewFile>> create_owner_only(
       const std::filesystem::path& path) override {
-    if (failing(FileStep::Create)) return injected();
+    if (failing(FileStep::Create, path)) return injected();
     auto file = real_.create_owner_only(path);
     if (!file) return file;
-    return std::make_unique<FaultyNewFile>(*this, std::move(*file));
+    return std::make_unique<FaultyNewFile>(*this, std::move(*file), path);
   }
   SystemResult<void> rename_over(const std::filesystem::path& from,
                                  const std::filesystem::path& to) override {
-    if (failing(FileStep::Rename)) return injected();
+    if (failing(FileStep::Rename, to)) return injected();
     return real_.rename_over(from, to);
   }
   SystemResult<void> sync_dir(const std::filesystem::path& dir) override {
-    if (failing(FileStep::SyncDir)) return injected();
+    if (failing(FileStep::SyncDir, dir)) return injected();
     return real_.sync_dir(dir);
   }
 
 private:
   class FaultyNewFile final : public NewFile {
   public:
-    FaultyNewFile(FaultyFiles& owner, std::unique_ptr<NewFile> real)
-        : owner_(owner), real_(std::move(real)) {}
+    FaultyNewFile(FaultyFiles& owner, std::unique_ptr<NewFile> real, std::filesystem::path path)
+        : owner_(owner), real_(std::move(real)), path_(std::move(path)) {}
     SystemResult<void> write_all(std::span<const std::byte> bytes) override {
-      if (owner_.failing(FileStep::Write)) {
+      if (owner_.failing(FileStep::Write, path_)) {
         (void)real_->write_all(bytes.first(bytes.size() / 2));
         return owner_.injected();
       }
       return real_->write_all(bytes);
     }
     SystemResult<void> sync() override {
-      if (owner_.failing(FileStep::Sync)) return owner_.injected();
+      if (owner_.failing(FileStep::Sync, path_)) return owner_.injected();
       return real_->sync();
     }
     SystemResult<void> close() override {
-      if (owner_.failing(FileStep::Close)) {
+      if (owner_.failing(FileStep::Close, path_)) {
         (void)real_->close();
         return owner_.injected();
       }
@@ -86,9 +98,15 @@ private:
   private:
     FaultyFiles& owner_;
     std::unique_ptr<NewFile> real_;
+    std::filesystem::path path_;
   };
 
-  bool failing(FileStep step) const { return fault_ == step; }
+  bool failing(FileStep step, const std::filesystem::path& path) const {
+    if (fault_ != step) return false;
+    if (!only_) return true;
+    const std::string name = path.filename().string();
+    return name == *only_ || name.starts_with(*only_ + ".");
+  }
   std::unexpected<SystemError> injected() const {
     return std::unexpected(SystemError{cause_, "injected failure"});
   }
@@ -96,6 +114,7 @@ private:
   FileSystem& real_;
   std::optional<FileStep> fault_;
   SystemError::Cause cause_ = SystemError::Cause::Other;
+  std::optional<std::string> only_;
 };
 
 }  // namespace quillet::testing

@@ -18,18 +18,20 @@ namespace quillet::testing {
 
 struct TestStore {
   TestStore()
+      : TestStore([this](std::function<void()> ring) {
+          auto made = std::make_unique<ManualAlarm>(std::move(ring), clock);
+          alarm = made.get();
+          return made;
+        }) {}
+  // With the alarm `make_alarm` makes instead (a real one); `alarm` stays null.
+  explicit TestStore(const AlarmMaker& make_alarm)
       : slot(
             [this] {
               return Store{.file_settings = {std::nullopt, default_file_settings()},
                            .run_vault_settings = default_vault_settings(),
                            .vault = Vault(files, clock, system_random(), KdfCosts{8, 1, 1})};
             },
-            system_files(),
-            [this](std::function<void()> ring) {
-              auto made = std::make_unique<ManualAlarm>(std::move(ring), clock);
-              alarm = made.get();
-              return made;
-            }) {}
+            system_files(), make_alarm) {}
 
   void use_data_dir() {
     auto moved = slot.run([&](Store& s) { return s.vault.move_vault_to_data_dir(dir.path()); });
@@ -63,7 +65,7 @@ struct TestStore {
   TempDir dir;
   FaultyFiles files;
   ManualClock clock;
-  ManualAlarm* alarm = nullptr;  // the slot's; set as the slot is made
+  ManualAlarm* alarm = nullptr;  // the slot's, when it is one; set as the slot is made
   StoreSlot slot;
 };
 

@@ -11,8 +11,16 @@ Result<ConversationRow> conversation_begin(std::string_view name,
   auto normalised = session_name(name);
   if (!normalised) return fail(std::move(normalised.error()));
   return slot.run([&](Store& store) -> Result<ConversationRow> {
+    const std::optional<std::uint32_t> before = store.open_conversation;
     auto row = begin_session(store, std::move(*normalised), document);
-    if (row) row->moved = bring_document_into_conversation(store, row->number, document);
+    if (!row) {
+      // Refused, it must not stand in the way of the documents to come; its
+      // entry stays listed. The core's own begin leaves its conversation
+      // open: a keeping tried again at every step would begin one more each time.
+      store.open_conversation = before;
+      return row;
+    }
+    row->moved = bring_document_into_conversation(store, row->number, document);
     return row;
   });
 }

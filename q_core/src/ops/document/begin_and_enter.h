@@ -15,6 +15,7 @@
 namespace quillet {
 
 // Begins a conversation and opens it, bringing the named document into it.
+// Each, refused, leaves open the conversation open before.
 Result<ConversationRow> conversation_begin(std::string_view name,
                                            std::optional<std::uint32_t> document,
                                            StoreSlot& slot = process_store());

@@ -93,16 +93,22 @@ KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, 
   return e;
 }
 
-Result<void> keep_in_session(Store& store, std::uint32_t document) {
+namespace {
+
+// What a keeping that did not fail came to: the document stands kept as it
+// is (or needs no keeping), or no unlocked vault could take it.
+enum class Keeping { Done, NoVault };
+
+Result<Keeping> keep_here(Store& store, std::uint32_t document) {
   const Bench* found = find_bench(store, document);
-  if (!found || !worth_keeping(*found)) return {};
+  if (!found || !worth_keeping(*found)) return Keeping::Done;
   auto chosen = chosen_conversation(store, document);
   if (!chosen) return fail(chosen.error());
-  if (!*chosen) return {};
+  if (!*chosen) return Keeping::NoVault;
   const std::uint32_t conversation = **chosen;
   // Beginning a conversation brings the document in and may keep it already.
   Bench* bench = find_bench(store, document);
-  if (!bench) return {};
+  if (!bench) return Keeping::Done;
 
   const KeptRef before = bench->kept_at;
   const bool kept_here = before.kind != KeptKind::NotKept && before.session == conversation;
@@ -129,23 +135,16 @@ Result<void> keep_in_session(Store& store, std::uint32_t document) {
   if (before.kind != KeptKind::NotKept && !kept_here)
     drop_kept_entry(store, before.session, before.entry, before.kind);
   bench->kept_at = KeptRef{conversation, number, is_chat ? KeptKind::Chat : KeptKind::Document};
-  return {};
+  return Keeping::Done;
 }
 
-bool persist_bench(Store& store, std::uint32_t number) {
+Result<Keeping> remember_and_keep(Store& store, std::uint32_t number) {
   const Bench* bench = find_bench(store, number);
   if (bench && bench->naming.value_key) {
-    if (auto remembered = remember_words(store.vault, *bench); !remembered) {
-      set_last_error(store, remembered.error());
-      return false;
-    }
+    if (auto remembered = remember_words(store.vault, *bench); !remembered) return fail(remembered.error());
   }
-  auto kept = keep_in_session(store, number);
-  set_last_error(store, kept ? std::nullopt : std::optional<ApiError>(kept.error()));
-  return kept.has_value();
+  return keep_here(store, number);
 }
-
-namespace {
 
 // A keep counts from when it is written, whoever writes it.
 bool keep_now(Store& store, std::uint32_t number) {
@@ -154,6 +153,34 @@ bool keep_now(Store& store, std::uint32_t number) {
 }
 
 }  // namespace
+
+Result<void> keep_in_session(Store& store, std::uint32_t document) {
+  auto kept = keep_here(store, document);
+  if (!kept) return fail(kept.error());
+  return {};
+}
+
+bool persist_bench(Store& store, std::uint32_t number) {
+  auto kept = remember_and_keep(store, number);
+  Bench* bench = find_bench(store, number);
+  if (!kept) {
+    // Left as it is, the document would be kept again only once it changes:
+    // a word protected by hand would be missing on disk meanwhile, and
+    // missing for good once the document is closed.
+    if (bench) {
+      bench->keep_failed = true;
+      store.keep_document = &keep_now;
+    }
+    set_last_error(store, kept.error());
+    return false;
+  }
+  // A locked vault keeps nothing: a keeping that failed stays due until an
+  // unlocked one takes it.
+  if (bench && *kept == Keeping::Done) bench->keep_failed = false;
+  // Another document kept is no news of one that is not.
+  if (!keeping_failed(store)) set_last_error(store, std::nullopt);
+  return !bench || !bench->keep_failed;
+}
 
 void keep_after_answer(Store& store, std::uint32_t number) {
   Bench* bench = find_bench(store, number);

@@ -22,9 +22,11 @@ namespace quillet {
 
 // After a change: remembers the document's protected words in the vault when
 // its naming comes from a conversation, then keeps it in its conversation.
-// The outcome becomes the store's last error; it is never the change's
-// failure, and the change stays. True when nothing failed, so the document
-// stands kept as it is (or needed no keeping).
+// A failure is never the change's, and the change stays: it becomes the
+// store's last error, and the keeping stays due (Bench::keep_failed), tried
+// again first by every later step until it is kept. The last error goes
+// only once no open document's keeping is due. False while the document's
+// keeping is due.
 bool persist_bench(Store& store, std::uint32_t number);
 bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
 

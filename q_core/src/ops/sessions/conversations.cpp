@@ -10,6 +10,7 @@
 #include "ops/store.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -94,9 +95,13 @@ Result<ConversationRow> open_conversation_row(Store& store, std::uint32_t conver
   if (!entry) return fail(no_such_session(conversation));
   // Taken now: keeping a document brought in may lock an idle vault.
   ConversationRow row{conversation, entry->name, entry->created, 0, 0, entry->pack};
-  store.open_conversation = conversation;
-  if (auto renewed = renew_chat_on_first_entry(store, conversation); !renewed)
+  const std::optional<std::uint32_t> before = std::exchange(store.open_conversation, conversation);
+  if (auto renewed = renew_chat_on_first_entry(store, conversation); !renewed) {
+    // A conversation whose file cannot be read or written would refuse every
+    // document kept in it: the one open before stays open instead.
+    store.open_conversation = before;
     return fail(std::move(renewed.error()));
+  }
   return row;
 }
 

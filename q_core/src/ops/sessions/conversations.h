@@ -52,7 +52,9 @@ std::optional<bool> conversation_document_matches(std::uint32_t document,
 
 // Begins a conversation named `name` (already normalised) and opens it. The
 // named document gives it its marker and its pack; without one, no open
-// document may hold text.
+// document may hold text. When its session file cannot be written, the
+// entry stays in the vault and the conversation stays open (see
+// conversation_begin for the user's own begin).
 Result<ConversationRow> begin_session(Store& store, std::string name,
                                       std::optional<std::uint32_t> document);
 // Begins a conversation for the document, named for now by the word of its
@@ -62,7 +64,8 @@ Result<ConversationRow> begin_session_for(Store& store, std::uint32_t document);
 // word and its number ("Sitzung 4").
 Result<void> name_session_by_number(Store& store, const ConversationRow& begun);
 // Makes the conversation the open one, renewing its chat on its first entry
-// in this run; its row, its exchanges not yet counted.
+// in this run; its row, its exchanges not yet counted. Refused, it leaves
+// open the conversation open before.
 Result<ConversationRow> open_conversation_row(Store& store, std::uint32_t conversation);
 // The turns in the conversation's file; a file that cannot be read counts none.
 std::uint32_t count_exchanges(Store& store, std::uint32_t conversation);

@@ -17,7 +17,8 @@ constexpr std::size_t kShortestPassphrase = 8;
 // number there names another conversation under another key. So no
 // conversation stays open, and no open document stays kept in one or keeps
 // the value key of one, or the next keep would write this document into a
-// stranger's conversation.
+// stranger's conversation. A keeping that failed there is no longer due:
+// the step that moves tried it once more first.
 void leave_conversations(Store& s) {
   s.open_conversation.reset();
   s.conversation_to_resume.reset();
@@ -27,6 +28,7 @@ void leave_conversations(Store& s) {
   for (auto& [number, bench] : s.open_documents) {
     bench.kept_at = KeptRef{};
     bench.naming.value_key.reset();
+    bench.keep_failed = false;
   }
 }
 
@@ -62,14 +64,17 @@ Result<VaultUnlockOutcome> vault_unlock_with_passphrase(const SecretText& passph
                                                         StoreSlot& slot) {
   auto unlocked = slot.run([&](Store& s) {
     auto opened = s.vault.unlock_vault(passphrase);
-    if (opened) clear_leftovers(s);
+    if (!opened) return opened;
+    clear_leftovers(s);
+    // In the same step: the next one keeps what is due, and a keeping that
+    // failed before the lock belongs in the conversation open then, not in
+    // one begun for it.
+    if (const auto resume = std::exchange(s.conversation_to_resume, std::nullopt))
+      (void)enter_session(s, *resume);
     return opened;
   });
   if (!unlocked) return unlocked;
   bump_revision(slot);
-  const auto resume =
-      slot.run([](Store& s) { return std::exchange(s.conversation_to_resume, std::nullopt); });
-  if (resume) slot.run([&](Store& s) { (void)enter_session(s, *resume); });
   return unlocked;
 }
 
@@ -92,9 +97,11 @@ Result<void> set_data_dir(std::string_view directory, StoreSlot& slot) {
   const std::filesystem::path dir(std::u8string(directory.begin(), directory.end()));
   return slot.run([&](Store& s) -> Result<void> {
     if (auto moved = s.vault.move_vault_to_data_dir(dir); !moved) return moved;
+    // The move goes ahead when keeping failed again first, and says so.
+    const bool unkept = keeping_failed(s);
     leave_conversations(s);
     if (auto read = read_settings_file(s.vault.files(), s.file_settings, dir); !read) return read;
-    set_last_error(s, std::nullopt);
+    if (!unkept) set_last_error(s, std::nullopt);
     return {};
   });
 }

@@ -15,6 +15,9 @@
 #include "ops/sessions/session_store.h"
 #include "ops/document/begin_and_enter.h"
 #include "ops/document/answer_finding.h"
+#include "ops/document/protect_selection.h"
+#include "ops/document/scanning.h"
+#include "ops/asking/take_out.h"
 #include "ops/taught/vault_lifecycle.h"
 #include "api/api.h"
 #include "support/fixture_file.h"
@@ -22,9 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <mutex>
 
 namespace quillet {
 namespace {
@@ -425,10 +432,8 @@ std::size_t marks_on_disk(TestStore& t, std::uint32_t conversation) {
   });
 }
 
-// "Anna met Bernd in Bonn." with three waiting findings, numbered 1 to 3, in
-// an unlocked vault: the first answer begins conversation 1 and keeps it.
-std::uint32_t three_waiting(TestStore& t) {
-  t.create_vault();
+// "Anna met Bernd in Bonn." with three waiting findings, numbered 1 to 3.
+std::uint32_t another_three_waiting(TestStore& t) {
   const auto n = testing::open_text(t, "Anna met Bernd in Bonn.");
   t.step([&](Store& s) {
     Bench& b = s.open_documents.at(n);
@@ -443,6 +448,34 @@ std::uint32_t three_waiting(TestStore& t) {
     }
   });
   return n;
+}
+
+// The same in an unlocked vault: the first answer begins conversation 1 and
+// keeps it.
+std::uint32_t three_waiting(TestStore& t) {
+  t.create_vault();
+  return another_three_waiting(t);
+}
+
+// The places each kept entry of conversation 1 holds protected, in the
+// order they were first kept, as a store started afresh reads them from
+// disk, as after a crash.
+std::vector<std::size_t> entries_after_a_crash(const std::filesystem::path& dir) {
+  TestStore restarted;
+  restarted.step([&](Store& s) {
+    ASSERT_TRUE(s.vault.move_vault_to_data_dir(dir).has_value());
+    ASSERT_TRUE(s.vault.unlock_vault(SecretText("passphrase")).has_value());
+  });
+  std::vector<std::size_t> places;
+  if (const auto record = record_of(restarted, 1))
+    for (const KeptEntry& e : record->kept) places.push_back(e.marks.size());
+  return places;
+}
+
+// The same for the first entry alone.
+std::size_t marks_after_a_crash(TestStore& t) {
+  const auto places = entries_after_a_crash(t.dir.path());
+  return places.empty() ? 0 : places.front();
 }
 
 TEST(KeepAfterAnswer, AnAnswerSoonAfterAnotherIsKeptByTheNextStepOrOnceTheGapIsOver) {
@@ -477,6 +510,11 @@ TEST(KeepAfterAnswer, WhatWaitsIsKeptBeforeTheNextStepActs) {
       {"the last runtime ending", [](TestStore& t, std::uint32_t) { api::keep_waiting_documents(t.slot); }},
       {"reading the kept documents",
        [](TestStore& t, std::uint32_t) { EXPECT_TRUE(kept_documents(t.slot, 1).has_value()); }},
+      {"moving the data directory",
+       [](TestStore& t, std::uint32_t) {
+         testing::TempDir elsewhere;
+         EXPECT_TRUE(set_data_dir(elsewhere.path().string(), t.slot).has_value());
+       }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -486,8 +524,23 @@ TEST(KeepAfterAnswer, WhatWaitsIsKeptBeforeTheNextStepActs) {
     ASSERT_TRUE(answer_finding(t.slot, n, 2, FindingAnswer::Protect).has_value());
     ASSERT_TRUE(answer_finding(t.slot, n, 3, FindingAnswer::NotSensitive).has_value());
     c.next(t, n);
-    EXPECT_EQ(marks_on_disk(t, 1), 2u);
+    EXPECT_EQ(marks_after_a_crash(t), 2u);
   }
+}
+
+// An answer in one document leaves what waits for another waiting.
+TEST(KeepAfterAnswer, TwoDocumentsInTheGapAreBothKept) {
+  TestStore t;
+  const auto first = three_waiting(t);
+  const auto second = another_three_waiting(t);
+  for (const auto n : {first, second}) {
+    ASSERT_TRUE(answer_finding(t.slot, n, 1, FindingAnswer::Protect).has_value());
+    ASSERT_TRUE(answer_finding(t.slot, n, 2, FindingAnswer::Protect).has_value());
+  }
+  EXPECT_EQ(entries_after_a_crash(t.dir.path()), (std::vector<std::size_t>{1, 1}));
+  t.clock.advance(kAnswerKeepingGap);
+  ASSERT_TRUE(t.alarm->ring_if_due());
+  EXPECT_EQ(entries_after_a_crash(t.dir.path()), (std::vector<std::size_t>{2, 2}));
 }
 
 TEST(KeepAfterAnswer, AWaitingKeepingThatFailsIsTheLastErrorOfTheStepThatKeptIt) {
@@ -504,18 +557,6 @@ TEST(KeepAfterAnswer, AWaitingKeepingThatFailsIsTheLastErrorOfTheStepThatKeptIt)
   ASSERT_TRUE(answer_finding(t.slot, n, 3, FindingAnswer::KeepWaiting).has_value());
   EXPECT_FALSE(t.step([](Store& s) { return s.last_error; }).has_value());
   EXPECT_EQ(marks_on_disk(t, 1), 2u);
-}
-
-// The kept entry of conversation 1 as a store started afresh reads it from
-// disk, as after a crash: the number of places it holds protected.
-std::size_t marks_after_a_crash(TestStore& t) {
-  TestStore restarted;
-  restarted.step([&](Store& s) {
-    ASSERT_TRUE(s.vault.move_vault_to_data_dir(t.dir.path()).has_value());
-    ASSERT_TRUE(s.vault.unlock_vault(SecretText("passphrase")).has_value());
-  });
-  const auto record = record_of(restarted, 1);
-  return record && !record->kept.empty() ? record->kept.at(0).marks.size() : 0;
 }
 
 std::string session_bytes(TestStore& t) {
@@ -552,6 +593,32 @@ TEST(KeepAfterAnswer, ARunOfAnswersIsOnDiskOnceTheGapIsOverWithoutAnotherCall) {
   EXPECT_EQ(marks_after_a_crash(t), places);
 }
 
+// The store's own alarm, on its thread: an answer left waiting is on disk
+// once the gap is over, though no call comes.
+TEST(KeepAfterAnswer, TheRealAlarmKeepsAnAnswerWithoutAnotherCall) {
+  std::mutex mutex;
+  std::condition_variable rang;
+  int rings = 0;
+  TestStore t([&](std::function<void()> ring) {
+    return thread_alarm([&, ring = std::move(ring)] {
+      ring();
+      {
+        std::lock_guard lock(mutex);
+        ++rings;
+      }
+      rang.notify_all();
+    });
+  });
+  const auto n = three_waiting(t);
+  ASSERT_TRUE(answer_finding(t.slot, n, 1, FindingAnswer::Protect).has_value());
+  ASSERT_TRUE(answer_finding(t.slot, n, 2, FindingAnswer::Protect).has_value());
+  {
+    std::unique_lock lock(mutex);
+    ASSERT_TRUE(rang.wait_for(lock, std::chrono::seconds(10), [&] { return rings > 0; }));
+  }
+  EXPECT_EQ(marks_on_disk(t, 1), 2u);
+}
+
 // A ring finds nothing to keep once the document or the vault has gone: the
 // step that took it away kept what waited first, or nothing can be kept.
 TEST(KeepAfterAnswer, TheAlarmKeepsNothingThatWentMeanwhile) {
@@ -584,6 +651,234 @@ TEST(KeepAfterAnswer, TheAlarmKeepsNothingThatWentMeanwhile) {
     EXPECT_EQ(session_bytes(t), before) << "the ring wrote nothing";
     EXPECT_EQ(marks_after_a_crash(t), c.kept);
   }
+}
+
+// ---- A keeping that failed stays due ----
+
+// Read as the store stands, keeping nothing first.
+std::optional<ApiError> last_error_now(TestStore& t) {
+  return t.slot.run_answering([](Store& s) { return s.last_error; });
+}
+
+std::vector<std::uint32_t> waiting_findings(TestStore& t, std::uint32_t n) {
+  return t.slot.run_answering([&](Store& s) {
+    std::vector<std::uint32_t> waiting;
+    for (const auto& f : s.open_documents.at(n).findings)
+      if (f.state == MarkState::Suggested) waiting.push_back(f.number);
+    return waiting;
+  });
+}
+
+void answer_every_waiting(TestStore& t, std::uint32_t n) {
+  for (const std::uint32_t finding : waiting_findings(t, n))
+    ASSERT_TRUE(answer_finding(t.slot, n, finding, FindingAnswer::Protect).has_value());
+}
+
+const std::string& letter_text() {
+  static const std::string letter = testing::fixture_file("documents/txt/letter-de.txt");
+  return letter;
+}
+
+// The letter imported, scanned and kept; some of its findings wait.
+std::uint32_t imported_letter(TestStore& t, std::string name) {
+  const auto n = open_session(t.slot, std::nullopt, "de");
+  EXPECT_TRUE(import_document(t.slot, n, std::move(name), std::as_bytes(std::span(letter_text())),
+                              DocumentKind::Txt).has_value());
+  return n;
+}
+
+// "Mietvertrag" is no name the scan could find again; the text before it is
+// ASCII, so its bytes count as the UI's units.
+Span mietvertrag() {
+  const auto at = static_cast<std::uint32_t>(letter_text().find("Mietvertrag"));
+  return {at, at + 11};
+}
+
+Result<ProtectOutcome> protect_mietvertrag(TestStore& t, std::uint32_t n) {
+  return protect(t.slot, n, mietvertrag(), Scope::Conversation, Kind::Contract);
+}
+
+// The entry kept under that name in conversation 1, as a store started
+// afresh reads it.
+std::optional<KeptEntry> kept_after_a_restart(TestStore& restarted, const std::string& name) {
+  const auto record = record_of(restarted, 1);
+  if (!record) return std::nullopt;
+  for (const KeptEntry& e : record->kept)
+    if (e.name == name) return e;
+  return std::nullopt;
+}
+
+TestStore& restarted_over(TestStore& restarted, const std::filesystem::path& dir) {
+  restarted.step([&](Store& s) {
+    ASSERT_TRUE(s.vault.move_vault_to_data_dir(dir).has_value());
+    ASSERT_TRUE(s.vault.unlock_vault(SecretText("passphrase")).has_value());
+  });
+  return restarted;
+}
+
+bool holds_the_hand_mark(const KeptEntry& entry) {
+  return std::any_of(entry.marks.begin(), entry.marks.end(), [](const KeptMark& m) {
+    return m.finder == Source::ByHand && m.start == mietvertrag().start && m.end == mietvertrag().end;
+  });
+}
+
+bool hand_mark_on_disk(const std::filesystem::path& dir) {
+  TestStore restarted;
+  restarted_over(restarted, dir);
+  const auto entry = kept_after_a_restart(restarted, "letter-de.txt");
+  return entry && holds_the_hand_mark(*entry);
+}
+
+// Kept while the disk was full, the change stays due: a step on another
+// document leaves it due and says so still, the next step keeps it, and
+// after a restart the letter opens as it was, with nothing of it in clear.
+TEST(PersistBench, AKeepingThatFailedIsKeptByALaterStep) {
+  struct Case {
+    const char* name;
+    const char* failing;  // the file no write reaches
+    bool by_hand;         // a word protected by hand, or the letter's findings answered
+  };
+  const Case cases[] = {
+      {"vault.qv, a word protected by hand", "vault.qv", true},
+      {"the session file, a word protected by hand", "1.qs", true},
+      {"vault.qv, answers", "vault.qv", false},
+      {"the session file, answers", "1.qs", false},
+  };
+  // A case in a function of its own: a fatal failure ends that case alone.
+  const auto run = [](const Case& c) {
+    TestStore t;
+    t.create_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    const auto other = imported_letter(t, "letter-b.txt");
+    if (c.by_hand) answer_every_waiting(t, letter);
+    (void)store_revision(t.slot);
+    ASSERT_FALSE(last_error_now(t).has_value());
+
+    t.files.fail_at(testing::FileStep::Write, c.failing);
+    if (c.by_hand) {
+      ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+    } else {
+      answer_every_waiting(t, letter);
+    }
+    (void)store_revision(t.slot);
+    ASSERT_TRUE(last_error_now(t).has_value());
+    t.files.clear();
+
+    // An answer's step keeps its own document alone, at once.
+    ASSERT_TRUE(answer_finding(t.slot, other, waiting_findings(t, other).at(0), FindingAnswer::Protect).has_value());
+    EXPECT_TRUE(last_error_now(t).has_value()) << "another document kept is no news of this one";
+
+    (void)store_revision(t.slot);
+    EXPECT_FALSE(last_error_now(t).has_value());
+    const Bench in_memory = testing::bench_of(t, letter);
+
+    TestStore restarted;
+    restarted_over(restarted, t.dir.path());
+    const auto entry = kept_after_a_restart(restarted, "letter-de.txt");
+    ASSERT_TRUE(entry.has_value());
+    EXPECT_EQ(entry->marks.size(), in_memory.protections.size());
+    if (c.by_hand) {
+      EXPECT_TRUE(holds_the_hand_mark(*entry));
+    }
+
+    const auto again = open_session(restarted.slot, std::nullopt, "de");
+    ASSERT_TRUE(open_kept_document(restarted.slot, 1, entry->number, false, again).has_value());
+    const auto scanned = scan(restarted.slot, again);
+    ASSERT_TRUE(scanned.has_value()) << scanned.error().describe();
+    EXPECT_TRUE(waiting_findings(restarted, again).empty());
+    const auto out = payload_to_take_out(restarted.slot, again);
+    ASSERT_TRUE(out.has_value()) << out.error().describe();
+    for (const Protection& p : in_memory.protections) {
+      const std::string value = in_memory.text.substr(p.start, p.end - p.start);
+      EXPECT_EQ(out->text.find(value), std::string::npos) << value << " leaves in clear";
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c);
+  }
+}
+
+// Every end of a keeping's chances tries it first; when it fails again the
+// end goes ahead, and the failure is still what the store says.
+TEST(PersistBench, EveryEndTriesAKeepingThatFailedFirst) {
+  struct Case {
+    const char* name;
+    std::function<void(TestStore&, std::uint32_t letter, const std::filesystem::path& elsewhere)> end;
+    std::function<bool(Store&, std::uint32_t letter)> went_ahead;
+  };
+  const Case cases[] = {
+      {"closing the document",
+       [](TestStore& t, std::uint32_t letter, const auto&) { EXPECT_TRUE(close_session(t.slot, letter)); },
+       [](Store& s, std::uint32_t letter) { return find_bench(s, letter) == nullptr; }},
+      {"locking the vault", [](TestStore& t, std::uint32_t, const auto&) { vault_lock(t.slot); },
+       [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }},
+      {"moving the data directory",
+       [](TestStore& t, std::uint32_t, const std::filesystem::path& elsewhere) {
+         EXPECT_TRUE(set_data_dir(elsewhere.string(), t.slot).has_value());
+       },
+       [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }},
+      {"the last runtime ending",
+       [](TestStore& t, std::uint32_t, const auto&) { api::keep_waiting_documents(t.slot); },
+       [](Store&, std::uint32_t) { return true; }},
+      {"the alarm ringing for another document's answer",
+       [](TestStore& t, std::uint32_t, const auto&) {
+         const auto other = another_three_waiting(t);
+         ASSERT_TRUE(answer_finding(t.slot, other, 1, FindingAnswer::Protect).has_value());
+         ASSERT_TRUE(answer_finding(t.slot, other, 2, FindingAnswer::Protect).has_value());
+         t.clock.advance(kAnswerKeepingGap);
+         EXPECT_TRUE(t.alarm->ring_if_due());
+       },
+       [](Store&, std::uint32_t) { return true; }},
+  };
+  // A case in a function of its own: a fatal failure ends that case alone.
+  const auto run = [](const Case& c, bool restored) {
+    TestStore t;
+    testing::TempDir elsewhere;
+    t.create_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    t.files.fail_at(testing::FileStep::Write, "1.qs");
+    ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+    ASSERT_TRUE(last_error_now(t).has_value());
+    EXPECT_FALSE(t.alarm->due().has_value()) << "a failed keeping rings no alarm of its own";
+    if (restored) t.files.clear();
+
+    c.end(t, letter, elsewhere.path());
+    t.files.clear();
+    EXPECT_TRUE(t.slot.run_answering([&](Store& s) { return c.went_ahead(s, letter); }));
+    EXPECT_EQ(hand_mark_on_disk(t.dir.path()), restored);
+    EXPECT_EQ(last_error_now(t).has_value(), !restored);
+  };
+  for (const auto& c : cases) {
+    for (const bool restored : {true, false}) {
+      SCOPED_TRACE(std::string(c.name) + (restored ? ", writes restored" : ", writes still failing"));
+      run(c, restored);
+    }
+  }
+}
+
+// A keeping that failed before a lock is tried again after the unlock in
+// the conversation open at the lock, not in a new one.
+TEST(PersistBench, AKeepingThatFailedBeforeALockGoesBackToItsConversation) {
+  TestStore t;
+  t.create_vault();
+  const auto letter = imported_letter(t, "letter-de.txt");
+  t.files.fail_at(testing::FileStep::Write, "1.qs");
+  ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+  vault_lock(t.slot);
+  t.files.clear();
+  (void)store_revision(t.slot);
+  EXPECT_TRUE(last_error_now(t).has_value()) << "a locked vault keeps nothing";
+
+  ASSERT_TRUE(vault_unlock_with_passphrase(SecretText("passphrase"), t.slot).has_value());
+  (void)store_revision(t.slot);
+  EXPECT_FALSE(last_error_now(t).has_value());
+  t.step([&](Store& s) {
+    EXPECT_EQ(s.vault.model()->sessions.size(), 1u);
+    EXPECT_EQ(s.open_conversation, 1u);
+    EXPECT_EQ(s.open_documents.at(letter).kept_at, (KeptRef{1, 1, KeptKind::Document}));
+  });
+  EXPECT_TRUE(hand_mark_on_disk(t.dir.path()));
 }
 
 }  // namespace

@@ -10,11 +10,21 @@
 #include "vault/session_file.h"
 #include "ops/document/keeping.h"
 #include "ops/document/begin_and_enter.h"
+#include "ops/document/import.h"
+#include "ops/taught/vault_lifecycle.h"
+#include "bytes/stored_bytes.h"
+#include "crypto/keys.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <map>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
 
 namespace quillet {
 namespace {
@@ -344,6 +354,97 @@ TEST(Conversations, ADefaultConversationIsNamedByTheDocumentsPack) {
     EXPECT_EQ(conversations(t.slot).at(2).name, c.stored);
     EXPECT_EQ(conversation_open(t.slot), 3u);
   }
+}
+
+void put_session_file(TestStore& t, std::uint32_t conversation, std::string_view content) {
+  std::filesystem::create_directories(t.dir / "sessions");
+  testing::write_file(session_file_path(t.dir.path(), conversation), content);
+}
+
+// A session file sealed under the conversation's key around the given
+// plain bytes.
+void put_sealed(TestStore& t, std::uint32_t conversation, std::span<const std::byte> plain) {
+  const SecretKey key = t.step([&](Store& s) { return session_entry(s.vault, conversation)->key; });
+  auto sealed = seal(derive_subkey(key, KeyPurpose::SessionSeal), plain);
+  ASSERT_TRUE(sealed.has_value());
+  put_session_file(t, conversation, std::string_view(reinterpret_cast<const char*>(sealed->data()), sealed->size()));
+}
+
+// A new document is kept in the open conversation, or begins one: its
+// import fails when that cannot be written or read.
+Result<KeptRef> a_new_document_imported(TestStore& t) {
+  const auto n = open_session(t.slot, std::nullopt, "de");
+  auto imported = import_text(t.slot, n, "Mail an anna@example.org");
+  if (!imported) return fail(imported.error());
+  return t.step([&](Store& s) { return s.open_documents.at(n).kept_at; });
+}
+
+// A conversation that cannot be opened does not stay open in place of the
+// one open before: every document to come would be refused with it. Its
+// entry stays listed.
+TEST(Conversations, ARefusedConversationLeavesTheOneOpenBeforeOpen) {
+  struct Case {
+    const char* name;
+    // The refused call, and the conversation it refused.
+    std::function<std::pair<Result<ConversationRow>, std::uint32_t>(TestStore&)> refused;
+  };
+  const Case cases[] = {
+      {"entering one whose file is damaged",
+       [](TestStore& t) {
+         const auto m = without_file(t);
+         put_session_file(t, m, "not a session");
+         return std::pair{conversation_enter(m, std::nullopt, t.slot), m};
+       }},
+      {"entering one of a newer format",
+       [](TestStore& t) {
+         const auto m = without_file(t);
+         StoredWriter newer;
+         newer.u16(kSessionFormat + 1);
+         newer.u32(0);
+         put_sealed(t, m, newer.bytes());
+         return std::pair{conversation_enter(m, std::nullopt, t.slot), m};
+       }},
+      {"beginning one whose file cannot be written",
+       [](TestStore& t) {
+         const auto m = t.step([](Store& s) { return s.vault.model()->next_session_number; });
+         t.files.fail_at(testing::FileStep::Write, std::to_string(m) + ".qs");
+         auto begun = conversation_begin("Neu", std::nullopt, t.slot);
+         t.files.clear();
+         return std::pair{std::move(begun), m};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    t.create_vault();
+    const std::uint32_t before = begun(t, "Vorher");
+    const auto [refused, m] = c.refused(t);
+    EXPECT_FALSE(refused.has_value());
+    EXPECT_EQ(conversation_open(t.slot), before);
+    const auto rows = conversations(t.slot);
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [&](const ConversationRow& r) { return r.number == m; }));
+    const auto kept = a_new_document_imported(t);
+    EXPECT_TRUE(kept.has_value()) << kept.error().describe();
+    if (kept) {
+      EXPECT_EQ(kept->session, before);
+    }
+  }
+}
+
+// The conversation open at a lock is entered again after the unlock; when
+// it can no longer be read, none stays open, and a new document begins one.
+TEST(Conversations, AResumeThatIsRefusedLeavesNoneOpen) {
+  TestStore t;
+  t.create_vault();
+  const auto m = without_file(t);
+  put_session_file(t, m, "not a session");
+  t.step([&](Store& s) { s.conversation_to_resume = m; });
+  t.lock_vault();
+  ASSERT_TRUE(vault_unlock_with_passphrase(SecretText("passphrase"), t.slot).has_value());
+  EXPECT_EQ(conversation_open(t.slot), std::nullopt);
+  const auto kept = a_new_document_imported(t);
+  ASSERT_TRUE(kept.has_value()) << kept.error().describe();
+  EXPECT_NE(kept->session, m);
 }
 
 }  // namespace
