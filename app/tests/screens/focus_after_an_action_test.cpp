@@ -1,17 +1,30 @@
 // Where typing goes once an action is over, in the real window: on the
 // control used, or on the one that takes its place when it goes, and never
-// on a hidden control. A Pack choice leaves the keys on the Pack fact;
-// "Protect all" on the review list while a word still waits, else on the
-// Original text; Connect on the form's Disconnect; unlocking on the Add
-// button of the empty workspace that appears, or, back at a document, on
-// its Original text; a kept document opened from the settings on its
-// Original text. Each action is taken by keys where a user takes it so, in
-// English and in Arabic.
+// on a hidden control, one without a key, or the session chip nobody used.
+// A Pack choice leaves the keys on the Pack fact; "Protect all" on the
+// review list while a word still waits, else on the Original text; Connect
+// on the form's Disconnect; unlocking on the Add button of the empty
+// workspace that appears, or, back at a document, on its Original text; a
+// kept document opened from the settings, and a document added through Add
+// and the language card, on its Original text; a word answered in the
+// walk's bubble on the next bubble's Protect, the last one answered or a
+// bubble put away by Escape on the Original text, its caret at that word;
+// the review panel closed on what opened it (Review, the Safe column's band),
+// or on the Original text once that is gone; Reveal in Tokens on that row's
+// Hide, and on its Reveal again when the core ends the reveal; an identity
+// made on the first control of the identity shown; a question asked with no
+// document on "Choose who answers", or on the question when that is not
+// there to press. Each action is taken by keys where a user takes it so, in English
+// and in Arabic.
 #include "keyboard_support.h"
 
 #include "core/session_state/workbench.h"
 #include "screens/settings/connect_form.h"
+#include "screens/workspace/workspace_screen.h"
 #include "support/window_road.h"
+#include "widgets/bits/choice_bubble.h"
+#include "widgets/bits/selectable_text.h"
+#include "widgets/document_text/original_text.h"
 
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
@@ -42,6 +55,8 @@ const QString kPassphrase = u"a passphrase of some length"_s;
 // Read in German, two words wait: "Anna" and "Schneider".
 const QString kTwoWaiting = u"Anna Schneider\n"_s;
 const QString kLetter = u"Dear Anna Schneider,\nplease pay the rent to DE89 3704 0044 0532 0130 00 by Friday.\n"_s;
+// Two values the core protects by itself, so two rows in Tokens.
+const QString kTwoProtected = kLetter + u"Write to anna.schneider@example.com\n"_s;
 
 // Refuses the first answer to a finding, so that one word still waits
 // after "Protect all".
@@ -64,7 +79,17 @@ struct Road {
   testing::AWindow& shell;
   testing::RealCore& core;
   testing::FakeProvider& fake;
+  // What the road noted on its way for the checks after the action: the
+  // word a bubble was open for, the token a row showed.
+  std::optional<Span> word;
+  QString token;
+  // Every control that took the keys during the action, as the focus trace
+  // tells them.
+  QStringList trace;
 };
+
+// On the way, the keys never went by the session chip, which nobody used.
+bool notByTheSessionChip(Road& road, QWidget*) { return !road.trace.contains(u"open-this-conversation"_s); }
 
 bool within(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, testing::coreWaitMs); }
 
@@ -116,6 +141,108 @@ bool lockedBeneathADocument(Road& road) {
          road.shell.view->shownScreen() == ShellScreen::workspace;
 }
 
+WorkspaceScreen* theWorkspace(Road& road) { return qobject_cast<WorkspaceScreen*>(road.shell.view->screen()); }
+
+// The walk opened at the first waiting word; its bubble has the keys.
+bool theWalkAtItsBubble(Road& road) {
+  if (!enterOn(road.shell, u"acts-review"_s) || !within([&] { return focusedKey() == u"word-protect"_s; })) {
+    return false;
+  }
+  WorkspaceScreen* screen = theWorkspace(road);
+  const std::optional<Finding> word = screen ? screen->bubbleFinding() : std::nullopt;
+  if (word) road.word = word->span();
+  return word.has_value();
+}
+
+// Enter on the bubble's Protect, and the answer read.
+bool protectInTheBubble(Road& road) {
+  Workbench* open = road.shell.state.workbench();
+  const qsizetype waiting = open->suggested().size();
+  return focusedKey() == u"word-protect"_s && press(Qt::Key_Return) &&
+         within([&] { return open->suggested().size() < waiting && !open->busy(); });
+}
+
+// The caret of the Original text stands in the word noted, and the keys
+// came there without going by the session chip.
+bool theCaretAtTheWord(Road& road, QWidget* focused) {
+  auto* text = qobject_cast<OriginalText*>(focused);
+  if (!text || !road.word) return false;
+  const qsizetype at = text->cursorPosition();
+  return text->selection().empty() && road.word->start() <= at && at <= road.word->end() &&
+         notByTheSessionChip(road, focused);
+}
+
+bool noPanelOpen(Road& road) {
+  Workbench* open = road.shell.state.workbench();
+  return within([&] { return open->openPanel() == OpenPanel::none && !road.shell.find(u"review-panel"_s); });
+}
+
+// The token of the row a control stands in.
+QString tokenOfTheRow(QWidget* control) {
+  QWidget* row = control;
+  while (row && row->objectName() != u"token-row"_s) row = row->parentWidget();
+  auto* token = row ? row->findChild<SelectableText*>(u"token-text"_s) : nullptr;
+  return token ? token->text() : QString();
+}
+
+// The Tokens panel open with rows of two tokens or more, and Tab on to the
+// first Reveal; its token noted.
+bool atTheFirstReveal(Road& road) {
+  Workbench* open = road.shell.state.workbench();
+  if (open->snapshot()->tokens().size() < 2) return false;
+  if (!enterOn(road.shell, u"acts-tokens"_s) || !tabTo(road.shell, u"token-reveal"_s)) return false;
+  road.token = tokenOfTheRow(QApplication::focusWidget());
+  return !road.token.isEmpty();
+}
+
+bool revealFor(quint32 seconds) {
+  const auto home = testing::awaited(api::homeSnapshot());
+  if (!home || !*home) return false;
+  const auto saved =
+      testing::awaited(api::saveSettings(withPreferences((*home)->settings(), {.revealSeconds = seconds})));
+  return saved && *saved;
+}
+
+// The vault screen of an unlocked vault, from the vault fact's menu.
+bool theVaultScreen(Road& road) {
+  if (!enterOn(road.shell, u"vault-fact"_s) || !within([] { return QApplication::activePopupWidget() != nullptr; })) {
+    return false;
+  }
+  for (int step = 0; step < 5; ++step) {
+    auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (menu && menu->activeAction() && menu->activeAction()->data().toString() == u"open"_s) break;
+    press(Qt::Key_Down);
+  }
+  if (!press(Qt::Key_Return)) return false;
+  // The search takes the keys as the list opens. A closed menu leaves no
+  // window active here, also when its activation comes late; a window
+  // system gives it back to the window beneath, as this does.
+  return within([&] {
+    if (!QApplication::activePopupWidget() && QApplication::activeWindow() != &road.shell.window) {
+      QApplication::setActiveWindow(&road.shell.window);
+    }
+    return focusedKey() == u"vault-search"_s;
+  });
+}
+
+// `question` typed into the empty workspace's question box.
+bool aQuestionTyped(Road& road, const QString& question) {
+  if (!anEmptyWorkspace(road) || !tabTo(road.shell, u"workspace-question"_s)) return false;
+  type(question);
+  return true;
+}
+
+// Its Add, read with `language`, and the workspace of the question alone,
+// once the control of key `shown` stands in it.
+bool askedAlone(Road& road, const QString& language, const QString& shown = u"safe-footer-choose"_s) {
+  return enterOn(road.shell, u"workspace-question-attach"_s) &&
+         enterOn(road.shell, u"new-session-language-"_s + language) && within([&] {
+           Workbench* open = road.shell.state.workbench();
+           return open && !open->question().isEmpty() && !open->busy() && !road.shell.state.opening() &&
+                  road.shell.find(shown);
+         });
+}
+
 bool unlockWithThePassphrase(Road& road) {
   if (!tabTo(road.shell, u"passphrase-first"_s)) return false;
   type(kPassphrase);
@@ -131,6 +258,8 @@ struct Case {
   QString keys;
   // The control with the keys stands in the widget of this key, when given.
   QString within;
+  // What else holds of the control with the keys, when given.
+  std::function<bool(Road&, QWidget*)> check = {};
 };
 
 const std::vector<Case>& everyCase() {
@@ -230,6 +359,117 @@ const std::vector<Case>& everyCase() {
                 });
        },
        u"workspace-original-text"_s, {}},
+      {"a document added",
+       [](Road& road) {
+         const QString path = road.core.folder() + u"/letter.txt"_s;
+         QFile file(path);
+         if (!file.open(QIODevice::WriteOnly) || file.write(kLetter.toUtf8()) <= 0) return false;
+         road.shell.answers << path;
+         road.shell.askedInAWindowOfItsOwn = true;
+         return anEmptyWorkspace(road);
+       },
+       [](Road& road) {
+         return enterOn(road.shell, u"the-way-in-add"_s) && enterOn(road.shell, u"new-session-language-en"_s) &&
+                within([&] { return road.shell.state.documentIsPresent() && road.shell.find(u"acts-review"_s); });
+       },
+       u"workspace-original-text"_s, {}},
+      {"a word answered in the walk's bubble",
+       [](Road& road) { return aDocument(road, kTwoWaiting, u"de"_s) && theWalkAtItsBubble(road); },
+       protectInTheBubble, u"word-protect"_s, {},
+       [](Road& road, QWidget* focused) {
+         // The bubble of the word after the one answered.
+         const std::optional<Finding> shown = theWorkspace(road)->bubbleFinding();
+         return shown && shown->span().start() != road.word->start() && notByTheSessionChip(road, focused);
+       }},
+      {"the last word answered in the walk's bubble",
+       [](Road& road) {
+         if (!aDocument(road, kTwoWaiting, u"de"_s) || !theWalkAtItsBubble(road) || !protectInTheBubble(road)) {
+           return false;
+         }
+         std::optional<Finding> last;
+         const bool atTheNext = within([&] {
+           last = theWorkspace(road)->bubbleFinding();
+           return last && focusedKey() == u"word-protect"_s;
+         });
+         if (!atTheNext) return false;
+         road.word = last->span();
+         return true;
+       },
+       [](Road& road) { return protectInTheBubble(road) && noWordWaitsNow(road); }, u"workspace-original-text"_s, {},
+       theCaretAtTheWord},
+      {"Escape on the walk's bubble",
+       [](Road& road) { return aDocument(road, kTwoWaiting, u"de"_s) && theWalkAtItsBubble(road); },
+       [](Road& road) {
+         return press(Qt::Key_Escape) && within([&] { return theWorkspace(road)->bubble() == nullptr; });
+       },
+       u"workspace-original-text"_s, {}, theCaretAtTheWord},
+      {"the review closed, opened by Review",
+       [](Road& road) {
+         return aDocument(road, kTwoWaiting, u"de"_s) && theWalkAtItsBubble(road) &&
+                tabTo(road.shell, u"review-close"_s);
+       },
+       [](Road& road) { return press(Qt::Key_Return) && noPanelOpen(road); }, u"acts-review"_s, {}},
+      {"the review closed, opened by the Safe column's band",
+       [](Road& road) {
+         return aDocument(road, kTwoWaiting, u"de"_s) && enterOn(road.shell, u"workspace-go-to-question"_s) &&
+                within([&] { return road.shell.find(u"review-panel"_s) != nullptr; }) &&
+                tabTo(road.shell, u"review-close"_s);
+       },
+       [](Road& road) { return press(Qt::Key_Return) && noPanelOpen(road); }, u"workspace-go-to-question"_s, {}},
+      {"the review closed once what opened it went",
+       [](Road& road) {
+         return aDocument(road, kTwoWaiting, u"de"_s) && enterOn(road.shell, u"workspace-go-to-question"_s) &&
+                enterOn(road.shell, u"review-all-protect"_s) && noWordWaitsNow(road) &&
+                within([&] { return road.shell.find(u"workspace-go-to-question"_s) == nullptr; }) &&
+                tabTo(road.shell, u"review-close"_s);
+       },
+       [](Road& road) { return press(Qt::Key_Return) && noPanelOpen(road); }, u"workspace-original-text"_s, {}},
+      {"Reveal in Tokens",
+       [](Road& road) { return aDocument(road, kTwoProtected, u"en"_s) && atTheFirstReveal(road); },
+       [](Road& road) {
+         Workbench* open = road.shell.state.workbench();
+         return press(Qt::Key_Return) && within([&] { return open->revealed().contains(road.token); });
+       },
+       u"token-hide"_s, u"tokens-panel"_s,
+       [](Road& road, QWidget* focused) { return tokenOfTheRow(focused) == road.token; }},
+      {"the core ending a reveal in Tokens",
+       [](Road& road) {
+         // The shortest reveal the core keeps, so that its own clock ends it.
+         if (!aDocument(road, kTwoProtected, u"en"_s) || !revealFor(3) || !atTheFirstReveal(road)) return false;
+         Workbench* open = road.shell.state.workbench();
+         return press(Qt::Key_Return) && within([&] { return open->revealed().contains(road.token); }) &&
+                tabTo(road.shell, u"token-hide"_s);
+       },
+       [](Road& road) {
+         Workbench* open = road.shell.state.workbench();
+         return within([&] { return open->revealed().isEmpty(); });
+       },
+       u"token-reveal"_s, u"tokens-panel"_s,
+       [](Road& road, QWidget* focused) { return tokenOfTheRow(focused) == road.token; }},
+      {"an identity made",
+       [](Road& road) {
+         return anEmptyWorkspace(road) && theVaultScreen(road) && tabTo(road.shell, u"new-identity"_s);
+       },
+       [](Road& road) {
+         if (!press(Qt::Key_Return) || !within([&] { return focusedKey() == u"identity-name"_s; })) return false;
+         type(u"Nordstern"_s);
+         return enterOn(road.shell, u"create-it"_s) &&
+                within([&] { return road.shell.find(u"entity-detail"_s) != nullptr; });
+       },
+       u"rename-identity"_s, u"entity-detail"_s},
+      {"a question asked with no document",
+       [](Road& road) { return aQuestionTyped(road, u"When is the rent due?"_s); },
+       [](Road& road) { return askedAlone(road, u"en"_s); }, u"safe-footer-choose"_s, {}},
+      {"a question asked with no document, the Safe column folded",
+       [](Road& road) {
+         if (!aQuestionTyped(road, u"When is the rent due?"_s)) return false;
+         const auto home = testing::awaited(api::homeSnapshot());
+         if (!home || !*home) return false;
+         const auto saved =
+             testing::awaited(api::saveSettings(withLayout((*home)->settings(), {.safeColumnOpen = false})));
+         return saved && *saved && readAgain(road);
+       },
+       [](Road& road) { return askedAlone(road, u"en"_s, u"workspace-safe-rail"_s); }, u"workspace-question"_s, {}},
   };
   return cases;
 }
@@ -259,6 +499,11 @@ class FocusAfterAnActionTest : public testing::WindowRoadTestCase {
     QVERIFY(whole.ready());
     Road road{whole.shell, core_, whole.fake};
     QVERIFY2(c.arrange(road), "the road to the action");
+    // Heard as long as the road stands, however the test function ends.
+    QObject tracing;
+    connect(qApp, &QApplication::focusChanged, &tracing, [&road](QWidget*, QWidget* now) {
+      if (now) road.trace << now->objectName();
+    });
     QVERIFY2(c.act(road), "the action");
     // The keys settle once the screens the action changed are shown.
     QTRY_COMPARE(focusedKey(), c.keys);
@@ -266,6 +511,7 @@ class FocusAfterAnActionTest : public testing::WindowRoadTestCase {
     QVERIFY(focused->isVisible());
     QVERIFY(focused->isEnabled());
     if (!c.within.isEmpty()) QVERIFY(whole.shell.find(c.within)->isAncestorOf(focused));
+    if (c.check) QVERIFY2(c.check(road, focused), "what else holds of the control with the keys");
     // And they stay there.
     QCoreApplication::processEvents();
     QCOMPARE(focusedKey(), c.keys);

@@ -2,6 +2,8 @@
 
 #include "core/sentences.h"
 
+#include <QApplication>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace quillet::app::testing {
@@ -9,6 +11,10 @@ namespace quillet::app::testing {
 ShellWindow::ShellWindow()
     : state(ground, std::nullopt, FileSelector([this](QWidget*, const FileQuestion&) {
               ++asked;
+              if (askedInAWindowOfItsOwn) {
+                QApplication::setActiveWindow(nullptr);
+                QTimer::singleShot(0, &window, [this] { QApplication::setActiveWindow(&window); });
+              }
               return Pending<FileChoice>::done(answers.isEmpty() ? FileChoice(std::nullopt)
                                                                  : FileChoice(answers.takeFirst()));
             })) {

@@ -19,6 +19,10 @@ struct ShellWindow {
   Ground ground;
   QStringList answers;
   int asked = 0;  // times the file question was asked
+  // The file question stands in a window of its own, as the system's dialog
+  // does: the shell's window is not active while it is asked, and is active
+  // again only once the event loop turns after the answer.
+  bool askedInAWindowOfItsOwn = false;
   ShellState state;
   QWidget window;
   QShell* view = nullptr;

@@ -14,6 +14,7 @@
 #include "widgets/bits/the_keys.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/conversation_view/conversation_view.h"
+#include "widgets/overlay/overlay.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -77,15 +78,6 @@ std::function<Pending<bool>(QWidget*)> theSessionProfileDoor(const AppLocalizati
   };
 }
 
-// The first control Tab reaches on a screen, in the window's chain.
-QWidget* firstStopOf(QWidget& screen) {
-  for (QWidget* w = screen.nextInFocusChain(); w && w != &screen; w = w->nextInFocusChain()) {
-    if (!screen.isAncestorOf(w)) continue;
-    if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) return w;
-  }
-  return nullptr;
-}
-
 }  // namespace
 
 QShell::QShell(AppLocalizations sentences, ShellState& state, sentences::CatalogueLookup catalogues, QWidget* parent)
@@ -104,13 +96,20 @@ QShell::QShell(AppLocalizations sentences, ShellState& state, sentences::Catalog
 void QShell::follow() {
   QWidget* focused = QApplication::focusWidget();
   const QPointer<QWidget> screenBefore = screen_;
+  const Workbench* documentBefore = builtFor_;
   const bool screenHeldTheKeys = focused && screen_ && screen_->isAncestorOf(focused);
   const bool panelHeldTheKeys = focused && panel_ && panel_->isAncestorOf(focused);
   chooseTheScreen();
   layTheSettings();
   layTheStrips();
   placeTheLayers();
-  if ((screenHeldTheKeys && screen_ != screenBefore) || (panelHeldTheKeys && !panel_)) theKeysToTheScreen();
+  const bool anotherDocument =
+      screen_ != screenBefore && shown_ == ShellScreen::workspace && builtFor_ && builtFor_ != documentBefore;
+  if (anotherDocument) {
+    theKeysToTheNewDocument();
+  } else if ((screenHeldTheKeys && screen_ != screenBefore) || (panelHeldTheKeys && !panel_)) {
+    theKeysToTheScreen();
+  }
 }
 
 void QShell::theKeysToTheScreen() {
@@ -123,6 +122,24 @@ void QShell::theKeysToTheScreen() {
     auto* workspace = qobject_cast<WorkspaceScreen*>(screen.data());
     giveTheKeys(workspace ? workspace->firstControl() : firstStopOf(*screen));
   });
+}
+
+void QShell::theKeysToTheNewDocument() {
+  // The control that took the document up (Add and the language card, the
+  // question's Add, a kept document's link) stood on what went or was
+  // disabled while the document was read, and Qt has since moved the keys
+  // along its chain, often into the new screen's top bar. They start again
+  // where the new document does, unless they stand on a layer that stays:
+  // the settings panel, a dialog over the window, another window. At once:
+  // a key pressed after this lands there.
+  auto* workspace = qobject_cast<WorkspaceScreen*>(screen_.data());
+  if (!workspace) return;
+  QWidget* focused = QApplication::focusWidget();
+  const Overlay* dialog = Overlay::topmostIn(window());
+  const bool staysWithALayer = focused && focused->isVisible() &&
+                               (focused->window() != window() || (panel_ && panel_->isAncestorOf(focused)) ||
+                                (dialog && dialog->isAncestorOf(focused)));
+  if (!staysWithALayer) giveTheKeys(workspace->firstControl());
 }
 
 void QShell::chooseTheScreen() {

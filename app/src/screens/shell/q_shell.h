@@ -58,6 +58,9 @@ class QShell : public QWidget {
   // The screen or the settings panel that held the keys went: the screen
   // shown now gives them to its first control.
   void theKeysToTheScreen();
+  // The screen was built for a document taken up just now: the keys go to
+  // where it starts.
+  void theKeysToTheNewDocument();
   QWidget* buildScreen(ShellScreen screen);
   void applicationStateChanged(Qt::ApplicationState state);
 

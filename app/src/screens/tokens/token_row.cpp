@@ -13,6 +13,7 @@
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/selectable_text.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -139,10 +140,10 @@ TokenRowView::TokenRowView(AppLocalizations sentences, std::function<void(const 
   revealLine_ = new QWidget();
   auto* revealRow = new QHBoxLayout(revealLine_);
   revealRow->setContentsMargins(0, 0, 0, 0);
-  auto* revealButton = new QButton(QStringLiteral("token-reveal"), l.reveal());
-  revealButton->setGlyph(Glyph::eye);
-  connect(revealButton, &QAbstractButton::clicked, this, [this, reveal = std::move(reveal)] { reveal(token_); });
-  revealRow->addWidget(revealButton);
+  revealButton_ = new QButton(QStringLiteral("token-reveal"), l.reveal());
+  revealButton_->setGlyph(Glyph::eye);
+  connect(revealButton_, &QAbstractButton::clicked, this, [this, reveal = std::move(reveal)] { reveal(token_); });
+  revealRow->addWidget(revealButton_);
   revealRow->addStretch(1);
   lines->addWidget(revealLine_);
 
@@ -156,16 +157,21 @@ TokenRowView::TokenRowView(AppLocalizations sentences, std::function<void(const 
   value_->setWordWrap(true);
   selectableText(*value_, Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
   valueRow->addWidget(new ValueBox(value_), 1);
-  auto* hideButton = new QButton(QStringLiteral("token-hide"), l.hide());
-  hideButton->setGlyph(Glyph::eyeStruck);
-  connect(hideButton, &QAbstractButton::clicked, this, [this, hide = std::move(hide)] { hide(token_); });
-  valueRow->addWidget(hideButton, 0, Qt::AlignTop);
+  hideButton_ = new QButton(QStringLiteral("token-hide"), l.hide());
+  hideButton_->setGlyph(Glyph::eyeStruck);
+  connect(hideButton_, &QAbstractButton::clicked, this, [this, hide = std::move(hide)] { hide(token_); });
+  valueRow->addWidget(hideButton_, 0, Qt::AlignTop);
   lines->addWidget(valueLine_);
 }
 
 void TokenRowView::setToken(const ListedToken& shown) {
   const AppLocalizations& l = sentences_;
   const TokenRow& row = shown.token;
+  // The line with the keys that gives way to the other, for the same token.
+  QWidget* focused = QApplication::focusWidget();
+  const bool sameToken = token_ == row.token();
+  const bool keysOnReveal = sameToken && revealLine_->isAncestorOf(focused);
+  const bool keysOnTheValue = sameToken && valueLine_->isAncestorOf(focused);
   token_ = row.token();
   text_->setText(token_);
   text_->setAccessibleName(token_);
@@ -176,10 +182,17 @@ void TokenRowView::setToken(const ListedToken& shown) {
   scope_->say(scopeWord(l, row.scope()), Qc::caption);
   detail_->setText(row.detail());
   detail_->setVisible(!row.detail().isEmpty());
-  revealLine_->setVisible(!shown.value);
-  valueLine_->setVisible(shown.value.has_value());
   value_->setText(shown.value.value_or(QString()));
   value_->setAccessibleName(shown.value.value_or(QString()));
+  // The line coming is shown and takes the keys before the other hides: a
+  // control hidden with the keys would hand them on to the next row.
+  QWidget* coming = shown.value ? valueLine_ : revealLine_;
+  QWidget* going = shown.value ? revealLine_ : valueLine_;
+  coming->setVisible(true);
+  if (shown.value ? keysOnReveal : keysOnTheValue) {
+    (shown.value ? hideButton_ : revealButton_)->setFocus(Qt::OtherFocusReason);
+  }
+  going->setVisible(false);
 }
 
 }  // namespace quillet::app

@@ -3,7 +3,8 @@
 // where it came from, whether the user decided it, how far it is
 // remembered); its detail; and the reveal button, or the value revealed with
 // the hide button. A row is filled again for another
-// token as the list scrolls.
+// token as the list scrolls. The keys on Reveal go to Hide as the value
+// shows, and back to Reveal when it goes.
 #pragma once
 
 #include "app_localizations.h"
@@ -44,7 +45,9 @@ class TokenRowView : public QWidget {
   TokenTag* scope_ = nullptr;
   QLabel* detail_ = nullptr;
   QWidget* revealLine_ = nullptr;
+  QButton* revealButton_ = nullptr;
   QWidget* valueLine_ = nullptr;
+  QButton* hideButton_ = nullptr;
   SelectableText* value_ = nullptr;
 };
 

@@ -19,6 +19,7 @@
 #include "widgets/bits/height_at_width.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/the_keys.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/overlay/ask.h"
 #include "widgets/overlay/dialog_card.h"
@@ -504,9 +505,14 @@ Task<> VaultScreen::changePassphrase() {
 }
 
 Task<> VaultScreen::newIdentity() {
+  // New identity goes with the list it stands in: the keys go on to the
+  // identity made, where it is shown.
+  const TheKeys keys;
   const std::optional<quint32> made = co_await EntityForm::open(this, sentences_, ground_);
   co_await reload();
-  if (made) co_await openEntity(*made);
+  if (!made) co_return;
+  co_await openEntity(*made);
+  if (detail_ && open_ == made) keys.giveTo(firstStopOf(*detail_));
 }
 
 Task<> VaultScreen::newProfile() {

@@ -4,7 +4,9 @@
 #include "screens/workspace/columns.h"
 #include "screens/workspace/panel_arrow.h"
 #include "screens/workspace/workspace_geometry.h"
+#include "widgets/document_text/original_text.h"
 
+#include <QApplication>
 #include <QEvent>
 
 #include <algorithm>
@@ -33,14 +35,31 @@ bool WorkspaceBody::wide() const {
 void WorkspaceBody::refresh() {
   const OpenPanel open = workbench_.openPanel();
   if (open != shown_ || (open != OpenPanel::none && !panel_)) {
+    if (panel_ && panel_->isAncestorOf(QApplication::focusWidget())) giveBackTheKeys();
     delete std::exchange(panel_, nullptr);
     shown_ = open;
-    if (open != OpenPanel::none && makePanel_) panel_ = makePanel_(open, this);
+    if (open != OpenPanel::none && makePanel_) {
+      // Read before the panel is made, which may take the keys itself.
+      QWidget* opener = QApplication::focusWidget();
+      panel_ = makePanel_(open, this);
+      opener_ = opener && opener->window() == window() ? opener : nullptr;
+    }
     // Tab runs from the columns to the panel.
     if (panel_) setTabOrder(arrow_, panel_);
   }
   arrow_->setWide(wide());
   place();
+}
+
+void WorkspaceBody::giveBackTheKeys() {
+  // Before the panel goes: a control deleted with the keys leaves them
+  // nowhere.
+  QWidget* back = opener_ && opener_->isVisible() && opener_->isEnabled() ? opener_.data() : nullptr;
+  if (!back) {
+    QWidget* text = columns_->originalText();
+    if (text && text->isVisible()) back = text;
+  }
+  if (back) back->setFocus(Qt::OtherFocusReason);
 }
 
 void WorkspaceBody::resizeEvent(QResizeEvent* event) {

@@ -1,12 +1,14 @@
 // The workspace's body with a document open: the two columns in the middle,
 // then, while a side panel is open, the panel arrow and the panel at its
 // width. With a panel open the columns stand centred, at most half the body
-// wide.
+// wide. A panel that goes with the keys in it gives them back to the control
+// that opened it, else to the Original text.
 #pragma once
 
 #include "app_localizations.h"
 #include "core/session_state/workbench.h"
 
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -44,6 +46,9 @@ class WorkspaceBody : public QWidget {
 
  private:
   void place();
+  // The panel holds the keys and goes: they go back to where it was opened
+  // from.
+  void giveBackTheKeys();
 
   Ground& ground_;
   Workbench& workbench_;
@@ -51,6 +56,8 @@ class WorkspaceBody : public QWidget {
   PanelArrow* arrow_;
   PanelMaker makePanel_;
   QWidget* panel_ = nullptr;
+  // The control that had the keys when the panel opened.
+  QPointer<QWidget> opener_;
   OpenPanel shown_ = OpenPanel::none;
 };
 

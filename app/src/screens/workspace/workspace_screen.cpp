@@ -13,6 +13,7 @@
 #include "screens/workspace/workspace_body.h"
 #include "widgets/bits/choice_bubble.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/the_keys.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/document_text/original_text.h"
 
@@ -238,10 +239,32 @@ void WorkspaceScreen::closeBubble() {
 
 void WorkspaceScreen::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Escape && bubbleWidget_) {
+    keysFromTheBubbleToItsWord();
     closeBubble();
     return;
   }
   QWidget::keyPressEvent(event);
+}
+
+OriginalText* WorkspaceScreen::theTextAt(Span word) {
+  Columns* shown = columns();
+  OriginalText* text = shown ? shown->originalText() : nullptr;
+  if (!text || !text->isVisible()) return nullptr;
+  // A caret already in the word stays where the user put it.
+  const TextRange selected = text->selection();
+  const qsizetype at = text->cursorPosition();
+  const bool inTheWord = selected.empty() && word.start() <= at && at <= word.end();
+  if (!inTheWord) text->setSelection(word.start(), word.start());
+  return text;
+}
+
+bool WorkspaceScreen::keysFromTheBubbleToItsWord() {
+  // Before the bubble goes: a control hidden with the keys hands them on
+  // along the window's chain, to whatever comes next.
+  const std::optional<Finding> word = bubbleFinding();
+  if (!word || !bubbleWidget_->isAncestorOf(QApplication::focusWidget())) return false;
+  giveTheKeys(theTextAt(word->span()));
+  return true;
 }
 
 // --- Tab ----------------------------------------------------------------------
@@ -273,8 +296,17 @@ QList<QWidget*> WorkspaceScreen::inTabOrder() const {
 }
 
 QWidget* WorkspaceScreen::firstControl() const {
+  // A bubble open over the text asks first.
+  if (bubbleWidget_ && bubbleWidget_->isVisible()) return bubbleWidget_->protectButton();
   Columns* shown = columns();
   if (shown && workbench_ && workbench_->hasText()) return shown->originalText();
+  if (shown) {
+    // A question alone goes on to whoever answers it, once nothing in it
+    // waits for the user's word; until then the keys stay with the question.
+    auto* choose = shown->findChild<QWidget*>(QStringLiteral("safe-footer-choose"));
+    if (choose && choose->isVisible() && choose->isEnabled()) return choose;
+    if (auto* question = shown->findChild<QWidget*>(QStringLiteral("workspace-question"))) return question;
+  }
   if (wayIn_) {
     if (auto* add = wayIn_->findChild<QWidget*>(QStringLiteral("the-way-in-add"))) return add;
   }
@@ -337,15 +369,25 @@ Task<> WorkspaceScreen::walkOn() {
 Task<> WorkspaceScreen::answer(Finding finding, FindingAnswer answer) {
   if (!workbench_) co_return;
   const bool fromWalk = bubbleFromWalk_;
+  // The keys wait on the word while the answer is read: the next bubble
+  // takes them, else they stay there.
+  const bool theKeysWereThere = keysFromTheBubbleToItsWord();
+  const TheKeys keys;
   closeBubble();
   co_await workbench_->answer(finding.id(), answer);
-  if (!fromWalk || !workbench_ || !workbench_->snapshot()) co_return;
-  const std::optional<Finding> next = going_to_a_word::theWaitingWordAfter(workbench_->snapshot()->findings(), finding);
-  if (!next) {
-    workbench_->focusOn(std::nullopt);
+  if (!workbench_) co_return;
+  const std::optional<Finding> next =
+      fromWalk && workbench_->snapshot()
+          ? going_to_a_word::theWaitingWordAfter(workbench_->snapshot()->findings(), finding)
+          : std::nullopt;
+  if (next) {
+    co_await goTo(*next);
+    if (theKeysWereThere && !bubbleWidget_ && keys.untouched()) giveTheKeys(theTextAt(next->span()));
     co_return;
   }
-  co_await goTo(*next);
+  // The walk has reached its end: nothing stays focused.
+  if (fromWalk && workbench_->snapshot()) workbench_->focusOn(std::nullopt);
+  if (theKeysWereThere && keys.untouched()) giveTheKeys(theTextAt(finding.span()));
 }
 
 Task<> WorkspaceScreen::goTo(Finding finding) {

@@ -28,6 +28,7 @@ namespace quillet::app {
 class ChoiceBubble;
 class Columns;
 class Ground;
+class OriginalText;
 class PanelArrow;
 class Trouble;
 class Workbench;
@@ -91,8 +92,10 @@ class WorkspaceScreen : public QWidget {
   QWidget* sidePanel() const;
   Trouble* troubleStrip() const { return trouble_; }
   QWidget* body() const;
-  // Where a keyboard user starts on this screen: the Original text of a
-  // document, else the plus of the way in.
+  // Where a keyboard user starts on this screen: the bubble's Protect while
+  // one is open; the Original text of a document; with a question alone,
+  // "Choose who answers" once it may be pressed, else the question; else the
+  // plus of the way in.
   QWidget* firstControl() const;
 
  signals:
@@ -113,6 +116,12 @@ class WorkspaceScreen : public QWidget {
   void closeBubble();
   std::optional<Finding> stillWaiting(const std::optional<Finding>& finding) const;
   void onWaitingMark(const Mark& mark, QPointF globalAt);
+  // The Original text with its caret at the word, or null when it is not
+  // shown.
+  OriginalText* theTextAt(Span word);
+  // When the bubble holds the keys, the Original text takes them at its
+  // word; says whether it did.
+  bool keysFromTheBubbleToItsWord();
   void rememberPanelWidth(bool wide);
   Pending<std::optional<QPoint>> goToTheWord(std::optional<quint32> finding);
   Pending<std::optional<QPoint>> scrollToTheAnchor(std::optional<quint32> finding);

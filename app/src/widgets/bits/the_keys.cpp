@@ -9,8 +9,12 @@ namespace {
 
 bool takesTheKeysNow(const QWidget& control) { return control.isVisible() && control.isEnabled(); }
 
-// Nobody would choose to type into nothing, or into a control not shown.
-bool lost(const QWidget* focused) { return !focused || !focused->isVisible(); }
+// Nobody would choose to type into nothing, into a control not shown, or
+// into a widget that takes no focus of its own: only Qt puts it there, as a
+// stacked widget does with the page it turns to.
+bool lost(const QWidget* focused) {
+  return !focused || !focused->isVisible() || focused->focusPolicy() == Qt::NoFocus;
+}
 
 }  // namespace
 
@@ -48,6 +52,14 @@ void giveTheKeys(QWidget* control) {
     const bool still = focused == before.data() || lost(focused);
     if (still && takesTheKeysNow(*control)) control->setFocus(Qt::OtherFocusReason);
   });
+}
+
+QWidget* firstStopOf(QWidget& area) {
+  for (QWidget* w = area.nextInFocusChain(); w && w != &area; w = w->nextInFocusChain()) {
+    if (!area.isAncestorOf(w)) continue;
+    if (w->isVisibleTo(&area) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy()) return w;
+  }
+  return nullptr;
 }
 
 }  // namespace quillet::app

@@ -37,7 +37,12 @@ class TheKeys : public QObject {
 
 // Gives `control` the focus now when it is shown and enabled; else once the
 // event loop has shown what waits, and then only while the focus still
-// stands where it did, nowhere or on a hidden control.
+// stands where it did, nowhere, on a hidden control or on a widget that
+// takes no focus of its own.
 void giveTheKeys(QWidget* control);
+
+// The first control Tab reaches under `area`, in the window's chain, among
+// those that show once `area` does; null when none.
+QWidget* firstStopOf(QWidget& area);
 
 }  // namespace quillet::app
