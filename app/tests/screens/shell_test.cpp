@@ -2,8 +2,9 @@
 // and reads back through the file question and the language question, what
 // a refused or unread file leaves (the old document, a strip, the report to
 // copy, no session left open), a conversation that cannot be entered, the
-// progress line while a document is opened, the settings panel and the click
-// beside it, the window's events, a kept document shown only once its scan
+// progress line while a document is opened, the settings panel, the click
+// beside it and the way back to it from a workspace built behind it, the
+// window's events, a kept document shown only once its scan
 // on opening has ended, a document removed with its question and chat kept,
 // and a chat ended that starts from zero.
 #include "screens/shell/q_shell.h"
@@ -328,8 +329,9 @@ class ShellTest : public QObject {
   }
 
   // A conversation whose file was damaged since the program last read it is
-  // refused when it is entered from the sessions room, and the one open
-  // before stays open: the next document opens, and is kept there.
+  // refused when it is entered from the sessions room, which says why, and
+  // the one open before stays open: the next document opens, and is kept
+  // there.
   void aConversationThatCannotBeEnteredLeavesTheWayToTheNextDocument() {
     AShell shell;
     QVERIFY(anUnlockedVault(shell));
@@ -353,6 +355,10 @@ class ShellTest : public QObject {
     QVERIFY(enter);
     QTest::mouseClick(enter, Qt::LeftButton);
     AWAIT_VERIFY(shell.ground.trouble().has_value());
+    // Said where it was asked for.
+    auto* said = qobject_cast<Trouble*>(shell.waitFor(u"sessions-trouble"_s));
+    QVERIFY(said);
+    QCOMPARE(said->text(), *shell.ground.trouble());
     AWAIT_VALUE(open, api::conversationOpen());
     QCOMPARE(open, std::optional<quint32>(lease.id()));
     shell.state.toggleSettings(std::nullopt);
@@ -1086,6 +1092,35 @@ class ShellTest : public QObject {
       // The app-wide state is read again.
       AWAIT_VERIFY2(core_.sent().contains(u"homeSnapshot"_s), qPrintable(core_.sent().join(u", "_s)));
     }
+  }
+
+  // A session begun in the settings starts the workspace afresh behind them:
+  // once they close, the way back to them is there again.
+  void theSettingsStayWithinReachOfAWorkspaceBuiltBehindThem() {
+    AShell shell;
+    QVERIFY(anUnlockedVault(shell));
+    QVERIFY(opened(shell, u"letter.txt"_s, kLetter.toUtf8()));
+    shell.state.toggleSettings(SettingsRoom::sessions);
+    auto* name = qobject_cast<QLineEdit*>(shell.waitFor(u"session-name"_s));
+    QVERIFY(name);
+    QTest::keyClicks(name, u"Rent"_s);
+    QTest::mouseClick(qobject_cast<QAbstractButton*>(shell.waitFor(u"session-pack-en"_s)), Qt::LeftButton);
+    auto* begin = qobject_cast<QAbstractButton*>(shell.waitFor(u"session-begin"_s));
+    QVERIFY(begin && begin->isEnabled());
+    QTest::mouseClick(begin, Qt::LeftButton);
+    AWAIT_VERIFY(!shell.state.workbench());
+    QVERIFY(shell.state.settingsOpen());
+
+    shell.state.closeSettings();
+    QTRY_VERIFY(!shell.find<QWidget>(u"settings-panel"_s));
+    auto* bar = shell.find<TopBar>(u"top-bar"_s);
+    QVERIFY(bar);
+    auto* door = bar->findChild<QAbstractButton*>(u"settings-door"_s);
+    QVERIFY2(door && door->isVisible(), "the top bar has no way to the settings");
+    QTest::mouseClick(door, Qt::LeftButton);
+    QVERIFY(shell.state.settingsOpen());
+    // The readings the closing began end before the shell goes.
+    QVERIFY(refreshed(shell.ground));
   }
 
   void theWindowsEventsHideWhatWasRevealed() {

@@ -148,8 +148,12 @@ void QShell::chooseTheScreen() {
   const bool withDocument = state_.documentIsPresent();
   const auto& home = state_.ground().home();
   const std::optional<VaultState> vault = home ? std::optional(home->vaultState()) : std::nullopt;
+  // Once the settings close, a workspace built while they were open is built
+  // again, with the way back to them; opening them rebuilds nothing.
+  const bool settingsClosedOverIt = builtBehindTheSettings_ && !state_.settingsOpen();
   const bool same = screen_ && due == shown_ &&
-                    (due != ShellScreen::workspace || (open == builtFor_ && withDocument == builtWithDocument_)) &&
+                    (due != ShellScreen::workspace ||
+                     (open == builtFor_ && withDocument == builtWithDocument_ && !settingsClosedOverIt)) &&
                     (due != ShellScreen::vault || (vault == builtVault_ && open == builtFor_));
   if (same) return;
   QPointer<QWidget> old = screen_;
@@ -158,6 +162,7 @@ void QShell::chooseTheScreen() {
   builtFor_ = open;
   builtWithDocument_ = withDocument;
   builtVault_ = vault;
+  builtBehindTheSettings_ = due == ShellScreen::workspace && state_.settingsOpen();
   screen_ = buildScreen(due);
   column_->addWidget(screen_, 1);
   // At once, not on the next turn of the event loop: no frame without it.

@@ -74,6 +74,8 @@ class QShell : public QWidget {
   const Workbench* builtFor_ = nullptr;
   bool builtWithDocument_ = false;
   std::optional<VaultState> builtVault_;
+  // A workspace built behind the open settings has no way to them of its own.
+  bool builtBehindTheSettings_ = false;
   QPointer<QWidget> outside_;
   QPointer<QWidget> panel_;
   QPointer<Trouble> topStrip_;
