@@ -192,7 +192,7 @@ QWidget* SessionsRoom::sessionRow(const ConversationRow& row, bool open) {
     auto* enterIt = new QButton(QStringLiteral("session-enter"), sentences_.enter());
     enterIt->setToolTip(sentences_.workInThisSession());
     const quint32 id = row.id();
-    connect(enterIt, &QAbstractButton::clicked, this, [this, id] { enter(id); });
+    connect(enterIt, &QAbstractButton::clicked, this, [this, id] { enter(id).detach(); });
     line->addWidget(enterIt, 0, Qt::AlignTop);
   }
   auto* rename = new IconButton(QStringLiteral("session-rename"), Glyph::pencil, sentences_.renameThisSession());
@@ -268,15 +268,20 @@ Task<> SessionsRoom::begin() {
   if (moved && actions_.fromZero) actions_.fromZero();
 }
 
-void SessionsRoom::enter(quint32 conversation) {
-  ground_.enterSession(conversation, openDocument_).detach();
+Task<> SessionsRoom::enter(quint32 conversation) {
+  // A conversation refused (its file damaged or newer) says why here, where
+  // it was asked for: the one open before stays open.
+  const std::optional<quint32> moved = co_await ground_.enterSession(conversation, openDocument_);
+  if (moved && !trouble_) co_return;
+  keepWhatGroundSaid();
+  reread();
 }
 
 void SessionsRoom::goTo(const ConversationRow& row) {
   if (actions_.goToTheSession) {
     actions_.goToTheSession(this, row, openDocument_);
   } else if (ground_.openConversation() != row.id()) {
-    enter(row.id());
+    enter(row.id()).detach();
   }
 }
 

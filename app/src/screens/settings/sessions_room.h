@@ -46,7 +46,7 @@ class SessionsRoom : public RoomView {
   Task<> renameSession(ConversationRow row);
   Task<> forgetSession(ConversationRow row);
   Task<> renameKept(quint32 conversation, KeptRow kept);
-  void enter(quint32 conversation);
+  Task<> enter(quint32 conversation);
   void goTo(const ConversationRow& row);
   // The sentence of a change that Ground refused, from its trouble.
   void keepWhatGroundSaid();
