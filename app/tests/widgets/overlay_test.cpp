@@ -1,6 +1,7 @@
 // Dialogs inside the window: what answers them and what does not, the
-// keyboard kept inside the topmost one, dialogs over dialogs, the trouble
-// strip of a failed call, and a coroutine that awaits the answer.
+// keyboard kept inside the topmost one and given straight back as it
+// closes, dialogs over dialogs, the trouble strip of a failed call, and a
+// coroutine that awaits the answer.
 #include "widgets/overlay/ask.h"
 #include "widgets/overlay/confirm.h"
 #include "widgets/overlay/dialog_card.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QScrollArea>
 #include <QShortcut>
 #include <QSignalSpy>
@@ -201,6 +203,44 @@ class OverlayTest : public QObject {
     QCOMPARE(focused()->objectName(), u"copy-restored-yes"_s);
     window.belowField->setFocus();
     QCOMPARE(focused()->objectName(), u"copy-restored-yes"_s);
+  }
+
+  // Closing gives the keys straight back to where they were: on their way
+  // out they never pass through the dialog's own controls, which a screen
+  // reader would name as they go.
+  void theKeysLeaveTheDialogStraightAway() {
+    struct Case {
+      const char* name;
+      bool openerGoes;
+    };
+    for (const Case& c : {Case{"back to its opener", false}, Case{"its opener gone meanwhile", true}}) {
+      Window window;
+      QVERIFY2(window.shown(), c.name);
+      QPointer<QButton> opener = new QButton(u"opener"_s, u"Opener"_s);
+      window.widget.layout()->addWidget(opener);
+      opener->show();
+      opener->setFocus();
+      QVERIFY2(focused() == opener, c.name);
+      const auto answer = askForAName(&window.widget, false);
+      Overlay* overlay = Overlay::topmostIn(&window.widget);
+      const QPointer<QWidget> card = overlay->card();
+      auto* save = control<QButton>(overlay, u"save"_s);
+      save->setFocus();
+      if (c.openerGoes) delete opener.data();
+
+      QStringList through;
+      const QMetaObject::Connection watch =
+          QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) {
+            if (!now) return;
+            if (card && card->isAncestorOf(now)) through << now->objectName();
+            if (!c.openerGoes && now != opener) through << now->objectName();
+          });
+      QTest::keyClick(save, Qt::Key_Space);
+      QObject::disconnect(watch);
+      QVERIFY2(answer.isDone(), c.name);
+      QVERIFY2(through.isEmpty(), qPrintable(u"%1: %2"_s.arg(QString::fromLatin1(c.name), through.join(u", "_s))));
+      QVERIFY2(c.openerGoes ? !(card && card->isAncestorOf(focused())) : focused() == opener, c.name);
+    }
   }
 
   void theWindowsShortcutsWait() {

@@ -77,13 +77,17 @@ Overlay::~Overlay() {
 void Overlay::closeOverlay() {
   if (closed_) return;
   closed_ = true;
-  hide();
-  // The keyboard goes back to the overlay below, or to where it was.
+  // The keyboard goes back to the overlay below, or to where it was, before
+  // this one hides: Qt would pass it on along the chain first, through
+  // controls of this one on their way out.
   if (Overlay* below = topmostIn(window())) {
     below->focusInside();
   } else if (focusBefore_ && focusBefore_->isVisible() && focusBefore_->isEnabled()) {
     focusBefore_->setFocus(Qt::OtherFocusReason);
+  } else if (QWidget* focused = QApplication::focusWidget(); focused && isAncestorOf(focused)) {
+    focused->clearFocus();
   }
+  hide();
   auto hooks = std::move(hooks_);
   hooks_.clear();
   deleteLater();
