@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTest>
+#include <QThreadPool>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -55,6 +56,10 @@ class SaveInDocumentsTest : public app::testing::RealCoreTestCase {
   QString documents() const { return QDir(core_.folder()).filePath(u"Documents/Quillet"_s); }
 
  private slots:
+  // A save hands back its result before its worker has let go of what it
+  // held: the program ends only once the workers have.
+  void cleanupTestCase() { QThreadPool::globalInstance()->waitForDone(); }
+
   void theCoresDocumentsFolder() {
     auto folder = protectedPdfFolder();
     AWAIT_TASK(folder);
