@@ -640,6 +640,18 @@ class WorkspaceScreenTest : public QObject {
     }
   }
 
+  // A screen that goes while the walk glides to a word goes whole: the glide
+  // it takes with it ends the step on a screen that is still there.
+  void theScreenGoesWhileTheWalkGlides() {
+    RealWorkspace real;
+    QVERIFY(real.open(aLetterOfThreePages(), u"en"_s));
+    press(*real.screen, u"acts-review"_s, false);
+    QTRY_VERIFY(gliding(*real.screen->columns()->originalText()));
+    real.screen.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(real.workbench->openPanel(), OpenPanel::review);
+  }
+
   // Focusing a word anywhere (a review row, a band) moves the Original text
   // to it; going to a span looks there without a bubble or a new focus.
   void theTextFollowsTheFocus() {
