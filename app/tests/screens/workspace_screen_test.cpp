@@ -553,6 +553,8 @@ class WorkspaceScreenTest : public QObject {
          {nextTo(0),
           Step{[byKeys](RealWorkspace& real, const QList<Finding>& words) {
                  chooseTheRowOf(*real.screen, *real.workbench, words[3], byKeys);
+                 // The walk's bubble by the first word goes with the text.
+                 QVERIFY(!real.screen->bubble());
                  QTRY_VERIFY(!gliding(*real.screen->columns()->originalText()));
                  press(*real.screen, u"review-close"_s, byKeys);
                  QTRY_COMPARE(real.workbench->openPanel(), OpenPanel::none);

@@ -146,6 +146,8 @@ void WorkspaceScreen::jumpIfMoved() {
   lastFocused_ = workbench_->focused();
   const std::optional<Finding> focused = workbench_->focusedFinding();
   lookedAt_ = focused ? std::optional(focused->span()) : std::nullopt;
+  // A bubble stands by its own word: once the text goes to another, it goes.
+  if (bubble_ && bubble_->id() != lastFocused_) bubble_.reset();
   // A step of the walk goes to its word itself: a focus moved on its way
   // there is not gone to.
   if (lastFocused_ && focused && !walkGoesOn_) goToTheWord(std::nullopt);
