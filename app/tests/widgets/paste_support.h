@@ -5,6 +5,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <QTextCursor>
 
 class QWidget;
 
@@ -33,5 +35,23 @@ QList<PasteCase> theSourcesOfAPaste();
 // Offers the case's source to `field` (a QTextEdit or a QPlainTextEdit) the
 // case's way.
 void paste(QWidget& field, const PasteCase& paste);
+
+// Tries every source on `field` holding `written`, its cursor at the end:
+// one line for each case after which it holds what it should not.
+template <class Field>
+QStringList pastesThatWentWrong(Field& field, const QString& written) {
+  QStringList wrong;
+  for (const PasteCase& c : theSourcesOfAPaste()) {
+    field.setPlainText(written);
+    field.moveCursor(QTextCursor::End);
+    field.setFocus();
+    paste(field, c);
+    const QString expected = c.taken ? written + kOfferedText : written;
+    if (field.toPlainText() != expected) {
+      wrong << QStringLiteral("%1: \"%2\"").arg(QLatin1String(c.name), field.toPlainText());
+    }
+  }
+  return wrong;
+}
 
 }  // namespace quillet::app::testing

@@ -508,15 +508,8 @@ private slots:
     for (const QString& key : {u"the-chat-compose"_s, u"the-chat-pasted"_s}) {
       auto* field = bench->the<QPlainTextEdit>(key);
       QVERIFY(field && field->isVisible());
-      for (const testing::PasteCase& c : testing::theSourcesOfAPaste()) {
-        field->setPlainText(u"By "_s);
-        field->moveCursor(QTextCursor::End);
-        field->setFocus();
-        testing::paste(*field, c);
-        const QString expected = c.taken ? u"By "_s + testing::kOfferedText : u"By "_s;
-        QVERIFY2(field->toPlainText() == expected,
-                 qPrintable(u"%1, %2: %3"_s.arg(key, QLatin1String(c.name), field->toPlainText())));
-      }
+      const QStringList wrong = testing::pastesThatWentWrong(*field, u"By "_s);
+      QVERIFY2(wrong.isEmpty(), qPrintable(key + u": "_s + wrong.join(u"; "_s)));
     }
   }
 

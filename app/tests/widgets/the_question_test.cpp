@@ -177,15 +177,7 @@ class TheQuestionTest : public testing::RealCoreTestCase {
     auto* box = new TheQuestion(english(), nullptr, {});
     testing::InAWindow shown(box);
     QVERIFY(shown.shown());
-    QTextEdit* field = box->field();
-    for (const testing::PasteCase& c : testing::theSourcesOfAPaste()) {
-      field->setPlainText(u"Who signed "_s);
-      field->moveCursor(QTextCursor::End);
-      field->setFocus();
-      testing::paste(*field, c);
-      const QString expected = c.taken ? u"Who signed "_s + testing::kOfferedText : u"Who signed "_s;
-      QVERIFY2(field->toPlainText() == expected, qPrintable(u"%1: %2"_s.arg(QLatin1String(c.name), field->toPlainText())));
-    }
+    QCOMPARE(testing::pastesThatWentWrong(*box->field(), u"Who signed "_s), QStringList{});
   }
 };
 
