@@ -2,10 +2,11 @@
 // panel's widths and the arrow that saves them; the bubble a tap on a waiting
 // word opens, what closes it, and that it leaves nothing painted behind; the
 // review walk from word to word, wrapping and ending with nothing focused;
-// the walk's bubble at the word it answers, on every road to a word; a page
-// with nothing marked; the document's trouble strip; a far word brought
-// into sight in both columns of a long text, and kept there while the
-// columns learn their heights; a scroll that leads while the other column
+// the walk's bubble at the word it answers, on every road to a word, and a
+// screen that goes while the text glides there; a page with nothing marked;
+// the document's trouble strip; a far word brought into sight in both
+// columns of a long text, and kept there while the columns learn their
+// heights; a scroll that leads while the other column
 // measures; the review's rows whole beside the columns of the smallest
 // window; and the columns' order in Arabic.
 #include "screens/workspace/workspace_screen.h"
@@ -194,14 +195,17 @@ class WorkspaceScreenTest : public QObject {
   }
 
   // Clicks the row of the review's list that shows the word, beside its
-  // texts, the list scrolled to the word's end of it first.
-  static void clickTheRowOf(WorkspaceScreen& screen, const Finding& word, bool last) {
+  // texts, the list scrolled first as far down it as the row stands among
+  // the rows.
+  static void clickTheRowOf(WorkspaceScreen& screen, const Finding& word) {
     auto* panel = qobject_cast<ReviewPanel*>(screen.sidePanel());
     QVERIFY(panel);
     auto* list = panel->findChild<QAbstractScrollArea*>(u"review-list"_s);
     QVERIFY(list);
+    const std::optional<int> at = panel->model().rowOf(word.id());
+    QVERIFY(at);
     QScrollBar* bar = list->verticalScrollBar();
-    bar->setValue(last ? bar->maximum() : 0);
+    bar->setValue(bar->maximum() * *at / std::max(1, panel->model().rowCount() - 1));
     ReviewRow* row = nullptr;
     const auto listed = [&] {
       for (ReviewRow* shown : panel->rows()) {
@@ -234,30 +238,15 @@ class WorkspaceScreenTest : public QObject {
   // Chooses the review's row of the word: a click on it, or the arrow keys
   // in the list until it is the one pointed at.
   static void chooseTheRowOf(WorkspaceScreen& screen, Workbench& workbench, const Finding& word, bool byKeys) {
-    auto* panel = qobject_cast<ReviewPanel*>(screen.sidePanel());
-    QVERIFY(panel);
-    auto* list = panel->findChild<QAbstractScrollArea*>(u"review-list"_s);
-    QVERIFY(list);
-    if (!byKeys) {
-      // The list scrolled as far down it as the row stands among the rows.
-      const std::optional<int> at = panel->model().rowOf(word.id());
-      QVERIFY(at);
-      QScrollBar* bar = list->verticalScrollBar();
-      bar->setValue(bar->maximum() * *at / std::max(1, panel->model().rowCount() - 1));
-      ReviewRow* row = nullptr;
-      const auto listed = [&] {
-        for (ReviewRow* shown : panel->rows()) {
-          if (shown->finding() && shown->finding()->id() == word.id()) row = shown;
-        }
-        return row != nullptr;
-      };
-      QTRY_VERIFY(listed());
-      QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(row->width() / 2, 3));
-      QCOMPARE(workbench.focused(), std::optional(word.id()));
-      return;
+    if (byKeys) {
+      QWidget* list = screen.sidePanel() ? screen.sidePanel()->findChild<QWidget*>(u"review-list"_s) : nullptr;
+      QVERIFY(list);
+      list->setFocus(Qt::TabFocusReason);
+      for (int step = 0; step < 12 && workbench.focused() != word.id(); ++step) QTest::keyClick(list, Qt::Key_Down);
+    } else {
+      clickTheRowOf(screen, word);
+      if (QTest::currentTestFailed()) return;
     }
-    list->setFocus(Qt::TabFocusReason);
-    for (int step = 0; step < 12 && workbench.focused() != word.id(); ++step) QTest::keyClick(list, Qt::Key_Down);
     QCOMPARE(workbench.focused(), std::optional(word.id()));
   }
 
@@ -790,11 +779,11 @@ class WorkspaceScreenTest : public QObject {
     QCOMPARE(workbench->openPanel(), OpenPanel::review);
 
     took.start();
-    clickTheRowOf(screen, words.last(), true);
+    clickTheRowOf(screen, words.last());
     broughtIntoSight(words.last(), u"Bitte schreiben Sie Herrn"_s);
     if (QTest::currentTestFailed()) return;
     took.start();
-    clickTheRowOf(screen, words.first(), false);
+    clickTheRowOf(screen, words.first());
     broughtIntoSight(words.first(), u"Bitte rufen Sie Frau"_s);
   }
 
@@ -876,11 +865,11 @@ class WorkspaceScreenTest : public QObject {
     staysInSight(words.first(), u"Bitte rufen Sie Frau"_s);
     if (QTest::currentTestFailed()) return;
     took.start();
-    clickTheRowOf(screen, words.last(), true);
+    clickTheRowOf(screen, words.last());
     staysInSight(words.last(), u"Bitte schreiben Sie Herrn"_s);
     if (QTest::currentTestFailed()) return;
     took.start();
-    clickTheRowOf(screen, words.first(), false);
+    clickTheRowOf(screen, words.first());
     staysInSight(words.first(), u"Bitte rufen Sie Frau"_s);
   }
 
