@@ -24,9 +24,11 @@ namespace quillet {
 // its naming comes from a conversation, then keeps it in its conversation.
 // A failure is never the change's, and the change stays: it becomes the
 // store's last error, and the keeping stays due (Bench::keep_failed), tried
-// again first by every later step until it is kept. The last error goes
-// only once no open document's keeping is due. False while the document's
-// keeping is due.
+// again first by every later step until it is kept, also once the document
+// is closed. A retry keeps it in the conversation it went into, not in the
+// one open by then, and ends a beginning the core made for it there. The
+// last error goes only once no document's keeping is due. False while the
+// document's keeping is due.
 bool persist_bench(Store& store, std::uint32_t number);
 bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
 
@@ -65,7 +67,8 @@ std::uint32_t bring_document_into_conversation(Store& store, std::uint32_t conve
 
 // Begins a conversation for the document, brings the document into it and
 // names it by the document's pack and its number ("Sitzung 4"); its number.
-// vaultLocked while there is no unlocked vault.
+// vaultLocked while there is no unlocked vault. When it fails once the
+// conversation stands, the document's next keeping into it ends the rest.
 Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document);
 
 }  // namespace quillet
