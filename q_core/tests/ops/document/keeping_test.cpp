@@ -937,19 +937,25 @@ TEST(PersistBench, ABeginningTheCoreMadeIsEndedByTheKeepingAfterIt) {
 TEST(PersistBench, EveryEndTriesAKeepingThatFailedFirst) {
   struct Case {
     const char* name;
-    std::function<void(TestStore&, std::uint32_t letter, const std::filesystem::path& elsewhere, bool restored)> end;
+    // `other` is a document opened before the keeping failed.
+    std::function<void(TestStore&, std::uint32_t letter, std::uint32_t other,
+                       const std::filesystem::path& elsewhere, bool restored)>
+        end;
     std::function<bool(Store&, std::uint32_t letter)> went_ahead;
     bool goes_ahead_failing;  // when writes still fail
     bool kept_later;          // by a step once writes succeed again, after that
   };
   const Case cases[] = {
       {"closing the document",
-       [](TestStore& t, std::uint32_t letter, const auto&, bool) { EXPECT_TRUE(close_session(t.slot, letter)); },
+       [](TestStore& t, std::uint32_t letter, std::uint32_t, const auto&, bool) {
+         EXPECT_TRUE(close_session(t.slot, letter));
+       },
        [](Store& s, std::uint32_t letter) { return find_bench(s, letter) == nullptr; }, true, true},
-      {"locking the vault", [](TestStore& t, std::uint32_t, const auto&, bool) { vault_lock(t.slot); },
+      {"locking the vault",
+       [](TestStore& t, std::uint32_t, std::uint32_t, const auto&, bool) { vault_lock(t.slot); },
        [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }, true, false},
       {"moving the data directory",
-       [](TestStore& t, std::uint32_t, const std::filesystem::path& elsewhere, bool restored) {
+       [](TestStore& t, std::uint32_t, std::uint32_t, const std::filesystem::path& elsewhere, bool restored) {
          const auto moved = set_data_dir(elsewhere.string(), t.slot);
          EXPECT_EQ(moved.has_value(), restored);
          if (!restored) {
@@ -958,11 +964,10 @@ TEST(PersistBench, EveryEndTriesAKeepingThatFailedFirst) {
        },
        [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }, false, true},
       {"the last runtime ending",
-       [](TestStore& t, std::uint32_t, const auto&, bool) { api::keep_waiting_documents(t.slot); },
+       [](TestStore& t, std::uint32_t, std::uint32_t, const auto&, bool) { api::keep_waiting_documents(t.slot); },
        [](Store&, std::uint32_t) { return true; }, true, true},
       {"the alarm ringing for another document's answer",
-       [](TestStore& t, std::uint32_t, const auto&, bool) {
-         const auto other = another_three_waiting(t);
+       [](TestStore& t, std::uint32_t, std::uint32_t other, const auto&, bool) {
          ASSERT_TRUE(answer_finding(t.slot, other, 1, FindingAnswer::Protect).has_value());
          ASSERT_TRUE(answer_finding(t.slot, other, 2, FindingAnswer::Protect).has_value());
          t.clock.advance(kAnswerKeepingGap);
@@ -970,8 +975,7 @@ TEST(PersistBench, EveryEndTriesAKeepingThatFailedFirst) {
        },
        [](Store&, std::uint32_t) { return true; }, true, true},
       {"an answer on another document",
-       [](TestStore& t, std::uint32_t, const auto&, bool) {
-         const auto other = another_three_waiting(t);
+       [](TestStore& t, std::uint32_t, std::uint32_t other, const auto&, bool) {
          ASSERT_TRUE(answer_finding(t.slot, other, 1, FindingAnswer::Protect).has_value());
        },
        [](Store&, std::uint32_t) { return true; }, true, true},
@@ -982,13 +986,14 @@ TEST(PersistBench, EveryEndTriesAKeepingThatFailedFirst) {
     testing::TempDir elsewhere;
     t.create_vault();
     const auto letter = imported_letter(t, "letter-de.txt");
+    const auto other = another_three_waiting(t);
     t.files.fail_at(testing::FileStep::Write, "1.qs");
     ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
     ASSERT_TRUE(last_error_now(t).has_value());
     EXPECT_FALSE(t.alarm->due().has_value()) << "a failed keeping rings no alarm of its own";
     if (restored) t.files.clear();
 
-    c.end(t, letter, elsewhere.path(), restored);
+    c.end(t, letter, other, elsewhere.path(), restored);
     t.files.clear();
     EXPECT_EQ(t.slot.run_polled([&](Store& s) { return c.went_ahead(s, letter); }),
               restored || c.goes_ahead_failing);
