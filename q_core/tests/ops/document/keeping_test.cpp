@@ -874,8 +874,11 @@ TEST(PersistBench, AWordProtectedByHandOnAFullDiskSurvivesItsDocumentsClosing) {
   ASSERT_TRUE(rows.has_value());
   const auto row = std::find_if(rows->begin(), rows->end(), [](const KeptRow& r) { return r.title == "letter-de.txt"; });
   ASSERT_NE(row, rows->end());
+  EXPECT_EQ(row->protected_places, imported + 1);
+  // Opened again as the window opens it: the entry, then a scan.
   const auto again = open_session(restarted.slot, std::nullopt, "de");
   ASSERT_TRUE(open_kept_document(restarted.slot, 1, row->number, false, again).has_value());
+  ASSERT_TRUE(scan(restarted.slot, again).has_value());
   const Bench reopened = testing::bench_of(restarted, again);
   EXPECT_EQ(reopened.protections.size(), imported + 1);
   const auto word = std::find_if(reopened.protections.begin(), reopened.protections.end(), [](const Protection& p) {
