@@ -115,11 +115,13 @@ Result<SwitchOutcome> switch_profile(std::uint32_t session, std::optional<std::s
 
 Result<ScanReport> answer_finding(std::uint32_t session, std::uint32_t finding,
                                   FindingAnswer answer, StoreSlot& slot = process_store());
-// Stops the store's alarm and keeps the open documents whose keeping an
-// answer left waiting, or failed: for the end of the last runtime, after
-// which no other step may come to keep them. A later answer sets the alarm
-// again.
+// Stops the store's alarm and keeps what is due (answers waiting for their
+// gap, keepings that failed, of open documents and of those closed since):
+// for the end of the last runtime, after which no other step may come to
+// keep them. A later answer sets the alarm again.
 void keep_waiting_documents(StoreSlot& slot = process_store());
+// Keeps what is due now; why not, when any of it still cannot be kept.
+Result<void> keep_what_is_due(StoreSlot& slot = process_store());
 Result<ProtectOutcome> protect(std::uint32_t session, Span span, Scope scope, Kind kind,
                                StoreSlot& slot = process_store());
 Result<ProtectOutcome> protect_all_matches(std::uint32_t session, Span span, Scope scope,

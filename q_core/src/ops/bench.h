@@ -6,9 +6,11 @@
 // THE LIFE OF AN OPEN DOCUMENT
 //
 // open_session gives a bench its number (the bridge's session id) and a
-// random token namespace; close_session drops it with all it holds. Every
-// operation in between finds it by number (find_bench) inside one locked
-// step and leaves it whole at the end of that step.
+// random token namespace; close_session drops it with all it holds, unless
+// its keeping is due: then it is held out of every operation's reach until a
+// later step keeps it (Store::closed_while_due). Every operation in between
+// finds it by number (find_bench) inside one locked step and leaves it whole
+// at the end of that step.
 //
 // Revision. `revision` starts at 1 and rises by raise_revision with every
 // change of the text, the protections, the findings or the question, and
@@ -171,6 +173,13 @@ struct Bench {
   // Its last keeping failed: what is on disk is behind it until a step keeps
   // it again (Store::keeping_waits).
   bool keep_failed = false;
+  // The conversation that keeping went into: a later step keeps it there,
+  // whichever conversation is open by then.
+  std::optional<std::uint32_t> keeping_into;
+  // A conversation the core began for it whose beginning did not end (its
+  // file unwritten, the document not brought in, or not yet named by its
+  // number): the next keeping into it ends the beginning first.
+  std::optional<std::uint32_t> unfinished_begin;
   // When an answer's keeping was last written: see keep_after_answer.
   std::optional<std::chrono::steady_clock::time_point> answer_kept_at;
   std::uint32_t revision = 1;      // raised by every change of text, protections or findings

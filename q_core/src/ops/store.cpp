@@ -76,7 +76,7 @@ StoreSlot& process_store() {
 }
 
 std::uint32_t store_revision(StoreSlot& slot) {
-  return slot.run([](Store& s) { return s.revision; });
+  return slot.run_polled([](Store& s) { return s.revision; });
 }
 
 void bump_revision(StoreSlot& slot) {
@@ -87,18 +87,51 @@ VaultState vault_state(StoreSlot& slot) {
   return slot.run([](Store& s) { return s.vault.vault_state_of(); });
 }
 
-void keep_what_waits(Store& store) {
+namespace {
+
+// Each closed document back under its number for the length of its retry,
+// where the keeping finds it; held out again while its keeping stays due.
+void keep_closed_documents(Store& store) {
+  std::vector<std::uint32_t> numbers;
+  for (const auto& [number, bench] : store.closed_while_due) numbers.push_back(number);
+  for (const std::uint32_t number : numbers) {
+    // A number given again once the counter stopped: the open one has it.
+    if (store.open_documents.contains(number)) continue;
+    store.open_documents.insert(store.closed_while_due.extract(number));
+    // The user did not see this document close into a conversation of its own.
+    const std::optional<std::uint32_t> open = store.open_conversation;
+    store.keep_document(store, number);
+    store.open_conversation = open;
+    auto back = store.open_documents.extract(number);
+    if (!back.empty() && back.mapped().keep_failed) store.closed_while_due.insert(std::move(back));
+  }
+}
+
+}  // namespace
+
+void keep_due(Store& store, bool answers) {
   if (!store.keep_document) return;
-  std::vector<std::uint32_t> due = std::exchange(store.keeping_waits, {});
+  std::vector<std::uint32_t> due;
+  if (answers) due = std::exchange(store.keeping_waits, {});
   for (const auto& [number, bench] : store.open_documents)
     if (bench.keep_failed && std::find(due.begin(), due.end(), number) == due.end()) due.push_back(number);
   for (const std::uint32_t number : due)
     if (find_bench(store, number)) store.keep_document(store, number);
+  keep_closed_documents(store);
 }
 
 bool keeping_failed(const Store& store) {
-  return std::any_of(store.open_documents.begin(), store.open_documents.end(),
+  return !store.closed_while_due.empty() ||
+         std::any_of(store.open_documents.begin(), store.open_documents.end(),
                      [](const auto& open) { return open.second.keep_failed; });
+}
+
+bool keeping_due(const Store& store) { return !store.keeping_waits.empty() || keeping_failed(store); }
+
+Result<void> due_keeping_outcome(const Store& store) {
+  if (!keeping_due(store)) return {};
+  if (store.vault.model() && store.last_error) return fail(*store.last_error);
+  return fail(api_error::VaultLocked{});
 }
 
 void set_last_error(Store& store, std::optional<ApiError> outcome) {

@@ -43,11 +43,15 @@ struct Store {
   std::optional<std::uint32_t> open_conversation;
   // the open conversation when the vault was locked; re-entered after unlock
   std::optional<std::uint32_t> conversation_to_resume;
-  // outcome of the last attempt to keep an open document in its conversation;
-  // it stays while any document's failed keeping is due
+  // outcome of the last attempt to keep a document in its conversation; it
+  // stays while any document's failed keeping is due, open or closed since
   std::optional<ApiError> last_error;
   // every open document by its number (the bridge's session id)
   std::map<std::uint32_t, Bench> open_documents;
+  // Documents closed while their keeping was due, without their reveals,
+  // payloads and answers: no operation reaches them by their number, and a
+  // later step keeps them as it keeps an open one, then lets them go.
+  std::map<std::uint32_t, Bench> closed_while_due;
   // provider entries of this run only, never written to the vault
   std::map<std::string, ProviderEntry> run_providers;
   // each session file's bytes as this process last read or wrote them, or
@@ -67,8 +71,9 @@ struct Store {
   // kept: the next step of any other operation keeps them first (see
   // StoreSlot::run), so nothing reads a kept entry behind its document; the
   // alarm rings such a step of its own when no call comes. Documents whose
-  // keeping failed (Bench::keep_failed) are kept first the same way, but set
-  // no alarm: a full disk is not tried in a loop.
+  // keeping failed (Bench::keep_failed), open or closed since, are kept
+  // first the same way, also by an answer's step, but set no alarm: a full
+  // disk is not tried in a loop.
   std::vector<std::uint32_t> keeping_waits;
   bool (*keep_document)(Store&, std::uint32_t) = nullptr;
   Alarm* keeping_alarm = nullptr;
@@ -85,11 +90,20 @@ Bench* find_bench(Store& store, std::uint32_t number);
 // What an operation answers for a document number that is not open.
 inline ApiError invalid_session() { return api_error::InvalidSession{}; }
 
-// Keeps every open document whose keeping waits or failed, inside a locked
-// step.
-void keep_what_waits(Store& store);
-// Whether an open document's keeping failed and is still due.
+// Inside a locked step: keeps the open documents whose keeping an answer
+// left waiting (when `answers` says so), then tries again every keeping that
+// failed, of open documents and of those closed since. Such a retry keeps a
+// closed document without changing which conversation is open.
+void keep_due(Store& store, bool answers);
+// Whether a document's keeping failed and is still due, open or closed since.
 bool keeping_failed(const Store& store);
+// Whether a keeping is still due: an answer's, waiting for its gap, or one
+// that failed.
+bool keeping_due(const Store& store);
+// What a step that kept what is due first says of it: nothing when nothing
+// is due any more; vaultLocked while no unlocked vault can take what is;
+// otherwise the failure of its last try, the store's last error.
+Result<void> due_keeping_outcome(const Store& store);
 
 // Makes a slot's alarm, given what its ring does.
 using AlarmMaker = std::function<std::unique_ptr<Alarm>(std::function<void()> ring)>;
@@ -113,17 +127,29 @@ public:
   // the core's files only while writing.lock is held: the vault's write
   // permit says so, and goes back to "none" when the step ends.
   //
-  // Before the body, the documents whose keeping waits are kept.
+  // Before the body, what is due is kept: answers waiting for their gap and
+  // keepings that failed.
   template <class Body>
   decltype(auto) run(Body&& body) {
     Step step(*this);
-    keep_what_waits(step.store());
+    keep_due(step.store(), true);
     return std::forward<Body>(body)(step.store());
   }
-  // The same without keeping what waits: for an answer, which may leave its
-  // own keeping waiting too.
+  // The same leaving the answers' keeping waiting: for an answer, which may
+  // leave its own keeping waiting too. Keepings that failed are tried first,
+  // so that an answer is never all a run of them puts on disk.
   template <class Body>
   decltype(auto) run_answering(Body&& body) {
+    Step step(*this);
+    keep_due(step.store(), false);
+    return std::forward<Body>(body)(step.store());
+  }
+  // Keeping nothing first: for the reads the window polls while a value is
+  // revealed, which would otherwise write a whole session file again at each
+  // poll while a disk stays full. They read no kept entry; the alarm keeps
+  // an answer's wait meanwhile.
+  template <class Body>
+  decltype(auto) run_polled(Body&& body) {
     Step step(*this);
     return std::forward<Body>(body)(step.store());
   }

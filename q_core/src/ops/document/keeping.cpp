@@ -72,6 +72,31 @@ Result<std::optional<std::uint32_t>> chosen_conversation(Store& store, std::uint
   return fail(begun.error());
 }
 
+// The rest of a beginning the core made for the document: the document
+// brought into the conversation's naming, and the conversation named by its
+// number ("Sitzung 4").
+Result<void> end_the_begin(Store& store, std::uint32_t conversation, std::uint32_t document) {
+  take_conversation_naming(store, conversation, document);
+  if (const SessionEntry* entry = session_entry(store.vault, conversation)) {
+    const ConversationRow begun{conversation, entry->name, entry->created, 0, 0, entry->pack};
+    if (auto named = name_session_by_number(store, begun); !named) return named;
+  }
+  if (Bench* bench = find_bench(store, document)) bench->unfinished_begin.reset();
+  return {};
+}
+
+// Where a keeping that failed goes again: the conversation it went into, or
+// else the one the document stands kept in, while the vault still has it.
+// Not the open one: the user may have gone elsewhere since, and the
+// document's tokens are named for its own.
+std::optional<std::uint32_t> own_conversation(Store& store, const Bench& bench) {
+  if (store.vault.vault_state_of() != VaultState::Unlocked) return std::nullopt;
+  if (bench.keeping_into && session_entry(store.vault, *bench.keeping_into)) return bench.keeping_into;
+  if (bench.kept_at.kind != KeptKind::NotKept && session_entry(store.vault, bench.kept_at.session))
+    return bench.kept_at.session;
+  return std::nullopt;
+}
+
 }  // namespace
 
 KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time) {
@@ -99,16 +124,28 @@ namespace {
 // is (or needs no keeping), or no unlocked vault could take it.
 enum class Keeping { Done, NoVault };
 
-Result<Keeping> keep_here(Store& store, std::uint32_t document) {
+// How a keeping chooses its conversation: as every change does, or again
+// after it failed.
+enum class Into { Chosen, Own };
+
+bool keep_now(Store& store, std::uint32_t number);
+
+Result<Keeping> keep_here(Store& store, std::uint32_t document, Into into) {
   const Bench* found = find_bench(store, document);
   if (!found || !worth_keeping(*found)) return Keeping::Done;
-  auto chosen = chosen_conversation(store, document);
+  const std::optional<std::uint32_t> own =
+      into == Into::Own ? own_conversation(store, *found) : std::nullopt;
+  auto chosen = own ? Result<std::optional<std::uint32_t>>(own) : chosen_conversation(store, document);
   if (!chosen) return fail(chosen.error());
   if (!*chosen) return Keeping::NoVault;
   const std::uint32_t conversation = **chosen;
   // Beginning a conversation brings the document in and may keep it already.
   Bench* bench = find_bench(store, document);
   if (!bench) return Keeping::Done;
+  bench->keeping_into = conversation;
+  if (bench->unfinished_begin == conversation) {
+    if (auto ended = end_the_begin(store, conversation, document); !ended) return fail(ended.error());
+  }
 
   const KeptRef before = bench->kept_at;
   const bool kept_here = before.kind != KeptKind::NotKept && before.session == conversation;
@@ -135,33 +172,22 @@ Result<Keeping> keep_here(Store& store, std::uint32_t document) {
   if (before.kind != KeptKind::NotKept && !kept_here)
     drop_kept_entry(store, before.session, before.entry, before.kind);
   bench->kept_at = KeptRef{conversation, number, is_chat ? KeptKind::Chat : KeptKind::Document};
+  bench->keeping_into.reset();
   return Keeping::Done;
 }
 
-Result<Keeping> remember_and_keep(Store& store, std::uint32_t number) {
+Result<Keeping> remember_and_keep(Store& store, std::uint32_t number, Into into) {
   const Bench* bench = find_bench(store, number);
+  // Nothing left worth keeping: no retry is due, whatever failed before.
+  if (into == Into::Own && bench && !worth_keeping(*bench)) return Keeping::Done;
   if (bench && bench->naming.value_key) {
     if (auto remembered = remember_words(store.vault, *bench); !remembered) return fail(remembered.error());
   }
-  return keep_here(store, number);
+  return keep_here(store, number, into);
 }
 
-// A keep counts from when it is written, whoever writes it.
-bool keep_now(Store& store, std::uint32_t number) {
-  if (Bench* bench = find_bench(store, number)) bench->answer_kept_at = store.vault.clock().monotonic_now();
-  return persist_bench(store, number);
-}
-
-}  // namespace
-
-Result<void> keep_in_session(Store& store, std::uint32_t document) {
-  auto kept = keep_here(store, document);
-  if (!kept) return fail(kept.error());
-  return {};
-}
-
-bool persist_bench(Store& store, std::uint32_t number) {
-  auto kept = remember_and_keep(store, number);
+bool persist(Store& store, std::uint32_t number, Into into) {
+  auto kept = remember_and_keep(store, number, into);
   Bench* bench = find_bench(store, number);
   if (!kept) {
     // Left as it is, the document would be kept again only once it changes:
@@ -176,11 +202,32 @@ bool persist_bench(Store& store, std::uint32_t number) {
   }
   // A locked vault keeps nothing: a keeping that failed stays due until an
   // unlocked one takes it.
-  if (bench && *kept == Keeping::Done) bench->keep_failed = false;
+  if (bench && *kept == Keeping::Done) {
+    bench->keep_failed = false;
+    bench->keeping_into.reset();
+  }
   // Another document kept is no news of one that is not.
   if (!keeping_failed(store)) set_last_error(store, std::nullopt);
   return !bench || !bench->keep_failed;
 }
+
+// A keep counts from when it is written, whoever writes it. One that failed
+// goes back where it went.
+bool keep_now(Store& store, std::uint32_t number) {
+  Bench* bench = find_bench(store, number);
+  if (bench) bench->answer_kept_at = store.vault.clock().monotonic_now();
+  return persist(store, number, bench && bench->keep_failed ? Into::Own : Into::Chosen);
+}
+
+}  // namespace
+
+Result<void> keep_in_session(Store& store, std::uint32_t document) {
+  auto kept = keep_here(store, document, Into::Chosen);
+  if (!kept) return fail(kept.error());
+  return {};
+}
+
+bool persist_bench(Store& store, std::uint32_t number) { return persist(store, number, Into::Chosen); }
 
 void keep_after_answer(Store& store, std::uint32_t number) {
   Bench* bench = find_bench(store, number);
@@ -196,6 +243,11 @@ void keep_after_answer(Store& store, std::uint32_t number) {
   }
   std::erase(store.keeping_waits, number);
   keep_now(store, number);
+}
+
+Result<void> keep_what_is_due(StoreSlot& slot) {
+  // The step keeps what is due before its body, as every step does.
+  return slot.run([](Store& store) { return due_keeping_outcome(store); });
 }
 
 bool persist_bench_locked(StoreSlot& slot, std::uint32_t number) {
@@ -215,10 +267,20 @@ std::uint32_t bring_document_into_conversation(Store& store, std::uint32_t conve
 }
 
 Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document) {
+  const std::optional<std::uint32_t> before = store.open_conversation;
   auto begun = begin_session_for(store, document);
+  // Its entry made and opened: until the rest is done, the next keeping of
+  // the document into it ends the beginning (keep_here), as a retry would
+  // otherwise keep it there unnamed and in tokens of its own.
+  if (store.open_conversation && store.open_conversation != before) {
+    if (Bench* bench = find_bench(store, document)) {
+      bench->unfinished_begin = store.open_conversation;
+      bench->keeping_into = store.open_conversation;
+    }
+  }
   if (!begun) return fail(std::move(begun.error()));
-  bring_document_into_conversation(store, begun->number, document);
-  if (auto named = name_session_by_number(store, *begun); !named) return fail(std::move(named.error()));
+  if (auto ended = end_the_begin(store, begun->number, document); !ended) return fail(std::move(ended.error()));
+  persist_bench(store, document);
   return begun->number;
 }
 

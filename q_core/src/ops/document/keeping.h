@@ -24,9 +24,11 @@ namespace quillet {
 // its naming comes from a conversation, then keeps it in its conversation.
 // A failure is never the change's, and the change stays: it becomes the
 // store's last error, and the keeping stays due (Bench::keep_failed), tried
-// again first by every later step until it is kept. The last error goes
-// only once no open document's keeping is due. False while the document's
-// keeping is due.
+// again first by every later step until it is kept, also once the document
+// is closed. A retry keeps it in the conversation it went into, not in the
+// one open by then, and ends a beginning the core made for it there. The
+// last error goes only once no document's keeping is due. False while the
+// document's keeping is due.
 bool persist_bench(Store& store, std::uint32_t number);
 bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
 
@@ -39,6 +41,11 @@ bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
 // done is on disk at most the gap later. Inside the answer's step.
 inline constexpr std::chrono::milliseconds kAnswerKeepingGap{250};
 void keep_after_answer(Store& store, std::uint32_t number);
+
+// One step that keeps everything due now (keepings that failed, answers
+// waiting for their gap): nothing when all of it is kept or nothing was due,
+// else why not (due_keeping_outcome). The window asks it before it closes.
+Result<void> keep_what_is_due(StoreSlot& slot);
 
 // The entry as the document stands now; `time` is when it was first kept.
 KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time);
@@ -60,7 +67,8 @@ std::uint32_t bring_document_into_conversation(Store& store, std::uint32_t conve
 
 // Begins a conversation for the document, brings the document into it and
 // names it by the document's pack and its number ("Sitzung 4"); its number.
-// vaultLocked while there is no unlocked vault.
+// vaultLocked while there is no unlocked vault. When it fails once the
+// conversation stands, the document's next keeping into it ends the rest.
 Result<std::uint32_t> begin_default_session(Store& store, std::uint32_t document);
 
 }  // namespace quillet

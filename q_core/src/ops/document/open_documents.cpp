@@ -14,8 +14,18 @@ std::uint32_t open_session(StoreSlot& slot, std::optional<std::string> profile, 
 }
 
 Result<void> close_session(StoreSlot& slot, std::uint32_t number) {
+  // The step tries what is due first; a keeping that failed again is held,
+  // with nothing of the document that only an operation on it would use.
   return slot.run([&](Store& store) -> Result<void> {
-    if (store.open_documents.erase(number) == 0) return fail(invalid_session());
+    auto closed = store.open_documents.extract(number);
+    if (closed.empty()) return fail(invalid_session());
+    std::erase(store.keeping_waits, number);
+    Bench& bench = closed.mapped();
+    if (!bench.keep_failed) return {};
+    bench.reveals.clear();
+    bench.payloads.clear();
+    bench.answers.clear();
+    store.closed_while_due.insert(std::move(closed));
     return {};
   });
 }

@@ -22,7 +22,9 @@ namespace quillet {
 std::uint32_t open_session(StoreSlot& slot, std::optional<std::string> profile, std::string pack);
 
 // Drops the document and everything it holds; its kept entry in a
-// conversation stays, and no revision moves.
+// conversation stays, and no revision moves. When its keeping is due and
+// fails again first, what the keeping needs of it is held out of reach
+// until a later step keeps it (Store::closed_while_due).
 Result<void> close_session(StoreSlot& slot, std::uint32_t number);
 
 Result<std::uint32_t> session_revision(StoreSlot& slot, std::uint32_t number);

@@ -39,7 +39,7 @@ std::uint32_t reveal_time_ms(StoreSlot& slot) {
 }
 
 std::uint64_t vault_generation(StoreSlot& slot) {
-  return slot.run([](Store& s) {
+  return slot.run_polled([](Store& s) {
     if (s.vault.model()) s.vault.check_activity(false);
     return s.vault.lock_count();
   });
@@ -72,7 +72,8 @@ Result<void> hide(std::uint32_t session, std::string_view token, StoreSlot& slot
 
 Result<std::vector<RevealedToken>> revealed_tokens(std::uint32_t session, StoreSlot& slot) {
   const std::uint64_t generation = vault_generation(slot);
-  return slot.run([&](Store& s) -> Result<std::vector<RevealedToken>> {
+  // Polled while a value is shown: it keeps nothing first (run_polled).
+  return slot.run_polled([&](Store& s) -> Result<std::vector<RevealedToken>> {
     Bench* bench = find_bench(s, session);
     if (!bench) return fail(invalid_session());
     const auto now = s.vault.clock().monotonic_now();
@@ -93,7 +94,8 @@ Result<RevealedValue> reveal_value(std::uint32_t identity, std::uint32_t value, 
 }
 
 RevealState reveal_state(StoreSlot& slot) {
-  return slot.run([](Store& s) {
+  // Polled while a value is shown: it keeps nothing first (run_polled).
+  return slot.run_polled([](Store& s) {
     const auto shown = reveal_state_of(s.vault);
     if (!shown) return RevealState{};
     return RevealState{shown->identity, shown->value,

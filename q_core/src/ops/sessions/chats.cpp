@@ -27,9 +27,27 @@ Result<std::uint32_t> end_the_chat(std::uint32_t conversation, StoreSlot& slot) 
   });
 }
 
+namespace {
+
+// A conversation entered before in this run keeps its chat, but its file may
+// have changed since this process last read or wrote it (damaged, or written
+// by another instance): it is read again then, and refused when it cannot be,
+// so that nothing is kept into a file no keeping can open.
+Result<void> read_again_if_changed(Store& store, std::uint32_t conversation) {
+  auto unchanged = session_file_unchanged(store, conversation);
+  if (!unchanged) return fail(std::move(unchanged.error()));
+  if (*unchanged) return {};
+  auto loaded = load_session(store, conversation);
+  if (!loaded) return fail(std::move(loaded.error()));
+  return {};
+}
+
+}  // namespace
+
 Result<void> renew_chat_on_first_entry(Store& store, std::uint32_t conversation) {
   auto& entered = store.checked_conversations;
-  if (std::find(entered.begin(), entered.end(), conversation) != entered.end()) return {};
+  if (std::find(entered.begin(), entered.end(), conversation) != entered.end())
+    return read_again_if_changed(store, conversation);
   auto loaded = load_session(store, conversation);
   if (!loaded) return fail(std::move(loaded.error()));
   if (*loaded) {

@@ -22,7 +22,8 @@ Result<std::uint32_t> end_the_chat(std::uint32_t conversation, StoreSlot& slot =
 
 // Moves the conversation to a fresh chat the first time it is entered in
 // this run, when its current chat has turns. Once it succeeded, later
-// entries in the run change nothing.
+// entries in the run keep the chat; they read the file again only when it
+// changed since it was last read or written, and fail when it cannot be.
 Result<void> renew_chat_on_first_entry(Store& store, std::uint32_t conversation);
 
 }  // namespace quillet

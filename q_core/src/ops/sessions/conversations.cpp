@@ -87,6 +87,10 @@ Result<ConversationRow> begin_session_for(Store& store, std::uint32_t document) 
 
 Result<void> name_session_by_number(Store& store, const ConversationRow& begun) {
   const std::string word = default_session_word(begun.pack);
+  // Named later than begun (its beginning ended by a keeping after it
+  // failed), it may bear a name the user gave it meanwhile: that stays.
+  if (const SessionEntry* entry = session_entry(store.vault, begun.number); entry && entry->name != word)
+    return {};
   return rename_session_entry(store.vault, begun.number, word + " " + std::to_string(begun.number));
 }
 

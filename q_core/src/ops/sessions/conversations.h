@@ -61,7 +61,7 @@ Result<ConversationRow> begin_session(Store& store, std::string name,
 // pack ("Sitzung"). vaultLocked while there is no unlocked vault.
 Result<ConversationRow> begin_session_for(Store& store, std::uint32_t document);
 // Gives a conversation begun by begin_session_for its lasting name: the
-// word and its number ("Sitzung 4").
+// word and its number ("Sitzung 4"), unless it no longer bears the word.
 Result<void> name_session_by_number(Store& store, const ConversationRow& begun);
 // Makes the conversation the open one, renewing its chat on its first entry
 // in this run; its row, its exchanges not yet counted. Refused, it leaves

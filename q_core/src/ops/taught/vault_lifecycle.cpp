@@ -17,8 +17,7 @@ constexpr std::size_t kShortestPassphrase = 8;
 // number there names another conversation under another key. So no
 // conversation stays open, and no open document stays kept in one or keeps
 // the value key of one, or the next keep would write this document into a
-// stranger's conversation. A keeping that failed there is no longer due:
-// the step that moves tried it once more first.
+// stranger's conversation. Nothing is due by then (see set_data_dir).
 void leave_conversations(Store& s) {
   s.open_conversation.reset();
   s.conversation_to_resume.reset();
@@ -27,9 +26,18 @@ void leave_conversations(Store& s) {
   s.checked_conversations.clear();
   for (auto& [number, bench] : s.open_documents) {
     bench.kept_at = KeptRef{};
+    bench.keeping_into.reset();
+    bench.unfinished_begin.reset();
     bench.naming.value_key.reset();
-    bench.keep_failed = false;
   }
+}
+
+// What was changed and not yet kept belongs to this directory's
+// conversations: moving away now would lose it.
+Result<void> nothing_left_unkept(const Store& s) {
+  auto due = due_keeping_outcome(s);
+  if (due || due.error().is<api_error::StorageRefused>()) return due;
+  return fail(storage_refused("the latest changes are not saved yet, so the data directory stays where it is"));
 }
 
 // Once a vault is open in the data directory, the temporary files that
@@ -95,13 +103,13 @@ void vault_lock(StoreSlot& slot) {
 
 Result<void> set_data_dir(std::string_view directory, StoreSlot& slot) {
   const std::filesystem::path dir(std::u8string(directory.begin(), directory.end()));
+  // The step tries first what is due; when that fails again, nothing moves.
   return slot.run([&](Store& s) -> Result<void> {
+    if (auto unkept = nothing_left_unkept(s); !unkept) return unkept;
     if (auto moved = s.vault.move_vault_to_data_dir(dir); !moved) return moved;
-    // The move goes ahead when keeping failed again first, and says so.
-    const bool unkept = keeping_failed(s);
     leave_conversations(s);
     if (auto read = read_settings_file(s.vault.files(), s.file_settings, dir); !read) return read;
-    if (!unkept) set_last_error(s, std::nullopt);
+    set_last_error(s, std::nullopt);
     return {};
   });
 }

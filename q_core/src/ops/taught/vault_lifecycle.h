@@ -49,7 +49,9 @@ void vault_lock(StoreSlot& slot = process_store());
 // Makes `directory` the data directory: the vault there, locked (or absent),
 // and its settings file. Open documents stay open but no longer belong to a
 // conversation, and no conversation is open: numbers name other
-// conversations in the other vault. Clears the last error on success.
+// conversations in the other vault. Refused with storageRefused, nothing
+// moved, while a keeping is still due once the step tried it again; a move
+// that goes ahead leaves no last error.
 Result<void> set_data_dir(std::string_view directory, StoreSlot& slot = process_store());
 
 }  // namespace quillet

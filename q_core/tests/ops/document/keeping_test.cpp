@@ -7,6 +7,10 @@
 #include "ops/sessions/returned_text.h"
 #include "ops/conversation_entries.h"
 #include "ops/document/import.h"
+#include "ops/document/document_views.h"
+#include "ops/document/request.h"
+#include "ops/document/reveals.h"
+#include "ops/snapshots/workspace_snapshot.h"
 #include "ops/document/kept_documents.h"
 #include "platform/file_system.h"
 #include "vault/session_file.h"
@@ -31,6 +35,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <mutex>
 
 namespace quillet {
@@ -422,7 +428,7 @@ TEST(KeepInSession, AnImportIsKeptAndOpensTheSameAfterARestart) {
 // What the conversation's file holds for the open document's entry, read
 // from disk in a step that keeps nothing first: the places it has protected.
 std::size_t marks_on_disk(TestStore& t, std::uint32_t conversation) {
-  return t.slot.run_answering([&](Store& s) -> std::size_t {
+  return t.slot.run_polled([&](Store& s) -> std::size_t {
     const SessionEntry* entry = session_entry(s.vault, conversation);
     if (!entry) return 0;
     auto read = read_session_file(s.vault.files(), t.dir.path(), conversation, entry->key);
@@ -582,7 +588,7 @@ TEST(KeepAfterAnswer, ARunOfAnswersIsOnDiskOnceTheGapIsOverWithoutAnotherCall) {
   for (std::size_t i = 0; i < 3; ++i)
     ASSERT_TRUE(answer_finding(t.slot, n, waiting[i], FindingAnswer::Protect).has_value());
   const std::size_t places =
-      t.slot.run_answering([&](Store& s) { return s.open_documents.at(n).protections.size(); });
+      t.slot.run_polled([&](Store& s) { return s.open_documents.at(n).protections.size(); });
   ASSERT_GE(places, imported + 3);
   EXPECT_LT(marks_after_a_crash(t), places) << "the answers after the first wait for the gap";
 
@@ -633,7 +639,7 @@ TEST(KeepAfterAnswer, TheAlarmKeepsNothingThatWentMeanwhile) {
       {"the vault locked", [](TestStore& t, std::uint32_t) { vault_lock(t.slot); }, 2},
       {"the vault locked itself while idle",
        [](TestStore& t, std::uint32_t) {
-         t.slot.run_answering([](Store& s) { s.vault.set_auto_lock_minutes(1); });
+         t.slot.run_polled([](Store& s) { s.vault.set_auto_lock_minutes(1); });
          t.clock.advance(std::chrono::minutes(2));
        },
        1},
@@ -657,11 +663,11 @@ TEST(KeepAfterAnswer, TheAlarmKeepsNothingThatWentMeanwhile) {
 
 // Read as the store stands, keeping nothing first.
 std::optional<ApiError> last_error_now(TestStore& t) {
-  return t.slot.run_answering([](Store& s) { return s.last_error; });
+  return t.slot.run_polled([](Store& s) { return s.last_error; });
 }
 
 std::vector<std::uint32_t> waiting_findings(TestStore& t, std::uint32_t n) {
-  return t.slot.run_answering([&](Store& s) {
+  return t.slot.run_polled([&](Store& s) {
     std::vector<std::uint32_t> waiting;
     for (const auto& f : s.open_documents.at(n).findings)
       if (f.state == MarkState::Suggested) waiting.push_back(f.number);
@@ -729,20 +735,27 @@ bool hand_mark_on_disk(const std::filesystem::path& dir) {
   return entry && holds_the_hand_mark(*entry);
 }
 
-// Kept while the disk was full, the change stays due: a step on another
-// document leaves it due and says so still, the next step keeps it, and
-// after a restart the letter opens as it was, with nothing of it in clear.
+// Any later step: each keeps what is due first.
+void a_later_step(TestStore& t) { t.step([](Store&) {}); }
+
+// Kept while the disk was full, the change stays due, also once the letter
+// is closed; once the disk takes it again, the next step keeps it, an
+// answer on another document too, and after a restart the letter opens as
+// it was, with nothing of it in clear.
 TEST(PersistBench, AKeepingThatFailedIsKeptByALaterStep) {
   struct Case {
     const char* name;
     const char* failing;  // the file no write reaches
     bool by_hand;         // a word protected by hand, or the letter's findings answered
+    bool closed;          // the letter closed while the disk is still full
   };
   const Case cases[] = {
-      {"vault.qv, a word protected by hand", "vault.qv", true},
-      {"the session file, a word protected by hand", "1.qs", true},
-      {"vault.qv, answers", "vault.qv", false},
-      {"the session file, answers", "1.qs", false},
+      {"vault.qv, a word protected by hand", "vault.qv", true, false},
+      {"the session file, a word protected by hand", "1.qs", true, false},
+      {"vault.qv, answers", "vault.qv", false, false},
+      {"the session file, answers", "1.qs", false, false},
+      {"vault.qv, a word protected by hand, the letter closed", "vault.qv", true, true},
+      {"the session file, answers, the letter closed", "1.qs", false, true},
   };
   // A case in a function of its own: a fatal failure ends that case alone.
   const auto run = [](const Case& c) {
@@ -751,7 +764,7 @@ TEST(PersistBench, AKeepingThatFailedIsKeptByALaterStep) {
     const auto letter = imported_letter(t, "letter-de.txt");
     const auto other = imported_letter(t, "letter-b.txt");
     if (c.by_hand) answer_every_waiting(t, letter);
-    (void)store_revision(t.slot);
+    a_later_step(t);
     ASSERT_FALSE(last_error_now(t).has_value());
 
     t.files.fail_at(testing::FileStep::Write, c.failing);
@@ -760,17 +773,23 @@ TEST(PersistBench, AKeepingThatFailedIsKeptByALaterStep) {
     } else {
       answer_every_waiting(t, letter);
     }
-    (void)store_revision(t.slot);
+    a_later_step(t);
     ASSERT_TRUE(last_error_now(t).has_value());
+    const Bench in_memory = t.slot.run_polled([&](Store& s) { return s.open_documents.at(letter); });
+    if (c.closed) {
+      ASSERT_TRUE(close_session(t.slot, letter).has_value());
+      const auto view = document_view(t.slot, letter);
+      ASSERT_FALSE(view.has_value()) << "held out of reach";
+      EXPECT_EQ(view.error(), invalid_session());
+      a_later_step(t);
+      EXPECT_TRUE(last_error_now(t).has_value());
+    }
     t.files.clear();
 
-    // An answer's step keeps its own document alone, at once.
+    // An answer's step keeps first what failed, then its own document.
     ASSERT_TRUE(answer_finding(t.slot, other, waiting_findings(t, other).at(0), FindingAnswer::Protect).has_value());
-    EXPECT_TRUE(last_error_now(t).has_value()) << "another document kept is no news of this one";
-
-    (void)store_revision(t.slot);
     EXPECT_FALSE(last_error_now(t).has_value());
-    const Bench in_memory = testing::bench_of(t, letter);
+    EXPECT_TRUE(t.slot.run_polled([](Store& s) { return s.closed_while_due.empty(); }));
 
     TestStore restarted;
     restarted_over(restarted, t.dir.path());
@@ -799,37 +818,170 @@ TEST(PersistBench, AKeepingThatFailedIsKeptByALaterStep) {
   }
 }
 
-// Every end of a keeping's chances tries it first; when it fails again the
-// end goes ahead, and the failure is still what the store says.
+// The user goes on in another conversation while the letter's keeping is
+// due: keeping a document there is no news of the letter, and the letter,
+// open or closed, is kept later in its own conversation, not moved into the
+// one open by then, which stays open.
+TEST(PersistBench, ARetryKeepsTheDocumentInItsOwnConversation) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "the letter closed" : "the letter open");
+    TestStore t;
+    t.create_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    t.files.fail_at(testing::FileStep::Write, "1.qs");
+    ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+    if (closed) {
+      ASSERT_TRUE(close_session(t.slot, letter).has_value());
+    }
+
+    const auto other = open_session(t.slot, std::nullopt, "de");
+    ASSERT_TRUE(conversation_begin("Zweite", other, t.slot).has_value());
+    ASSERT_TRUE(import_text(t.slot, other, "Mail an anna@example.org").has_value());
+    EXPECT_EQ(kept_place(t, other).session, 2u);
+    EXPECT_TRUE(last_error_now(t).has_value()) << "another document kept is no news of this one";
+
+    t.files.clear();
+    a_later_step(t);
+    EXPECT_FALSE(last_error_now(t).has_value());
+    EXPECT_EQ(conversation_open(t.slot), 2u);
+    EXPECT_TRUE(hand_mark_on_disk(t.dir.path()));
+    if (!closed) {
+      EXPECT_EQ(kept_place(t, letter).session, 1u);
+    }
+  }
+}
+
+// The road as a user walks it: the letter kept, the disk full, a word
+// protected by hand and the letter closed; space found again and another
+// document imported; the program started again, the letter opened: the word
+// stands protected under a token.
+TEST(PersistBench, AWordProtectedByHandOnAFullDiskSurvivesItsDocumentsClosing) {
+  TestStore t;
+  t.create_vault();
+  const auto letter = imported_letter(t, "letter-de.txt");
+  const std::size_t imported = testing::bench_of(t, letter).protections.size();
+  t.files.fail_at(testing::FileStep::Write, "vault.qv");
+  ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+  ASSERT_TRUE(close_session(t.slot, letter).has_value());
+  t.files.clear();
+  const auto next = open_session(t.slot, std::nullopt, "de");
+  ASSERT_TRUE(import_text(t.slot, next, "Mail an anna@example.org").has_value());
+  EXPECT_FALSE(last_error_now(t).has_value());
+
+  TestStore restarted;
+  restarted_over(restarted, t.dir.path());
+  const auto rows = kept_documents(restarted.slot, 1);
+  ASSERT_TRUE(rows.has_value());
+  const auto row = std::find_if(rows->begin(), rows->end(), [](const KeptRow& r) { return r.title == "letter-de.txt"; });
+  ASSERT_NE(row, rows->end());
+  EXPECT_EQ(row->protected_places, imported + 1);
+  // Opened again as the window opens it: the entry, then a scan.
+  const auto again = open_session(restarted.slot, std::nullopt, "de");
+  ASSERT_TRUE(open_kept_document(restarted.slot, 1, row->number, false, again).has_value());
+  ASSERT_TRUE(scan(restarted.slot, again).has_value());
+  const Bench reopened = testing::bench_of(restarted, again);
+  EXPECT_EQ(reopened.protections.size(), imported + 1);
+  const auto word = std::find_if(reopened.protections.begin(), reopened.protections.end(), [](const Protection& p) {
+    return p.start == mietvertrag().start && p.end == mietvertrag().end;
+  });
+  ASSERT_NE(word, reopened.protections.end());
+  const auto token = reopened.tokens.find(word->token);
+  ASSERT_NE(token, reopened.tokens.end());
+  EXPECT_EQ(token->second.value, "Mietvertrag");
+}
+
+// A conversation the core began for a document, whose file could not be
+// written: the keeping that gets through ends the beginning, so the
+// document's tokens are the conversation's and the conversation is named by
+// its number, as if the disk had never refused.
+TEST(PersistBench, ABeginningTheCoreMadeIsEndedByTheKeepingAfterIt) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "the letter closed meanwhile" : "the letter open");
+    TestStore t;
+    t.create_vault();
+    t.files.fail_at(testing::FileStep::Write, "1.qs");
+    const auto letter = open_session(t.slot, std::nullopt, "de");
+    // The import says its document could not be kept; the text stands.
+    EXPECT_FALSE(import_document(t.slot, letter, "letter-de.txt", std::as_bytes(std::span(letter_text())),
+                                 DocumentKind::Txt).has_value());
+    ASSERT_TRUE(last_error_now(t).has_value());
+    const Bench in_memory = t.slot.run_polled([&](Store& s) { return s.open_documents.at(letter); });
+    if (closed) {
+      ASSERT_TRUE(close_session(t.slot, letter).has_value());
+    }
+    t.files.clear();
+    a_later_step(t);
+    EXPECT_FALSE(last_error_now(t).has_value());
+
+    const auto rows = conversations(t.slot);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].name, "Sitzung 1");
+    EXPECT_EQ(conversation_open(t.slot), 1u);
+    const auto naming = t.step([](Store& s) { return session_naming(s.vault, 1); });
+    ASSERT_TRUE(naming.has_value());
+    const auto record = record_of(t, 1);
+    ASSERT_TRUE(record.has_value());
+    ASSERT_EQ(record->kept.size(), 1u);
+    const KeptEntry& entry = record->kept[0];
+    EXPECT_EQ(entry.marks.size(), in_memory.protections.size());
+    std::map<std::string, std::set<std::string>> tokens_of_word;
+    for (const KeptMark& m : entry.marks) {
+      tokens_of_word[entry.text.substr(m.start, m.end - m.start)].insert(m.token);
+      EXPECT_EQ(parse_token(m.token)->name_space, naming->name_space) << m.token;
+    }
+    for (const auto& [word, tokens] : tokens_of_word) EXPECT_EQ(tokens.size(), 1u) << word;
+  }
+}
+
+// Every end of a keeping's chances tries it first. Failing again, it goes
+// ahead with the failure still what the store says, and a step once the
+// disk takes it again keeps the change; only a move of the data directory,
+// which would leave the change behind, is refused.
 TEST(PersistBench, EveryEndTriesAKeepingThatFailedFirst) {
   struct Case {
     const char* name;
-    std::function<void(TestStore&, std::uint32_t letter, const std::filesystem::path& elsewhere)> end;
+    // `other` is a document opened before the keeping failed.
+    std::function<void(TestStore&, std::uint32_t letter, std::uint32_t other,
+                       const std::filesystem::path& elsewhere, bool restored)>
+        end;
     std::function<bool(Store&, std::uint32_t letter)> went_ahead;
+    bool goes_ahead_failing;  // when writes still fail
+    bool kept_later;          // by a step once writes succeed again, after that
   };
   const Case cases[] = {
       {"closing the document",
-       [](TestStore& t, std::uint32_t letter, const auto&) { EXPECT_TRUE(close_session(t.slot, letter)); },
-       [](Store& s, std::uint32_t letter) { return find_bench(s, letter) == nullptr; }},
-      {"locking the vault", [](TestStore& t, std::uint32_t, const auto&) { vault_lock(t.slot); },
-       [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }},
-      {"moving the data directory",
-       [](TestStore& t, std::uint32_t, const std::filesystem::path& elsewhere) {
-         EXPECT_TRUE(set_data_dir(elsewhere.string(), t.slot).has_value());
+       [](TestStore& t, std::uint32_t letter, std::uint32_t, const auto&, bool) {
+         EXPECT_TRUE(close_session(t.slot, letter));
        },
-       [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }},
+       [](Store& s, std::uint32_t letter) { return find_bench(s, letter) == nullptr; }, true, true},
+      {"locking the vault",
+       [](TestStore& t, std::uint32_t, std::uint32_t, const auto&, bool) { vault_lock(t.slot); },
+       [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }, true, false},
+      {"moving the data directory",
+       [](TestStore& t, std::uint32_t, std::uint32_t, const std::filesystem::path& elsewhere, bool restored) {
+         const auto moved = set_data_dir(elsewhere.string(), t.slot);
+         EXPECT_EQ(moved.has_value(), restored);
+         if (!restored) {
+           EXPECT_TRUE(moved.error().is<api_error::StorageRefused>()) << moved.error().describe();
+         }
+       },
+       [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }, false, true},
       {"the last runtime ending",
-       [](TestStore& t, std::uint32_t, const auto&) { api::keep_waiting_documents(t.slot); },
-       [](Store&, std::uint32_t) { return true; }},
+       [](TestStore& t, std::uint32_t, std::uint32_t, const auto&, bool) { api::keep_waiting_documents(t.slot); },
+       [](Store&, std::uint32_t) { return true; }, true, true},
       {"the alarm ringing for another document's answer",
-       [](TestStore& t, std::uint32_t, const auto&) {
-         const auto other = another_three_waiting(t);
+       [](TestStore& t, std::uint32_t, std::uint32_t other, const auto&, bool) {
          ASSERT_TRUE(answer_finding(t.slot, other, 1, FindingAnswer::Protect).has_value());
          ASSERT_TRUE(answer_finding(t.slot, other, 2, FindingAnswer::Protect).has_value());
          t.clock.advance(kAnswerKeepingGap);
          EXPECT_TRUE(t.alarm->ring_if_due());
        },
-       [](Store&, std::uint32_t) { return true; }},
+       [](Store&, std::uint32_t) { return true; }, true, true},
+      {"an answer on another document",
+       [](TestStore& t, std::uint32_t, std::uint32_t other, const auto&, bool) {
+         ASSERT_TRUE(answer_finding(t.slot, other, 1, FindingAnswer::Protect).has_value());
+       },
+       [](Store&, std::uint32_t) { return true; }, true, true},
   };
   // A case in a function of its own: a fatal failure ends that case alone.
   const auto run = [](const Case& c, bool restored) {
@@ -837,17 +989,23 @@ TEST(PersistBench, EveryEndTriesAKeepingThatFailedFirst) {
     testing::TempDir elsewhere;
     t.create_vault();
     const auto letter = imported_letter(t, "letter-de.txt");
+    const auto other = another_three_waiting(t);
     t.files.fail_at(testing::FileStep::Write, "1.qs");
     ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
     ASSERT_TRUE(last_error_now(t).has_value());
     EXPECT_FALSE(t.alarm->due().has_value()) << "a failed keeping rings no alarm of its own";
     if (restored) t.files.clear();
 
-    c.end(t, letter, elsewhere.path());
+    c.end(t, letter, other, elsewhere.path(), restored);
     t.files.clear();
-    EXPECT_TRUE(t.slot.run_answering([&](Store& s) { return c.went_ahead(s, letter); }));
+    EXPECT_EQ(t.slot.run_polled([&](Store& s) { return c.went_ahead(s, letter); }),
+              restored || c.goes_ahead_failing);
     EXPECT_EQ(hand_mark_on_disk(t.dir.path()), restored);
     EXPECT_EQ(last_error_now(t).has_value(), !restored);
+    if (restored) return;
+    a_later_step(t);
+    EXPECT_EQ(hand_mark_on_disk(t.dir.path()), c.kept_later);
+    EXPECT_EQ(last_error_now(t).has_value(), !c.kept_later);
   };
   for (const auto& c : cases) {
     for (const bool restored : {true, false}) {
@@ -857,28 +1015,164 @@ TEST(PersistBench, EveryEndTriesAKeepingThatFailedFirst) {
   }
 }
 
-// A keeping that failed before a lock is tried again after the unlock in
-// the conversation open at the lock, not in a new one.
-TEST(PersistBench, AKeepingThatFailedBeforeALockGoesBackToItsConversation) {
-  TestStore t;
-  t.create_vault();
-  const auto letter = imported_letter(t, "letter-de.txt");
-  t.files.fail_at(testing::FileStep::Write, "1.qs");
-  ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
-  vault_lock(t.slot);
-  t.files.clear();
-  (void)store_revision(t.slot);
-  EXPECT_TRUE(last_error_now(t).has_value()) << "a locked vault keeps nothing";
+// The reads the window polls while a value is shown keep nothing first, so
+// that a full disk is not written to at every poll; the workspace's own
+// snapshot, read after every change, keeps what is due.
+TEST(PersistBench, PolledReadsLeaveAKeepingThatFailedToTheNextStep) {
+  struct Case {
+    const char* name;
+    std::function<void(TestStore&, std::uint32_t letter)> read;
+  };
+  const Case cases[] = {
+      {"the store's revision", [](TestStore& t, std::uint32_t) { (void)store_revision(t.slot); }},
+      {"the vault value shown", [](TestStore& t, std::uint32_t) { (void)reveal_state(t.slot); }},
+      {"the tokens shown",
+       [](TestStore& t, std::uint32_t letter) { EXPECT_TRUE(revealed_tokens(letter, t.slot).has_value()); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    t.create_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    t.files.fail_at(testing::FileStep::Write, "1.qs");
+    ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+    t.files.clear();
+    c.read(t, letter);
+    EXPECT_FALSE(hand_mark_on_disk(t.dir.path()));
+    EXPECT_TRUE(last_error_now(t).has_value());
+    ASSERT_TRUE(workspace_snapshot(t.slot, letter).has_value());
+    EXPECT_TRUE(hand_mark_on_disk(t.dir.path()));
+    EXPECT_FALSE(last_error_now(t).has_value());
+  }
+}
 
-  ASSERT_TRUE(vault_unlock_with_passphrase(SecretText("passphrase"), t.slot).has_value());
-  (void)store_revision(t.slot);
-  EXPECT_FALSE(last_error_now(t).has_value());
-  t.step([&](Store& s) {
-    EXPECT_EQ(s.vault.model()->sessions.size(), 1u);
-    EXPECT_EQ(s.open_conversation, 1u);
-    EXPECT_EQ(s.open_documents.at(letter).kept_at, (KeptRef{1, 1, KeptKind::Document}));
-  });
-  EXPECT_TRUE(hand_mark_on_disk(t.dir.path()));
+// What made a keeping due is gone: a question alone whose word protected by
+// hand could not be kept, then cleared. One step later nothing is due, though
+// the disk still refuses.
+TEST(PersistBench, ADocumentLeftWithNothingToKeepIsDueNoMore) {
+  for (const char* failing : {"vault.qv", "2.qs"}) {
+    SCOPED_TRACE(failing);
+    TestStore t;
+    t.create_vault();
+    (void)imported_letter(t, "letter-de.txt");
+    const auto question = open_session(t.slot, std::nullopt, "de");
+    ASSERT_TRUE(conversation_begin("Frage", question, t.slot).has_value());
+    ASSERT_TRUE(set_question(t.slot, question, "Wer ist Mietvertrag?").has_value());
+    t.files.fail_at(testing::FileStep::Write, failing);
+    ASSERT_TRUE(protect(t.slot, question, {8, 19}, Scope::Conversation, Kind::Contract).has_value());
+    ASSERT_TRUE(last_error_now(t).has_value());
+    ASSERT_TRUE(set_question(t.slot, question, "").has_value());
+    a_later_step(t);
+    EXPECT_FALSE(last_error_now(t).has_value());
+    EXPECT_TRUE(keep_what_is_due(t.slot).has_value());
+  }
+}
+
+// A keeping that failed before a lock is tried again after the unlock in
+// the conversation open at the lock, not in a new one; a wrong passphrase
+// first changes nothing of that.
+TEST(PersistBench, AKeepingThatFailedBeforeALockGoesBackToItsConversation) {
+  for (const bool wrong_first : {false, true}) {
+    SCOPED_TRACE(wrong_first ? "a wrong passphrase before the right one" : "the right passphrase");
+    TestStore t;
+    t.create_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    t.files.fail_at(testing::FileStep::Write, "1.qs");
+    ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+    vault_lock(t.slot);
+    t.files.clear();
+    a_later_step(t);
+    EXPECT_TRUE(last_error_now(t).has_value()) << "a locked vault keeps nothing";
+
+    if (wrong_first) {
+      EXPECT_EQ(vault_unlock_with_passphrase(SecretText("wrong passphrase"), t.slot).error(),
+                api_error::VaultAuthenticationFailed{});
+      a_later_step(t);
+    }
+    ASSERT_TRUE(vault_unlock_with_passphrase(SecretText("passphrase"), t.slot).has_value());
+    a_later_step(t);
+    EXPECT_FALSE(last_error_now(t).has_value());
+    t.step([&](Store& s) {
+      EXPECT_EQ(s.vault.model()->sessions.size(), 1u);
+      EXPECT_EQ(s.open_conversation, 1u);
+      EXPECT_EQ(s.open_documents.at(letter).kept_at, (KeptRef{1, 1, KeptKind::Document}));
+    });
+    EXPECT_TRUE(hand_mark_on_disk(t.dir.path()));
+  }
+}
+
+// Whether a store started afresh finds the letter kept as it stands now.
+bool kept_as_it_stands(TestStore& t, std::uint32_t letter) {
+  const std::size_t places =
+      t.slot.run_polled([&](Store& s) { return s.open_documents.at(letter).protections.size(); });
+  TestStore restarted;
+  restarted_over(restarted, t.dir.path());
+  const auto entry = kept_after_a_restart(restarted, "letter-de.txt");
+  return entry && entry->marks.size() == places;
+}
+
+// What the window asks before it closes: everything due kept now, or why
+// it cannot be.
+TEST(KeepWhatIsDue, KeepsWhatIsDueOrSaysWhyNot) {
+  struct Case {
+    const char* name;
+    std::function<void(TestStore&, std::uint32_t letter)> meanwhile;
+    std::optional<ApiError> answer;  // nothing when all is kept
+    bool kept;  // the letter on disk as it stands
+  };
+  const auto refused_keep = [](TestStore& t, std::uint32_t letter) {
+    t.files.fail_at(testing::FileStep::Write, "1.qs");
+    ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+  };
+  const Case cases[] = {
+      {"nothing due", [](TestStore&, std::uint32_t) {}, std::nullopt, true},
+      {"a keeping that failed, the disk still full", refused_keep,
+       storage_refused("the disk refused the write"), false},
+      {"a keeping that failed, space found again",
+       [&](TestStore& t, std::uint32_t letter) {
+         refused_keep(t, letter);
+         t.files.clear();
+       },
+       std::nullopt, true},
+      {"answers waiting for their gap",
+       [](TestStore& t, std::uint32_t letter) {
+         ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+         answer_every_waiting(t, letter);
+         ASSERT_FALSE(t.slot.run_polled([](Store& s) { return s.keeping_waits.empty(); }));
+       },
+       std::nullopt, true},
+      {"a keeping that failed before the vault locked",
+       [&](TestStore& t, std::uint32_t letter) {
+         refused_keep(t, letter);
+         t.lock_vault();
+       },
+       api_error::VaultLocked{}, false},
+  };
+  // A case in a function of its own: a fatal failure ends that case alone.
+  const auto run = [](const Case& c) {
+    TestStore t;
+    t.create_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    c.meanwhile(t, letter);
+    const auto kept = keep_what_is_due(t.slot);
+    t.files.clear();
+    if (c.answer) {
+      ASSERT_FALSE(kept.has_value());
+      if (c.answer->is<api_error::StorageRefused>()) {
+        EXPECT_TRUE(kept.error().is<api_error::StorageRefused>()) << kept.error().describe();
+      } else {
+        EXPECT_EQ(kept.error(), *c.answer);
+      }
+    } else {
+      EXPECT_TRUE(kept.has_value()) << kept.error().describe();
+      EXPECT_FALSE(last_error_now(t).has_value());
+    }
+    EXPECT_EQ(kept_as_it_stands(t, letter), c.kept);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c);
+  }
 }
 
 }  // namespace

@@ -282,6 +282,14 @@ TEST(Conversations, EnteringRenewsTheChatOnlyOnTheFirstEntryOfARun) {
   ASSERT_TRUE(again.step([](Store& s) { return s.vault.unlock_vault(SecretText("passphrase")); }).has_value());
   ASSERT_TRUE(conversation_enter(n, std::nullopt, again.slot).has_value());
   EXPECT_EQ(the_open_chat(n, again.slot).value(), 2u);
+
+  // Changed by another instance since the first read it, the file is read
+  // again when the first enters it once more; its chat is not renewed again.
+  record(restarted, n, "zwei");
+  const auto reread = conversation_enter(n, std::nullopt, t.slot);
+  ASSERT_TRUE(reread.has_value()) << reread.error().describe();
+  EXPECT_EQ(reread->exchanges, 2u);
+  EXPECT_EQ(the_open_chat(n, t.slot).value(), 2u);
 }
 
 TEST(Conversations, BeginningWithoutTheOpenDocumentCreatesNothing) {
@@ -370,6 +378,16 @@ void put_sealed(TestStore& t, std::uint32_t conversation, std::span<const std::b
   put_session_file(t, conversation, std::string_view(reinterpret_cast<const char*>(sealed->data()), sealed->size()));
 }
 
+// One byte of the conversation's session file changed, as a failing disk or
+// another program might: the file can no longer be opened.
+void flip_a_byte(TestStore& t, std::uint32_t conversation) {
+  const auto file = session_file_path(t.dir.path(), conversation);
+  std::string bytes = testing::read_file(file);
+  ASSERT_FALSE(bytes.empty());
+  bytes.back() = static_cast<char>(bytes.back() ^ 0x01);
+  testing::write_file(file, bytes);
+}
+
 // A new document is kept in the open conversation, or begins one: its
 // import fails when that cannot be written or read.
 Result<KeptRef> a_new_document_imported(TestStore& t) {
@@ -404,6 +422,15 @@ TEST(Conversations, ARefusedConversationLeavesTheOneOpenBeforeOpen) {
          put_sealed(t, m, newer.bytes());
          return std::pair{conversation_enter(m, std::nullopt, t.slot), m};
        }},
+      {"entered again after a change",
+       [](TestStore& t) {
+         const std::uint32_t before = t.step([](Store& s) { return *s.open_conversation; });
+         const auto m = begun(t, "Eins");
+         record(t, m, "eins");
+         EXPECT_TRUE(conversation_enter(before, std::nullopt, t.slot).has_value());
+         flip_a_byte(t, m);
+         return std::pair{conversation_enter(m, std::nullopt, t.slot), m};
+       }},
       {"beginning one whose file cannot be written",
        [](TestStore& t) {
          const auto m = t.step([](Store& s) { return s.vault.model()->next_session_number; });
@@ -434,17 +461,41 @@ TEST(Conversations, ARefusedConversationLeavesTheOneOpenBeforeOpen) {
 // The conversation open at a lock is entered again after the unlock; when
 // it can no longer be read, none stays open, and a new document begins one.
 TEST(Conversations, AResumeThatIsRefusedLeavesNoneOpen) {
-  TestStore t;
-  t.create_vault();
-  const auto m = without_file(t);
-  put_session_file(t, m, "not a session");
-  t.step([&](Store& s) { s.conversation_to_resume = m; });
-  t.lock_vault();
-  ASSERT_TRUE(vault_unlock_with_passphrase(SecretText("passphrase"), t.slot).has_value());
-  EXPECT_EQ(conversation_open(t.slot), std::nullopt);
-  const auto kept = a_new_document_imported(t);
-  ASSERT_TRUE(kept.has_value()) << kept.error().describe();
-  EXPECT_NE(kept->session, m);
+  struct Case {
+    const char* name;
+    // The conversation to resume, made unreadable by the time of the unlock.
+    std::function<std::uint32_t(TestStore&)> spoilt;
+  };
+  const Case cases[] = {
+      {"not entered in this run",
+       [](TestStore& t) {
+         const auto m = without_file(t);
+         put_session_file(t, m, "not a session");
+         t.step([&](Store& s) { s.conversation_to_resume = m; });
+         t.lock_vault();
+         return m;
+       }},
+      {"entered before the lock",
+       [](TestStore& t) {
+         const auto m = begun(t, "Eins");
+         record(t, m, "eins");
+         EXPECT_TRUE(conversation_enter(m, std::nullopt, t.slot).has_value());
+         vault_lock(t.slot);
+         flip_a_byte(t, m);
+         return m;
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TestStore t;
+    t.create_vault();
+    const std::uint32_t m = c.spoilt(t);
+    ASSERT_TRUE(vault_unlock_with_passphrase(SecretText("passphrase"), t.slot).has_value());
+    EXPECT_EQ(conversation_open(t.slot), std::nullopt);
+    const auto kept = a_new_document_imported(t);
+    ASSERT_TRUE(kept.has_value()) << kept.error().describe();
+    EXPECT_NE(kept->session, m);
+  }
 }
 
 }  // namespace

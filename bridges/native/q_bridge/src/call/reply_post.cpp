@@ -38,7 +38,8 @@ bool discard_reply(q_bridge_port, q_bridge_message* message) {
 void end_runtime(void*) {
   if (live_runtimes.fetch_sub(1) != 1) return;
   post_slot.store(&discard_reply);
-  // No call comes after this one to keep what an answer left waiting.
+  // No call comes after this one to keep what is due: the last try. The
+  // window asks keep_what_is_due first, so the user hears of a failure.
   (void)catch_defect([] { api::keep_waiting_documents(); });
 }
 
