@@ -17,6 +17,7 @@
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
 #include "support/a_pipe_without_a_writer.h"
+#include "support/damaged_files.h"
 #include "support/file_reads.h"
 #include "support/held_reply.h"
 #include "support/real_core.h"
@@ -1189,10 +1190,13 @@ class ShellTest : public QObject {
     AWAIT_API_ERROR(gone, api::workspaceSnapshot(oldSession), ApiError_InvalidSession);
   }
 
-  // A kept document is shown only once its scan on opening has ended, for
-  // until then what waited when it was kept does not wait: while the scan's
-  // reply is held nothing of it shows and nothing may leave, and a scan
-  // refused leaves nothing adopted and says why.
+  // A kept document is shown only once its conversation was entered and its
+  // scan on opening has ended, for until then what waited when it was kept
+  // does not wait: while the scan's reply is held nothing of it shows and
+  // nothing may leave; a scan refused leaves nothing adopted and says why;
+  // an enter refused (its conversation's file cannot be written) opens
+  // nothing at all and says why, so the entry is not kept in the
+  // conversation open before, nor taken from its own.
   void aKeptDocumentIsShownOnlyOnceItsScanEnded() {
     class HoldsOrRefusesTheScan : public ForwardingBridgeApi {
      public:
@@ -1206,11 +1210,14 @@ class ShellTest : public QObject {
       }
       static ApiError refusal() { return ApiError(ApiError_StorageRefused(u"The disk is full."_s)); }
     };
+    enum class Then { enterRefused, scanRefused, scanHeld };
     struct Case {
       const char* name;
-      bool refuse;
+      Then then;
     };
-    const Case cases[] = {{"the scan refused", true}, {"the scan's reply held", false}};
+    const Case cases[] = {{"the enter refused", Then::enterRefused},
+                          {"the scan refused", Then::scanRefused},
+                          {"the scan's reply held", Then::scanHeld}};
     for (const Case& c : cases) {
       AShell shell;
       QVERIFY2(anUnlockedVault(shell), c.name);
@@ -1219,12 +1226,52 @@ class ShellTest : public QObject {
       AWAIT_DONE(api::importDocument(first, u"letter-de.txt"_s, kMietbrief.toUtf8(), DocumentKind::txt));
       AWAIT_VALUE(kept, api::keptDocuments(row.id()));
       QCOMPARE(kept.size(), 1);
+      std::optional<quint32> before;
+      if (c.then == Then::enterRefused) {
+        // A turn in its open chat, so that its first entry of a run writes
+        // its file to open a new chat; another conversation open before it,
+        // in the program's next run.
+        AWAIT_VALUE(asked, api::setQuestion(first, u"Wann ist die Miete fällig?"_s));
+        Q_UNUSED(asked);
+        AWAIT_VALUE(handle, api::buildTheQuestionAlone(first));
+        AWAIT_VALUE(answer, api::ingestAnswer(handle, u"Am Freitag."_s));
+        Q_UNUSED(answer);
+        AWAIT_DONE(api::closeSession(first));
+        AWAIT_VALUE(empty, api::openSession(std::nullopt, u"de"_s));
+        AWAIT_VALUE(other, api::conversationBegin(u"Andere"_s, empty));
+        AWAIT_DONE(api::closeSession(empty));
+        AWAIT_DONE(api::vaultLock());
+        AWAIT_DONE(api::setDataDir(core_.dataDir()));
+        AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
+        Q_UNUSED(unlocked);
+        AWAIT_VALUE(entered, api::conversationEnter(other.id(), std::nullopt));
+        Q_UNUSED(entered);
+        before = other.id();
+        QVERIFY2(testing::aFolderWhereTheKeepWrites(core_.dataDir(), row.id()), c.name);
+      }
       QVERIFY(refreshed(shell.ground));
       auto& front = core_.putInFront<HoldsOrRefusesTheScan>();
-      front.refuse = c.refuse;
+      front.refuse = c.then == Then::scanRefused;
 
+      core_.forgetSent();
       auto reopened = shell.state.openKept(row.id(), kept.front().number(), false);
-      if (c.refuse) {
+      if (c.then == Then::enterRefused) {
+        QVERIFY2(ended(reopened), c.name);
+        QVERIFY2(!shell.state.workbench(), c.name);
+        QVERIFY2(shell.ground.trouble(), c.name);
+        QCOMPARE(shell.state.trouble(), shell.ground.trouble());
+        auto* strip = qobject_cast<Trouble*>(shell.waitFor(u"shell-trouble"_s));
+        QVERIFY2(strip && strip->text() == *shell.ground.trouble(), c.name);
+        QVERIFY2(!core_.sent().contains(u"openKeptDocument"_s), qPrintable(core_.sent().join(u", "_s)));
+        QVERIFY2(!core_.sent().contains(u"openSession"_s), qPrintable(core_.sent().join(u", "_s)));
+        AWAIT_VALUE(open, api::conversationOpen());
+        QCOMPARE(open, before);
+        AWAIT_VALUE(keptBefore, api::keptDocuments(*before));
+        QVERIFY2(keptBefore.isEmpty(), c.name);
+        AWAIT_VALUE(keptInItsOwn, api::keptDocuments(row.id()));
+        QCOMPARE(keptInItsOwn.size(), 1);
+        QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), row.id()), c.name);
+      } else if (c.then == Then::scanRefused) {
         QVERIFY2(ended(reopened), c.name);
         QVERIFY2(!shell.state.workbench(), c.name);
         const QString sentence = messages::humanMessage(sentences::current(), HoldsOrRefusesTheScan::refusal());

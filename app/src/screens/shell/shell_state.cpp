@@ -238,9 +238,13 @@ Task<> ShellState::openKept(quint32 conversation, quint32 entry, bool isChat) {
     co_return;
   }
   if (ground_.openConversation() != conversation) {
-    // A failure stays as the Ground's trouble; the document is opened all the same.
+    // A refused enter leaves the conversation open before open: the entry
+    // opened there would be kept there, and leave its own. It stops here.
     const std::optional<quint32> moved = co_await ground_.enterSession(conversation, std::nullopt);
-    Q_UNUSED(moved);
+    if (!moved) {
+      if (isShown()) sayTrouble(ground_.trouble().value_or(sentences::current().unnamedTrouble()));
+      co_return;
+    }
   }
   const std::optional<QString> pack = co_await theLanguageOfTheTextToCome();
   if (!pack || !isShown() || opening_) co_return;
@@ -250,7 +254,7 @@ Task<> ShellState::openKept(quint32 conversation, quint32 entry, bool isChat) {
   const quint32 session = fresh->session();
   const CallResult<void> opened = co_await api::openKeptDocument(conversation, entry, isChat, session);
   if (!opened) {
-    co_await failedToOpen(opened.error(), std::nullopt, 0);
+    co_await failedToOpen(opened.error(), std::nullopt, 0, ground_.nameOfSession(conversation));
     co_return;
   }
   // Scanned before it is shown: until then nothing of it can be sent, and
@@ -347,10 +351,14 @@ Task<OwnedWorkbench> ShellState::aFreshWorkbench(std::optional<QString> profile,
   co_return OwnedWorkbench(new Workbench(pack, profile, *session));
 }
 
-Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes) {
+Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes,
+                                std::optional<QString> sessionName) {
   QString sentence = sentenceOf("opening a document", failure);
   const ApiError* error = failure.apiError();
   if (error != nullptr && file) sentence = messages::refusalOfAChosenFile(sentences::current(), *error, file->kind);
+  if (error != nullptr && sessionName) {
+    sentence = messages::humanMessageAboutASession(sentences::current(), failure, *sessionName);
+  }
   const std::optional<QString> report = co_await reportOfRefusal(failure, file, bytes);
   opening_ = false;
   if (isShown()) {

@@ -139,8 +139,10 @@ class ShellState : public QObject {
   // on; a refusal is said, the opening ends and no Workbench comes back.
   Task<OwnedWorkbench> aFreshWorkbench(std::optional<QString> profile, QString pack);
   // An opening that failed: its sentence, with the import report of a
-  // refused file, on the strip; the open Workbench stays.
-  Task<> failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes);
+  // refused file, on the strip; the open Workbench stays. A failure to read
+  // from the stored conversation `sessionName` is said as that session's.
+  Task<> failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes,
+                      std::optional<QString> sessionName = std::nullopt);
   // A chosen file that was not read: the core's refusal of its size as any
   // refusal is said, else the unnamed trouble.
   Task<> failedToRead(ChosenDocumentUnread unread, FileToRead file);
