@@ -61,6 +61,7 @@
 #include "screens/workspace_bands/the_way_in.h"
 #include "screens/workspace_bands/three_parts_empty.h"
 #include "support/core_replies.h"
+#include "support/damaged_files.h"
 #include "support/every_finding.h"
 #include "support/ground_read.h"
 #include "support/real_core.h"
@@ -626,8 +627,8 @@ const QString kTourPassphrase = QStringLiteral("a passphrase of some length");
 // A view that wants a vault of its own, or none, lives in a data directory
 // of its own, so that the views after it meet the core as they would have;
 // main goes back once the window is gone. The settings there speak the
-// window's language.
-void aDataDirectoryOfItsOwn(QuilletApp& root, const QString& name, bool withAVault) {
+// window's language. Its path.
+QString aDataDirectoryOfItsOwn(QuilletApp& root, const QString& name, bool withAVault) {
   const QString language = QLocale::languageToCode(root.uiLocale().language());
   dataDirBeforeTheView = answered(api::defaultDataDir());
   const QString own = QDir::homePath() + QLatin1Char('/') + name + QStringLiteral("-tour-") + language +
@@ -636,6 +637,7 @@ void aDataDirectoryOfItsOwn(QuilletApp& root, const QString& name, bool withAVau
   answered(api::setDataDir(own));
   if (withAVault) answered(api::vaultCreateWithPassphrase(kTourPassphrase));
   speak(language);
+  return own;
 }
 
 // Back in the tour's own data directory, its vault unlocked again.
@@ -790,6 +792,29 @@ void theSettingsAt(QuilletApp& root, SettingsRoom room) {
   if (!QTest::qWaitFor(open, testing::coreWaitMs)) qFatal("the settings panel did not open");
 }
 
+// --- The settings panel, continued (85) -----------------------------------------
+
+// The sessions room where one session's file was damaged while the vault
+// was shut: its row says why it shows nothing, the other is whole.
+void aSessionThatCannotBeRead(QuilletApp& root) {
+  const QString dataDir = aDataDirectoryOfItsOwn(root, QStringLiteral("unreadable"), true);
+  std::optional<quint32> damaged;
+  for (const QString& name : {QStringLiteral("Rent"), QStringLiteral("Lease")}) {
+    const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("en")));
+    const ConversationRow row = answered(api::conversationBegin(name, session));
+    answered(api::importDocument(session, name + QStringLiteral(".txt"),
+                                 QByteArrayLiteral("Dear Anna Schneider,\nthe rent is due on Friday.\n"),
+                                 DocumentKind::txt));
+    answered(api::closeSession(session));
+    if (!damaged) damaged = row.id();
+  }
+  answered(api::vaultLock());
+  if (!testing::flipBytes(testing::sessionFile(dataDir, *damaged))) qFatal("the session's file was not damaged");
+  answered(api::vaultUnlockWithPassphrase(kTourPassphrase));
+  finished(root.ground().refresh());
+  theSettingsAt(root, SettingsRoom::sessions);
+}
+
 }  // namespace
 
 // ---- The send sheet (views 90-…) ---------------------------------------------
@@ -903,6 +928,7 @@ int main(int argc, char** argv) {
        [](QuilletApp& root) { theSettingsAt(root, SettingsRoom::language); }},
       {QStringLiteral("84-settings-sessions"), aRoot,
        [](QuilletApp& root) { theSettingsAt(root, SettingsRoom::sessions); }},
+      {QStringLiteral("85-settings-session-unreadable"), aRoot, aSessionThatCannotBeRead},
       {QStringLiteral("90-send-sheet"), aRoot, theSendSheet},
       {QStringLiteral("91-name-for-the-file"), aRoot, theNameForTheFile},
   };
