@@ -81,6 +81,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -813,6 +814,15 @@ void aSessionThatCannotBeRead(QuilletApp& root) {
   answered(api::vaultUnlockWithPassphrase(kTourPassphrase));
   finished(root.ground().refresh());
   theSettingsAt(root, SettingsRoom::sessions);
+  // Scrolled to the row that says why, as a user reading down would see it.
+  auto* why = root.findChild<QWidget*>(QStringLiteral("session-unread"));
+  QScrollArea* scroll = nullptr;
+  for (QWidget* up = why; up != nullptr && scroll == nullptr; up = up->parentWidget()) {
+    scroll = qobject_cast<QScrollArea*>(up);
+  }
+  if (why == nullptr || scroll == nullptr) qFatal("the sessions room says nothing of the damaged session");
+  QCoreApplication::sendPostedEvents();
+  scroll->ensureWidgetVisible(why);
 }
 
 }  // namespace
