@@ -20,7 +20,7 @@ using namespace quillet::bench;
 
 // Ids of the generated operation table.
 constexpr std::int32_t kConversationOpen = 18;
-constexpr std::int32_t kVaultState = 121;
+constexpr std::int32_t kVaultState = 122;
 
 bool is_defect(const LibraryReply& reply) {
   return !reply.bytes.empty() && reply.bytes.front() == std::byte{Q_BRIDGE_REPLY_DEFECT};

@@ -5,7 +5,7 @@
 // exactly once and nothing crashes or leaks.
 //
 // The first byte of the input is the operation id (as a signed byte, so ids
-// below 1 and above 125 come too). The next chooses the spare capacity and
+// below 1 and above 126 come too). The next chooses the spare capacity and
 // the length of a program of reads; the program's bytes follow, then the
 // message, which both the program and the call read.
 #include "call/bridge_handler.h"

@@ -5,7 +5,7 @@
 //
 //   Pending<CallResult<WorkspaceSnapshot>> api::workspaceSnapshot(quint32 session) {
 //     return BridgeEntry::call(CallTask<WorkspaceSnapshot>{
-//         .id = 125,
+//         .id = 126,
 //         .arguments = [&](WireSerializer& out) { encodeU32(out, session); },
 //         .success = decodeWorkspaceSnapshot,
 //         .failure = decodeApiErrorFailure});

@@ -25,7 +25,7 @@ namespace quillet::app {
 namespace {
 
 // An id no operation has.
-constexpr std::int32_t kNoSuchOperation = 126;
+constexpr std::int32_t kNoSuchOperation = 127;
 
 void unknownSession(WireSerializer& out) { encodeU32(out, 4000000); }
 

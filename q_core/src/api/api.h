@@ -120,6 +120,8 @@ Result<ScanReport> answer_finding(std::uint32_t session, std::uint32_t finding,
 // which no other step may come to keep them. A later answer sets the alarm
 // again.
 void keep_waiting_documents(StoreSlot& slot = process_store());
+// Keeps what is due now; why not, when any of it still cannot be kept.
+Result<void> keep_what_is_due(StoreSlot& slot = process_store());
 Result<ProtectOutcome> protect(std::uint32_t session, Span span, Scope scope, Kind kind,
                                StoreSlot& slot = process_store());
 Result<ProtectOutcome> protect_all_matches(std::uint32_t session, Span span, Scope scope,

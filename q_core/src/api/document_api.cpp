@@ -5,6 +5,7 @@
 
 #include "ops/document/document_report_lines.h"
 #include "ops/document/import.h"
+#include "ops/document/keeping.h"
 #include "ops/document/open_documents.h"
 #include "ops/document/protect_all_matches.h"
 #include "ops/document/protect_cells.h"
@@ -129,6 +130,8 @@ void keep_waiting_documents(StoreSlot& slot) {
   slot.stop_alarm();
   slot.run([](Store&) {});
 }
+
+Result<void> keep_what_is_due(StoreSlot& slot) { return quillet::keep_what_is_due(slot); }
 
 Result<ProtectOutcome> protect(std::uint32_t session, Span span, Scope scope, Kind kind,
                                StoreSlot& slot) {

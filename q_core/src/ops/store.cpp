@@ -101,6 +101,14 @@ bool keeping_failed(const Store& store) {
                      [](const auto& open) { return open.second.keep_failed; });
 }
 
+bool keeping_due(const Store& store) { return !store.keeping_waits.empty() || keeping_failed(store); }
+
+Result<void> due_keeping_outcome(const Store& store) {
+  if (!keeping_due(store)) return {};
+  if (store.vault.model() && store.last_error) return fail(*store.last_error);
+  return fail(api_error::VaultLocked{});
+}
+
 void set_last_error(Store& store, std::optional<ApiError> outcome) {
   // ApiError compares deeply: texts byte for byte, refusals by variant and
   // every field, as refusal_equals and network_refusal_equals do.

@@ -90,6 +90,13 @@ inline ApiError invalid_session() { return api_error::InvalidSession{}; }
 void keep_what_waits(Store& store);
 // Whether an open document's keeping failed and is still due.
 bool keeping_failed(const Store& store);
+// Whether a keeping is still due: an answer's, waiting for its gap, or one
+// that failed.
+bool keeping_due(const Store& store);
+// What a step that kept what is due first says of it: nothing when nothing
+// is due any more; vaultLocked while no unlocked vault can take what is;
+// otherwise the failure of its last try, the store's last error.
+Result<void> due_keeping_outcome(const Store& store);
 
 // Makes a slot's alarm, given what its ring does.
 using AlarmMaker = std::function<std::unique_ptr<Alarm>(std::function<void()> ring)>;

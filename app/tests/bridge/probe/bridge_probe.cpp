@@ -21,7 +21,7 @@ using namespace quillet::app;
 using quillet::WireSerializer;
 
 // An id no operation has.
-constexpr std::int32_t kNoSuchOperation = 126;
+constexpr std::int32_t kNoSuchOperation = 127;
 
 void sendCallsOfEveryEnding(QObject* context) {
   const auto session = [](WireSerializer& out) { encodeU32(out, 999); };

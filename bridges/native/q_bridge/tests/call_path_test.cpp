@@ -110,7 +110,7 @@ protected:
 };
 
 TEST_F(CallPath, IdsOfNoAsynchronousOperationAreAnsweredOnceBeforeTheCallReturns) {
-  const std::int32_t ids[] = {0, 24, 126, -1, INT32_MIN, INT32_MAX};
+  const std::int32_t ids[] = {0, 24, 127, -1, INT32_MIN, INT32_MAX};
   q_bridge_port port = 100;
   for (std::int32_t id : ids) {
     SCOPED_TRACE(id);
@@ -185,7 +185,7 @@ TEST_F(CallPath, ADefectInAnOperationIsItsOneReplyAndTheWorkerGoesOn) {
 // The next calls on the one worker take the same store lock and answer as usual.
 TEST_F(CallPath, ADefectWhileAStepHoldsTheStoreLeavesTheStoreUsable) {
   call(410, kDefectHoldingTheStore);
-  call(411, *find_operation(68), "00 02 00 00 00 65 6E");  // open_session(none, "en")
+  call(411, *find_operation(69), "00 02 00 00 00 65 6E");  // open_session(none, "en")
   ASSERT_TRUE(fake_runtime::wait_for_replies(2));
   wait_for_queued_jobs();
   EXPECT_EQ(fake_runtime::replies_to(410), 1u);
@@ -196,7 +196,7 @@ TEST_F(CallPath, ADefectWhileAStepHoldsTheStoreLeavesTheStoreUsable) {
   EXPECT_EQ((*opened)[0], std::byte{0});
   const std::string session = hex_text(std::span(*opened).subspan(1));
 
-  call(412, *find_operation(96), session);  // session_revision
+  call(412, *find_operation(97), session);  // session_revision
   call(413, *find_operation(11), session);  // close_session
   ASSERT_TRUE(fake_runtime::wait_for_replies(4));
   EXPECT_EQ(hex_text(*fake_runtime::reply_to(412)), "00 01 00 00 00");
@@ -295,7 +295,7 @@ TEST_F(CallPath, TheSynchronousCallRefusesOtherIdsAndArguments) {
 
 TEST(OperationTable, NumbersTheNamesInTheirByteOrder) {
   const auto table = operation_table();
-  ASSERT_EQ(table.size(), 125u);
+  ASSERT_EQ(table.size(), 126u);
   // std::string orders byte by byte: "_" (0x5F) before the small letters.
   std::vector<std::string> sorted;
   for (const Operation& operation : table) sorted.emplace_back(operation.name);
@@ -316,8 +316,8 @@ TEST(OperationTable, NumbersTheNamesInTheirByteOrder) {
     std::string_view name;
   };
   const Case cases[] = {{1, "add_alias"},         {22, "conversation_turns"}, {23, "conversations"},
-                        {24, "core_version"},      {54, "init_app"},           {68, "open_session"},
-                        {125, "workspace_snapshot"}};
+                        {24, "core_version"},      {54, "init_app"},           {69, "open_session"},
+                        {126, "workspace_snapshot"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ASSERT_NE(find_operation(c.id), nullptr);
@@ -326,7 +326,7 @@ TEST(OperationTable, NumbersTheNamesInTheirByteOrder) {
   EXPECT_EQ(find_operation(24)->mode, CallMode::sync);
   EXPECT_EQ(find_operation(54)->mode, CallMode::async);
   EXPECT_EQ(find_operation(0), nullptr);
-  EXPECT_EQ(find_operation(126), nullptr);
+  EXPECT_EQ(find_operation(127), nullptr);
 }
 
 void host_marker() {}

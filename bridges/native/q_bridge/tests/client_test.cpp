@@ -28,7 +28,7 @@ TEST_F(Client, HostTablesOfAnotherMajorVersionAreRefused) {
 
 TEST_F(Client, IdsOfNoAsynchronousOperationGetOneDefectBeforeTheCallReturns) {
   start_up();
-  const std::int32_t ids[] = {0, kCoreVersion, 126, -1};
+  const std::int32_t ids[] = {0, kCoreVersion, 127, -1};
   for (std::int32_t id : ids) {
     SCOPED_TRACE(id);
     const q_bridge_port port = 1000 + id;

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <thread>
 
@@ -440,6 +441,38 @@ TEST_F(WiredCalls, MalformedArgumentsAreRefusedBeforeTheOperationRuns) {
        }},
   };
   run(unchanged);
+}
+
+// A change the disk refused to keep stays due: asked before the window
+// closes, the library keeps it once it can and says why while it cannot.
+TEST_F(WiredCalls, WhatIsDueIsKeptOrTheLibrarySaysWhyNot) {
+  const std::uint32_t session = open_document();
+  const Call before[] = {
+      {"nothing is due in a new vault", "keep_what_is_due", "", "00"},
+  };
+  run(before);
+  const auto imported = call("import_text", wire({num(session), str("Mail an anna@example.org")}));
+  ASSERT_FALSE(imported.empty());
+  ASSERT_EQ(imported[0], std::byte{0}) << defect_text(imported);
+
+  // A folder where the session file's temporary file goes: no write of it
+  // can succeed, whoever runs the test.
+  const auto in_the_way = made.dir / "sessions" / "1.qs.new";
+  std::filesystem::create_directories(in_the_way / "full");
+  const auto protect = call("protect", wire({num(session), num(0), num(4), num(1), num(10)}));
+  ASSERT_FALSE(protect.empty());
+  EXPECT_EQ(protect[0], std::byte{0}) << "the change itself stands";
+  const auto refused = call("keep_what_is_due", "");
+  EXPECT_EQ(hex_text(std::span(refused).first(std::min<std::size_t>(refused.size(), 5))),
+            "01 0B 00 00 00")
+      << "storageRefused";
+
+  std::filesystem::remove_all(in_the_way);
+  const Call after[] = {
+      {"kept once the disk takes it", "keep_what_is_due", "", "00"},
+      {"and nothing is due after it", "keep_what_is_due", "", "00"},
+  };
+  run(after);
 }
 
 // A model that keeps its answer waiting holds one worker; with two, the other

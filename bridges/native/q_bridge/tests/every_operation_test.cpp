@@ -24,7 +24,7 @@ void PrintTo(const OperationCase& c, std::ostream* os) { *os << c.name; }
 
 namespace {
 
-constexpr std::int32_t kSetDataDir = 97;
+constexpr std::int32_t kSetDataDir = 98;
 
 std::vector<std::byte> bytes_of(const WireSerializer& out) {
   return {out.bytes().begin(), out.bytes().end()};

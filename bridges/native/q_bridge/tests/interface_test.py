@@ -29,15 +29,15 @@ operation 3 later() -> unit
 
 
 class TheDescription(unittest.TestCase):
-    def test_numbers_the_125_names_in_their_byte_order(self):
+    def test_numbers_the_126_names_in_their_byte_order(self):
         with open(DESCRIPTION, encoding="utf-8") as f:
             interface = g.parse(f.read())
         names = [op.name for op in interface.operations]
-        self.assertEqual(len(names), 125)
+        self.assertEqual(len(names), 126)
         self.assertEqual(names, sorted(names, key=str.encode))
         by_name = {op.name: op for op in interface.operations}
         for op_id, name in [(1, "add_alias"), (24, "core_version"), (54, "init_app"),
-                            (68, "open_session"), (125, "workspace_snapshot")]:
+                            (69, "open_session"), (126, "workspace_snapshot")]:
             self.assertEqual(by_name[name].id, op_id, name)
         self.assertTrue(by_name["core_version"].sync and by_name["core_version"].no_error)
         self.assertFalse(by_name["init_app"].sync)

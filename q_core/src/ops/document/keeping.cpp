@@ -198,6 +198,11 @@ void keep_after_answer(Store& store, std::uint32_t number) {
   keep_now(store, number);
 }
 
+Result<void> keep_what_is_due(StoreSlot& slot) {
+  // The step keeps what is due before its body, as every step does.
+  return slot.run([](Store& store) { return due_keeping_outcome(store); });
+}
+
 bool persist_bench_locked(StoreSlot& slot, std::uint32_t number) {
   return slot.run([&](Store& store) { return persist_bench(store, number); });
 }

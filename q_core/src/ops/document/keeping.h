@@ -40,6 +40,11 @@ bool persist_bench_locked(StoreSlot& slot, std::uint32_t number);
 inline constexpr std::chrono::milliseconds kAnswerKeepingGap{250};
 void keep_after_answer(Store& store, std::uint32_t number);
 
+// One step that keeps everything due now (keepings that failed, answers
+// waiting for their gap): nothing when all of it is kept or nothing was due,
+// else why not (due_keeping_outcome). The window asks it before it closes.
+Result<void> keep_what_is_due(StoreSlot& slot);
+
 // The entry as the document stands now; `time` is when it was first kept.
 KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, std::uint64_t time);
 

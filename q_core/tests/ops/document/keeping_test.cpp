@@ -881,5 +881,79 @@ TEST(PersistBench, AKeepingThatFailedBeforeALockGoesBackToItsConversation) {
   EXPECT_TRUE(hand_mark_on_disk(t.dir.path()));
 }
 
+// Whether a store started afresh finds the letter kept as it stands now.
+bool kept_as_it_stands(TestStore& t, std::uint32_t letter) {
+  const std::size_t places =
+      t.slot.run_answering([&](Store& s) { return s.open_documents.at(letter).protections.size(); });
+  TestStore restarted;
+  restarted_over(restarted, t.dir.path());
+  const auto entry = kept_after_a_restart(restarted, "letter-de.txt");
+  return entry && entry->marks.size() == places;
+}
+
+// What the window asks before it closes: everything due kept now, or why
+// it cannot be.
+TEST(KeepWhatIsDue, KeepsWhatIsDueOrSaysWhyNot) {
+  struct Case {
+    const char* name;
+    std::function<void(TestStore&, std::uint32_t letter)> meanwhile;
+    std::optional<ApiError> answer;  // nothing when all is kept
+    bool kept;  // the letter on disk as it stands
+  };
+  const auto refused_keep = [](TestStore& t, std::uint32_t letter) {
+    t.files.fail_at(testing::FileStep::Write, "1.qs");
+    ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+  };
+  const Case cases[] = {
+      {"nothing due", [](TestStore&, std::uint32_t) {}, std::nullopt, true},
+      {"a keeping that failed, the disk still full", refused_keep,
+       storage_refused("the disk refused the write"), false},
+      {"a keeping that failed, space found again",
+       [&](TestStore& t, std::uint32_t letter) {
+         refused_keep(t, letter);
+         t.files.clear();
+       },
+       std::nullopt, true},
+      {"answers waiting for their gap",
+       [](TestStore& t, std::uint32_t letter) {
+         ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+         answer_every_waiting(t, letter);
+         ASSERT_FALSE(t.slot.run_answering([](Store& s) { return s.keeping_waits.empty(); }));
+       },
+       std::nullopt, true},
+      {"a keeping that failed before the vault locked",
+       [&](TestStore& t, std::uint32_t letter) {
+         refused_keep(t, letter);
+         t.lock_vault();
+       },
+       api_error::VaultLocked{}, false},
+  };
+  // A case in a function of its own: a fatal failure ends that case alone.
+  const auto run = [](const Case& c) {
+    TestStore t;
+    t.create_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    c.meanwhile(t, letter);
+    const auto kept = keep_what_is_due(t.slot);
+    t.files.clear();
+    if (c.answer) {
+      ASSERT_FALSE(kept.has_value());
+      if (c.answer->is<api_error::StorageRefused>()) {
+        EXPECT_TRUE(kept.error().is<api_error::StorageRefused>()) << kept.error().describe();
+      } else {
+        EXPECT_EQ(kept.error(), *c.answer);
+      }
+    } else {
+      EXPECT_TRUE(kept.has_value()) << kept.error().describe();
+      EXPECT_FALSE(last_error_now(t).has_value());
+    }
+    EXPECT_EQ(kept_as_it_stands(t, letter), c.kept);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c);
+  }
+}
+
 }  // namespace
 }  // namespace quillet

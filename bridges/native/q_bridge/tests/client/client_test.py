@@ -152,11 +152,11 @@ class TheCodec(unittest.TestCase):
                 self.assertIn(want, str(caught.exception))
 
     def test_the_ids_follow_the_byte_order_of_the_names(self):
-        self.assertEqual(len(OPERATIONS), 125)
+        self.assertEqual(len(OPERATIONS), 126)
         self.assertEqual(OPERATIONS, sorted(OPERATIONS, key=str.encode))
         for name, op_id in [("add_alias", 1), ("core_version", 24), ("init_app", 54),
                             ("conversation_turns", 22), ("conversations", 23),
-                            ("open_session", 68), ("workspace_snapshot", 125)]:
+                            ("open_session", 69), ("workspace_snapshot", 126)]:
             self.assertEqual(OPERATION_ID[name], op_id, name)
 
 
@@ -188,7 +188,7 @@ class TheLibrary(unittest.TestCase):
         self.assertEqual(version.count(" · "), 2, version)
 
     def test_a_rejected_id_gives_one_defect_before_the_call_returns(self):
-        for op_id in [0, 24, 126, -1]:
+        for op_id in [0, 24, 127, -1]:
             with self.subTest(op_id):
                 port = self.client.call_async_raw(op_id, b"")
                 replies = self.client.replies_now(port)
