@@ -4,8 +4,9 @@
 // copy, no session left open), a conversation that cannot be entered, the
 // progress line while a document is opened, the settings panel, the click
 // beside it and the way back to it from a workspace built behind it, the
-// window's events, a kept document shown only once its scan
-// on opening has ended, a document removed with its question and chat kept,
+// window's events and its close, held until what is due is kept, a kept
+// document shown only once its conversation was entered and its scan on
+// opening has ended, a document removed with its question and chat kept,
 // and a chat ended that starts from zero.
 #include "screens/shell/q_shell.h"
 #include "screens/shell/shell_state.h"
@@ -165,6 +166,19 @@ class HoldsThePackSwitch : public ForwardingBridgeApi {
     auto fromCore = ForwardingBridgeApi::qCoreApiScan(session);
     if (rescan.asked()) return fromCore;
     return rescan.hold(fromCore);
+  }
+};
+
+// Holds the core's answer to the first keep of what is due until the test
+// lets it through; hands every later one on.
+class HoldsTheKeep : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  mutable testing::HeldReply<void> keep;
+
+  Pending<CallResult<void>> qCoreApiKeepWhatIsDue() const override {
+    if (keep.asked()) return ForwardingBridgeApi::qCoreApiKeepWhatIsDue();
+    return keep.hold(ForwardingBridgeApi::qCoreApiKeepWhatIsDue());
   }
 };
 
@@ -1122,6 +1136,76 @@ class ShellTest : public QObject {
     QVERIFY(shell.state.settingsOpen());
     // The readings the closing began end before the shell goes.
     QVERIFY(refreshed(shell.ground));
+  }
+
+  // Closing the window first keeps what is due, on the real core. With
+  // nothing due, or once the disk takes it, the window closes without a
+  // question. A keep that fails again (a folder stands where the
+  // conversation's file is written) asks: Cancel keeps the window, "Quit
+  // anyway" closes it. Closing again while the core keeps starts no second
+  // keep.
+  void closingTheWindowKeepsWhatIsDueFirst() {
+    struct Case {
+      const char* name;
+      bool due;
+      bool freedFirst;  // the folder taken away before the window is closed
+    };
+    const Case cases[] = {{"nothing due", false, false},
+                          {"a keep due, the disk free again", true, true},
+                          {"a keep due that fails again", true, false}};
+    for (const Case& c : cases) {
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      QVERIFY2(opened(shell, u"letter.txt"_s, kLetter.toUtf8()), c.name);
+      AWAIT_VALUE(open, api::conversationOpen());
+      QVERIFY2(open, c.name);
+      if (c.due) {
+        QVERIFY2(testing::aFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+        const qsizetype rent = kLetter.indexOf(u"rent"_s);
+        AWAIT_VALUE(byHand, api::protect(shell.state.workbench()->session(),
+                                         Span(quint32(rent), quint32(rent + 4)), Scope::once, Kind::custom));
+        Q_UNUSED(byHand);
+        AWAIT_VALUE(snapshot, api::workspaceSnapshot(shell.state.workbench()->session()));
+        QVERIFY2(snapshot.trouble() && snapshot.trouble()->is<ApiError_StorageRefused>(), c.name);
+        if (c.freedFirst) QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+      }
+      auto& keeping = core_.putInFront<HoldsTheKeep>();
+      core_.forgetSent();
+      shell.window.close();
+      shell.window.close();
+      AWAIT_VERIFY(keeping.keep.answered());
+      QVERIFY2(shell.window.isVisible(), c.name);
+      QCOMPARE(core_.sent().count(u"keepWhatIsDue"_s), 1);
+      keeping.keep.letThrough();
+      const bool asks = c.due && !c.freedFirst;
+      if (!asks) {
+        QTRY_VERIFY2(!shell.window.isVisible(), c.name);
+        QVERIFY2(!shell.find<QWidget>(u"quit-with-changes-not-saved"_s), c.name);
+      } else {
+        // Said as a change not saved yet, with the core's reason.
+        QWidget* question = shell.waitFor(u"quit-with-changes-not-saved"_s);
+        QVERIFY2(question, c.name);
+        const auto around = messages::aroundTheValue(
+            [](const QString& why) { return sentences::current().quitWithChangesNotSaved(why); });
+        QVERIFY2(question->accessibleName().startsWith(around.before), qPrintable(question->accessibleName()));
+        QVERIFY2(question->accessibleName().endsWith(around.after), qPrintable(question->accessibleName()));
+        QCOMPARE(question->findChild<QButton*>(u"cancel"_s)->text(), sentences::current().cancelDialog());
+        QCOMPARE(question->findChild<QButton*>(u"quit-anyway"_s)->text(), sentences::current().quitAnyway());
+        QTest::mouseClick(question->findChild<QButton*>(u"cancel"_s), Qt::LeftButton);
+        QTRY_VERIFY2(!shownIn(&shell.window, u"quit-with-changes-not-saved"_s), c.name);
+        QVERIFY2(shell.window.isVisible(), c.name);
+
+        shell.window.close();
+        QWidget* again = shell.waitFor(u"quit-with-changes-not-saved"_s);
+        QVERIFY2(again, c.name);
+        QVERIFY2(shell.window.isVisible(), c.name);
+        QTest::mouseClick(again->findChild<QButton*>(u"quit-anyway"_s), Qt::LeftButton);
+        QTRY_VERIFY2(!shell.window.isVisible(), c.name);
+        QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+      }
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
+    }
   }
 
   void theWindowsEventsHideWhatWasRevealed() {

@@ -793,6 +793,32 @@ void theSettingsAt(QuilletApp& root, SettingsRoom room) {
   if (!QTest::qWaitFor(open, testing::coreWaitMs)) qFatal("the settings panel did not open");
 }
 
+// --- Closing the window (15) ---------------------------------------------------
+
+// The window closed while a keep fails again: a document kept in a
+// conversation, a word of it protected by hand while a folder stands where
+// the conversation's file is written.
+void theQuitQuestion(QuilletApp& root) {
+  const QString dataDir = aDataDirectoryOfItsOwn(root, QStringLiteral("quit"), true);
+  finished(root.ground().refresh());
+  const QString letter = QStringLiteral("Dear Anna Schneider,\nplease pay the rent by Friday.\n");
+  Workbench* workbench = openedInTheShell(root, QStringLiteral("letter.txt"), letter, QStringLiteral("en"))->workbench();
+  const std::optional<quint32> open = answered(api::conversationOpen());
+  if (!open || !testing::aFolderWhereTheKeepWrites(dataDir, *open)) qFatal("the keep is not kept from writing");
+  const auto rent = static_cast<quint32>(letter.indexOf(QStringLiteral("rent")));
+  finished(workbench->select(Span(rent, rent + 4)));
+  finished(workbench->protectSelection(Kind::custom));
+  root.window()->close();
+  const auto asked = [&] {
+    auto* question = root.window()->findChild<QWidget*>(QStringLiteral("quit-with-changes-not-saved"));
+    return question != nullptr && question->isVisible();
+  };
+  if (!QTest::qWaitFor(asked, testing::coreWaitMs)) qFatal("closing the window asked nothing");
+  // Taken away at once: the tour's own data directory is set again after
+  // this view, which a keep that still failed would refuse.
+  if (!testing::noFolderWhereTheKeepWrites(dataDir, *open)) qFatal("the folder in the keep's way stayed");
+}
+
 // --- The settings panel, continued (85) -----------------------------------------
 
 // The sessions room where one session's file was damaged while the vault
@@ -900,6 +926,7 @@ int main(int argc, char** argv) {
        [](QuilletApp& root) { aDocumentBegun(root, aShellFile(QStringLiteral("long.txt"), aLongLetter())).detach(); }},
       {QStringLiteral("14-refusal-strip"), aRoot,
        [](QuilletApp& root) { finished(aDocumentBegun(root, aShellFile(QStringLiteral("scan.pdf"), testing::anImageOnlyPdf()))); }},
+      {QStringLiteral("15-quit-question"), aRoot, theQuitQuestion},
       {QStringLiteral("20-workspace-empty"), aRoot, theEmptyWorkspace},
       {QStringLiteral("21-workspace-tapped-word"), aRoot, aTappedWord, true},
       {QStringLiteral("22-workspace-walk"), aRoot, theWalk},

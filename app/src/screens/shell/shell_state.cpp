@@ -1,6 +1,8 @@
 #include "screens/shell/shell_state.h"
 
+#include "core/defects.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/sentences.h"
 #include "core/session_state/failures.h"
 #include "core/session_state/ground.h"
@@ -8,6 +10,7 @@
 #include "core/session_state/workbench.h"
 #include "core/the_clipboard.h"
 #include "widgets/language_list/the_language_of_a_new_session.h"
+#include "widgets/overlay/confirm.h"
 #include "widgets/the_way_back/the_reading.h"
 
 #include "bridge/api.h"
@@ -440,6 +443,52 @@ Task<> ShellState::afterAWindowEvent(Pending<CallResult<void>> call) {
     co_return;
   }
   co_await open->syncReveals();
+}
+
+// Closing the window ------------------------------------------------------------
+
+bool ShellState::mayTheWindowClose() {
+  if (closing_ == Closing::letThrough) return true;
+  if (closing_ == Closing::notAsked) {
+    closing_ = Closing::held;
+    closeOnceKept().detach();
+  }
+  return false;
+}
+
+Task<> ShellState::closeOnceKept() {
+  // A keep that failed is kept by a later step; quitting is the last one.
+  const CallResult<void> kept = co_await api::keepWhatIsDue();
+  if (kept) {
+    closeTheWindow();
+    co_return;
+  }
+  if (!isShown()) {
+    closing_ = Closing::notAsked;
+    co_return;
+  }
+  const AppLocalizations& said = sentences::current();
+  const QString why = messages::whyItWasNotSaved(said, kept.error());
+  if (kept.error().apiError() == nullptr) reportDefect("keeping what is due before the window closes", kept.error());
+  Confirmation asked;
+  asked.key = u"quit-with-changes-not-saved"_s;
+  asked.text = said.quitWithChangesNotSaved(why);
+  asked.yesKey = u"quit-anyway"_s;
+  asked.yesLabel = said.quitAnyway();
+  asked.yesColour = QColor::fromRgba(Qc::warning);
+  asked.noLabel = said.cancelDialog();
+  Pending<std::optional<bool>> answer = confirm(view_.data(), said, asked);
+  const std::optional<bool> quit = co_await std::move(answer);
+  if (quit.value_or(false)) {
+    closeTheWindow();
+  } else {
+    closing_ = Closing::notAsked;
+  }
+}
+
+void ShellState::closeTheWindow() {
+  closing_ = Closing::letThrough;
+  if (view_) view_->window()->close();
 }
 
 }  // namespace quillet::app
