@@ -230,6 +230,8 @@ private slots:
     QVERIFY(shown);
     QVERIFY2(shown->startsWith(around.before) && shown->endsWith(around.after), qPrintable(*shown));
     QVERIFY2(shown->contains(reason), qPrintable(*shown));
+    // A keep still failing would hold the next test's data directory back.
+    QVERIFY(testing::noFolderWhereTheKeepWrites(core_.dataDir(), *open));
   }
 
   // The core snaps the selection; protecting it puts its token in the
