@@ -163,6 +163,36 @@ QString humanMessage(const AppLocalizations& sentences, const CallFailure& failu
   return sentences.unnamedTrouble();
 }
 
+bool itsFileCouldNotBeRead(const ApiError& error) {
+  if (error.is<ApiError_VaultAuthenticationFailed>()) return true;
+  const auto* refused = error.as<ApiError_PayloadRefused>();
+  return refused != nullptr && !refused->reason().trimmed().startsWith(u"there is no ");
+}
+
+QString humanMessageAboutASession(const AppLocalizations& sentences, const CallFailure& failure,
+                                  const QString& sessionName) {
+  const ApiError* error = failure.apiError();
+  if (error != nullptr && itsFileCouldNotBeRead(*error)) return sentences.sessionUnreadable(theirOwnWord(sessionName));
+  return humanMessage(sentences, failure);
+}
+
+QString troubleOnTheDisk(const AppLocalizations& sentences, const ApiError& error) {
+  if (!error.is<ApiError_StorageRefused>()) return humanMessage(sentences, error);
+  return sentences.troubleNotSavedYet(whyItWasNotSaved(sentences, error));
+}
+
+QString whyItWasNotSaved(const AppLocalizations& sentences, const ApiError& error) {
+  if (const auto* refused = error.as<ApiError_StorageRefused>()) {
+    return withoutFinalStop(asClause(sentences, refused->reason()));
+  }
+  return withoutFinalStop(humanMessage(sentences, error));
+}
+
+QString whyItWasNotSaved(const AppLocalizations& sentences, const CallFailure& failure) {
+  if (const ApiError* error = failure.apiError()) return whyItWasNotSaved(sentences, *error);
+  return withoutFinalStop(sentences.unnamedTrouble());
+}
+
 QString refusalOfAChosenFile(const AppLocalizations& sentences, const ApiError& error, DocumentKind kind) {
   const auto* refused = error.as<ApiError_DocumentRefused>();
   const auto* tooLong = refused != nullptr ? refused->reason().as<Refusal_TextTooLarge>() : nullptr;

@@ -26,6 +26,30 @@ QString humanMessage(const AppLocalizations& sentences, const ApiError& error);
 // core) is `unnamedTrouble`, since nothing the user did explains it.
 QString humanMessage(const AppLocalizations& sentences, const CallFailure& failure);
 
+// Whether the core's error about a stored conversation says that its file
+// could not be read: a seal that does not open with the conversation's key
+// (the file damaged, though the vault is open), or a record refused as cut
+// short or written by a newer version. The core refuses a conversation or a
+// data directory that is not there as a payload too, with a reason that
+// begins "there is no "; that says nothing of a file.
+bool itsFileCouldNotBeRead(const ApiError& error);
+// The sentence for a failed call about the stored conversation named
+// `sessionName`: a file it could not read is said as that session's, not as
+// the vault's; anything else as humanMessage.
+QString humanMessageAboutASession(const AppLocalizations& sentences, const CallFailure& failure,
+                                  const QString& sessionName);
+
+// The sentence for the trouble an open document's snapshot carries: a keep
+// the disk refused is said as changes not saved yet, which the next step
+// tries again, not as a place the user chose being refused; anything else as
+// humanMessage.
+QString troubleOnTheDisk(const AppLocalizations& sentences, const ApiError& error);
+// Why the latest changes were not saved, to stand after a dash in a sentence
+// that goes on: a refused write's reason as the core gave it, else the
+// sentence of the failure; without a final stop.
+QString whyItWasNotSaved(const AppLocalizations& sentences, const ApiError& error);
+QString whyItWasNotSaved(const AppLocalizations& sentences, const CallFailure& failure);
+
 // The sentence for the core's refusal of a file the user chose, sent to it
 // as `kind`: as humanMessage, except that a plain text over the text limit
 // was not unpacked, and is said to be longer than Quillet reads in one

@@ -1,8 +1,10 @@
 // Every error the core can report, as the sentence the user reads, in English
 // and in Arabic: each variant of the error, of the document refusals and of
 // the network refusals, and the edge cases of the core's own reasons (blanks
-// around them, a stop or none, nothing at all). The texts are the catalogue's
-// as its translators pinned them.
+// around them, a stop or none, nothing at all); a stored conversation's file
+// that cannot be read, said as the session's, and a keep the disk refused,
+// said as changes not saved yet. The texts are the catalogue's as its
+// translators pinned them.
 #include "core/messages.h"
 
 #include "languages.h"
@@ -318,6 +320,76 @@ class ErrorSentencesTest : public QObject {
       QCOMPARE(messages::refusalOfAChosenFile(catalogueOf(u"en"_s), c.error, c.kind), c.english);
       QCOMPARE(messages::refusalOfAChosenFile(catalogueOf(u"ar"_s), c.error, c.kind), c.arabic);
     }
+  }
+
+  // About a stored conversation, a file the core could not read (its seal
+  // does not open, its record is cut short or written by a newer version) is
+  // said as that session's; a conversation or a folder that is not there,
+  // and any other failure, reads as ever.
+  void aSessionsFileThatCannotBeReadIsTheSessions() {
+    struct Case {
+      const char* name;
+      CallFailure failure;
+      bool theSessions;
+    };
+    const Case cases[] = {
+        {"its file damaged", CallFailure(ApiError(ApiError_VaultAuthenticationFailed())), true},
+        {"its file cut short", CallFailure(ApiError(ApiError_PayloadRefused(u"this vault file is truncated"_s))), true},
+        {"written by a newer version",
+         CallFailure(ApiError(ApiError_PayloadRefused(
+             u"this session was written by a newer version (session format 8, this build knows 7)"_s))),
+         true},
+        {"no such session", CallFailure(ApiError(ApiError_PayloadRefused(u"there is no session 4"_s))), false},
+        {"no data directory",
+         CallFailure(ApiError(ApiError_PayloadRefused(u"there is no data directory to keep a session in"_s))), false},
+        {"a write refused", CallFailure(ApiError(ApiError_StorageRefused(u"the disk is full"_s))), false},
+        {"a defect", CallFailure::bridgePanic(u"index out of range"_s), false},
+    };
+    for (const QString& language : {u"en"_s, u"ar"_s}) {
+      const AppLocalizations sentences = catalogueOf(language);
+      for (const Case& c : cases) {
+        const QString expected = c.theSessions ? sentences.sessionUnreadable(testing::isolated(u"Miete"_s))
+                                               : messages::humanMessage(sentences, c.failure);
+        QCOMPARE(messages::humanMessageAboutASession(sentences, c.failure, u"Miete"_s), expected);
+      }
+    }
+  }
+
+  // A keep the disk refused reads as changes not saved yet, with the core's
+  // reason as a clause, and the quit question takes the same clause; any
+  // other trouble of a document reads as ever.
+  void aKeepTheDiskRefusedIsNotSavedYet() {
+    struct Case {
+      const char* name;
+      ApiError error;
+      const char16_t* onTheDisk;
+      const char16_t* why;
+    };
+    const Case cases[] = {
+        {"a write refused", ApiError(ApiError_StorageRefused(u"Session: the disk is full."_s)),
+         u"Your latest changes are not saved yet — \u2068session: the disk is full\u2069. Quillet tries again at your "
+         u"next step.",
+         u"\u2068session: the disk is full\u2069"},
+        {"without a reason", ApiError(ApiError_StorageRefused(u" "_s)),
+         u"Your latest changes are not saved yet — the reason was not reported. Quillet tries again at your next step.",
+         u"the reason was not reported"},
+        {"a payload refused", ApiError(ApiError_PayloadRefused(u"the request is too long"_s)),
+         u"The request is too long.", u"The request is too long"},
+        {"changed elsewhere", ApiError(ApiError_SessionChangedElsewhere()),
+         u"This session's file on your disk was not written by this window, so Quillet did not write over it. Close "
+         u"the other copy, or lock and unlock here to read what it wrote.",
+         u"This session's file on your disk was not written by this window, so Quillet did not write over it. Close "
+         u"the other copy, or lock and unlock here to read what it wrote"},
+    };
+    const AppLocalizations english = catalogueOf(u"en"_s);
+    for (const Case& c : cases) {
+      QCOMPARE(messages::troubleOnTheDisk(english, c.error), QString::fromUtf16(c.onTheDisk));
+      QCOMPARE(messages::whyItWasNotSaved(english, c.error), QString::fromUtf16(c.why));
+    }
+    QCOMPARE(messages::whyItWasNotSaved(english, CallFailure::closeStream()),
+             u"Something went wrong. Quillet did not complete the action"_s);
+    QCOMPARE(messages::troubleOnTheDisk(catalogueOf(u"ar"_s), ApiError(ApiError_StorageRefused(u"the disk is full"_s))),
+             u"لم تُحفَظ تغييراتك الأخيرة بعد — \u2068the disk is full\u2069. سيحاول Quillet مجدداً في خطوتك التالية."_s);
   }
 
   // A reason the core sends is shown as it came, apart from its edges: the

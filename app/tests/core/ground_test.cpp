@@ -9,6 +9,7 @@
 #include "core/messages.h"
 #include "core/sentences.h"
 #include "open_documents_support.h"
+#include "support/damaged_files.h"
 #include "support/keeps_connections.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
@@ -79,6 +80,20 @@ public:
                                        home->profiles(), home->packs(), home->providers(), home->settings(), kinds));
         });
     return answer;
+  }
+};
+
+// Answers the kept documents of one conversation with a failure of the
+// test's choosing; hands every other call on.
+class FailsOneConversation : public ForwardingBridgeApi {
+public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  quint32 conversation = 0;
+  std::optional<CallFailure> failure;
+
+  Pending<CallResult<QList<KeptRow>>> qCoreApiKeptDocuments(quint32 number) const override {
+    if (!failure || number != conversation) return ForwardingBridgeApi::qCoreApiKeptDocuments(number);
+    return failedAtOnce<QList<KeptRow>>(*failure);
   }
 };
 
@@ -261,6 +276,52 @@ private slots:
     QCOMPARE(ground.turnsBySession().keys(), QList<quint32>{*withDocument});
     QVERIFY(!ground.turnsBySession().value(*withDocument).isEmpty());
     QCOMPARE(core_.sent().count(u"conversationTurns"_s), 1);
+  }
+
+  // A conversation whose file the core cannot read (three bytes flipped while
+  // the vault was shut) is listed with why, in its own name, and hides
+  // nothing of the others: their kept documents are read whole. A defect
+  // while reading one still fails the picture, which keeps what it had.
+  void aConversationThatCannotBeReadHidesOnlyItself() {
+    AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
+    Q_UNUSED(created);
+    // The damaged one first, as the core lists them.
+    quint32 rent = 0;
+    quint32 lease = 0;
+    for (const auto& [name, number] : {std::pair{u"Rent"_s, &rent}, std::pair{u"Lease"_s, &lease}}) {
+      AWAIT_VALUE(session, api::openSession(std::nullopt, u"en"_s));
+      AWAIT_VALUE(row, api::conversationBegin(name, session));
+      AWAIT_DONE(api::importDocument(session, name + u".txt"_s, "Dear Anna Schneider,\nthe rent is due.\n",
+                                     DocumentKind::txt));
+      *number = row.id();
+    }
+    AWAIT_DONE(api::vaultLock());
+    QVERIFY(testing::flipBytes(testing::sessionFile(core_.dataDir(), rent)));
+    AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
+    Q_UNUSED(unlocked);
+
+    Ground ground;
+    auto refreshed = ground.refresh();
+    AWAIT_TASK(refreshed);
+    QVERIFY2(!ground.trouble(), qPrintable(ground.trouble().value_or(QString())));
+    QVERIFY(ground.rowOfSession(rent) && ground.rowOfSession(lease));
+    QCOMPARE(ground.keptBySession().value(lease).size(), 1);
+    QVERIFY(!ground.keptBySession().contains(rent));
+    QVERIFY(!ground.turnsBySession().contains(rent));
+    QCOMPARE(ground.unreadBySession().keys(), QList<quint32>{rent});
+    QCOMPARE(ground.unreadBySession().value(rent), testing::english().sessionUnreadable(testing::isolated(u"Rent"_s)));
+
+    auto& fails = core_.putInFront<FailsOneConversation>();
+    fails.conversation = lease;
+    fails.failure = CallFailure::bridgePanic(u"the worker fell over"_s);
+    const auto kept = ground.keptBySession();
+    const auto unread = ground.unreadBySession();
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"refreshing.*the worker fell over"_s));
+    auto broken = ground.refresh();
+    AWAIT_TASK(broken);
+    QVERIFY(!ground.trouble());
+    QCOMPARE(ground.keptBySession(), kept);
+    QCOMPARE(ground.unreadBySession(), unread);
   }
 
   // What was read before the failure is new, the rest as it was; the core's

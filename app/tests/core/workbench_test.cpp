@@ -3,14 +3,16 @@
 // an e-mail address. Selecting, protecting, undoing and unprotecting as they
 // reach the core; the review's walk over the waiting words; protecting down
 // held lines; switching the pack and the profile; reveals the core hides; a
-// refusal kept as the trouble; replies that come late or out of order; and
-// disposal.
+// refusal kept as the trouble; a keep the disk refused; replies that come
+// late or out of order; and disposal.
 #include "core/session_state/workbench.h"
 
 #include "core/messages.h"
 #include "core/sentences.h"
+#include "support/damaged_files.h"
 #include "support/held_reply.h"
 #include "support/real_core.h"
+#include "support/sentences.h"
 
 #include "bridge/api.h"
 
@@ -199,6 +201,37 @@ private slots:
     QCOMPARE(workbench.snapshot()->tokens().size(), 2);
     QVERIFY(workbench.cameBack());
     QVERIFY2(!workbench.troubleToShow(), qPrintable(workbench.troubleToShow().value_or(QString())));
+  }
+
+  // A keep the disk refuses (a folder stands where the conversation's file
+  // is written) reads as the latest changes not saved yet, with the core's
+  // reason, and not as a place the user chose being refused.
+  void aKeepTheDiskRefusedReadsAsNotSavedYet() {
+    AWAIT_VALUE(created, api::vaultCreateWithPassphrase(u"a passphrase of some length"_s));
+    Q_UNUSED(created);
+    const auto workbench = opened();
+    QVERIFY(workbench);
+    AWAIT_VALUE(open, api::conversationOpen());
+    QVERIFY(open);
+    QVERIFY(testing::aFolderWhereTheKeepWrites(core_.dataDir(), *open));
+    auto selected = workbench->select(spanOf(kLetter, u"von"_s));
+    AWAIT_TASK(selected);
+    auto protecting = workbench->protectSelection(Kind::custom);
+    AWAIT_TASK(protecting);
+    QVERIFY(protecting.result());
+
+    const std::optional<ApiError> refused = workbench->snapshot()->trouble();
+    QVERIFY(refused && refused->is<ApiError_StorageRefused>());
+    QString reason = refused->as<ApiError_StorageRefused>()->reason().trimmed().sliced(1);
+    if (reason.endsWith(u'.')) reason.chop(1);
+    const auto around =
+        messages::aroundTheValue([](const QString& why) { return testing::english().troubleNotSavedYet(why); });
+    const std::optional<QString> shown = workbench->troubleToShow();
+    QVERIFY(shown);
+    QVERIFY2(shown->startsWith(around.before) && shown->endsWith(around.after), qPrintable(*shown));
+    QVERIFY2(shown->contains(reason), qPrintable(*shown));
+    // A keep still failing would hold the next test's data directory back.
+    QVERIFY(testing::noFolderWhereTheKeepWrites(core_.dataDir(), *open));
   }
 
   // The core snaps the selection; protecting it puts its token in the

@@ -1,14 +1,16 @@
 // The sessions room of the settings panel on the real core, with an unlocked
 // vault: the stored conversations listed highest number first whatever order
 // the core gives them in; beginning one with a name and a language; entering
-// one and going to one by its name; renaming one; deleting one only on yes,
-// never when the dialog is put away, starting from zero when it was the open
-// one.
+// one and going to one by its name; a session whose file cannot be read;
+// renaming one; deleting one only on yes, never when the dialog is put away,
+// starting from zero when it was the open one.
 #include "settings_panel_support.h"
 
+#include "support/damaged_files.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/trouble.h"
 #include "widgets/overlay/overlay.h"
 
 #include "bridge/api.h"
@@ -196,6 +198,45 @@ class SessionsRoomTest : public testing::RealCoreTestCase {
     const auto opened = testing::awaited(api::conversationOpen());
     QVERIFY(opened && *opened);
     QCOMPARE(**opened, std::optional(other));
+  }
+
+  // A session whose file cannot be read (a byte flipped, the file cut to 10
+  // bytes) says so in its row, in its own name, and entering it is refused
+  // with the same sentence, not the vault's: the one open before stays open.
+  void aSessionThatCannotBeRead_data() {
+    QTest::addColumn<bool>("cut");
+    QTest::newRow("a flipped byte") << false;
+    QTest::newRow("a file cut to 10 bytes") << true;
+  }
+  void aSessionThatCannotBeRead() {
+    QFETCH(bool, cut);
+    const QList<quint32> numbers = conversations({u"Rent"_s, u"Lease"_s});
+    QCOMPARE(numbers.size(), 2);
+    const quint32 rent = numbers[0];
+    const quint32 lease = numbers[1];
+    // As in the program's next run, where entering a conversation reads its
+    // file.
+    AWAIT_DONE(api::vaultLock());
+    AWAIT_DONE(api::setDataDir(core_.dataDir()));
+    const QString file = testing::sessionFile(core_.dataDir(), rent);
+    QVERIFY(cut ? testing::cutTo(file, 10) : testing::flipBytes(file, 1));
+    AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
+    Q_UNUSED(unlocked);
+    AWAIT_VALUE(entered, api::conversationEnter(lease, std::nullopt));
+    Q_UNUSED(entered);
+
+    ShownPanel shown;
+    QVERIFY(shown.open(SettingsRoom::sessions));
+    const QString sentence = testing::english().sessionUnreadable(testing::isolated(u"Rent"_s));
+    auto* unread = inRow<QLabel>(shown, rent, u"session-unread"_s);
+    QVERIFY(unread);
+    QCOMPARE(unread->text(), sentence);
+    QVERIFY(!inRow<QLabel>(shown, lease, u"session-unread"_s));
+
+    QTest::mouseClick(inRow(shown, rent, u"session-enter"_s), Qt::LeftButton);
+    AWAIT_VERIFY(shown.find<Trouble>(u"sessions-trouble"_s));
+    QCOMPARE(shown.find<Trouble>(u"sessions-trouble"_s)->text(), sentence);
+    QCOMPARE(shown.ground.openConversation(), std::optional(lease));
   }
 
   // Only a name that is not blank and not the one it has is sent, trimmed.

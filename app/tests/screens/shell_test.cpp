@@ -4,8 +4,9 @@
 // copy, no session left open), a conversation that cannot be entered, the
 // progress line while a document is opened, the settings panel, the click
 // beside it and the way back to it from a workspace built behind it, the
-// window's events, a kept document shown only once its scan
-// on opening has ended, a document removed with its question and chat kept,
+// window's events and its close, held until what is due is kept, a kept
+// document shown only once its conversation was entered and its scan on
+// opening has ended, a document removed with its question and chat kept,
 // and a chat ended that starts from zero.
 #include "screens/shell/q_shell.h"
 #include "screens/shell/shell_state.h"
@@ -17,6 +18,7 @@
 #include "core/session_state/ground.h"
 #include "core/session_state/workbench.h"
 #include "support/a_pipe_without_a_writer.h"
+#include "support/damaged_files.h"
 #include "support/file_reads.h"
 #include "support/held_reply.h"
 #include "support/real_core.h"
@@ -164,6 +166,19 @@ class HoldsThePackSwitch : public ForwardingBridgeApi {
     auto fromCore = ForwardingBridgeApi::qCoreApiScan(session);
     if (rescan.asked()) return fromCore;
     return rescan.hold(fromCore);
+  }
+};
+
+// Holds the core's answer to the first keep of what is due until the test
+// lets it through; hands every later one on.
+class HoldsTheKeep : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  mutable testing::HeldReply<void> keep;
+
+  Pending<CallResult<void>> qCoreApiKeepWhatIsDue() const override {
+    if (keep.asked()) return ForwardingBridgeApi::qCoreApiKeepWhatIsDue();
+    return keep.hold(ForwardingBridgeApi::qCoreApiKeepWhatIsDue());
   }
 };
 
@@ -1123,6 +1138,76 @@ class ShellTest : public QObject {
     QVERIFY(refreshed(shell.ground));
   }
 
+  // Closing the window first keeps what is due, on the real core. With
+  // nothing due, or once the disk takes it, the window closes without a
+  // question. A keep that fails again (a folder stands where the
+  // conversation's file is written) asks: Cancel keeps the window, "Quit
+  // anyway" closes it. Closing again while the core keeps starts no second
+  // keep.
+  void closingTheWindowKeepsWhatIsDueFirst() {
+    struct Case {
+      const char* name;
+      bool due;
+      bool freedFirst;  // the folder taken away before the window is closed
+    };
+    const Case cases[] = {{"nothing due", false, false},
+                          {"a keep due, the disk free again", true, true},
+                          {"a keep due that fails again", true, false}};
+    for (const Case& c : cases) {
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      QVERIFY2(opened(shell, u"letter.txt"_s, kLetter.toUtf8()), c.name);
+      AWAIT_VALUE(open, api::conversationOpen());
+      QVERIFY2(open, c.name);
+      if (c.due) {
+        QVERIFY2(testing::aFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+        const qsizetype rent = kLetter.indexOf(u"rent"_s);
+        AWAIT_VALUE(byHand, api::protect(shell.state.workbench()->session(),
+                                         Span(quint32(rent), quint32(rent + 4)), Scope::once, Kind::custom));
+        Q_UNUSED(byHand);
+        AWAIT_VALUE(snapshot, api::workspaceSnapshot(shell.state.workbench()->session()));
+        QVERIFY2(snapshot.trouble() && snapshot.trouble()->is<ApiError_StorageRefused>(), c.name);
+        if (c.freedFirst) QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+      }
+      auto& keeping = core_.putInFront<HoldsTheKeep>();
+      core_.forgetSent();
+      shell.window.close();
+      shell.window.close();
+      AWAIT_VERIFY(keeping.keep.answered());
+      QVERIFY2(shell.window.isVisible(), c.name);
+      QCOMPARE(core_.sent().count(u"keepWhatIsDue"_s), 1);
+      keeping.keep.letThrough();
+      const bool asks = c.due && !c.freedFirst;
+      if (!asks) {
+        QTRY_VERIFY2(!shell.window.isVisible(), c.name);
+        QVERIFY2(!shell.find<QWidget>(u"quit-with-changes-not-saved"_s), c.name);
+      } else {
+        // Said as a change not saved yet, with the core's reason.
+        QWidget* question = shell.waitFor(u"quit-with-changes-not-saved"_s);
+        QVERIFY2(question, c.name);
+        const auto around = messages::aroundTheValue(
+            [](const QString& why) { return sentences::current().quitWithChangesNotSaved(why); });
+        QVERIFY2(question->accessibleName().startsWith(around.before), qPrintable(question->accessibleName()));
+        QVERIFY2(question->accessibleName().endsWith(around.after), qPrintable(question->accessibleName()));
+        QCOMPARE(question->findChild<QButton*>(u"cancel"_s)->text(), sentences::current().cancelDialog());
+        QCOMPARE(question->findChild<QButton*>(u"quit-anyway"_s)->text(), sentences::current().quitAnyway());
+        QTest::mouseClick(question->findChild<QButton*>(u"cancel"_s), Qt::LeftButton);
+        QTRY_VERIFY2(!shownIn(&shell.window, u"quit-with-changes-not-saved"_s), c.name);
+        QVERIFY2(shell.window.isVisible(), c.name);
+
+        shell.window.close();
+        QWidget* again = shell.waitFor(u"quit-with-changes-not-saved"_s);
+        QVERIFY2(again, c.name);
+        QVERIFY2(shell.window.isVisible(), c.name);
+        QTest::mouseClick(again->findChild<QButton*>(u"quit-anyway"_s), Qt::LeftButton);
+        QTRY_VERIFY2(!shell.window.isVisible(), c.name);
+        QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+      }
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
+    }
+  }
+
   void theWindowsEventsHideWhatWasRevealed() {
     struct Case {
       const char* name;
@@ -1189,10 +1274,13 @@ class ShellTest : public QObject {
     AWAIT_API_ERROR(gone, api::workspaceSnapshot(oldSession), ApiError_InvalidSession);
   }
 
-  // A kept document is shown only once its scan on opening has ended, for
-  // until then what waited when it was kept does not wait: while the scan's
-  // reply is held nothing of it shows and nothing may leave, and a scan
-  // refused leaves nothing adopted and says why.
+  // A kept document is shown only once its conversation was entered and its
+  // scan on opening has ended, for until then what waited when it was kept
+  // does not wait: while the scan's reply is held nothing of it shows and
+  // nothing may leave; a scan refused leaves nothing adopted and says why;
+  // an enter refused (its conversation's file cannot be written) opens
+  // nothing at all and says why, so the entry is not kept in the
+  // conversation open before, nor taken from its own.
   void aKeptDocumentIsShownOnlyOnceItsScanEnded() {
     class HoldsOrRefusesTheScan : public ForwardingBridgeApi {
      public:
@@ -1206,11 +1294,14 @@ class ShellTest : public QObject {
       }
       static ApiError refusal() { return ApiError(ApiError_StorageRefused(u"The disk is full."_s)); }
     };
+    enum class Then { enterRefused, scanRefused, scanHeld };
     struct Case {
       const char* name;
-      bool refuse;
+      Then then;
     };
-    const Case cases[] = {{"the scan refused", true}, {"the scan's reply held", false}};
+    const Case cases[] = {{"the enter refused", Then::enterRefused},
+                          {"the scan refused", Then::scanRefused},
+                          {"the scan's reply held", Then::scanHeld}};
     for (const Case& c : cases) {
       AShell shell;
       QVERIFY2(anUnlockedVault(shell), c.name);
@@ -1219,12 +1310,52 @@ class ShellTest : public QObject {
       AWAIT_DONE(api::importDocument(first, u"letter-de.txt"_s, kMietbrief.toUtf8(), DocumentKind::txt));
       AWAIT_VALUE(kept, api::keptDocuments(row.id()));
       QCOMPARE(kept.size(), 1);
+      std::optional<quint32> before;
+      if (c.then == Then::enterRefused) {
+        // A turn in its open chat, so that its first entry of a run writes
+        // its file to open a new chat; another conversation open before it,
+        // in the program's next run.
+        AWAIT_VALUE(asked, api::setQuestion(first, u"Wann ist die Miete fällig?"_s));
+        Q_UNUSED(asked);
+        AWAIT_VALUE(handle, api::buildTheQuestionAlone(first));
+        AWAIT_VALUE(answer, api::ingestAnswer(handle, u"Am Freitag."_s));
+        Q_UNUSED(answer);
+        AWAIT_DONE(api::closeSession(first));
+        AWAIT_VALUE(empty, api::openSession(std::nullopt, u"de"_s));
+        AWAIT_VALUE(other, api::conversationBegin(u"Andere"_s, empty));
+        AWAIT_DONE(api::closeSession(empty));
+        AWAIT_DONE(api::vaultLock());
+        AWAIT_DONE(api::setDataDir(core_.dataDir()));
+        AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
+        Q_UNUSED(unlocked);
+        AWAIT_VALUE(entered, api::conversationEnter(other.id(), std::nullopt));
+        Q_UNUSED(entered);
+        before = other.id();
+        QVERIFY2(testing::aFolderWhereTheKeepWrites(core_.dataDir(), row.id()), c.name);
+      }
       QVERIFY(refreshed(shell.ground));
       auto& front = core_.putInFront<HoldsOrRefusesTheScan>();
-      front.refuse = c.refuse;
+      front.refuse = c.then == Then::scanRefused;
 
+      core_.forgetSent();
       auto reopened = shell.state.openKept(row.id(), kept.front().number(), false);
-      if (c.refuse) {
+      if (c.then == Then::enterRefused) {
+        QVERIFY2(ended(reopened), c.name);
+        QVERIFY2(!shell.state.workbench(), c.name);
+        QVERIFY2(shell.ground.trouble(), c.name);
+        QCOMPARE(shell.state.trouble(), shell.ground.trouble());
+        auto* strip = qobject_cast<Trouble*>(shell.waitFor(u"shell-trouble"_s));
+        QVERIFY2(strip && strip->text() == *shell.ground.trouble(), c.name);
+        QVERIFY2(!core_.sent().contains(u"openKeptDocument"_s), qPrintable(core_.sent().join(u", "_s)));
+        QVERIFY2(!core_.sent().contains(u"openSession"_s), qPrintable(core_.sent().join(u", "_s)));
+        AWAIT_VALUE(open, api::conversationOpen());
+        QCOMPARE(open, before);
+        AWAIT_VALUE(keptBefore, api::keptDocuments(*before));
+        QVERIFY2(keptBefore.isEmpty(), c.name);
+        AWAIT_VALUE(keptInItsOwn, api::keptDocuments(row.id()));
+        QCOMPARE(keptInItsOwn.size(), 1);
+        QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), row.id()), c.name);
+      } else if (c.then == Then::scanRefused) {
         QVERIFY2(ended(reopened), c.name);
         QVERIFY2(!shell.state.workbench(), c.name);
         const QString sentence = messages::humanMessage(sentences::current(), HoldsOrRefusesTheScan::refusal());

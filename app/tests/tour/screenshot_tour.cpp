@@ -61,6 +61,7 @@
 #include "screens/workspace_bands/the_way_in.h"
 #include "screens/workspace_bands/three_parts_empty.h"
 #include "support/core_replies.h"
+#include "support/damaged_files.h"
 #include "support/every_finding.h"
 #include "support/ground_read.h"
 #include "support/real_core.h"
@@ -80,6 +81,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -626,8 +628,8 @@ const QString kTourPassphrase = QStringLiteral("a passphrase of some length");
 // A view that wants a vault of its own, or none, lives in a data directory
 // of its own, so that the views after it meet the core as they would have;
 // main goes back once the window is gone. The settings there speak the
-// window's language.
-void aDataDirectoryOfItsOwn(QuilletApp& root, const QString& name, bool withAVault) {
+// window's language. Its path.
+QString aDataDirectoryOfItsOwn(QuilletApp& root, const QString& name, bool withAVault) {
   const QString language = QLocale::languageToCode(root.uiLocale().language());
   dataDirBeforeTheView = answered(api::defaultDataDir());
   const QString own = QDir::homePath() + QLatin1Char('/') + name + QStringLiteral("-tour-") + language +
@@ -636,6 +638,7 @@ void aDataDirectoryOfItsOwn(QuilletApp& root, const QString& name, bool withAVau
   answered(api::setDataDir(own));
   if (withAVault) answered(api::vaultCreateWithPassphrase(kTourPassphrase));
   speak(language);
+  return own;
 }
 
 // Back in the tour's own data directory, its vault unlocked again.
@@ -790,6 +793,64 @@ void theSettingsAt(QuilletApp& root, SettingsRoom room) {
   if (!QTest::qWaitFor(open, testing::coreWaitMs)) qFatal("the settings panel did not open");
 }
 
+// --- Closing the window (15) ---------------------------------------------------
+
+// The window closed while a keep fails again: a document kept in a
+// conversation, a word of it protected by hand while a folder stands where
+// the conversation's file is written.
+void theQuitQuestion(QuilletApp& root) {
+  const QString dataDir = aDataDirectoryOfItsOwn(root, QStringLiteral("quit"), true);
+  finished(root.ground().refresh());
+  const QString letter = QStringLiteral("Dear Anna Schneider,\nplease pay the rent by Friday.\n");
+  Workbench* workbench = openedInTheShell(root, QStringLiteral("letter.txt"), letter, QStringLiteral("en"))->workbench();
+  const std::optional<quint32> open = answered(api::conversationOpen());
+  if (!open || !testing::aFolderWhereTheKeepWrites(dataDir, *open)) qFatal("the keep is not kept from writing");
+  const auto rent = static_cast<quint32>(letter.indexOf(QStringLiteral("rent")));
+  finished(workbench->select(Span(rent, rent + 4)));
+  finished(workbench->protectSelection(Kind::custom));
+  root.window()->close();
+  const auto asked = [&] {
+    auto* question = root.window()->findChild<QWidget*>(QStringLiteral("quit-with-changes-not-saved"));
+    return question != nullptr && question->isVisible();
+  };
+  if (!QTest::qWaitFor(asked, testing::coreWaitMs)) qFatal("closing the window asked nothing");
+  // Taken away at once: the tour's own data directory is set again after
+  // this view, which a keep that still failed would refuse.
+  if (!testing::noFolderWhereTheKeepWrites(dataDir, *open)) qFatal("the folder in the keep's way stayed");
+}
+
+// --- The settings panel, continued (85) -----------------------------------------
+
+// The sessions room where one session's file was damaged while the vault
+// was shut: its row says why it shows nothing, the other is whole.
+void aSessionThatCannotBeRead(QuilletApp& root) {
+  const QString dataDir = aDataDirectoryOfItsOwn(root, QStringLiteral("unreadable"), true);
+  std::optional<quint32> damaged;
+  for (const QString& name : {QStringLiteral("Rent"), QStringLiteral("Lease")}) {
+    const quint32 session = answered(api::openSession(std::nullopt, QStringLiteral("en")));
+    const ConversationRow row = answered(api::conversationBegin(name, session));
+    answered(api::importDocument(session, name + QStringLiteral(".txt"),
+                                 QByteArrayLiteral("Dear Anna Schneider,\nthe rent is due on Friday.\n"),
+                                 DocumentKind::txt));
+    answered(api::closeSession(session));
+    if (!damaged) damaged = row.id();
+  }
+  answered(api::vaultLock());
+  if (!testing::flipBytes(testing::sessionFile(dataDir, *damaged))) qFatal("the session's file was not damaged");
+  answered(api::vaultUnlockWithPassphrase(kTourPassphrase));
+  finished(root.ground().refresh());
+  theSettingsAt(root, SettingsRoom::sessions);
+  // Scrolled to the row that says why, as a user reading down would see it.
+  auto* why = root.findChild<QWidget*>(QStringLiteral("session-unread"));
+  QScrollArea* scroll = nullptr;
+  for (QWidget* up = why; up != nullptr && scroll == nullptr; up = up->parentWidget()) {
+    scroll = qobject_cast<QScrollArea*>(up);
+  }
+  if (why == nullptr || scroll == nullptr) qFatal("the sessions room says nothing of the damaged session");
+  QCoreApplication::sendPostedEvents();
+  scroll->ensureWidgetVisible(why);
+}
+
 }  // namespace
 
 // ---- The send sheet (views 90-…) ---------------------------------------------
@@ -865,6 +926,7 @@ int main(int argc, char** argv) {
        [](QuilletApp& root) { aDocumentBegun(root, aShellFile(QStringLiteral("long.txt"), aLongLetter())).detach(); }},
       {QStringLiteral("14-refusal-strip"), aRoot,
        [](QuilletApp& root) { finished(aDocumentBegun(root, aShellFile(QStringLiteral("scan.pdf"), testing::anImageOnlyPdf()))); }},
+      {QStringLiteral("15-quit-question"), aRoot, theQuitQuestion},
       {QStringLiteral("20-workspace-empty"), aRoot, theEmptyWorkspace},
       {QStringLiteral("21-workspace-tapped-word"), aRoot, aTappedWord, true},
       {QStringLiteral("22-workspace-walk"), aRoot, theWalk},
@@ -903,6 +965,7 @@ int main(int argc, char** argv) {
        [](QuilletApp& root) { theSettingsAt(root, SettingsRoom::language); }},
       {QStringLiteral("84-settings-sessions"), aRoot,
        [](QuilletApp& root) { theSettingsAt(root, SettingsRoom::sessions); }},
+      {QStringLiteral("85-settings-session-unreadable"), aRoot, aSessionThatCannotBeRead},
       {QStringLiteral("90-send-sheet"), aRoot, theSendSheet},
       {QStringLiteral("91-name-for-the-file"), aRoot, theNameForTheFile},
   };

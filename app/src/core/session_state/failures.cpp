@@ -20,6 +20,15 @@ FailureSaid sayFailure(const char* during, const CallFailure& failure, const App
   return said;
 }
 
+FailureSaid sayFailureAboutASession(const char* during, const CallFailure& failure, const QString& sessionName) {
+  FailureSaid said = sayFailure(during, failure);
+  if (said.trouble) {
+    said.sentence = messages::humanMessageAboutASession(sentences::current(), failure, sessionName);
+    said.trouble = said.sentence;
+  }
+  return said;
+}
+
 FailureSaid keepTrouble(std::optional<QString>& trouble, const char* during, const CallFailure& failure) {
   FailureSaid said = sayFailure(during, failure);
   if (said.trouble) trouble = said.trouble;

@@ -30,6 +30,11 @@ struct FailureSaid {
 FailureSaid sayFailure(const char* during, const CallFailure& failure);
 FailureSaid sayFailure(const char* during, const CallFailure& failure, const AppLocalizations& language);
 
+// As sayFailure, for a call about the stored conversation named
+// `sessionName`: a file of it the core could not read is said as that
+// session's, not as the vault's.
+FailureSaid sayFailureAboutASession(const char* during, const CallFailure& failure, const QString& sessionName);
+
 // As sayFailure, and the core's error, if that is what failed, becomes
 // `trouble`: what a state object keeps of a failed call.
 FailureSaid keepTrouble(std::optional<QString>& trouble, const char* during, const CallFailure& failure);

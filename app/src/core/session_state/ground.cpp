@@ -78,6 +78,7 @@ Task<std::optional<CallFailure>> Ground::readThePictureOnce() {
     openConversation_.reset();
     keptBySession_.clear();
     turnsBySession_.clear();
+    unreadBySession_.clear();
   }
 
   rememberKinds(home->kinds());
@@ -95,21 +96,32 @@ Task<std::optional<CallFailure>> Ground::readConversations() {
   openConversation_ = *open;
 
   // Filled apart and put in place whole, so that a failure half-way leaves
-  // the maps as they were.
+  // the maps as they were. Each conversation is read on its own: one whose
+  // file the core refuses to read hides nothing of the others.
   QMap<quint32, QList<KeptRow>> kept;
   QMap<quint32, QList<TurnRow>> turns;
+  QMap<quint32, QString> unread;
   for (const ConversationRow& row : *sessions) {
+    std::optional<CallFailure> refused;
     const CallResult<QList<KeptRow>> rows = co_await api::keptDocuments(row.id());
-    if (!rows) co_return rows.error();
-    kept.insert(row.id(), *rows);
-    if (row.exchanges() >= 1 && !rows->isEmpty()) {
+    if (!rows) {
+      refused = rows.error();
+    } else if (row.exchanges() >= 1 && !rows->isEmpty()) {
       const CallResult<QList<TurnRow>> turnRows = co_await api::conversationTurns(row.id(), std::nullopt);
-      if (!turnRows) co_return turnRows.error();
-      turns.insert(row.id(), *turnRows);
+      if (turnRows) turns.insert(row.id(), *turnRows);
+      else refused = turnRows.error();
     }
+    if (!refused) {
+      kept.insert(row.id(), *rows);
+      continue;
+    }
+    // Anything but the core's own refusal is a defect, and fails the picture.
+    if (refused->apiError() == nullptr) co_return refused;
+    unread.insert(row.id(), session_state::sayFailureAboutASession("reading a conversation", *refused, row.name()).sentence);
   }
   keptBySession_ = std::move(kept);
   turnsBySession_ = std::move(turns);
+  unreadBySession_ = std::move(unread);
   co_return std::nullopt;
 }
 
@@ -222,13 +234,18 @@ Task<std::optional<quint32>> Ground::beginSessionItNames(quint32 session) {
 }
 
 Task<std::optional<quint32>> Ground::enterSession(quint32 number, std::optional<quint32> bench) {
-  return namesMovedIn(api::conversationEnter(number, bench), "entering a conversation");
+  return namesMovedIn(api::conversationEnter(number, bench), "entering a conversation", number);
 }
 
-Task<std::optional<quint32>> Ground::namesMovedIn(Pending<CallResult<ConversationRow>> call, const char* during) {
+Task<std::optional<quint32>> Ground::namesMovedIn(Pending<CallResult<ConversationRow>> call, const char* during,
+                                                  std::optional<quint32> about) {
   const CallResult<ConversationRow> row = co_await call;
   if (!row) {
-    storeAndNotify(during, row.error());
+    if (about) {
+      storeAndNotify(session_state::sayFailureAboutASession(during, row.error(), nameOfSession(*about)));
+    } else {
+      storeAndNotify(during, row.error());
+    }
     co_return std::nullopt;
   }
   co_await refresh();
@@ -289,9 +306,13 @@ Task<std::optional<QString>> Ground::renameKept(quint32 number, quint32 entry, b
 // Failures -------------------------------------------------------------------
 
 QString Ground::storeAndNotify(const char* during, const CallFailure& failure) {
-  QString sentence = session_state::keepTrouble(trouble_, during, failure).sentence;
+  return storeAndNotify(session_state::sayFailure(during, failure));
+}
+
+QString Ground::storeAndNotify(session_state::FailureSaid said) {
+  if (said.trouble) trouble_ = std::move(said.trouble);
   emit changed();
-  return sentence;
+  return said.sentence;
 }
 
 void Ground::sayTrouble(const QString& sentence) {
@@ -309,6 +330,11 @@ std::optional<ConversationRow> Ground::rowOfSession(quint32 number) const {
   const auto row = std::ranges::find_if(sessions_, [number](const ConversationRow& r) { return r.id() == number; });
   if (row == sessions_.end()) return std::nullopt;
   return *row;
+}
+
+QString Ground::nameOfSession(quint32 number) const {
+  const std::optional<ConversationRow> row = rowOfSession(number);
+  return row ? row->name() : QString::number(number);
 }
 
 std::optional<ConversationRow> Ground::openSessionRow() const {

@@ -18,6 +18,7 @@
 #include "bridge/call_runner.h"
 #include "bridge/pending.h"
 #include "bridge/task.h"
+#include "core/session_state/failures.h"
 
 #include <QList>
 #include <QMap>
@@ -47,13 +48,18 @@ public:
   const QMap<quint32, QList<KeptRow>>& keptBySession() const { return keptBySession_; }
   // Only for conversations with exchanges and kept documents.
   const QMap<quint32, QList<TurnRow>>& turnsBySession() const { return turnsBySession_; }
+  // The conversations whose kept documents or turns the core refused to
+  // read, with the sentence why; nothing of theirs is in the two maps above.
+  const QMap<quint32, QString>& unreadBySession() const { return unreadBySession_; }
   const std::optional<quint32>& openConversation() const { return openConversation_; }
   const QList<EntityRow>& found() const { return found_; }
   const QString& query() const { return query_; }
 
   // Reads the whole picture again. What was read before a failure stays,
   // the rest keeps its old value and the failure's sentence becomes the
-  // trouble; a success clears the trouble. Notifies once, at the end.
+  // trouble; a success clears the trouble. Notifies once, at the end. A
+  // conversation the core refuses to read (its file damaged, say) is no
+  // failure of the picture: it is listed with why, the others whole.
   Task<> refresh();
   // Reads the vault's counts; searches the vault for the query and reads
   // its rules while it is unlocked, otherwise empties both. Notifies at the
@@ -118,6 +124,9 @@ public:
   bool aSessionWouldBeBorn() const;
   std::optional<ConversationRow> rowOfSession(quint32 number) const;
   std::optional<ConversationRow> openSessionRow() const;
+  // The name of a stored conversation as sentences give it: its row's, or
+  // its number while no row of it was read.
+  QString nameOfSession(quint32 number) const;
   // The home snapshot's name of the kind; "…" without one.
   QString nameOfKind(Kind kind) const;
   // The language's name; the code in upper case when no row has it.
@@ -137,11 +146,14 @@ private:
   Task<std::optional<CallFailure>> readWhatIsFound();
   Task<> afterAVaultEdit();
   // Begun or entered by `call`: the names that moved into the conversation.
-  Task<std::optional<quint32>> namesMovedIn(Pending<CallResult<ConversationRow>> call, const char* during);
+  // A failure about the stored conversation `about` is said as its own.
+  Task<std::optional<quint32>> namesMovedIn(Pending<CallResult<ConversationRow>> call, const char* during,
+                                            std::optional<quint32> about = std::nullopt);
 
   // The core's error becomes the trouble (any other failure is reported),
   // then notifies; the sentence a caller may hand back.
   QString storeAndNotify(const char* during, const CallFailure& failure);
+  QString storeAndNotify(session_state::FailureSaid said);
 
   std::optional<HomeSnapshot> home_;
   std::optional<VaultSnapshot> vault_;
@@ -151,6 +163,7 @@ private:
   QList<ConversationRow> sessions_;
   QMap<quint32, QList<KeptRow>> keptBySession_;
   QMap<quint32, QList<TurnRow>> turnsBySession_;
+  QMap<quint32, QString> unreadBySession_;
   std::optional<quint32> openConversation_;
   QList<EntityRow> found_;
   QString query_;

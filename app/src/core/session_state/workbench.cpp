@@ -190,7 +190,7 @@ std::optional<QString> Workbench::troubleToShow() const { return trouble_ ? trou
 
 std::optional<QString> Workbench::diskTrouble() const {
   if (!snapshot_ || !snapshot_->trouble()) return std::nullopt;
-  return messages::humanMessage(sentences::current(), *snapshot_->trouble());
+  return messages::troubleOnTheDisk(sentences::current(), *snapshot_->trouble());
 }
 
 Pending<CallResult<QString>> Workbench::reportText() const {

@@ -185,6 +185,11 @@ QWidget* SessionsRoom::sessionRow(const ConversationRow& row, bool open) {
                                  fontOfSize(11.5), Qc::caption);
   caption->setObjectName(QStringLiteral("session-caption"));
   words->addWidget(caption);
+  // A conversation whose file could not be read says so in its own row, the
+  // others below and above it whole.
+  if (const auto unread = ground_.unreadBySession().constFind(row.id()); unread != ground_.unreadBySession().cend()) {
+    words->addWidget(wrappedLabel(*unread, fontOfSize(12), Qc::warning, QStringLiteral("session-unread")));
+  }
   for (const KeptRow& kept : ground_.keptBySession().value(row.id())) words->addWidget(keptEntry(row.id(), kept));
   line->addLayout(words, 1);
 

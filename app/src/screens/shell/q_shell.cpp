@@ -322,6 +322,11 @@ void QShell::showEvent(QShowEvent* event) {
 bool QShell::eventFilter(QObject* watched, QEvent* event) {
   // A strip whose sentence or report changed needs another height.
   if (event->type() == QEvent::LayoutRequest && (watched == topStrip_ || watched == bottomStrip_)) placeTheLayers();
+  if (watched == watchedWindow_ && event->type() == QEvent::Close && !state_.mayTheWindowClose()) {
+    // Held until the core has kept what is due; the state closes it then.
+    event->ignore();
+    return true;
+  }
   if (watched == watchedWindow_) {
     const bool hidden = event->type() == QEvent::Hide ||
                         (event->type() == QEvent::WindowStateChange && watchedWindow_->isMinimized());

@@ -3,7 +3,7 @@
 // settings panel at the end edge with a catcher that closes it when the user
 // clicks beside it, the start-up strip at the top and the shell's trouble
 // strip at the bottom. It tells the shell's state when the window loses the
-// focus or is hidden.
+// focus or is hidden, and holds the window's close until the state lets it.
 //
 // A screen is built again only when another one is due or the open document
 // changed; each screen follows the Ground and the Workbench itself. The

@@ -1,6 +1,8 @@
 #include "screens/shell/shell_state.h"
 
+#include "core/defects.h"
 #include "core/messages.h"
+#include "core/palette.h"
 #include "core/sentences.h"
 #include "core/session_state/failures.h"
 #include "core/session_state/ground.h"
@@ -8,6 +10,7 @@
 #include "core/session_state/workbench.h"
 #include "core/the_clipboard.h"
 #include "widgets/language_list/the_language_of_a_new_session.h"
+#include "widgets/overlay/confirm.h"
 #include "widgets/the_way_back/the_reading.h"
 
 #include "bridge/api.h"
@@ -238,9 +241,13 @@ Task<> ShellState::openKept(quint32 conversation, quint32 entry, bool isChat) {
     co_return;
   }
   if (ground_.openConversation() != conversation) {
-    // A failure stays as the Ground's trouble; the document is opened all the same.
+    // A refused enter leaves the conversation open before open: the entry
+    // opened there would be kept there, and leave its own. It stops here.
     const std::optional<quint32> moved = co_await ground_.enterSession(conversation, std::nullopt);
-    Q_UNUSED(moved);
+    if (!moved) {
+      if (isShown()) sayTrouble(ground_.trouble().value_or(sentences::current().unnamedTrouble()));
+      co_return;
+    }
   }
   const std::optional<QString> pack = co_await theLanguageOfTheTextToCome();
   if (!pack || !isShown() || opening_) co_return;
@@ -250,7 +257,7 @@ Task<> ShellState::openKept(quint32 conversation, quint32 entry, bool isChat) {
   const quint32 session = fresh->session();
   const CallResult<void> opened = co_await api::openKeptDocument(conversation, entry, isChat, session);
   if (!opened) {
-    co_await failedToOpen(opened.error(), std::nullopt, 0);
+    co_await failedToOpen(opened.error(), std::nullopt, 0, ground_.nameOfSession(conversation));
     co_return;
   }
   // Scanned before it is shown: until then nothing of it can be sent, and
@@ -347,10 +354,14 @@ Task<OwnedWorkbench> ShellState::aFreshWorkbench(std::optional<QString> profile,
   co_return OwnedWorkbench(new Workbench(pack, profile, *session));
 }
 
-Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes) {
+Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes,
+                                std::optional<QString> sessionName) {
   QString sentence = sentenceOf("opening a document", failure);
   const ApiError* error = failure.apiError();
   if (error != nullptr && file) sentence = messages::refusalOfAChosenFile(sentences::current(), *error, file->kind);
+  if (error != nullptr && sessionName) {
+    sentence = messages::humanMessageAboutASession(sentences::current(), failure, *sessionName);
+  }
   const std::optional<QString> report = co_await reportOfRefusal(failure, file, bytes);
   opening_ = false;
   if (isShown()) {
@@ -432,6 +443,52 @@ Task<> ShellState::afterAWindowEvent(Pending<CallResult<void>> call) {
     co_return;
   }
   co_await open->syncReveals();
+}
+
+// Closing the window ------------------------------------------------------------
+
+bool ShellState::mayTheWindowClose() {
+  if (closing_ == Closing::letThrough) return true;
+  if (closing_ == Closing::notAsked) {
+    closing_ = Closing::held;
+    closeOnceKept().detach();
+  }
+  return false;
+}
+
+Task<> ShellState::closeOnceKept() {
+  // A keep that failed is kept by a later step; quitting is the last one.
+  const CallResult<void> kept = co_await api::keepWhatIsDue();
+  if (kept) {
+    closeTheWindow();
+    co_return;
+  }
+  if (!isShown()) {
+    closing_ = Closing::notAsked;
+    co_return;
+  }
+  const AppLocalizations& said = sentences::current();
+  const QString why = messages::whyItWasNotSaved(said, kept.error());
+  if (kept.error().apiError() == nullptr) reportDefect("keeping what is due before the window closes", kept.error());
+  Confirmation asked;
+  asked.key = u"quit-with-changes-not-saved"_s;
+  asked.text = said.quitWithChangesNotSaved(why);
+  asked.yesKey = u"quit-anyway"_s;
+  asked.yesLabel = said.quitAnyway();
+  asked.yesColour = QColor::fromRgba(Qc::warning);
+  asked.noLabel = said.cancelDialog();
+  Pending<std::optional<bool>> answer = confirm(view_.data(), said, asked);
+  const std::optional<bool> quit = co_await std::move(answer);
+  if (quit.value_or(false)) {
+    closeTheWindow();
+  } else {
+    closing_ = Closing::notAsked;
+  }
+}
+
+void ShellState::closeTheWindow() {
+  closing_ = Closing::letThrough;
+  if (view_) view_->window()->close();
 }
 
 }  // namespace quillet::app

@@ -128,6 +128,12 @@ class ShellState : public QObject {
   Task<> windowFocusLost();
   Task<> windowHidden();
 
+  // The window was asked to close: true when it may close now. Otherwise
+  // the core is asked to keep what is due, once however often the window is
+  // asked meanwhile, and the window closes when it has kept it, or asks the
+  // user whether to quit all the same when it could not.
+  bool mayTheWindowClose();
+
  signals:
   // What the shell shows may have changed.
   void changed();
@@ -139,8 +145,10 @@ class ShellState : public QObject {
   // on; a refusal is said, the opening ends and no Workbench comes back.
   Task<OwnedWorkbench> aFreshWorkbench(std::optional<QString> profile, QString pack);
   // An opening that failed: its sentence, with the import report of a
-  // refused file, on the strip; the open Workbench stays.
-  Task<> failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes);
+  // refused file, on the strip; the open Workbench stays. A failure to read
+  // from the stored conversation `sessionName` is said as that session's.
+  Task<> failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes,
+                      std::optional<QString> sessionName = std::nullopt);
   // A chosen file that was not read: the core's refusal of its size as any
   // refusal is said, else the unnamed trouble.
   Task<> failedToRead(ChosenDocumentUnread unread, FileToRead file);
@@ -152,6 +160,8 @@ class ShellState : public QObject {
   // The sentence of a failed call of the core.
   static QString sentenceOf(const char* during, const CallFailure& failure);
   Task<> afterAWindowEvent(Pending<CallResult<void>> call);
+  Task<> closeOnceKept();
+  void closeTheWindow();
   void setOpening(bool opening);
   // Asks for the vault screen, noting the vault's state the first time.
   void askForTheVault();
@@ -172,6 +182,10 @@ class ShellState : public QObject {
   std::optional<SettingsRoom> room_;
   bool firstRunLeft_ = false;
   bool opening_ = false;
+  // Where closing the window stands: not asked, held while what is due is
+  // kept or the user is asked, or let through.
+  enum class Closing { notAsked, held, letThrough };
+  Closing closing_ = Closing::notAsked;
 };
 
 }  // namespace quillet::app

@@ -127,7 +127,7 @@ Task<> showConversation(QWidget* context, AppLocalizations sentences, Conversati
     row = ConversationRow(row.id(), row.name(), row.time(), static_cast<quint32>(turns.size()), row.namesMovedIn(),
                           row.pack());
   } else {
-    trouble = messages::humanMessage(sentences, read.error());
+    trouble = messages::humanMessageAboutASession(sentences, read.error(), row.name());
   }
   // Made before the wait: a temporary inside an awaited expression is not
   // safe with this compiler.

@@ -19,6 +19,8 @@ Pending<std::optional<bool>> confirm(QWidget* over, const AppLocalizations& sent
       over,
       [&](Answering<bool> answering) {
         auto* card = new DialogCard(sentences, asked.key, asked.title);
+        // A question without a title is its text.
+        if (asked.title.isEmpty()) card->setSpokenName(asked.text);
         if (!asked.text.isEmpty()) {
           QLabel* text = plainLabel(asked.text, fontOfSize(14), QColor::fromRgba(Qc::body), card);
           text->setWordWrap(true);

@@ -17,7 +17,7 @@ namespace quillet::app {
 
 struct Confirmation {
   QString key;       // the dialog's
-  QString title;
+  QString title;     // none when empty: the text is the question
   QString text;      // none when empty
   QString yesKey;    // the primary button's key …
   QString yesLabel;  // … and label
