@@ -28,6 +28,8 @@
 #include "core/session_state/workbench.h"
 #include "screens/settings/connect_form.h"
 #include "screens/workspace/workspace_screen.h"
+#include "support/changed_snapshot.h"
+#include "support/held_import.h"
 #include "support/window_road.h"
 #include "widgets/bits/choice_bubble.h"
 #include "widgets/bits/selectable_text.h"
@@ -45,7 +47,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <memory>
 #include <vector>
 
 using namespace Qt::Literals::StringLiterals;
@@ -85,49 +86,17 @@ class RefusesTheFirstAnswer : public ForwardingBridgeApi {
 };
 
 // The core protects every value of a question at once, so nothing of a
-// question alone waits for the user's word; here the protected text counts
+// question alone waits for the user's word; here its protected text counts
 // one word waiting all the same, so that "Choose who answers" stands
 // disabled as it does while one does.
-class SaysAWordWaits : public ForwardingBridgeApi {
- public:
-  using ForwardingBridgeApi::ForwardingBridgeApi;
-
-  Pending<CallResult<WorkspaceSnapshot>> qCoreApiWorkspaceSnapshot(quint32 session) const override {
-    Pending<CallResult<WorkspaceSnapshot>> answer;
-    ForwardingBridgeApi::qCoreApiWorkspaceSnapshot(session).then(
-        QCoreApplication::instance(), [answer](const CallResult<WorkspaceSnapshot>& read) {
-          if (!read || !read->payload()) return answer.complete(read);
-          const WorkspaceSnapshot& s = *read;
-          const PayloadView& p = *s.payload();
-          const PayloadView waits(p.text(), p.tokens(), 1, p.pageEdges(), p.kindTallies(), p.session(),
-                                  p.answerPageToken());
-          answer.complete(WorkspaceSnapshot(s.revision(), s.session(), s.profile(), s.documentRevision(),
-                                            s.scanOrigin(), s.protectedAutomatically(), s.protectedByYou(),
-                                            s.needYourWord(), s.normal(), s.tokenCount(), s.canUndo(), s.findings(),
-                                            s.document(), s.tokens(), waits, s.payloadHandle(), s.vaultState(),
-                                            s.answers(), s.entered(), s.trouble(), s.pack()));
-        });
-    return answer;
-  }
-};
-
-// Holds the answer to the import of a document until the road lets it go.
-class HoldsTheImport : public ForwardingBridgeApi {
- public:
-  using ForwardingBridgeApi::ForwardingBridgeApi;
-  std::shared_ptr<std::function<void()>> letGo = std::make_shared<std::function<void()>>();
-
-  Pending<CallResult<DocumentView>> qCoreApiImportDocument(quint32 session, const QString& name,
-                                                           const QByteArray& contents,
-                                                           DocumentKind kind) const override {
-    Pending<CallResult<DocumentView>> held;
-    const auto real = ForwardingBridgeApi::qCoreApiImportDocument(session, name, contents, kind);
-    *letGo = [real, held] {
-      real.then(QCoreApplication::instance(), [held](const CallResult<DocumentView>& reply) { held.complete(reply); });
-    };
-    return held;
-  }
-};
+void aWordOfTheQuestionWaits(testing::RealCore& core) {
+  core.putInFront<testing::ChangesTheSnapshot>().change = [](const WorkspaceSnapshot& read) {
+    if (!read.payload()) return read;
+    const PayloadView& p = *read.payload();
+    return testing::withPayload(read, PayloadView(p.text(), p.tokens(), 1, p.pageEdges(), p.kindTallies(),
+                                                  p.session(), p.answerPageToken()));
+  };
+}
 
 struct Road {
   testing::AWindow& shell;
@@ -140,7 +109,7 @@ struct Road {
   QString token;
   QString row;
   // The import held back, when the road holds one.
-  HoldsTheImport* held = nullptr;
+  testing::HoldsTheImport* held = nullptr;
   // Every control that took the keys during the action, as the focus trace
   // tells them.
   QStringList trace;
@@ -365,20 +334,21 @@ bool atTheEnterOfADamagedConversation(Road& road) {
 // A document added through Add and the language card, its import held; the
 // settings opened meanwhile, the keys on the name of a new session.
 bool aDocumentOnItsWayBehindTheSettings(Road& road) {
-  road.held = &road.core.putInFront<HoldsTheImport>();
+  road.held = &road.core.putInFront<testing::HoldsTheImport>();
   const QString path = road.core.folder() + u"/letter.txt"_s;
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly) || file.write(kLetter.toUtf8()) <= 0) return false;
   file.close();
   road.shell.answers << path;
   return anEmptyWorkspace(road) && enterOn(road.shell, u"the-way-in-add"_s) &&
-         enterOn(road.shell, u"new-session-language-en"_s) && within([&] { return bool(*road.held->letGo); }) &&
+         enterOn(road.shell, u"new-session-language-en"_s) && within([&] { return road.held->import.asked(); }) &&
          enterOn(road.shell, u"settings-door"_s) && tabTo(road.shell, u"session-name"_s);
 }
 
 // The import let go, and the document shown behind the settings.
 bool theDocumentArrives(Road& road) {
-  (*road.held->letGo)();
+  if (!within([&] { return road.held->import.answered(); })) return false;
+  road.held->import.letThrough();
   return within([&] {
     return road.shell.state.documentIsPresent() && !road.shell.state.opening() &&
            theWorkspace(road) != nullptr && theWorkspace(road)->columns() != nullptr;
@@ -652,7 +622,7 @@ const std::vector<Case>& everyCase() {
        [](Road& road) { return askedAlone(road, u"en"_s, u"workspace-safe-rail"_s); }, u"workspace-question"_s, {}},
       {"a question asked with no document, a word of it waiting",
        [](Road& road) {
-         road.core.putInFront<SaysAWordWaits>();
+         aWordOfTheQuestionWaits(road.core);
          return aQuestionTyped(road, u"When is the rent due?"_s);
        },
        [](Road& road) {

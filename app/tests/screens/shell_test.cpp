@@ -20,6 +20,7 @@
 #include "core/session_state/workbench.h"
 #include "support/a_pipe_without_a_writer.h"
 #include "support/file_reads.h"
+#include "support/held_import.h"
 #include "support/held_reply.h"
 #include "support/real_core.h"
 #include "support/shell_window.h"
@@ -1040,20 +1041,9 @@ class ShellTest : public QObject {
   // built again around it) by no other on the way, and go straight to the
   // document's text once the settings close.
   void aDocumentReadBehindTheSettingsLeavesThemTheKeys() {
-    class HoldsTheImport : public ForwardingBridgeApi {
-     public:
-      using ForwardingBridgeApi::ForwardingBridgeApi;
-      mutable testing::HeldReply<DocumentView> import;
-
-      Pending<CallResult<DocumentView>> qCoreApiImportDocument(quint32 session, const QString& name,
-                                                               const QByteArray& contents,
-                                                               DocumentKind kind) const override {
-        return import.hold(ForwardingBridgeApi::qCoreApiImportDocument(session, name, contents, kind));
-      }
-    };
     testing::AWindow shell;
     QVERIFY(anUnlockedVault(shell));
-    auto& front = core_.putInFront<HoldsTheImport>();
+    auto& front = core_.putInFront<testing::HoldsTheImport>();
     shell.answers << aFile(core_.folder(), u"letter.txt"_s, kLetter.toUtf8());
     auto begin = shell.state.begin();
     QVERIFY(testing::enterOn(shell, u"new-session-language-en"_s));
