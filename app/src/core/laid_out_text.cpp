@@ -109,7 +109,9 @@ void LaidOutText::forEachRun(qsizetype start, qsizetype end, qreal top, qreal bo
 std::vector<QRectF> LaidOutText::boxesOf(qsizetype start, qsizetype end, qreal top, qreal bottom) const {
   std::vector<QRectF> boxes;
   forEachRun(start, end, top, bottom, [&](const QGlyphRun& run, const QTextLine&, const QTextLayout& layout) {
-    boxes.push_back(run.boundingRect().translated(layout.position()));
+    // A format character (a token's isolate) takes no room and has no box.
+    const QRectF box = run.boundingRect();
+    if (box.width() > 0) boxes.push_back(box.translated(layout.position()));
   });
   return boxes;
 }

@@ -55,8 +55,8 @@ class LaidOutText {
   // of no width on its line.
   std::optional<QRectF> boxOf(qsizetype offset) const;
 
-  // The boxes of the characters from start to end, one per run of a line,
-  // for the lines that reach into top … bottom only.
+  // The boxes of the characters from start to end, one per run of a line
+  // that takes room, for the lines that reach into top … bottom only.
   std::vector<QRectF> boxesOf(qsizetype start, qsizetype end, qreal top, qreal bottom) const;
 
   // The paragraphs with a line that reaches into top … bottom.

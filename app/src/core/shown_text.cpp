@@ -12,6 +12,15 @@ namespace {
 // A chip's label stands between two narrow no-break spaces: room for its
 // rounded fill, and no line break inside it.
 constexpr QChar chipPadding(0x202F);
+// Around every token shown: a left-to-right isolate and its end.
+constexpr QChar isolateStart(0x2066);
+constexpr QChar isolateEnd(0x2069);
+
+// Where the token's own units begin in either coordinate: after its isolate
+// in what is shown.
+qsizetype unitsStart(const ShownToken& token, TextRange ShownToken::*range) {
+  return range == &ShownToken::shown ? token.shown.start + 1 : token.inText.start;
+}
 
 // Maps an offset between the two coordinates of the tokens: `from` and `to`
 // pick the token's range in each.
@@ -24,8 +33,12 @@ qsizetype mapped(std::span<const ShownToken> tokens, qsizetype offset, TextRange
   const TextRange& source = token.*from;
   const TextRange& target = token.*to;
   if (offset == source.start) return target.start;
-  if (offset < source.end) return inside == ChipEnd::start ? target.start : target.end;
-  return offset - source.end + target.end;
+  if (offset >= source.end) return offset - source.end + target.end;
+  if (token.chip) return inside == ChipEnd::start ? target.start : target.end;
+  // Unit for unit inside the isolate; its two ends go to the token's ends.
+  const qsizetype length = token.inText.end - token.inText.start;
+  const qsizetype within = std::clamp<qsizetype>(offset - unitsStart(token, from), 0, length);
+  return unitsStart(token, to) + within;
 }
 
 }  // namespace
@@ -44,22 +57,23 @@ ShownText ShownText::withTokens(const QString& text, bool chips) {
   shown.chips_ = chips;
   const std::vector<TextRange> tokens = tokensIn(text);
   shown.tokens_.reserve(tokens.size());
-  if (!chips) {
-    shown.shown_ = text;
-    holdNumbersTogether(shown.shown_);
-    for (const TextRange& token : tokens) shown.tokens_.push_back({token, token});
-    return shown;
-  }
   QString out;
-  out.reserve(text.size());
+  out.reserve(text.size() + 2 * static_cast<qsizetype>(tokens.size()));
   qsizetype from = 0;
   for (const TextRange& token : tokens) {
     out.append(QStringView(text).sliced(from, token.start - from));
     const qsizetype start = out.size();
-    out.append(chipPadding);
-    appendChipLabel(out, QStringView(text).sliced(token.start, token.end - token.start));
-    out.append(chipPadding);
-    shown.tokens_.push_back({token, {start, out.size()}});
+    const QStringView units = QStringView(text).sliced(token.start, token.end - token.start);
+    out.append(isolateStart);
+    if (chips) {
+      out.append(chipPadding);
+      appendChipLabel(out, units);
+      out.append(chipPadding);
+    } else {
+      out.append(units);
+    }
+    out.append(isolateEnd);
+    shown.tokens_.push_back({token, {start, out.size()}, chips});
     from = token.end;
   }
   out.append(QStringView(text).sliced(from));
@@ -71,13 +85,11 @@ ShownText ShownText::withTokens(const QString& text, bool chips) {
 
 qsizetype ShownText::toShown(qsizetype inText, ChipEnd inside) const {
   const qsizetype clamped = std::clamp<qsizetype>(inText, 0, text_.size());
-  if (!chips_) return clamped;
   return mapped(tokens_, clamped, &ShownToken::inText, &ShownToken::shown, inside);
 }
 
 qsizetype ShownText::toText(qsizetype shown, ChipEnd inside) const {
   const qsizetype clamped = std::clamp<qsizetype>(shown, 0, shown_.size());
-  if (!chips_) return clamped;
   return mapped(tokens_, clamped, &ShownToken::shown, &ShownToken::inText, inside);
 }
 

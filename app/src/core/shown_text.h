@@ -3,9 +3,12 @@
 // what is laid out is shorter than the text; every offset the view takes or
 // reports is still one of the text, found through this map. A chip is one
 // piece: no offset of what is shown falls inside it, so a selection that
-// reaches into a chip takes the whole token. Both columns show a blank
-// between two digits as a no-break space, so that a number's groups read
-// left to right in either (numbers_held_together.cpp says why).
+// reaches into a chip takes the whole token. A token, a chip or not, is shown
+// between a left-to-right isolate and its end, so that it stands as one unit
+// among the words around it: two side by side in a right-to-left line stand
+// in the order they are read, not as one left-to-right run. Both columns show
+// a blank between two digits as a no-break space, so that a number's groups
+// read left to right in either (numbers_held_together.cpp says why).
 #pragma once
 
 #include "core/text_geometry.h"
@@ -17,10 +20,13 @@
 
 namespace quillet::app {
 
-// A token, where it stands in the text and in what is shown.
+// A token, where it stands in the text and in what is shown (its isolate
+// with it). A chip is one piece; a token shown as it stands maps unit for
+// unit inside its isolate.
 struct ShownToken {
   TextRange inText;
   TextRange shown;
+  bool chip = false;
 };
 
 // Which end of a chip an offset inside it goes to.
@@ -33,8 +39,8 @@ class ShownText {
   // The text shown unit for unit (a blank between digits aside), no tokens
   // told apart.
   static ShownText plain(const QString& text);
-  // The text with its tokens told apart: drawn as chips, or as they stand
-  // (unit for unit, a blank between digits aside).
+  // The text with its tokens told apart, each in its isolate: drawn as chips,
+  // or as they stand (unit for unit, a blank between digits aside).
   static ShownText withTokens(const QString& text, bool chips);
 
   const QString& text() const { return text_; }

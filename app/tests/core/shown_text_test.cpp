@@ -88,14 +88,44 @@ class ShownTextTest : public QObject {
     QCOMPARE(text.sliced(from, to - from), u"o "_s + eight);
   }
 
+  // Without chips a token is shown as it stands, unit for unit, inside its
+  // isolate (which the text does not hold); a text shown plain is shown as
+  // it stands.
   void withoutChipsTheTextIsShownAsItStands() {
     const QString text = u"To "_s + eight + u"."_s;
-    for (const ShownText& shown : {ShownText::withTokens(text, false), ShownText::plain(text)}) {
-      QCOMPARE(shown.shown(), text);
+    const ShownText withTokens = ShownText::withTokens(text, false);
+    QCOMPARE(withTokens.shown(), u"To \u2066"_s + eight + u"\u2069."_s);
+    QCOMPARE(ShownText::plain(text).shown(), text);
+    for (const ShownText& shown : {withTokens, ShownText::plain(text)}) {
       for (qsizetype i = 0; i <= text.size(); ++i) QCOMPARE(shown.toText(shown.toShown(i)), i);
     }
-    QCOMPARE(ShownText::withTokens(text, false).tokens().size(), 1u);
+    // Every unit of the token can be reached; the isolate's ends go to the
+    // token's ends.
+    QCOMPARE(withTokens.tokens().size(), 1u);
+    const ShownToken& token = withTokens.tokens()[0];
+    QCOMPARE(token.shown, (TextRange{3, 3 + eight.size() + 2}));
+    for (qsizetype i = token.inText.start + 1; i < token.inText.end; ++i) QCOMPARE(withTokens.toShown(i), i + 1);
+    QCOMPARE(withTokens.toText(token.shown.start + 1), token.inText.start);
+    QCOMPARE(withTokens.toText(token.shown.end - 1), token.inText.end);
+    QCOMPARE(withTokens.toShown(text.size()), withTokens.shown().size());
     QVERIFY(ShownText::plain(text).tokens().empty());
+  }
+
+  // Each token, a chip or not, stands between a left-to-right isolate and
+  // its end: two side by side are two units, so a right-to-left line shows
+  // them in the order they are read.
+  void everyTokenStandsInAnIsolate() {
+    const QString text = u"المهندس "_s + eight + u" "_s + four + u" المحترم"_s;
+    for (const bool chips : {true, false}) {
+      const ShownText shown = ShownText::withTokens(text, chips);
+      QCOMPARE(shown.tokens().size(), 2u);
+      for (const ShownToken& token : shown.tokens()) {
+        QCOMPARE(shown.shown().at(token.shown.start), QChar(0x2066));
+        QCOMPARE(shown.shown().at(token.shown.end - 1), QChar(0x2069));
+      }
+      QCOMPARE(shown.shown().count(QChar(0x2066)), 2);
+      QCOMPARE(shown.shown().count(QChar(0x2069)), 2);
+    }
   }
 
   // A blank between two digits is shown as a no-break space in either column,

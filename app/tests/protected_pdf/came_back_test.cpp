@@ -38,6 +38,15 @@ QString threePages() {
   return text;
 }
 
+QString anArabicLetter() {
+  QString text = u"السادة شركة الأمل للتجارة المحترمين،\n"_s;
+  for (int i = 0; i < 3; ++i) {
+    text += u"نرجو من المهندس يوسف عبدالله القحطاني مراجعة العقد مع السيدة فاطمة الزهراء قبل الموعد، "
+            u"ثم إرسال النسخة إلى الأستاذ محمد بن سعيد العلي والسيد خالد العمري بعد التوقيع. "_s;
+  }
+  return text + u"\nمع التحية، سارة الحربي\n"_s;
+}
+
 // Every token of the text, each once.
 QSet<QString> tokensIn(const QString& text) {
   static const QRegularExpression token(u"__Q_[A-Z0-9_]+__"_s);
@@ -94,6 +103,9 @@ class CameBackTest : public app::testing::RealCoreTestCase {
         << u"sv"_s << u"Hej 🦊 betala till SE45 5000 0000 0583 9825 7466 😀 i dag."_s
         << u"Hej betala till SE45 5000 0000 0583 9825 7466 i dag."_s << 1 << 1;
     QTest::newRow("three pages") << u"fr"_s << threePages() << QString() << 3 << 1;
+    // Names of two to four words, side by side once protected, in a letter
+    // long enough that some of them stand at its lines' ends.
+    QTest::newRow("an Arabic letter") << u"ar"_s << anArabicLetter() << QString() << 1 << 1;
     QTest::newRow("nine kinds in the footer")
         << u"de"_s
         << u"Kunde: Anna Schneider, geboren am 12.03.1980, bei der Müller Logistik GmbH.\n"

@@ -50,6 +50,82 @@ QStringList linesOf(const QString& page) {
   return (page.endsWith(QChar(u'\n')) ? page.chopped(1) : page).split(QChar(u'\n'));
 }
 
+// Names of two to four words in an Arabic letter, each word its own token.
+const QStringList kNames = {u"__Q_7C1A_PERSON_14B0__"_s, u"__Q_7C1A_PERSON_1D24__"_s, u"__Q_7C1A_PERSON_EAC7__"_s,
+                            u"__Q_7C1A_PERSON_9F03__"_s};
+
+QString tokensSideBySide(qsizetype count) { return kNames.mid(0, count).join(u' '); }
+
+// An Arabic paragraph in which `what` stands again and again, one word
+// further along each time and before a long one, so that it comes to stand
+// at the lines' edges.
+QString anArabicParagraph(const QString& what, int times) {
+  static const QStringList words = {u"نرجو"_s,   u"من"_s,  u"حضرتكم"_s, u"التكرم"_s, u"بمراجعة"_s,
+                                    u"العقد"_s, u"المرفق"_s, u"مع"_s,   u"المهندس"_s};
+  QStringList sentences;
+  for (int i = 0; i < times; ++i)
+    sentences << words.mid(0, 1 + i % words.size()).join(u' ') + u' ' + what + u" والمستشارين بخصوص المشروع،"_s;
+  return sentences.join(u' ');
+}
+
+bool isAToken(const QString& word) { return word.startsWith(u"__Q_"_s) && word.endsWith(u"__"_s); }
+
+// How many tokens side by side a laid-out line ends with, or begins with.
+qsizetype tokensAtTheEnd(const QString& line) {
+  const QStringList words = wordsOf(line);
+  qsizetype count = 0;
+  while (count < words.size() && isAToken(words[words.size() - 1 - count])) ++count;
+  return count;
+}
+qsizetype tokensAtTheStart(const QString& line) {
+  const QStringList words = wordsOf(line);
+  qsizetype count = 0;
+  while (count < words.size() && isAToken(words[count])) ++count;
+  return count;
+}
+
+// What a row says of the lines of its text, as the file lays them out.
+enum class Edge {
+  groupEndsALine,       // a line ends with the whole group of tokens
+  groupBrokenByALine,   // a line ends inside the group, the next begins with the rest
+  fullLineBeginsWithIt, // a line that wraps (so is full) begins with tokens
+};
+
+bool standsAtAnEdge(const QStringList& lines, Edge edge, qsizetype group) {
+  for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+    const qsizetype atTheEnd = tokensAtTheEnd(lines[i]);
+    const qsizetype atTheStart = tokensAtTheStart(lines[i + 1]);
+    switch (edge) {
+      case Edge::groupEndsALine:
+        if (atTheEnd == group && atTheStart == 0) return true;
+        break;
+      case Edge::groupBrokenByALine:
+        if (atTheEnd > 0 && atTheStart > 0 && atTheEnd + atTheStart == group) return true;
+        break;
+      case Edge::fullLineBeginsWithIt:
+        if (i > 0 && tokensAtTheStart(lines[i]) >= group && tokensAtTheEnd(lines[i - 1]) == 0) return true;
+        break;
+    }
+  }
+  return false;
+}
+
+// Where poppler finds each of the words on the first page, left to right.
+QList<qreal> leftEdgesOf(const QString& path, const QStringList& words) {
+  const ToolRun boxes = runTool(u"pdftotext"_s, {u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-bbox"_s, path, u"-"_s});
+  static const QRegularExpression word(u"<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"_s);
+  QList<qreal> edges;
+  for (const QString& wanted : words) {
+    for (auto it = word.globalMatch(boxes.out); it.hasNext();) {
+      const QRegularExpressionMatch match = it.next();
+      if (match.captured(2) != wanted) continue;
+      edges.append(match.captured(1).toDouble());
+      break;
+    }
+  }
+  return edges;
+}
+
 }  // namespace
 
 class ReadBackTest : public QObject {
@@ -211,6 +287,73 @@ class ReadBackTest : public QObject {
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
     const QString readLine = linesOf(read.out.split(QChar(u'\f')).first()).first();
     QCOMPARE(comparableWords(readLine), comparableWords(line));
+  }
+
+  // An Arabic letter whose names of two to four words, each word a token, fall
+  // at the ends of its lines comes back whole: every token, the words in the
+  // order written, and a number's groups in theirs. Each row first makes sure
+  // that what it is about does stand at a line's edge in the file.
+  void anArabicLetterComesBackWhole_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("edge");
+    QTest::addColumn<int>("group");
+    QTest::addColumn<QString>("number");  // a number in groups, drawn in order
+
+    for (const int count : {1, 2, 3}) {
+      QTest::addRow("%d side by side at a line's end", count)
+          << anArabicParagraph(u"المهندس "_s + tokensSideBySide(count), 27) << int(Edge::groupEndsALine) << count
+          << QString();
+    }
+    QTest::newRow("a line's end among three side by side")
+        << anArabicParagraph(u"المهندس "_s + tokensSideBySide(3), 27) << int(Edge::groupBrokenByALine) << 3
+        << QString();
+    QTest::newRow("a full line that begins with tokens")
+        << anArabicParagraph(u"المهندس "_s + tokensSideBySide(4), 27) << int(Edge::fullLineBeginsWithIt) << 2
+        << QString();
+    QTest::newRow("a spaced number")
+        << anArabicParagraph(u"السيد "_s + tokensSideBySide(2) + u" هاتف 02 2345 6789"_s, 21)
+        << int(Edge::groupEndsALine) << 2 << u"02 2345 6789"_s;
+  }
+  void anArabicLetterComesBackWhole() {
+    QFETCH(QString, text);
+    QFETCH(int, edge);
+    QFETCH(int, group);
+    QFETCH(QString, number);
+
+    const auto lines = linesOfTheText(text);
+    QVERIFY(lines.has_value());
+    QVERIFY2(standsAtAnEdge(*lines, Edge(edge), group), qPrintable(lines->join(u'\n')));
+
+    const PdfStamp stamp{u"q_core 0.1.0"_s, 4, {{u"Person"_s, 4}}, sha256OfText(text)};
+    const auto bytes = buildProtectedPdf(ProtectedPdfContent{text, kAnswerToken, u"ar"_s, stamp});
+    QVERIFY(bytes.has_value());
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-').remove(u'\'');
+    const QString path = write(tag + u".pdf"_s, *bytes);
+    QVERIFY(!path.isEmpty());
+    const ToolRun read = readWithTheCore(path);
+    QVERIFY2(read.exitCode == 0, qPrintable(read.err));
+    const QStringList pages = read.out.split(QChar(u'\f'));
+    const QString body = theDocumentWithoutOurOwnLines({pages.mid(0, pages.size() - 1).join(QChar(u'\f'))});
+    // Every token whole, as often as written, and nothing like a broken one.
+    for (const QString& name : kNames) QVERIFY2(body.count(name) == text.count(name), qPrintable(name + u'\n' + body));
+    QCOMPARE(body.count(u"__Q_"_s), text.count(u"__Q_"_s));
+    QCOMPARE(comparableWords(body), comparableWords(text));
+
+    if (!number.isEmpty()) {
+      // On the page, the groups stand left to right, as the columns show them.
+      const QStringList groups = number.split(u' ');
+      const QList<qreal> edges = leftEdgesOf(path, groups);
+      QCOMPARE(edges.size(), groups.size());
+      QVERIFY2(std::is_sorted(edges.cbegin(), edges.cend()), qPrintable(number));
+    }
+
+    // The reading's plain PDF of what came back reads back the same.
+    const QString plainPath = dir_.filePath(tag + u"-plain.pdf"_s);
+    const PdfSaved plain = savePlainPdf(catalogue(u"ar"_s), plainPath, {read.out});
+    QVERIFY2(plain.path.has_value(), qPrintable(plain.trouble.value_or(QString())));
+    const ToolRun plainRead = readWithTheCore(plainPath);
+    QVERIFY2(plainRead.exitCode == 0, qPrintable(plainRead.err));
+    QCOMPARE(comparableWords(plainRead.out), comparableWords(text));
   }
 
   void theToolsFindASoundFile() {

@@ -424,6 +424,30 @@ class ColumnsTest : public testing::RealCoreTestCase {
     }
   }
 
+  // A name of two words in an Arabic letter, each word a token once
+  // protected, stands in the Safe column in the order it is read, in both
+  // windows: the first name's token right of the family name's, each whole.
+  void sideBySideTokensStandInTheOrderRead() {
+    const QString letter = u"نرجو من المهندس يوسف القحطاني مراجعة العقد قبل الموعد.\n"_s;
+    for (const QString& window : {u"en"_s, u"ar"_s}) {
+      auto open = testing::aWorkspace({.text = letter, .pack = u"ar"_s, .answered = true, .language = window});
+      QVERIFY2(open, qPrintable(window));
+      SafeText& safe = *open->screen->columns()->safeText();
+      AWAIT_COMPARE(safe.text(), open->workbench->snapshot()->payload()->text());
+      const std::vector<TextRange> tokens = tokensIn(safe.text());
+      int sideBySide = 0;
+      for (std::size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (safe.text().sliced(tokens[i].end, tokens[i + 1].start - tokens[i].end) != u" "_s) continue;
+        ++sideBySide;
+        const std::vector<QRectF> first = paintedOnce(safe.boxesOf(tokens[i].start, tokens[i].end));
+        const std::vector<QRectF> second = paintedOnce(safe.boxesOf(tokens[i + 1].start, tokens[i + 1].end));
+        QVERIFY2(first.size() == 1 && second.size() == 1, qPrintable(window + u": "_s + safe.text()));
+        QVERIFY2(first.front().left() > second.front().right(), qPrintable(window + u": "_s + safe.text()));
+      }
+      QVERIFY2(sideBySide > 0, qPrintable(window + u": "_s + safe.text()));
+    }
+  }
+
   // An Arabic letter's phone number beside an e-mail address reads as
   // written, left to right, in both columns and both windows: while it waits
   // for the user's word, once it is left in the clear, and in the Original

@@ -1,10 +1,12 @@
 // The workspace screen on the real core: the empty workspace; the side
 // panel's widths and the arrow that saves them; the bubble a tap on a waiting
 // word opens, what closes it, and that it leaves nothing painted behind; the
-// review walk from word to word, wrapping and ending with nothing focused; a
-// page with nothing marked; the document's trouble strip; a far word brought
-// into sight in both columns of a long text, and kept there while the
-// columns learn their heights; a scroll that leads while the other column
+// review walk from word to word, wrapping and ending with nothing focused;
+// the walk's bubble at the word it answers, on every road to a word, and a
+// screen that goes while the text glides there; a page with nothing marked;
+// the document's trouble strip; a far word brought into sight in both
+// columns of a long text, and kept there while the columns learn their
+// heights; a scroll that leads while the other column
 // measures; the review's rows whole beside the columns of the smallest
 // window; and the columns' order in Arabic.
 #include "screens/workspace/workspace_screen.h"
@@ -13,6 +15,7 @@
 #include "workspace_support.h"
 
 #include "core/going_to_a_word.h"
+#include "screens/review/review_list_model.h"
 #include "screens/review/review_panel.h"
 #include "screens/review/review_row.h"
 #include "screens/shell/real_workspace_parts.h"
@@ -22,14 +25,18 @@
 #include "screens/workspace/panel_arrow.h"
 #include "support/real_core.h"
 #include "support/what_is_cut.h"
+#include "widgets/bits/bubble_place.h"
 #include "widgets/bits/choice_bubble.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
 #include "widgets/document_text/original_text.h"
 #include "widgets/document_text/safe_text.h"
+#include "widgets/document_text/word_on_the_glass.h"
 
 #include "bridge/api.h"
 
+#include <QAbstractAnimation>
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -106,6 +113,28 @@ QString aLongUnevenText() {
   return text;
 }
 
+// A letter of three pages with two people on each, on its first line and
+// forty lines further down, so that no two of them are in sight together;
+// read with "de", each of their two names waits for the user's word.
+const QString kPeopleOfTheLetter[] = {u"Sabine Keller"_s, u"Katharina Vogel"_s, u"Jonas Hartmann"_s,
+                                      u"Lena Fischer"_s,  u"Paul Wagner"_s,     u"Miriam Becker"_s};
+
+QString aLetterOfThreePages() {
+  const QString plain[] = {u"am abend gehen wir durch den stillen wald zum see"_s, u"es regnet"_s,
+                           u"die kinder spielen lange im garten hinter dem haus"_s, u"wir lesen"_s,
+                           u"im herbst wird es am morgen kalt"_s};
+  QStringList pages;
+  for (int page = 0; page < 3; ++page) {
+    QString text;
+    for (int person = 0; person < 2; ++person) {
+      text += u"Das Paket ist für "_s + kPeopleOfTheLetter[page * 2 + person] + u".\n"_s;
+      for (int line = 0; line < 40; ++line) text += plain[line % 5] + u'\n';
+    }
+    pages << text;
+  }
+  return pages.join(u'\f');
+}
+
 // The number of the line at the top of the view, counted from 1.
 int lineAtTheTop(DocumentTextView& view) {
   const std::optional<qsizetype> top = view.offsetAt(QPointF(view.textOrigin().x() + 2, 2),
@@ -121,12 +150,14 @@ bool inSight(DocumentTextView& view, qsizetype offset) {
 
 }  // namespace
 
-// The screen with the parts the shell gives it, in the smallest window.
+// The screen with the parts the shell gives it, in the smallest window,
+// and how many times they were asked to go to a word.
 struct RealWorkspace {
   std::unique_ptr<Ground> ground;
   std::unique_ptr<Workbench> workbench;
   std::unique_ptr<ShellState> shell;
   std::unique_ptr<WorkspaceScreen> screen;
+  int glides = 0;
 
   ~RealWorkspace() { screen.reset(); }
 
@@ -136,8 +167,13 @@ struct RealWorkspace {
     if (!workbench) return false;
     shell = std::make_unique<ShellState>(*ground, std::nullopt);
     const AppLocalizations sentences = quillet::testing::catalogueOf(language);
+    WorkspaceParts parts = realWorkspaceParts(sentences, *shell);
+    parts.goToTheWord = [this, glide = parts.goToTheWord](WorkspaceScreen& on, std::optional<quint32> finding) {
+      ++glides;
+      return glide(on, finding);
+    };
     screen = std::make_unique<WorkspaceScreen>(sentences, *ground, workbench.get(), WorkspaceActions{},
-                                               realWorkspaceParts(sentences, *shell));
+                                               std::move(parts));
     if (language == u"ar"_s) screen->setLayoutDirection(Qt::RightToLeft);
     screen->resize(1280, 720);
     screen->show();
@@ -159,14 +195,17 @@ class WorkspaceScreenTest : public QObject {
   }
 
   // Clicks the row of the review's list that shows the word, beside its
-  // texts, the list scrolled to the word's end of it first.
-  static void clickTheRowOf(WorkspaceScreen& screen, const Finding& word, bool last) {
+  // texts, the list scrolled first as far down it as the row stands among
+  // the rows.
+  static void clickTheRowOf(WorkspaceScreen& screen, const Finding& word) {
     auto* panel = qobject_cast<ReviewPanel*>(screen.sidePanel());
     QVERIFY(panel);
     auto* list = panel->findChild<QAbstractScrollArea*>(u"review-list"_s);
     QVERIFY(list);
+    const std::optional<int> at = panel->model().rowOf(word.id());
+    QVERIFY(at);
     QScrollBar* bar = list->verticalScrollBar();
-    bar->setValue(last ? bar->maximum() : 0);
+    bar->setValue(bar->maximum() * *at / std::max(1, panel->model().rowCount() - 1));
     ReviewRow* row = nullptr;
     const auto listed = [&] {
       for (ReviewRow* shown : panel->rows()) {
@@ -180,6 +219,83 @@ class WorkspaceScreenTest : public QObject {
 
   static QList<Finding> waiting(const Workbench& workbench) {
     return going_to_a_word::theWaitingWordsInReadingOrder(workbench.snapshot()->findings());
+  }
+
+  // Presses the button of that key with the mouse, or gives it the keys and
+  // presses Enter.
+  static void press(WorkspaceScreen& screen, const QString& key, bool byKeys) {
+    auto* button = screen.findChild<QButton*>(key);
+    QVERIFY2(button, qPrintable(key));
+    QTRY_VERIFY2(button->isVisible() && button->isEnabled(), qPrintable(key));
+    if (byKeys) {
+      button->setFocus(Qt::TabFocusReason);
+      QTest::keyClick(button, Qt::Key_Return);
+    } else {
+      QTest::mouseClick(button, Qt::LeftButton);
+    }
+  }
+
+  // Chooses the review's row of the word: a click on it, or the arrow keys
+  // in the list until it is the one pointed at.
+  static void chooseTheRowOf(WorkspaceScreen& screen, Workbench& workbench, const Finding& word, bool byKeys) {
+    if (byKeys) {
+      QWidget* list = screen.sidePanel() ? screen.sidePanel()->findChild<QWidget*>(u"review-list"_s) : nullptr;
+      QVERIFY(list);
+      list->setFocus(Qt::TabFocusReason);
+      for (int step = 0; step < 12 && workbench.focused() != word.id(); ++step) QTest::keyClick(list, Qt::Key_Down);
+    } else {
+      clickTheRowOf(screen, word);
+      if (QTest::currentTestFailed()) return;
+    }
+    QCOMPARE(workbench.focused(), std::optional(word.id()));
+  }
+
+  static bool gliding(const DocumentTextView& view) {
+    const QList<QAbstractAnimation*> glides = view.findChildren<QAbstractAnimation*>();
+    return std::ranges::any_of(glides, [](const QAbstractAnimation* glide) {
+      return glide->state() == QAbstractAnimation::Running;
+    });
+  }
+
+  // Once the glide has ended with the bubble open for the word: the bubble
+  // stands under the word's first box, the review points at the word's row
+  // alone, and both columns show it.
+  static void theBubbleStandsAt(WorkspaceScreen& screen, Workbench& workbench, const Finding& word,
+                                const QString& name) {
+    OriginalText& original = *screen.columns()->originalText();
+    SafeText& safe = *screen.columns()->safeText();
+    const auto open = [&] {
+      const std::optional<Finding> shown = screen.bubbleFinding();
+      return shown && shown->id() == word.id() && screen.bubble()->isVisible() && !gliding(original);
+    };
+    QTRY_VERIFY2(open(), qPrintable(name));
+    QCOMPARE(workbench.focused(), std::optional(word.id()));
+    QVERIFY2(screen.lookedAt() == word.span(), qPrintable(name));
+
+    const std::vector<QRectF> boxes = original.boxesOf(word.span().start(), word.span().end());
+    QVERIFY2(!boxes.empty() && inSight(original, word.span().start()), qPrintable(name));
+    const QPointF corner = original.viewport()->mapTo(&screen, boxes.front().topLeft());
+    const QRectF box(corner, boxes.front().size());
+    const QRect bubble = screen.bubble()->geometry();
+    // 14 under the box, over its middle as far as the window lets it.
+    const int left = std::clamp(qRound(box.center().x()) - bubbleWidth / 2, 12,
+                                std::max(12, screen.width() - bubbleWidth - 12));
+    QVERIFY2(std::abs(bubble.top() - (box.bottom() + 14)) <= 1 && std::abs(bubble.left() - left) <= 1,
+             qPrintable(u"%1: the bubble at (%2, %3), the word's box at (%4, %5) %6 wide"_s.arg(name)
+                            .arg(bubble.left()).arg(bubble.top()).arg(box.left()).arg(box.bottom())
+                            .arg(box.width())));
+
+    auto* panel = qobject_cast<ReviewPanel*>(screen.sidePanel());
+    QVERIFY2(panel, qPrintable(name));
+    QList<quint32> pointedAt;
+    for (const ReviewRow* row : panel->rows()) {
+      if (row->isFocused() && row->finding()) pointedAt << row->finding()->id();
+    }
+    QVERIFY2(pointedAt == QList<quint32>{word.id()},
+             qPrintable(u"%1: the review points at %2 rows"_s.arg(name).arg(pointedAt.size())));
+
+    const std::optional<qsizetype> there = going_to_a_word::theSamePlaceIn(safe.text(), original.text(), word.span());
+    QVERIFY2(there && inSight(safe, *there), qPrintable(name));
   }
 
  private slots:
@@ -374,6 +490,159 @@ class WorkspaceScreenTest : public QObject {
     QVERIFY(!screen->bubble());
   }
 
+  // Every step of the walk opens the bubble at the word it answers, by the
+  // mouse and by the keys, in English and in Arabic: the band's way to the
+  // first word, then Next; Next after Next; a later row chosen, the panel
+  // closed, then Next; Next after an answer while an earlier word still
+  // waits; a page chosen from the top bar. Each step ends with one glide
+  // to its word, the bubble under it, its row the review's and both columns
+  // showing it; "Leave it" then leaves that word in the clear and no other.
+  void theBubbleAnswersTheWordItStandsAt_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<bool>("byKeys");
+    QTest::newRow("en, the mouse") << u"en"_s << false;
+    QTest::newRow("en, the keys") << u"en"_s << true;
+    QTest::newRow("ar, the mouse") << u"ar"_s << false;
+    QTest::newRow("ar, the keys") << u"ar"_s << true;
+  }
+
+  void theBubbleAnswersTheWordItStandsAt() {
+    QFETCH(QString, language);
+    QFETCH(bool, byKeys);
+    const QString letter = aLetterOfThreePages();
+    const AppLocalizations sentences = quillet::testing::catalogueOf(language);
+    // A step of the road and the word it ends at (its place among the
+    // waiting words, in reading order); none: it opens no bubble. Each step
+    // glides the text once.
+    struct Step {
+      std::function<void(RealWorkspace&, const QList<Finding>&)> take;
+      std::optional<int> endsAt;
+      bool onceGlides = true;  // false: a row chosen by the keys glides at every row passed
+    };
+    const Step next{[byKeys](RealWorkspace& real, const QList<Finding>&) {
+                      press(*real.screen, u"acts-review"_s, byKeys);
+                    },
+                    std::nullopt};
+    const auto nextTo = [&](int word) { return Step{next.take, word}; };
+    struct Case {
+      const char* name;
+      QList<Step> road;
+    };
+    const QList<Case> cases{
+        {"the band's first, then Next",
+         {Step{[byKeys](RealWorkspace& real, const QList<Finding>& words) {
+                 press(*real.screen, u"workspace-go-to-question"_s, byKeys);
+                 AWAIT_VERIFY(real.workbench->focused() == words[0].id());
+                 QTRY_VERIFY(!gliding(*real.screen->columns()->originalText()));
+               },
+               std::nullopt},
+          nextTo(1), nextTo(2)}},
+        {"Next, Next", {nextTo(0), nextTo(1), nextTo(2), nextTo(3)}},
+        {"a later row, the panel closed, Next",
+         {nextTo(0),
+          Step{[byKeys](RealWorkspace& real, const QList<Finding>& words) {
+                 chooseTheRowOf(*real.screen, *real.workbench, words[3], byKeys);
+                 // The walk's bubble by the first word goes with the text.
+                 QVERIFY(!real.screen->bubble());
+                 QTRY_VERIFY(!gliding(*real.screen->columns()->originalText()));
+                 press(*real.screen, u"review-close"_s, byKeys);
+                 QTRY_COMPARE(real.workbench->openPanel(), OpenPanel::none);
+               },
+               std::nullopt, !byKeys},
+          nextTo(4)}},
+        {"Next, then an answer",
+         {nextTo(0), nextTo(1),
+          // The Workbench turns to the first word, which still waits; the
+          // walk goes on after the word answered.
+          Step{[byKeys](RealWorkspace& real, const QList<Finding>&) {
+                 QButton* protect = real.screen->bubble()->protectButton();
+                 if (byKeys) {
+                   QTest::keyClick(protect, Qt::Key_Return);
+                 } else {
+                   QTest::mouseClick(protect, Qt::LeftButton);
+                 }
+               },
+               2}}},
+        {"a page jump",
+         {nextTo(0), Step{[&sentences](RealWorkspace& real, const QList<Finding>&) {
+                            QAction* third = nullptr;
+                            for (QAction* entry : real.screen->findChildren<QAction*>()) {
+                              if (entry->text() == sentences.pageNumber(3)) third = entry;
+                            }
+                            QVERIFY(third);
+                            third->trigger();
+                          },
+                          8}}},
+    };
+    for (const Case& c : cases) {
+      const QString name = u"%1 (%2)"_s.arg(QLatin1String(c.name), language);
+      RealWorkspace real;
+      QVERIFY2(real.open(letter, language), qPrintable(name));
+      const QList<Finding> words = waiting(*real.workbench);
+      QCOMPARE(words.size(), 12);
+      const auto textOf = [&](const Finding& word) {
+        return letter.mid(word.span().start(), word.span().end() - word.span().start());
+      };
+      const auto wordOf = [&](int at) { return textOf(words[at]); };
+      QCOMPARE(wordOf(2) + u' ' + wordOf(3), kPeopleOfTheLetter[1]);
+      QCOMPARE(wordOf(8) + u' ' + wordOf(9), kPeopleOfTheLetter[4]);
+
+      qInfo("%s", qPrintable(name));
+      for (const Step& step : c.road) {
+        const int glidesBefore = real.glides;
+        step.take(real, words);
+        if (QTest::currentTestFailed()) return;
+        const QString at = step.endsAt ? u"%1, at %2"_s.arg(name, wordOf(*step.endsAt)) : name;
+        if (step.endsAt) theBubbleStandsAt(*real.screen, *real.workbench, words[*step.endsAt], at);
+        if (QTest::currentTestFailed()) return;
+        QVERIFY2(!step.onceGlides || real.glides - glidesBefore == 1,
+                 qPrintable(u"%1: %2 glides"_s.arg(at).arg(real.glides - glidesBefore)));
+      }
+
+      // "Leave it" leaves the word the bubble stands at, and only that one;
+      // the walk goes on to the word after it.
+      const Finding shown = *real.screen->bubbleFinding();
+      QList<quint32> others;
+      for (const Finding& word : waiting(*real.workbench)) {
+        if (word.id() != shown.id()) others << word.id();
+      }
+      const std::optional<Finding> after = going_to_a_word::theWaitingWordAfter(
+          real.workbench->snapshot()->findings(), shown);
+      QVERIFY(after && after->id() != shown.id());
+      const int glidesBefore = real.glides;
+      QButton* leave = real.screen->bubble()->leaveButton();
+      if (byKeys) {
+        leave->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(leave, Qt::Key_Return);
+      } else {
+        QTest::mouseClick(leave, Qt::LeftButton);
+      }
+      const auto stillWaiting = [&] {
+        QList<quint32> ids;
+        for (const Finding& word : waiting(*real.workbench)) ids << word.id();
+        return ids;
+      };
+      AWAIT_COMPARE(stillWaiting(), others);
+      const QString goneOn = u"%1, after leaving %2"_s.arg(name, textOf(shown));
+      theBubbleStandsAt(*real.screen, *real.workbench, *after, goneOn);
+      if (QTest::currentTestFailed()) return;
+      QVERIFY2(real.glides - glidesBefore == 1,
+               qPrintable(u"%1: %2 glides"_s.arg(goneOn).arg(real.glides - glidesBefore)));
+    }
+  }
+
+  // A screen that goes while the walk glides to a word goes whole: the glide
+  // it takes with it ends the step on a screen that is still there.
+  void theScreenGoesWhileTheWalkGlides() {
+    RealWorkspace real;
+    QVERIFY(real.open(aLetterOfThreePages(), u"en"_s));
+    press(*real.screen, u"acts-review"_s, false);
+    QTRY_VERIFY(gliding(*real.screen->columns()->originalText()));
+    real.screen.reset();
+    QCoreApplication::processEvents();
+    QCOMPARE(real.workbench->openPanel(), OpenPanel::review);
+  }
+
   // Focusing a word anywhere (a review row, a band) moves the Original text
   // to it; going to a span looks there without a bubble or a new focus.
   void theTextFollowsTheFocus() {
@@ -510,11 +779,11 @@ class WorkspaceScreenTest : public QObject {
     QCOMPARE(workbench->openPanel(), OpenPanel::review);
 
     took.start();
-    clickTheRowOf(screen, words.last(), true);
+    clickTheRowOf(screen, words.last());
     broughtIntoSight(words.last(), u"Bitte schreiben Sie Herrn"_s);
     if (QTest::currentTestFailed()) return;
     took.start();
-    clickTheRowOf(screen, words.first(), false);
+    clickTheRowOf(screen, words.first());
     broughtIntoSight(words.first(), u"Bitte rufen Sie Frau"_s);
   }
 
@@ -596,11 +865,11 @@ class WorkspaceScreenTest : public QObject {
     staysInSight(words.first(), u"Bitte rufen Sie Frau"_s);
     if (QTest::currentTestFailed()) return;
     took.start();
-    clickTheRowOf(screen, words.last(), true);
+    clickTheRowOf(screen, words.last());
     staysInSight(words.last(), u"Bitte schreiben Sie Herrn"_s);
     if (QTest::currentTestFailed()) return;
     took.start();
-    clickTheRowOf(screen, words.first(), false);
+    clickTheRowOf(screen, words.first());
     staysInSight(words.first(), u"Bitte rufen Sie Frau"_s);
   }
 

@@ -7,10 +7,16 @@
 #include "widgets/bits/restored_text.h"
 
 #include "number_groups_support.h"
+#include "screens/chat/chat_turn.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QGlyphRun>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextFragment>
+
+#include <memory>
+#include <optional>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -22,6 +28,23 @@ QList<Segment> aLetter() {
   return {Segment(u"The rent for the flat of "_s, Piece::words), Segment(u"Anna Schneider"_s, Piece::restored),
           Segment(u" is due on the first of the month, as "_s, Piece::words),
           Segment(u"__Q_ZZ99_PERSON_AB12__"_s, Piece::unresolved), Segment(u" wrote."_s, Piece::words)};
+}
+
+// Where the middle of the first place of `part` stands in the laid-out
+// text: the middle of the glyphs drawn for its middle character.
+std::optional<qreal> xInside(TextOfRuns& text, const QString& part) {
+  (void)text.grab();
+  const QTextDocument& document = text.document();
+  for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    const qsizetype at = block.text().indexOf(part);
+    if (at < 0) continue;
+    (void)document.documentLayout()->blockBoundingRect(block);
+    const int middle = int(at + part.size() / 2);
+    const QTextLine line = block.layout()->lineForTextPosition(middle);
+    const QList<QGlyphRun> runs = line.isValid() ? line.glyphRuns(middle, 1) : QList<QGlyphRun>();
+    if (!runs.isEmpty()) return runs.first().boundingRect().center().x();
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -48,6 +71,30 @@ class RestoredTextTest : public QObject {
     (void)text.sizeHint();
     QCOMPARE(text.document().textWidth(), 200.0);
     QVERIFY(heights[1] > heights[0]);
+  }
+
+  // Tokens side by side in an Arabic sentence stand as units of their own,
+  // in the order they are read: the first right of the second. So do the
+  // tokens that stayed tokens in a restored text and those of the chat's
+  // coded text; each is read out as written.
+  void tokensSideBySideStandInTheOrderRead() {
+    const QString first = u"__Q_ZZ99_PERSON_AB12__"_s;
+    const QString second = u"__Q_ZZ99_PERSON_CD34__"_s;
+    const QString written = u"نرجو من المهندس "_s + first + u" "_s + second + u" مراجعة العقد."_s;
+    RestoredText restored({Segment(u"نرجو من المهندس "_s, Piece::words), Segment(first, Piece::unresolved),
+                           Segment(u" "_s, Piece::words), Segment(second, Piece::unresolved),
+                           Segment(u" مراجعة العقد."_s, Piece::words)},
+                          14);
+    const std::unique_ptr<QWidget> coded(codedText(written));
+    for (TextOfRuns* text : {static_cast<TextOfRuns*>(&restored), qobject_cast<TextOfRuns*>(coded.get())}) {
+      QVERIFY(text);
+      text->resize(600, text->heightForWidth(600));
+      const std::optional<qreal> right = xInside(*text, first);
+      const std::optional<qreal> left = xInside(*text, second);
+      QVERIFY(right && left);
+      QVERIFY2(*right > *left, qPrintable(text->document().toPlainText()));
+      QCOMPARE(text->accessibleName(), written);
+    }
   }
 
   void aNumberInAnArabicSentenceReadsAsWritten() {

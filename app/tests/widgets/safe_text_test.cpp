@@ -12,6 +12,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <limits>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -113,6 +114,51 @@ class SafeTextTest : public QObject {
     QCOMPARE(shown.view.selection(), (TextRange{0, tagOfFour.size()}));
     QTest::keyClick(&shown.view, Qt::Key_Left, Qt::ShiftModifier);
     QCOMPARE(shown.view.selection(), (TextRange{0, 0}));
+  }
+
+  // Tokens side by side in a right-to-left line stand as units of their own
+  // in the order they are read, from the right, chips or not, each token
+  // whole; what is copied is the text as it stands.
+  void sideBySideTokensStandInTheOrderRead() {
+    const QStringList tokens = {tagOfEight, tagOfFour, u"__Q_AB12_PERSON_9F03__"_s};
+    const QString text = u"نرجو من المهندس "_s + tokens.join(u' ') + u" المحترم مراجعة العقد"_s;
+    for (const bool chips : {true, false}) {
+      Shown shown(text, chips);
+      shown.view.setTextDirection(Qt::RightToLeft);
+      QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+      qreal right = std::numeric_limits<qreal>::max();
+      for (const QString& token : tokens) {
+        const qsizetype start = text.indexOf(token);
+        const std::vector<QRectF> boxes = paintedOnce(shown.view.boxesOf(start, start + token.size()));
+        // One box: the token is one unit, its ends beside its middle.
+        QVERIFY2(boxes.size() == 1, qPrintable(token));
+        QVERIFY2(boxes.front().right() < right, qPrintable(u"chips "_s + QString::number(chips) + u": "_s + token));
+        right = boxes.front().left();
+      }
+      shown.view.selectAll();
+      QGuiApplication::clipboard()->clear();
+      QTest::keyClick(&shown.view, Qt::Key_C, Qt::ControlModifier);
+      QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    }
+  }
+
+  // Without chips the keys step over a token unit by unit, each press one
+  // unit, the ends of the token's isolate no stop of their own.
+  void withoutChipsTheKeysStepUnitByUnit() {
+    const QString text = u"to "_s + tagOfFour + u" next"_s;
+    Shown shown(text, false);
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.view));
+    const qsizetype start = text.indexOf(tagOfFour);
+    const qsizetype end = start + tagOfFour.size();
+    shown.view.setSelection(start - 1, start - 1);
+    for (qsizetype at = start; at <= end + 1; ++at) {
+      QTest::keyClick(&shown.view, Qt::Key_Right, Qt::ShiftModifier);
+      QCOMPARE(shown.view.selection(), (TextRange{start - 1, at}));
+    }
+    for (qsizetype at = end; at >= start - 1; --at) {
+      QTest::keyClick(&shown.view, Qt::Key_Left, Qt::ShiftModifier);
+      QCOMPARE(shown.view.selection(), (TextRange{std::min(start - 1, at), std::max(start - 1, at)}));
+    }
   }
 
   void aScreenReaderHearsTheTokens() {

@@ -3,11 +3,12 @@
 // provider that answered, with no protected value reaching it and the answer
 // restored here; the question on its way while the panel is put away and
 // opened again; one exchange unfolded at a time, brought into view; the
-// unknown-token box; Copy Restored behind its warning; the paste box;
-// copying and ending the chat.
+// unknown-token box; Copy Restored behind its warning; the paste box; what a
+// paste into either field takes; copying and ending the chat.
 #include "screens/chat/the_chat.h"
 
 #include "controls_support.h"
+#include "paste_support.h"
 #include "core/messages.h"
 #include "core/sentences.h"
 #include "core/session_state/ground.h"
@@ -493,6 +494,23 @@ private slots:
     const QWidget* answered = sides.last();
     QVERIFY(answered->findChild<QLabel*>() != nullptr);
     QCOMPARE(answered->findChild<QLabel*>()->text(), u"brought back by hand"_s);
+  }
+
+  // Both fields take plain text where the cursor stands; a source that
+  // names no format, or none at all, leaves them as they were, and so does
+  // one of HTML alone.
+  void whatAPasteTakes() {
+    const auto bench = opened(false);
+    QVERIFY(bench);
+    QGuiApplication::clipboard()->clear();
+    QTest::mouseClick(bench->button(u"the-chat-add"_s), Qt::LeftButton);
+    QTRY_VERIFY(bench->chat->boxIsOpen());
+    for (const QString& key : {u"the-chat-compose"_s, u"the-chat-pasted"_s}) {
+      auto* field = bench->the<QPlainTextEdit>(key);
+      QVERIFY(field && field->isVisible());
+      const QStringList wrong = testing::pastesThatWentWrong(*field, u"By "_s);
+      QVERIFY2(wrong.isEmpty(), qPrintable(key + u": "_s + wrong.join(u"; "_s)));
+    }
   }
 
   // Ended: the shell starts from zero; refused: the panel stays and says why.

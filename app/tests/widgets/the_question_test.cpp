@@ -1,11 +1,13 @@
 // The question box on the real core: when the add button acts and what it
 // reads as the text changes, the question handed to the shell with nothing
 // open, a question protected by the core and said so under the box, taking
-// it out, the field that is never refilled, and a busy document.
+// it out, the field that is never refilled, a busy document, and what a paste
+// takes.
 #include "screens/workspace_bands/the_question.h"
 
 #include "controls_support.h"
 #include "open_workbench_support.h"
+#include "paste_support.h"
 #include "support/real_core.h"
 #include "support/sentences.h"
 #include "widgets/bits/q_button.h"
@@ -166,6 +168,16 @@ class TheQuestionTest : public testing::RealCoreTestCase {
     QVERIFY(!takeOut->isEnabled());
     AWAIT_TASK(rescanning);
     QVERIFY(add->isEnabled() && takeOut->isEnabled());
+  }
+
+  // A paste takes plain text where the cursor stands; a source that names
+  // no format, or none at all, leaves the field as it was, and so does one
+  // of HTML alone.
+  void whatAPasteTakes() {
+    auto* box = new TheQuestion(english(), nullptr, {});
+    testing::InAWindow shown(box);
+    QVERIFY(shown.shown());
+    QCOMPARE(testing::pastesThatWentWrong(*box->field(), u"Who signed "_s), QStringList{});
   }
 };
 

@@ -111,6 +111,18 @@ std::expected<QByteArray, BuildFailure> buildProtectedPdf(const ProtectedPdfCont
   });
 }
 
+std::expected<QStringList, BuildFailure> linesOfTheText(const QString& text) {
+  const auto body = styleOf(kBodyPoints, kBodySpacing, Qt::black);
+  if (!body) return std::unexpected(body.error());
+  QStringList lines;
+  const auto done = painted([&](PdfCanvas& canvas) {
+    const PdfLines laid = PdfLines::ofText(text, *body, page::textWidth, canvas.device());
+    for (const PdfLines::Line& line : laid.lines()) lines.append(PdfLines::textOf(line));
+  });
+  if (!done) return std::unexpected(done.error());
+  return lines;
+}
+
 std::expected<QByteArray, BuildFailure> buildPlainPdf(const QStringList& pieces) {
   const auto body = styleOf(kBodyPoints, kBodySpacing, Qt::black);
   if (!body) return std::unexpected(body.error());

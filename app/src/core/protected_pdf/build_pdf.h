@@ -36,6 +36,9 @@ QStringList footerParagraphs(const AppLocalizations& sentences, const PdfStamp& 
 
 std::expected<QByteArray, BuildFailure> buildProtectedPdf(const ProtectedPdfContent& content);
 
+// The text's lines as the pages of either PDF hold them, each as written.
+std::expected<QStringList, BuildFailure> linesOfTheText(const QString& text);
+
 // The plain PDF of a restored text given as the texts of its pieces.
 std::expected<QByteArray, BuildFailure> buildPlainPdf(const QStringList& pieces);
 

@@ -1,5 +1,6 @@
 #include "core/protected_pdf/pdf_lines.h"
 
+#include "core/numbers_held_together.h"
 #include "core/protected_pdf/token_places.h"
 #include "core/protected_pdf/writing_direction.h"
 
@@ -8,6 +9,8 @@
 #include <QPainter>
 #include <QRawFont>
 #include <QTextOption>
+
+#include <optional>
 
 namespace quillet::app::protected_pdf {
 
@@ -44,7 +47,47 @@ QString withoutCarriageReturn(const QString& line) {
   return line.endsWith(QChar(u'\r')) ? line.chopped(1) : line;
 }
 
+// The glyphs a line draws for one of its characters, and the font of them.
+struct DrawnGlyphs {
+  QRawFont font;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  bool operator==(const DrawnGlyphs& other) const {
+    return glyphs == other.glyphs && positions == other.positions;
+  }
+};
+
+// The glyphs of the characters [from, from + length) of the line, spaces left
+// out; a cluster's glyphs come with each of its characters.
+DrawnGlyphs glyphsOf(const QTextLine& line, int from, int length) {
+  DrawnGlyphs drawn;
+  for (const QGlyphRun& run : line.glyphRuns(from, length)) {
+    const QList<quint32> space = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+      if (!space.isEmpty() && glyphs[i] == space.first()) continue;
+      drawn.font = run.rawFont();
+      drawn.glyphs.append(glyphs[i]);
+      drawn.positions.append(positions[i]);
+    }
+  }
+  return drawn;
+}
+
+// Where the layout placed the line's first character: the mark, which the
+// layout shows as nothing.
+std::optional<QPointF> placeOfTheMark(const QTextLine& line) {
+  const QList<QGlyphRun> runs = line.glyphRuns(line.textStart(), 1);
+  if (runs.isEmpty() || runs.first().positions().isEmpty()) return std::nullopt;
+  return runs.first().positions().first();
+}
+
 }  // namespace
+
+QString PdfLines::textOf(const Line& line) {
+  return line.written.startsWith(kRightToLeftMark) ? line.written.sliced(1) : line.written;
+}
 
 qreal PdfLines::height() const {
   qreal sum = 0;
@@ -60,7 +103,11 @@ PdfLines PdfLines::ofText(const QString& text, const PdfTextStyle& style, qreal 
     for (const DirectionBlock& block : directionBlocks(pages[page])) {
       for (const QString& line : block.text.split(QChar(u'\n'))) {
         const QString shown = withoutCarriageReturn(line);
-        laidOut.addParagraph(block.rtl ? kRightToLeftMark + shown : shown, block.rtl, startsAPage, width, device);
+        if (block.rtl) {
+          laidOut.addRightToLeftParagraph(shown, startsAPage, width, device);
+        } else {
+          laidOut.addParagraph(shown, false, startsAPage, width, device);
+        }
         startsAPage = false;
       }
     }
@@ -81,18 +128,17 @@ PdfLines PdfLines::ourOwnLines(const QStringList& paragraphs, const PdfTextStyle
   return laidOut;
 }
 
-QList<std::pair<int, int>> PdfLines::addParagraph(const QString& text, bool rtl, bool startsAPage, qreal width,
-                                                     QPaintDevice* device) {
+std::unique_ptr<QTextLayout> PdfLines::laidOut(const QString& text, bool rtl, bool wrap, qreal width,
+                                              QPaintDevice* device) const {
   auto layout = std::make_unique<QTextLayout>(text, style_.font, device);
   QTextOption option((rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignAbsolute);
   option.setTextDirection(rtl ? Qt::RightToLeft : Qt::LeftToRight);
-  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+  option.setWrapMode(wrap ? QTextOption::WrapAtWordBoundaryOrAnywhere : QTextOption::NoWrap);
   layout->setTextOption(option);
   layout->setCacheEnabled(true);
 
   const QList<TokenPlace> tokens = tokenPlaces(text);
   qsizetype nextToken = 0;
-  QList<std::pair<int, int>> ranges;
   layout->beginLayout();
   for (QTextLine line = layout->createLine(); line.isValid(); line = layout->createLine()) {
     line.setLineWidth(width);
@@ -100,17 +146,60 @@ QList<std::pair<int, int>> PdfLines::addParagraph(const QString& text, bool rtl,
     // Every line is drawn at its own place on a page, so it sits at the top
     // of its layout.
     line.setPosition(QPointF(0, 0));
-    lines_.push_back(Line{line, line.height() + style_.lineSpacing, startsAPage});
+  }
+  layout->endLayout();
+  return layout;
+}
+
+QList<std::pair<int, int>> PdfLines::addParagraph(const QString& text, bool rtl, bool startsAPage, qreal width,
+                                                     QPaintDevice* device) {
+  auto layout = laidOut(text, rtl, true, width, device);
+  QList<std::pair<int, int>> ranges;
+  for (int i = 0; i < layout->lineCount(); ++i) {
+    const QTextLine line = layout->lineAt(i);
+    lines_.push_back(Line{line, line.height() + style_.lineSpacing, startsAPage,
+                          text.sliced(line.textStart(), line.textLength()), {}});
     ranges.append({line.textStart(), line.textLength()});
     startsAPage = false;
   }
-  layout->endLayout();
   layouts_.push_back(std::move(layout));
   return ranges;
 }
 
+// Laid out as one paragraph, a line's directions depend on the lines around
+// it: a token at a line's end took its edges' places from the next line,
+// and a reader, which has each line alone, put them elsewhere. Laid out on
+// its own each line places them as it will be read.
+void PdfLines::addRightToLeftParagraph(const QString& text, bool startsAPage, qreal width, QPaintDevice* device) {
+  const QString written = kRightToLeftMark + text;
+  QString shown = written;
+  holdNumbersTogether(shown);
+  const auto paragraph = laidOut(shown, true, true, width, device);
+  for (int i = 0; i < paragraph->lineCount(); ++i) {
+    const QTextLine wrapped = paragraph->lineAt(i);
+    QString lineShown = shown.sliced(wrapped.textStart(), wrapped.textLength());
+    QString lineWritten = written.sliced(wrapped.textStart(), wrapped.textLength());
+    while (!lineShown.isEmpty() && lineShown.back().isSpace() && lineShown.back() != QChar::Nbsp) {
+      lineShown.chop(1);
+      lineWritten.chop(1);
+    }
+    if (!lineShown.startsWith(kRightToLeftMark)) {
+      lineShown.prepend(kRightToLeftMark);
+      lineWritten.prepend(kRightToLeftMark);
+    }
+    // Shaped alone, a line cut inside a word may come out a little wider: it
+    // stays one line all the same.
+    auto alone = laidOut(lineShown, true, false, width, device);
+    const QTextLine line = alone->lineAt(0);
+    lines_.push_back(Line{line, line.height() + style_.lineSpacing, startsAPage, lineWritten, lineShown});
+    layouts_.push_back(std::move(alone));
+    startsAPage = false;
+  }
+}
+
 void PdfLines::draw(QPainter& painter, const Line& line, QPointF topLeft) const {
   painter.setPen(style_.colour);
+  if (!line.shown.isEmpty()) return drawInReadingOrder(painter, line, topLeft);
   for (QGlyphRun run : line.line.glyphRuns()) {
     const QList<quint32> space = run.rawFont().glyphIndexesForString(QStringLiteral(" "));
     const QList<quint32> glyphs = run.glyphIndexes();
@@ -129,6 +218,53 @@ void PdfLines::draw(QPainter& painter, const Line& line, QPointF topLeft) const 
     run.setPositions(drawnPositions);
     painter.drawGlyphRun(topLeft, run);
   }
+}
+
+// The right-to-left mark first, where the line begins, then each character's
+// glyphs in the order the text reads, each where the layout placed it. What
+// stands on the page is the same; only the order of drawing tells the reader
+// how the line reads. A blank that holds a number together is drawn as none
+// is, and a line with nothing to draw draws no mark either.
+void PdfLines::drawInReadingOrder(QPainter& painter, const Line& line, QPointF topLeft) const {
+  const QString& shown = line.shown;
+  std::vector<DrawnGlyphs> inOrder;
+  DrawnGlyphs last;
+  for (int i = 0; i < shown.size(); ++i) {
+    const int length = shown[i].isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
+    const bool held = shown[i] != line.written[i];
+    if (i > 0 && !held) {
+      DrawnGlyphs glyphs = glyphsOf(line.line, line.line.textStart() + i, length);
+      if (!glyphs.glyphs.isEmpty() && !(glyphs == last)) {
+        last = glyphs;
+        inOrder.push_back(std::move(glyphs));
+      }
+    }
+    i += length - 1;
+  }
+  const std::optional<QPointF> mark = placeOfTheMark(line.line);
+  if (inOrder.empty() || !mark) return;
+  const QList<quint32> markGlyph = inOrder.front().font.glyphIndexesForString(QString(kRightToLeftMark));
+  if (!markGlyph.isEmpty()) inOrder.insert(inOrder.begin(), DrawnGlyphs{inOrder.front().font, markGlyph, {*mark}});
+
+  // One run for each stretch of glyphs of one font.
+  QGlyphRun run;
+  QList<quint32> glyphs;
+  QList<QPointF> positions;
+  const auto drawRun = [&] {
+    if (glyphs.isEmpty()) return;
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    painter.drawGlyphRun(topLeft, run);
+    glyphs.clear();
+    positions.clear();
+  };
+  for (const DrawnGlyphs& drawn : inOrder) {
+    if (!glyphs.isEmpty() && drawn.font != run.rawFont()) drawRun();
+    run.setRawFont(drawn.font);
+    glyphs += drawn.glyphs;
+    positions += drawn.positions;
+  }
+  drawRun();
 }
 
 }  // namespace quillet::app::protected_pdf

@@ -129,7 +129,7 @@ QWidget* codedText(const QString& text) {
   qsizetype at = 0;
   for (const TextRange& range : tokensIn(text)) {
     if (range.start > at) runs << TextOfRuns::Run{text.mid(at, range.start - at), words};
-    runs << TextOfRuns::Run{text.mid(range.start, range.end - range.start), token};
+    runs << TextOfRuns::Run{text.mid(range.start, range.end - range.start), token, true};
     at = range.end;
   }
   if (at < text.size()) runs << TextOfRuns::Run{text.mid(at), words};

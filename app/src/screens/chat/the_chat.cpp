@@ -10,6 +10,7 @@
 #include "screens/chat/chat_turn.h"
 #include "widgets/bits/eyebrow.h"
 #include "widgets/bits/flow_layout.h"
+#include "widgets/bits/pasted_text.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 #include "widgets/bits/trouble.h"
@@ -52,7 +53,7 @@ QFrame* aLine() {
 // A text field in a white rounded box, between `fewest` and `most` lines
 // high as its text grows.
 QPlainTextEdit* aField(const QString& key, const QString& hint, bool edged) {
-  auto* field = new QPlainTextEdit();
+  auto* field = new PastedText<QPlainTextEdit>();
   field->setObjectName(key);
   field->setPlaceholderText(hint);
   field->setAccessibleName(hint);

@@ -146,7 +146,11 @@ void WorkspaceScreen::jumpIfMoved() {
   lastFocused_ = workbench_->focused();
   const std::optional<Finding> focused = workbench_->focusedFinding();
   lookedAt_ = focused ? std::optional(focused->span()) : std::nullopt;
-  if (lastFocused_ && focused) goToTheWord(std::nullopt);
+  // A bubble stands by its own word: once the text goes to another, it goes.
+  if (bubble_ && bubble_->id() != lastFocused_) bubble_.reset();
+  // A step of the walk goes to its word itself: a focus moved on its way
+  // there is not gone to.
+  if (lastFocused_ && focused && !walkGoesOn_) goToTheWord(std::nullopt);
 }
 
 void WorkspaceScreen::say(std::optional<QString> said) {
@@ -363,7 +367,11 @@ Task<> WorkspaceScreen::walkOn() {
     closeBubble();
     co_return;
   }
+  // Opening the review may focus another word first; the step goes to its
+  // own.
+  const bool before = std::exchange(walkGoesOn_, true);
   workbench_->openReview();
+  walkGoesOn_ = before;
   co_await goTo(*next);
 }
 
@@ -375,7 +383,10 @@ Task<> WorkspaceScreen::answer(Finding finding, FindingAnswer answer) {
   const bool theKeysWereThere = keysFromTheBubbleToItsWord();
   const TheKeys keys;
   closeBubble();
+  // On the walk, the answer moves the focus; the walk goes on after it.
+  const bool before = fromWalk ? std::exchange(walkGoesOn_, true) : walkGoesOn_;
   co_await workbench_->answer(finding.id(), answer);
+  walkGoesOn_ = before;
   if (!workbench_) co_return;
   const std::optional<Finding> next =
       fromWalk && workbench_->snapshot()
@@ -391,11 +402,23 @@ Task<> WorkspaceScreen::answer(Finding finding, FindingAnswer answer) {
   if (theKeysWereThere && keys.untouched()) giveTheKeys(theTextAt(finding.span()));
 }
 
-Task<> WorkspaceScreen::goTo(Finding finding) {
-  if (!workbench_) co_return;
+// The Workbench is focused on the word before anything is rebuilt: a build
+// that still saw the word before would go back to it, and each going there
+// glides the text, the last glide to end placing the bubble.
+void WorkspaceScreen::lookAt(const Finding& finding) {
+  const bool moved = lookedAt_ != finding.span() || lastFocused_ != finding.id();
   lookedAt_ = finding.span();
   lastFocused_ = finding.id();
-  rebuild();
+  if (workbench_->focused() != finding.id()) {
+    workbench_->focusOn(finding.id());  // which rebuilds
+  } else if (moved) {
+    rebuild();
+  }
+}
+
+Task<> WorkspaceScreen::goTo(Finding finding) {
+  if (!workbench_) co_return;
+  lookAt(finding);
   const std::optional<QPoint> at = co_await goToTheWord(finding.id());
   bubble_ = at ? std::optional(finding) : std::nullopt;
   bubbleAt_ = at.value_or(QPoint());

@@ -127,6 +127,9 @@ class WorkspaceScreen : public QWidget {
   Pending<std::optional<QPoint>> goToTheWord(std::optional<quint32> finding);
   Pending<std::optional<QPoint>> scrollToTheAnchor(std::optional<quint32> finding);
 
+  // Focuses the Workbench on the finding and looks at its word, without
+  // going there.
+  void lookAt(const Finding& finding);
   Task<> walkOn();
   Task<> answer(Finding finding, FindingAnswer answer);
   Task<> goTo(Finding finding);
@@ -143,6 +146,7 @@ class WorkspaceScreen : public QWidget {
   std::optional<Finding> bubble_;
   QPoint bubbleAt_;  // global
   bool bubbleFromWalk_ = false;
+  bool walkGoesOn_ = false;  // a step of the walk is on its way to its word
 
   QList<QWidget*> inTabOrder() const;
 

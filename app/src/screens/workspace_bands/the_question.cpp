@@ -5,6 +5,7 @@
 #include "core/text_style.h"
 #include "widgets/bits/band_frame.h"
 #include "widgets/bits/flow_layout.h"
+#include "widgets/bits/pasted_text.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
 
@@ -49,7 +50,7 @@ TheQuestion::TheQuestion(AppLocalizations sentences, Workbench* workbench, std::
   box->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
   auto* inBox = new QVBoxLayout(box);
   inBox->setContentsMargins(10, 4, 10, 4);
-  field_ = new QTextEdit(box);
+  field_ = new PastedText<QTextEdit>(box);
   field_->setObjectName(QStringLiteral("workspace-question"));
   field_->setAcceptRichText(false);
   field_->setTabChangesFocus(true);

@@ -41,7 +41,9 @@ QTextCharFormat formatOf(Piece piece, qreal size) {
 
 QList<TextOfRuns::Run> runsOf(const QList<Segment>& segments, qreal size) {
   QList<TextOfRuns::Run> runs;
-  for (const Segment& segment : segments) runs << TextOfRuns::Run{segment.text(), formatOf(segment.piece(), size)};
+  for (const Segment& segment : segments) {
+    runs << TextOfRuns::Run{segment.text(), formatOf(segment.piece(), size), segment.piece() == Piece::unresolved};
+  }
   return runs;
 }
 
@@ -67,7 +69,18 @@ TextOfRuns::TextOfRuns(const QList<Run>& runs, QWidget* parent) : QWidget(parent
   QTextCursor cursor(&document_);
   qsizetype at = 0;
   for (const Run& run : runs) {
-    cursor.insertText(shown.sliced(at, run.text.size()), run.format);
+    const QString part = shown.sliced(at, run.text.size());
+    if (!run.aToken) {
+      cursor.insertText(part, run.format);
+    } else {
+      // The isolate's ends in the token's face, as fragments of their own: the
+      // token's fragment holds the token as written.
+      QTextCharFormat ends;
+      ends.setFont(run.format.font(), QTextCharFormat::FontPropertiesAll);
+      cursor.insertText(QString(QChar(0x2066)), ends);
+      cursor.insertText(part, run.format);
+      cursor.insertText(QString(QChar(0x2069)), ends);
+    }
     at += run.text.size();
   }
   setAccessibleName(whole);

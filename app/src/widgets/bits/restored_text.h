@@ -5,7 +5,8 @@
 // it is, never read as markup, and cannot be selected, so nothing of it
 // reaches the clipboard by accident; assistive technology reads it whole.
 // A number's groups are drawn together, in their order, in a sentence of
-// either direction; the name it is read out by is the text as written.
+// either direction, and a token as a unit of its own; the name it is read
+// out by is the text as written.
 #pragma once
 
 #include "bridge/bridged_records.h"
@@ -27,12 +28,17 @@ class TextOfRuns : public QWidget {
   struct Run {
     QString text;
     QTextCharFormat format;
+    // A token: drawn as a unit of its own, between a left-to-right isolate
+    // and its end, so that two side by side in a right-to-left sentence
+    // stand in the order they are read.
+    bool aToken = false;
   };
 
   explicit TextOfRuns(const QList<Run>& runs, QWidget* parent = nullptr);
 
-  // The text as laid out, one fragment per run of one look; a blank between
-  // two digits is a no-break space here.
+  // The text as laid out, one fragment per run of one look and one for each
+  // end of a token's isolate; a blank between two digits is a no-break space
+  // here.
   const QTextDocument& document() const { return document_; }
 
   bool hasHeightForWidth() const override { return true; }

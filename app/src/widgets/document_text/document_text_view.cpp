@@ -571,8 +571,18 @@ void DocumentTextView::keyPressEvent(QKeyEvent* event) {
         (move == Move::nextCharacter || move == Move::previousCharacter)) {
       to = move == Move::nextCharacter ? selected.end : selected.start;
     } else {
-      const qsizetype shownTo = moved(move, from);
+      qsizetype shownFrom = from;
+      qsizetype shownTo = moved(move, shownFrom);
       to = textOffsetOf(shownTo, forward ? 1 : -1);
+      // A token's isolate has ends that are places of what is shown but not
+      // of the text: a step along the line goes on over them.
+      const bool alongTheLine = move == Move::nextCharacter || move == Move::previousCharacter ||
+                                move == Move::nextWord || move == Move::previousWord;
+      while (alongTheLine && to == cursor_ && shownTo != shownFrom) {
+        shownFrom = shownTo;
+        shownTo = moved(move, shownFrom);
+        to = textOffsetOf(shownTo, forward ? 1 : -1);
+      }
     }
     if (vertical) {
       if (!goalX_) goalX_ = caretRect(cursor_).x() - textOrigin().x();

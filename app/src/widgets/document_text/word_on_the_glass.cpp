@@ -91,8 +91,11 @@ Pending<std::optional<QPoint>> goToTheWord(Workbench& workbench, DocumentTextVie
       setWhereAimed(*guarded, word.start());
       answer(whereItIsOnTheGlass(guarded, word));
     });
-    // A view that goes while it glides takes the glide with it.
-    QObject::connect(glide, &QObject::destroyed, QCoreApplication::instance(), [answer] { answer(std::nullopt); });
+    // A view that goes while it glides takes the glide with it. Nothing
+    // comes of it until the view's owners have gone too: a screen taking
+    // its view away is not yet gone, yet no longer whole.
+    QObject::connect(glide, &QObject::destroyed, QCoreApplication::instance(), [answer] { answer(std::nullopt); },
+                     Qt::QueuedConnection);
     glide->start(QAbstractAnimation::DeleteWhenStopped);
   });
   return there;

@@ -25,6 +25,8 @@ constexpr double kWordSpacePart = 0.2;
 // How far back a mark looks for the glyph it stands on, among glyphs sorted
 // by where they begin.
 constexpr int kBaseSearch = 8;
+// What the app's own writer draws first on a line it draws in reading order.
+constexpr std::string_view kRightToLeftMark = "\u200F";
 
 float to_float(double v) {
   if (!std::isfinite(v)) return 0;
@@ -152,7 +154,10 @@ std::expected<TakenLine, LineFault> LineBuilder::take() {
     first = false;
   }
   std::expected<TakenLine, LineFault> out(std::move(line));
-  if (has_right_to_left(text_)) {
+  const bool right_to_left = has_right_to_left(text_);
+  if (auto read = right_to_left ? in_drawn_order() : std::nullopt) {
+    out->text = std::string(trim_white_space(*read));
+  } else if (right_to_left) {
     auto pieces = visual_pieces();
     if (pieces) {
       out->pieces = std::move(*pieces);
@@ -209,13 +214,13 @@ std::string LineBuilder::stream_order() const {
 
 // By where the glyphs stand, left to right. Marks join the glyph they stand
 // on, and a glyph of no width joins the one drawn just before it (cairo draws
-// a ligature's later letters so), so each cluster keeps its own order. A run
-// of left-to-right text drawn in one stroke is held together as drawn.
-std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() const {
+// a ligature's later letters so), so each cluster keeps its own order.
+std::expected<std::vector<LineBuilder::Cluster>, LineFault> LineBuilder::clusters(
+    std::optional<std::size_t> leaving_out) const {
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> glyphs;
   for (std::size_t i = 0; i < records_.size(); ++i) {
-    if (records_[i].synthetic) continue;
+    if (records_[i].synthetic || i == leaving_out) continue;
     if (!records_[i].width_known) return std::unexpected(LineFault::rightToLeftUnordered);
     glyphs.push_back(i);
   }
@@ -235,10 +240,6 @@ std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() 
     if (joined_to[before] != kNone) before = joined_to[before];
     if (holds(before, r.x0)) joined_to[glyphs[k]] = before;
   }
-  struct Cluster {
-    std::size_t base;
-    std::string text;
-  };
   std::vector<Cluster> clusters;
   std::vector<std::size_t> marks;
   for (const std::size_t g : glyphs) {
@@ -277,6 +278,23 @@ std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() 
       (before == clusters.begin() ? before : std::prev(before))->text.append(text_of(m));
     }
   }
+  return clusters;
+}
+
+bool LineBuilder::word_apart(const Cluster& left, const Cluster& right) const {
+  const Record& ra = records_[left.base];
+  const Record& rb = records_[right.base];
+  const double em = std::max(ra.em, rb.em);
+  return em > 0 && rb.x0 - ra.x1 >= kWordSpacePart * em && !is_space_char(left.text.back()) &&
+         !is_space_char(right.text.front());
+}
+
+// The clusters as pieces left to right. A run of left-to-right text drawn in
+// one stroke is held together as drawn.
+std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() const {
+  auto built = clusters(std::nullopt);
+  if (!built) return std::unexpected(built.error());
+  const std::vector<Cluster>& clusters = *built;
   // Which cluster the stream draws next after each: two neighbours drawn one
   // after the other, left to right, belong to one stroke.
   std::vector<std::size_t> bases;
@@ -308,16 +326,9 @@ std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() 
     if (last - first >= 2 && letter) held_end[first] = last;
     a = b;
   }
-  const auto word_apart = [&](std::size_t a, std::size_t b) {
-    const Record& ra = records_[clusters[a].base];
-    const Record& rb = records_[clusters[b].base];
-    const double em = std::max(ra.em, rb.em);
-    return em > 0 && rb.x0 - ra.x1 >= kWordSpacePart * em && !is_space_char(clusters[a].text.back()) &&
-           !is_space_char(clusters[b].text.front());
-  };
   std::vector<VisualPiece> pieces;
   for (std::size_t i = 0; i < clusters.size();) {
-    if (i > 0 && word_apart(i - 1, i)) pieces.push_back({" ", false, std::nullopt});
+    if (i > 0 && word_apart(clusters[i - 1], clusters[i])) pieces.push_back({" ", false, std::nullopt});
     if (held_end[i] == 0) {
       pieces.push_back({clusters[i].text, false, clusters[i].base});
       ++i;
@@ -325,7 +336,7 @@ std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() 
     }
     VisualPiece run{clusters[i].text, true, clusters[i].base};
     for (std::size_t k = i + 1; k < held_end[i]; ++k) {
-      if (word_apart(k - 1, k)) run.text.push_back(' ');
+      if (word_apart(clusters[k - 1], clusters[k])) run.text.push_back(' ');
       run.text += clusters[k].text;
       run.drawn_at = std::min(*run.drawn_at, clusters[k].base);
     }
@@ -333,6 +344,82 @@ std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() 
     i = held_end[i];
   }
   return pieces;
+}
+
+// The app's own writer draws a line of a right-to-left paragraph with a
+// right-to-left mark first, where the line begins, and then every glyph in
+// the order it is read, each where the layout places it. Such a line needs
+// no guess: the order of drawing is the order of reading, and where the
+// glyphs stand tells only where the words part. Other files (and older files
+// of the app) draw no mark first, and a line whose order of drawing is no
+// order the bidirectional rules could have laid out is read as any other.
+std::optional<std::string> LineBuilder::in_drawn_order() const {
+  const auto first = std::find_if(records_.begin(), records_.end(), [](const Record& r) { return !r.synthetic; });
+  if (first == records_.end()) return std::nullopt;
+  const std::size_t mark = static_cast<std::size_t>(first - records_.begin());
+  if (text_of(mark) != kRightToLeftMark || !first->width_known) return std::nullopt;
+  // The mark stands at the line's right end, where a right-to-left line begins.
+  float right = first->x1;
+  for (const Record& r : records_) {
+    if (!r.synthetic) right = std::max(right, r.x1);
+  }
+  if (first->x0 < right - 0.5 * std::max<double>(first->em, 1)) return std::nullopt;
+  auto built = clusters(mark);
+  if (!built) return std::nullopt;
+  const std::vector<Cluster>& seen = *built;  // left to right
+  // drawn[k]: where the k-th cluster drawn stands among them, left to right.
+  std::vector<std::size_t> drawn(seen.size());
+  for (std::size_t i = 0; i < seen.size(); ++i) drawn[i] = i;
+  std::sort(drawn.begin(), drawn.end(), [&](std::size_t a, std::size_t b) { return seen[a].base < seen[b].base; });
+  // Read in order, the line steps left glyph by glyph, except through runs
+  // laid out left to right, which step right; each run stands just left of
+  // the one read before it. A right-to-left letter never stands in such a
+  // run.
+  std::vector<std::size_t> run_of(seen.size());
+  std::vector<std::size_t> run_start;
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    if (k > 0 && drawn[k] == drawn[k - 1] + 1) {
+      if (has_char(seen[drawn[k]].text, is_right_to_left_char) ||
+          has_char(seen[drawn[k - 1]].text, is_right_to_left_char))
+        return std::nullopt;
+      run_of[k] = run_of[k - 1];
+      continue;
+    }
+    run_of[k] = run_start.size();
+    run_start.push_back(k);
+  }
+  std::vector<std::size_t> run_end(run_start.size());  // one past its last
+  for (std::size_t r = 0; r < run_start.size(); ++r)
+    run_end[r] = r + 1 < run_start.size() ? run_start[r + 1] : drawn.size();
+  for (std::size_t r = 1; r < run_start.size(); ++r) {
+    if (drawn[run_start[r - 1]] != drawn[run_end[r] - 1] + 1) return std::nullopt;
+  }
+  // A gap between two neighbours is a space between them when one is read
+  // right after the other; else it parts two runs, after the one that
+  // stands to its right.
+  std::vector<std::size_t> at(seen.size());  // where each cluster is read
+  for (std::size_t k = 0; k < drawn.size(); ++k) at[drawn[k]] = k;
+  std::vector<bool> space_after(seen.size(), false);
+  for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
+    if (!word_apart(seen[i], seen[i + 1])) continue;
+    const std::size_t left = at[i];
+    const std::size_t right = at[i + 1];
+    space_after[run_of[left] == run_of[right] ? left : run_end[run_of[right]] - 1] = true;
+  }
+  std::string out;
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    const std::string& text = seen[drawn[k]].text;
+    // A bracket alone between right-to-left neighbours was drawn mirrored.
+    const auto chars = chars_of(text);
+    const bool alone = run_end[run_of[k]] - run_start[run_of[k]] == 1;
+    if (alone && chars.size() == 1) {
+      append_utf8(out, static_cast<char32_t>(u_charMirror(static_cast<UChar32>(chars[0]))));
+    } else {
+      out += text;
+    }
+    if (space_after[k] && k + 1 < drawn.size()) out.push_back(' ');
+  }
+  return out;
 }
 
 // A writer that draws right-to-left words left to right, as they stand, has

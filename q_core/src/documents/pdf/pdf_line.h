@@ -3,7 +3,9 @@
 // glyphs stand a word apart and spacing accents joined to the letter they
 // stand over. A line that holds right-to-left text is read by where its
 // glyphs stand instead: left to right on the page, then put into logical
-// order once the lines around it show how it is aligned.
+// order once the lines around it show how it is aligned. A line that the
+// app's own writer drew in reading order, and marked so, is read in the
+// order it was drawn.
 #pragma once
 
 #include <cstdint>
@@ -75,9 +77,19 @@ private:
     bool width_known = false;
     bool synthetic = false;  // a word space the builder put in
   };
+  // What stands at one place of the line: a glyph with the marks over it
+  // and the glyphs of no width drawn with it; `base` is its glyph's record.
+  struct Cluster {
+    std::size_t base = 0;
+    std::string text;
+  };
   std::string_view text_of(std::size_t i) const;
   std::string stream_order() const;
+  // The clusters left to right, every glyph but the record `leaving_out`.
+  std::expected<std::vector<Cluster>, LineFault> clusters(std::optional<std::size_t> leaving_out) const;
+  bool word_apart(const Cluster& left, const Cluster& right) const;
   std::expected<std::vector<VisualPiece>, LineFault> visual_pieces() const;
+  std::optional<std::string> in_drawn_order() const;
   LineDirection drawn_direction(const LineSpan& span) const;
 
   std::string text_;

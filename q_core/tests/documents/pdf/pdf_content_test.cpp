@@ -150,6 +150,85 @@ TEST(PdfContent, RightToLeftLinesAreOrderedByWhereTheirGlyphsStand) {
                        "rather than half-read \u2014 a name we cannot see is a name we cannot protect");
 }
 
+// Glyphs of one line, each drawn where it stands, in the order given.
+std::string drawn_line(std::initializer_list<std::pair<char, double>> glyphs) {
+  std::string content = "BT /F1 10 Tf ";
+  for (const auto& [code, x] : glyphs) {
+    const std::string shown = code == '(' || code == ')' ? std::string("\\") + code : std::string(1, code);
+    content += "1 0 0 1 " + std::to_string(x) + " 700 Tm (" + shown + ") Tj ";
+  }
+  return content + "ET";
+}
+
+// The app's own writer draws a line of a right-to-left paragraph behind a
+// right-to-left mark that stands where the line begins, every glyph then in
+// the order the line reads. Such a line reads in the order drawn, its gaps
+// the spaces between the words; without the mark, or drawn in no order the
+// bidirectional rules lay out, a line reads as every other file's does.
+TEST(PdfContent, ALineDrawnInReadingOrderBehindTheMarkReadsAsDrawn) {
+  // Each glyph half an em (5) wide at 10 points, the mark of no width: a gap
+  // of 3 is a word space. M is the mark, a b c are alef, beh and teh.
+  auto half_em = std::make_shared<GlyphWidths>();
+  half_em->simple.assign(256, 500);
+  half_em->simple['M'] = 0;
+  PageFonts fonts = with_mapped("F1",
+                                {{'M', "\u200F"}, {'a', "\u0627"}, {'b', "\u0628"}, {'c', "\u062a"}, {'X', "X"},
+                                 {'Y', "Y"}, {'Z', "Z"}, {'1', "1"}, {'2', "2"}, {'3', "3"}, {'4', "4"}, {'5', "5"},
+                                 {'(', "("}, {')', ")"}},
+                                false);
+  fonts.mapped["F1"].widths = half_em;
+  struct Case {
+    const char* name;
+    std::string content;
+    Items items;
+  };
+  const Case cases[] = {
+      // "XY ab Z": on the page Z, b a, X Y from the left, the mark at the
+      // right end, where the line begins with its Latin run.
+      {"a line that begins with a left-to-right run",
+       drawn_line({{'M', 31}, {'X', 21}, {'Y', 26}, {'a', 13}, {'b', 8}, {'Z', 0}}),
+       {"XY \u0627\u0628 Z"}},
+      // "ab 12 345 c": the number's groups drawn in order, a gap between.
+      {"a number's groups in order",
+       drawn_line({{'M', 49}, {'a', 44}, {'b', 39}, {'1', 8}, {'2', 13}, {'3', 21}, {'4', 26}, {'5', 31}, {'c', 0}}),
+       {"\u0627\u0628 12 345 \u062a"}},
+      // "a XY Z b": two Latin words side by side, one run as the rules lay
+      // them out.
+      {"Latin words side by side",
+       drawn_line({{'M', 39}, {'a', 34}, {'X', 8}, {'Y', 13}, {'Z', 21}, {'b', 0}}),
+       {"\u0627 XY Z \u0628"}},
+      // "a (XY) b": the brackets stand between right-to-left neighbours and
+      // were drawn mirrored.
+      {"brackets drawn mirrored",
+       drawn_line({{'M', 36}, {'a', 31}, {')', 23}, {'X', 13}, {'Y', 18}, {'(', 8}, {'b', 0}}),
+       {"\u0627 (XY) \u0628"}},
+      // As an older file of the app draws "ab XY": runs left to right, the
+      // Arabic one from its right end, and no mark.
+      {"no mark: read by where the glyphs stand",
+       drawn_line({{'X', 0}, {'Y', 5}, {'a', 18}, {'b', 13}}),
+       {"\u0627\u0628 XY"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.content, fonts), c.items);
+  }
+  // A mark in front of glyphs drawn in no order of reading, or away from the
+  // line's right end, is a glyph like any other: the line reads by where its
+  // glyphs stand, as it did before the reader knew the mark.
+  const Case unmarked[] = {
+      {"Arabic drawn left to right", drawn_line({{'M', 23}, {'b', 0}, {'a', 5}, {'X', 13}, {'Y', 18}}),
+       {"\u200FXY \u0627\u0628"}},
+      {"runs that do not stand in reading order",
+       drawn_line({{'M', 31}, {'a', 13}, {'X', 21}, {'Y', 26}, {'b', 8}, {'Z', 0}}), {"\u200FXY \u0627\u0628 Z"}},
+      {"the mark at the line's left end",
+       drawn_line({{'M', 0}, {'X', 21}, {'Y', 26}, {'a', 13}, {'b', 8}, {'Z', 0}}), {"XY \u0627\u0628 Z\u200F"}},
+  };
+  for (const auto& c : unmarked) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(run(c.content, fonts), c.items);
+  }
+}
+
 TEST(PdfContent, NumbersBeforeAnOperator) {
   EXPECT_EQ(numbers_before("1 0 0 1 72 700 Tm", 15, 6), (std::vector<double>{1, 0, 0, 1, 72, 700}));
   EXPECT_EQ(numbers_before("x -.5 +3 Td", 9, 2), (std::vector<double>{-0.5, 3}));
