@@ -287,6 +287,9 @@ class ChosenDocumentTest : public testing::RealCoreTestCase {
          u"Quillet no pudo leer «\u2068letter.txt\u2069» — es un archivo de dispositivo, no un archivo normal."_s},
         {u"sv"_s, NotARegularFile::device,
          u"Quillet kunde inte läsa «\u2068letter.txt\u2069» — det är en enhetsfil, inte en vanlig fil."_s},
+        {u"fr"_s, NotARegularFile::device,
+         u"Quillet n’a pas pu lire «\u00a0\u2068letter.txt\u2069\u00a0» — c’est un fichier de périphérique, pas un "
+         u"fichier ordinaire."_s},
         {u"fr"_s, NotARegularFile::socket,
          u"Quillet n’a pas pu lire «\u00a0\u2068letter.txt\u2069\u00a0» — c’est un socket, pas un fichier ordinaire."_s},
         {u"es"_s, NotARegularFile::another,

@@ -131,15 +131,29 @@ class ShownTextTest : public QObject {
   // A blank between two digits is shown as a no-break space in either column,
   // unit for unit, so that the groups of a number are one number wherever
   // they stand; every other blank, and the text itself, stay as they are.
+  // Digits are the script's own as well as ASCII ones.
   void theGroupsOfANumberHoldTogether() {
-    const QString text = u"هاتف: 011 863 0645 و2 "_s + eight + u" 3 رسائل"_s;
-    const QString held = u"هاتف: 011\u00A0863\u00A00645 و2 "_s;
-    for (const ShownText& shown : {ShownText::plain(text), ShownText::withTokens(text, false),
-                                   ShownText::withTokens(text, true)}) {
-      QCOMPARE(shown.text(), text);
-      QVERIFY2(shown.shown().startsWith(held), qPrintable(shown.shown()));
-      QVERIFY2(shown.shown().endsWith(u" 3 رسائل"_s), qPrintable(shown.shown()));
-      for (qsizetype i = 0; i <= held.size(); ++i) QCOMPARE(shown.toShown(i), i);
+    struct Case {
+      const char* name;
+      QString number;
+    };
+    const Case cases[] = {
+        {"ASCII digits", u"011 863 0645"_s},
+        {"Arabic-Indic digits", u"\u0660\u0661\u0661 \u0668\u0666\u0663 \u0660\u0666\u0664\u0665"_s},
+        {"Persian digits", u"\u06F0\u06F1\u06F1 \u06F8\u06F6\u06F3 \u06F0\u06F6\u06F4\u06F5"_s},
+    };
+    for (const Case& c : cases) {
+      QString heldNumber = c.number;
+      heldNumber.replace(u' ', QChar::Nbsp);
+      const QString text = u"هاتف: "_s + c.number + u" و2 "_s + eight + u" 3 رسائل"_s;
+      const QString held = u"هاتف: "_s + heldNumber + u" و2 "_s;
+      for (const ShownText& shown : {ShownText::plain(text), ShownText::withTokens(text, false),
+                                     ShownText::withTokens(text, true)}) {
+        QVERIFY2(shown.text() == text, c.name);
+        QVERIFY2(shown.shown().startsWith(held), qPrintable(QString::fromUtf8(c.name) + u": "_s + shown.shown()));
+        QVERIFY2(shown.shown().endsWith(u" 3 رسائل"_s), qPrintable(shown.shown()));
+        for (qsizetype i = 0; i <= held.size(); ++i) QVERIFY2(shown.toShown(i) == i, c.name);
+      }
     }
   }
 };

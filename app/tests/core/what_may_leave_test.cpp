@@ -5,7 +5,8 @@
 // another conversation than the open one is refused; and a provider's
 // refusal replaces the view, keeping what was said of the conversation; a
 // question alone, the first thing in a new conversation, sent at once with
-// the tokens the Safe column shows.
+// the tokens the Safe column shows; and nothing read again on the way out
+// when nothing changed.
 #include "core/session_state/what_may_leave.h"
 
 #include "core/messages.h"
@@ -252,6 +253,50 @@ private slots:
     QVERIFY(result.view->session());
     QCOMPARE(result.view->session()->number(), rows.first().id());
     QCOMPARE(workbench.snapshot()->payload()->session(), result.view->session());
+  }
+
+  // What may leave is what the Safe column already shows: a copy, a save
+  // and a send ask the core what may leave and read no workspace again
+  // before it leaves (a send reads the answer afterwards).
+  void nothingChangedNothingIsReadAgain() {
+    struct Case {
+      const char* name;
+      bool send;
+    };
+    const Case cases[] = {{"a copy or a save", false}, {"a send", true}};
+    for (const Case& c : cases) {
+      testing::FakeProvider fake;
+      QVERIFY2(fake.port() != 0, "the fake provider did not start");
+      const auto workbench = testing::aDocumentRead(kBill, u"sv"_s, true, kPassphrase);
+      QVERIFY2(workbench, c.name);
+      AWAIT_VALUE(provider, api::connectProvider(ProviderId(u"openai"_s), u""_s, fake.url(), std::nullopt));
+      QVERIFY2(provider.connected(), c.name);
+      Ground ground;
+      QVERIFY2(readOnce(ground), c.name);
+      QVERIFY2(ground.openConversation() && !ground.aSessionWouldBeBorn(), c.name);
+      QVERIFY2(workbench->snapshot() && workbench->snapshot()->payload(), c.name);
+      const PayloadView shown = *workbench->snapshot()->payload();
+      core_.forgetSent();
+
+      WhatMayLeave result;
+      if (c.send) {
+        auto asked = session_state::beginThenAsk(ground, *workbench, u"openai"_s);
+        AWAIT_TASK(asked);
+        result = asked.result();
+      } else {
+        result = leaving(ground, *workbench);
+      }
+      QVERIFY2(result.view, qPrintable(result.refused.value_or(QString())));
+      QVERIFY2(result.view->text() == shown.text(), c.name);
+      const QStringList sent = core_.sent();
+      QVERIFY2(sent.contains(u"payloadToTakeOut"_s), qPrintable(sent.join(u' ')));
+      const qsizetype asked = sent.indexOf(u"askModel"_s);
+      QVERIFY2(c.send == (asked >= 0), qPrintable(sent.join(u' ')));
+      const QStringList beforeItLeft = c.send ? sent.first(asked) : sent;
+      QVERIFY2(!beforeItLeft.contains(u"workspaceSnapshot"_s), qPrintable(sent.join(u' ')));
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
+    }
   }
 
   // Built for another conversation than the one open now, or for none:

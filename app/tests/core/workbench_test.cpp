@@ -9,6 +9,7 @@
 
 #include "core/messages.h"
 #include "core/sentences.h"
+#include "support/changed_snapshot.h"
 #include "support/damaged_files.h"
 #include "support/held_reply.h"
 #include "support/real_core.h"
@@ -65,26 +66,13 @@ public:
 
 // Gives the workspace snapshot with its findings in the reverse order, so
 // that the order of the list and the order of the text differ.
-class ListsFindingsBackwards : public ForwardingBridgeApi {
-public:
-  using ForwardingBridgeApi::ForwardingBridgeApi;
-
-  Pending<CallResult<WorkspaceSnapshot>> qCoreApiWorkspaceSnapshot(quint32 session) const override {
-    Pending<CallResult<WorkspaceSnapshot>> answer;
-    ForwardingBridgeApi::qCoreApiWorkspaceSnapshot(session).then(
-        QCoreApplication::instance(), [answer](const CallResult<WorkspaceSnapshot>& read) {
-          if (!read) return answer.complete(read);
-          QList<Finding> findings = read->findings();
-          std::ranges::reverse(findings);
-          const WorkspaceSnapshot& s = *read;
-          answer.complete(WorkspaceSnapshot(
-              s.revision(), s.session(), s.profile(), s.documentRevision(), s.scanOrigin(), s.protectedAutomatically(),
-              s.protectedByYou(), s.needYourWord(), s.normal(), s.tokenCount(), s.canUndo(), findings, s.document(),
-              s.tokens(), s.payload(), s.payloadHandle(), s.vaultState(), s.answers(), s.entered(), s.trouble(), s.pack()));
-        });
-    return answer;
-  }
-};
+void listFindingsBackwards(testing::RealCore& core) {
+  core.putInFront<testing::ChangesTheSnapshot>().change = [](const WorkspaceSnapshot& read) {
+    QList<Finding> findings = read.findings();
+    std::ranges::reverse(findings);
+    return testing::withFindings(read, std::move(findings));
+  };
+}
 
 // Holds back the answer to the next snapshot or inspection asked for.
 class HoldsTheNextReply : public ForwardingBridgeApi {
@@ -386,7 +374,7 @@ private slots:
         {"the last", {u"Anna"_s, u"Schneider"_s, u"Peter"_s}, {}, u"Braun"_s, notSensitive, false, QString(), false},
     };
     for (const Case& c : cases) {
-      if (c.backwards) core_.putInFront<ListsFindingsBackwards>();
+      if (c.backwards) listFindingsBackwards(core_);
       const auto workbench = opened();
       QVERIFY2(workbench, c.name);
       for (const QString& word : c.answeredBefore) {
@@ -899,7 +887,7 @@ private slots:
   // A refusal that names waiting words opens the review at the one that
   // comes first in the text, whatever the list's order.
   void theReviewOpensAtTheFirstWaitingWord() {
-    core_.putInFront<ListsFindingsBackwards>();
+    listFindingsBackwards(core_);
     const auto workbench = opened();
     QVERIFY(workbench);
     QVERIFY(workbench->openTheReviewAtTheFirstWaitingWord(u"Words still wait."_s));

@@ -1,8 +1,12 @@
 // Where typing goes once an action is over, in the real window: on the
 // control used, or on the one that takes its place when it goes, and never
-// on a hidden control, one without a key, or the session chip nobody used.
+// on a hidden control, one without a key, or the session chip nobody used;
+// where the rows say so, straight there, by no other control on the way.
 // A Pack choice leaves the keys on the Pack fact; "Protect all" on the
-// review list while a word still waits, else on the Original text; Connect
+// review list while a word still waits, else on the Original text at the
+// word the review pointed at; the last word answered by a review row's
+// Protect, by Enter in the review list or by the Safe column's "leave" on the
+// Original text at that word; Connect
 // on the form's Disconnect; unlocking on the Add button of the empty
 // workspace that appears, or, back at a document, on its Original text; a
 // kept document opened from the settings, and a document added through Add
@@ -11,16 +15,21 @@
 // bubble put away by Escape on the Original text, its caret at that word;
 // the review panel closed on what opened it (Review, the Safe column's band),
 // or on the Original text once that is gone; Reveal in Tokens on that row's
-// Hide, and on its Reveal again when the core ends the reveal; an identity
-// made on the first control of the identity shown; a question asked with no
-// document on "Choose who answers", or on the question when that is not
-// there to press. Each action is taken by keys where a user takes it so, in English
-// and in Arabic.
+// Hide, and on its Reveal again when the core ends the reveal; Names pressed
+// while Tokens is open on Names; an identity made on the first control of the
+// identity shown; a question asked with no document on "Choose who answers",
+// or on the question when that is not there to press or a word of it waits;
+// a refused Enter in the sessions room on that row's Enter; a document that
+// finishes opening behind the settings leaves them where they are, and takes
+// them once the settings close. Each action is taken by keys where a user
+// takes it so, in English and in Arabic.
 #include "keyboard_support.h"
 
 #include "core/session_state/workbench.h"
 #include "screens/settings/connect_form.h"
 #include "screens/workspace/workspace_screen.h"
+#include "support/changed_snapshot.h"
+#include "support/held_import.h"
 #include "support/window_road.h"
 #include "widgets/bits/choice_bubble.h"
 #include "widgets/bits/selectable_text.h"
@@ -36,6 +45,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <vector>
 
@@ -75,14 +85,31 @@ class RefusesTheFirstAnswer : public ForwardingBridgeApi {
   }
 };
 
+// The core protects every value of a question at once, so nothing of a
+// question alone waits for the user's word; here its protected text counts
+// one word waiting all the same, so that "Choose who answers" stands
+// disabled as it does while one does.
+void aWordOfTheQuestionWaits(testing::RealCore& core) {
+  core.putInFront<testing::ChangesTheSnapshot>().change = [](const WorkspaceSnapshot& read) {
+    if (!read.payload()) return read;
+    const PayloadView& p = *read.payload();
+    return testing::withPayload(read, PayloadView(p.text(), p.tokens(), 1, p.pageEdges(), p.kindTallies(),
+                                                  p.session(), p.answerPageToken()));
+  };
+}
+
 struct Road {
   testing::AWindow& shell;
   testing::RealCore& core;
   testing::FakeProvider& fake;
   // What the road noted on its way for the checks after the action: the
-  // word a bubble was open for, the token a row showed.
+  // word a bubble was open for or an answer is for, the token a row showed,
+  // the key of the row the action was taken in.
   std::optional<Span> word;
   QString token;
+  QString row;
+  // The import held back, when the road holds one.
+  testing::HoldsTheImport* held = nullptr;
   // Every control that took the keys during the action, as the focus trace
   // tells them.
   QStringList trace;
@@ -90,6 +117,19 @@ struct Road {
 
 // On the way, the keys never went by the session chip, which nobody used.
 bool notByTheSessionChip(Road& road, QWidget*) { return !road.trace.contains(u"open-this-conversation"_s); }
+
+// The keys went straight to where they are, by no other control (a control
+// built again in place of the one they were on carries its key, and may be
+// named too).
+std::function<bool(Road&, QWidget*)> straightThere(QStringList alsoBy = {}) {
+  return [alsoBy](Road& road, QWidget* focused) {
+    const bool straight = std::ranges::all_of(road.trace, [&](const QString& key) {
+      return key == focused->objectName() || alsoBy.contains(key);
+    });
+    if (!straight) qWarning("on the way: %s", qPrintable(road.trace.join(u", "_s)));
+    return straight;
+  };
+}
 
 bool within(const std::function<bool()>& condition) { return QTest::qWaitFor(condition, testing::coreWaitMs); }
 
@@ -134,6 +174,28 @@ bool protectAll(Road& road) {
          enterOn(road.shell, u"review-all-protect"_s) && noWordWaitsNow(road);
 }
 
+// Enter on the focused control, and nothing waits once it is read.
+bool enterAndNothingWaits(Road& road) { return press(Qt::Key_Return) && noWordWaitsNow(road); }
+
+// The first word that waits answered (not by keys: that is not the road's
+// point), and the one left noted.
+bool oneWordLeft(Road& road) {
+  Workbench* open = road.shell.state.workbench();
+  const QList<Finding> waiting = open ? open->suggested() : QList<Finding>();
+  if (waiting.size() != 2) return false;
+  auto answered = open->answer(waiting.first().id(), FindingAnswer::protect);
+  if (!within([&] { return answered.isDone() && open->suggested().size() == 1 && !open->busy(); })) return false;
+  road.word = open->suggested().first().span();
+  return true;
+}
+
+// The review opened by the Safe column's band at the one word left, and Tab
+// on to the control of key `key` in the panel.
+bool inTheReviewOfTheLastWord(Road& road, const QString& key) {
+  return oneWordLeft(road) && enterOn(road.shell, u"workspace-go-to-question"_s) &&
+         within([&] { return road.shell.find(u"review-panel"_s) != nullptr; }) && tabTo(road.shell, key);
+}
+
 // The vault locked while a document is open; the workspace stays.
 bool lockedBeneathADocument(Road& road) {
   const auto locked = testing::awaited(api::vaultLock());
@@ -170,6 +232,10 @@ bool theCaretAtTheWord(Road& road, QWidget* focused) {
   const qsizetype at = text->cursorPosition();
   return text->selection().empty() && road.word->start() <= at && at <= road.word->end() &&
          notByTheSessionChip(road, focused);
+}
+
+bool theCaretAtTheWordStraight(Road& road, QWidget* focused) {
+  return theCaretAtTheWord(road, focused) && straightThere()(road, focused);
 }
 
 bool noPanelOpen(Road& road) {
@@ -243,6 +309,52 @@ bool askedAlone(Road& road, const QString& language, const QString& shown = u"sa
          });
 }
 
+// Two conversations of an empty workspace, "Lease" open and "Rent" whose
+// file is damaged, as in the program's next run (entering one reads its
+// file); the settings open at the sessions room, Tab on to Rent's Enter.
+bool atTheEnterOfADamagedConversation(Road& road) {
+  if (!anEmptyWorkspace(road)) return false;
+  const auto lease = testing::awaited(api::conversationBegin(u"Lease"_s, std::nullopt));
+  const auto rent = testing::awaited(api::conversationBegin(u"Rent"_s, std::nullopt));
+  if (!lease || !*lease || !rent || !*rent) return false;
+  const auto locked = testing::awaited(api::vaultLock());
+  const auto moved = testing::awaited(api::setDataDir(road.core.dataDir()));
+  const auto unlocked = testing::awaited(api::vaultUnlockWithPassphrase(kPassphrase));
+  const auto entered = testing::awaited(api::conversationEnter((*lease)->id(), std::nullopt));
+  if (!locked || !*locked || !moved || !*moved || !unlocked || !*unlocked || !entered || !*entered) return false;
+  QFile file(road.core.dataDir() + u"/sessions/"_s + QString::number((*rent)->id()) + u".qs"_s);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write("damaged") <= 0) return false;
+  file.close();
+  road.row = u"session-row-"_s + QString::number((*rent)->id());
+  return readAgain(road) && within([&] { return road.shell.view->shownScreen() == ShellScreen::workspace; }) &&
+         enterOn(road.shell, u"settings-door"_s) && within([&] { return road.shell.find(road.row) != nullptr; }) &&
+         tabTo(road.shell, u"session-enter"_s) && road.shell.find(road.row)->isAncestorOf(QApplication::focusWidget());
+}
+
+// A document added through Add and the language card, its import held; the
+// settings opened meanwhile, the keys on the name of a new session.
+bool aDocumentOnItsWayBehindTheSettings(Road& road) {
+  road.held = &road.core.putInFront<testing::HoldsTheImport>();
+  const QString path = road.core.folder() + u"/letter.txt"_s;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(kLetter.toUtf8()) <= 0) return false;
+  file.close();
+  road.shell.answers << path;
+  return anEmptyWorkspace(road) && enterOn(road.shell, u"the-way-in-add"_s) &&
+         enterOn(road.shell, u"new-session-language-en"_s) && within([&] { return road.held->import.asked(); }) &&
+         enterOn(road.shell, u"settings-door"_s) && tabTo(road.shell, u"session-name"_s);
+}
+
+// The import let go, and the document shown behind the settings.
+bool theDocumentArrives(Road& road) {
+  if (!within([&] { return road.held->import.answered(); })) return false;
+  road.held->import.letThrough();
+  return within([&] {
+    return road.shell.state.documentIsPresent() && !road.shell.state.opening() &&
+           theWorkspace(road) != nullptr && theWorkspace(road)->columns() != nullptr;
+  });
+}
+
 bool unlockWithThePassphrase(Road& road) {
   if (!tabTo(road.shell, u"passphrase-first"_s)) return false;
   type(kPassphrase);
@@ -286,8 +398,28 @@ const std::vector<Case>& everyCase() {
          return within([&] { return open->pack() != before && !open->busy(); });
        },
        u"pack-fact"_s, {}},
-      {"Protect all, nothing left waiting", [](Road& road) { return aDocument(road, kTwoWaiting, u"de"_s); },
-       protectAll, u"workspace-original-text"_s, {}},
+      {"Protect all, nothing left waiting",
+       [](Road& road) {
+         return aDocument(road, kTwoWaiting, u"de"_s) && theWalkAtItsBubble(road) &&
+                tabTo(road.shell, u"review-all-protect"_s);
+       },
+       enterAndNothingWaits, u"workspace-original-text"_s, {}, theCaretAtTheWordStraight},
+      {"the last word protected in its review row",
+       [](Road& road) {
+         return aDocument(road, kTwoWaiting, u"de"_s) && inTheReviewOfTheLastWord(road, u"review-protect"_s);
+       },
+       enterAndNothingWaits, u"workspace-original-text"_s, {}, theCaretAtTheWordStraight},
+      {"the last word protected by Enter in the review list",
+       [](Road& road) {
+         return aDocument(road, kTwoWaiting, u"de"_s) && inTheReviewOfTheLastWord(road, u"review-list"_s);
+       },
+       enterAndNothingWaits, u"workspace-original-text"_s, {}, theCaretAtTheWordStraight},
+      {"the last word left in the clear from the Safe column's band",
+       [](Road& road) {
+         return aDocument(road, kTwoWaiting, u"de"_s) && oneWordLeft(road) &&
+                tabTo(road.shell, u"workspace-one-leave"_s);
+       },
+       enterAndNothingWaits, u"workspace-original-text"_s, {}, theCaretAtTheWordStraight},
       {"Protect all, one word refused",
        [](Road& road) {
          road.core.putInFront<RefusesTheFirstAnswer>();
@@ -431,7 +563,9 @@ const std::vector<Case>& everyCase() {
          return press(Qt::Key_Return) && within([&] { return open->revealed().contains(road.token); });
        },
        u"token-hide"_s, u"tokens-panel"_s,
-       [](Road& road, QWidget* focused) { return tokenOfTheRow(focused) == road.token; }},
+       [](Road& road, QWidget* focused) {
+         return tokenOfTheRow(focused) == road.token && straightThere()(road, focused);
+       }},
       {"the core ending a reveal in Tokens",
        [](Road& road) {
          // The shortest reveal the core keeps, so that its own clock ends it.
@@ -445,7 +579,23 @@ const std::vector<Case>& everyCase() {
          return within([&] { return open->revealed().isEmpty(); });
        },
        u"token-reveal"_s, u"tokens-panel"_s,
-       [](Road& road, QWidget* focused) { return tokenOfTheRow(focused) == road.token; }},
+       [](Road& road, QWidget* focused) {
+         return tokenOfTheRow(focused) == road.token && straightThere()(road, focused);
+       }},
+      {"Names pressed while Tokens is open",
+       [](Road& road) {
+         return aDocument(road, kTwoProtected, u"en"_s) && enterOn(road.shell, u"acts-tokens"_s) &&
+                within([&] { return road.shell.find(u"tokens-panel"_s) != nullptr; }) &&
+                tabTo(road.shell, u"acts-names"_s);
+       },
+       [](Road& road) {
+         Workbench* open = road.shell.state.workbench();
+         return press(Qt::Key_Return) && within([&] {
+                  return open->openPanel() == OpenPanel::names && !road.shell.find(u"tokens-panel"_s) &&
+                         theWorkspace(road)->sidePanel() && theWorkspace(road)->sidePanel()->isVisible();
+                });
+       },
+       u"acts-names"_s, {}, straightThere()},
       {"an identity made",
        [](Road& road) {
          return anEmptyWorkspace(road) && theVaultScreen(road) && tabTo(road.shell, u"new-identity"_s);
@@ -470,6 +620,34 @@ const std::vector<Case>& everyCase() {
          return saved && *saved && readAgain(road);
        },
        [](Road& road) { return askedAlone(road, u"en"_s, u"workspace-safe-rail"_s); }, u"workspace-question"_s, {}},
+      {"a question asked with no document, a word of it waiting",
+       [](Road& road) {
+         aWordOfTheQuestionWaits(road.core);
+         return aQuestionTyped(road, u"When is the rent due?"_s);
+       },
+       [](Road& road) {
+         return askedAlone(road, u"en"_s) &&
+                within([&] { return !road.shell.find(u"safe-footer-choose"_s)->isEnabled(); });
+       },
+       u"workspace-question"_s, {}},
+      {"a refused Enter in the sessions room", atTheEnterOfADamagedConversation,
+       [](Road& road) {
+         return press(Qt::Key_Return) &&
+                within([&] { return road.shell.ground.trouble() && road.shell.find(u"sessions-trouble"_s); });
+       },
+       u"session-enter"_s, u"settings-panel"_s,
+       [](Road& road, QWidget* focused) {
+         return road.shell.find(road.row)->isAncestorOf(focused) && straightThere()(road, focused);
+       }},
+      {"a document that finishes opening behind the settings", aDocumentOnItsWayBehindTheSettings,
+       theDocumentArrives, u"session-name"_s, u"settings-panel"_s, straightThere()},
+      {"the settings closed over a document that came behind them", aDocumentOnItsWayBehindTheSettings,
+       [](Road& road) {
+         return theDocumentArrives(road) && within([] { return focusedKey() == u"session-name"_s; }) &&
+                press(Qt::Key_Escape) &&
+                within([&] { return !road.shell.state.settingsOpen() && !road.shell.find(u"settings-panel"_s); });
+       },
+       u"workspace-original-text"_s, {}, straightThere({u"session-name"_s})},
   };
   return cases;
 }

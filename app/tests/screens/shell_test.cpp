@@ -7,12 +7,14 @@
 // window's events and its close, held until what is due is kept, a kept
 // document shown only once its conversation was entered and its scan on
 // opening has ended, a document removed with its question and chat kept,
-// and a chat ended that starts from zero.
+// a chat ended that starts from zero, and the keys left in the settings by a
+// document read behind them until they close.
 #include "screens/shell/q_shell.h"
 #include "screens/shell/shell_state.h"
 
 #include "came_back_support.h"
 #include "controls_support.h"
+#include "keyboard_support.h"
 #include "refused_documents_support.h"
 #include "core/messages.h"
 #include "core/session_state/ground.h"
@@ -20,6 +22,7 @@
 #include "support/a_pipe_without_a_writer.h"
 #include "support/damaged_files.h"
 #include "support/file_reads.h"
+#include "support/held_import.h"
 #include "support/held_reply.h"
 #include "support/real_core.h"
 #include "support/shell_window.h"
@@ -197,7 +200,7 @@ class ShellTest : public QObject {
   testing::RealCore core_;
 
   // A vault for the test, the first run over, read by the shell's Ground.
-  bool anUnlockedVault(AShell& shell) {
+  bool anUnlockedVault(testing::ShellWindow& shell) {
     const auto created = testing::awaited(api::vaultCreateWithPassphrase(kPassphrase));
     if (!created || !*created) return false;
     const auto home = testing::awaited(api::homeSnapshot());
@@ -1046,6 +1049,46 @@ class ShellTest : public QObject {
     QVERIFY(shell.state.documentIsPresent());
     QVERIFY(!shell.find<QWidget>(u"the-way-in-scanning"_s)->isVisible());
     QCOMPARE(shell.find<QLabel>(u"top-bar-name"_s)->text(), u"letter.txt"_s);
+  }
+
+  // A document whose reading ends while the settings stand does not take
+  // the keys out of them: they stay on the control they were on (the room
+  // built again around it) by no other on the way, and go straight to the
+  // document's text once the settings close.
+  void aDocumentReadBehindTheSettingsLeavesThemTheKeys() {
+    testing::AWindow shell;
+    QVERIFY(anUnlockedVault(shell));
+    auto& front = core_.putInFront<testing::HoldsTheImport>();
+    shell.answers << aFile(core_.folder(), u"letter.txt"_s, kLetter.toUtf8());
+    auto begin = shell.state.begin();
+    QVERIFY(testing::enterOn(shell, u"new-session-language-en"_s));
+    AWAIT_VERIFY(front.import.asked());
+    shell.state.toggleSettings(SettingsRoom::sessions);
+    QVERIFY(testing::tabTo(shell, u"session-name"_s));
+    QStringList trace;
+    QObject tracing;
+    connect(qApp, &QApplication::focusChanged, &tracing, [&trace](QWidget*, QWidget* now) {
+      if (now) trace << now->objectName();
+    });
+
+    AWAIT_VERIFY(front.import.answered());
+    front.import.letThrough();
+    QVERIFY(ended(begin));
+    QVERIFY(shell.state.documentIsPresent());
+    QTRY_COMPARE(testing::focusedKey(), u"session-name"_s);
+    QVERIFY(shell.view->settingsPanel()->isAncestorOf(QApplication::focusWidget()));
+    QVERIFY(QApplication::focusWidget()->isVisible());
+    // The name field built again carries the same key.
+    QVERIFY2(std::ranges::all_of(trace, [](const QString& key) { return key == u"session-name"_s; }),
+             qPrintable(trace.join(u", "_s)));
+
+    trace.clear();
+    QVERIFY(testing::press(Qt::Key_Escape));
+    QVERIFY(!shell.state.settingsOpen());
+    QTRY_VERIFY(!shell.find(u"settings-panel"_s));
+    QTRY_COMPARE(testing::focusedKey(), u"workspace-original-text"_s);
+    QCOMPARE(trace, QStringList{u"workspace-original-text"_s});
+    QVERIFY(refreshed(shell.ground));
   }
 
   void aProtectedPdfReadBackOpensTheReading() {

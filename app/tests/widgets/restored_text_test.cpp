@@ -2,7 +2,8 @@
 // widths (a size hint, a column trying widths), it keeps the layout it is
 // painted at, and answers each width as a text laid out only there would.
 // A number in an Arabic sentence is drawn as written, also when its groups
-// fall into two runs, and read out as written.
+// fall into two runs or are written in Arabic-Indic digits, and read out as
+// written.
 #include "widgets/bits/restored_text.h"
 
 #include "number_groups_support.h"
@@ -98,23 +99,31 @@ class RestoredTextTest : public QObject {
 
   void aNumberInAnArabicSentenceReadsAsWritten() {
     const QString number = u"02 2345 6789"_s;
+    // The same in the digits Arabic letters are often written with.
+    const QString indic = u"\u0660\u0661\u0661 \u0668\u0666\u0663 \u0660\u0666\u0664\u0665"_s;
     struct Case {
       const char* name;
+      QString number;
       QList<Segment> segments;
     };
     const Case cases[] = {
-        {"put back whole",
+        {"put back whole", number,
          {Segment(u"هاتف المكتب: "_s, Piece::words), Segment(number, Piece::restored),
           Segment(u"، شكراً."_s, Piece::words)}},
-        {"its groups in two runs",
+        {"its groups in two runs", number,
          {Segment(u"هاتف المكتب: 02 "_s, Piece::words), Segment(u"2345 6789"_s, Piece::restored),
           Segment(u"، شكراً."_s, Piece::words)}},
-        {"among plain words", {Segment(u"اتصل على "_s + number + u" اليوم."_s, Piece::words)}},
+        {"among plain words", number, {Segment(u"اتصل على "_s + number + u" اليوم."_s, Piece::words)}},
+        {"Arabic-Indic digits put back whole", indic,
+         {Segment(u"هاتف المكتب: "_s, Piece::words), Segment(indic, Piece::restored),
+          Segment(u"، شكراً."_s, Piece::words)}},
+        {"Arabic-Indic digits among plain words", indic,
+         {Segment(u"اتصل على "_s + indic + u" اليوم."_s, Piece::words)}},
     };
     for (const Case& c : cases) {
       RestoredText text(c.segments, 14);
       text.resize(600, text.heightForWidth(600));
-      const QString fault = testing::groupsOutOfOrder(text, number);
+      const QString fault = testing::groupsOutOfOrder(text, c.number);
       QVERIFY2(fault.isEmpty(), qPrintable(QString::fromUtf8(c.name) + u": "_s + fault));
       // Each run keeps its own look and its place.
       QStringList runs;

@@ -120,7 +120,11 @@ void ReviewPanel::reread() {
   // The same lists as last time (shared, not copied): nothing to sort again.
   const bool same = read_ && findings.isSharedWith(readFindings_) && text.isSharedWith(readText_);
   if (!same) {
-    model_->setWaiting(going_to_a_word::theWaitingWordsInReadingOrder(findings), text);
+    const QList<Finding> waiting = going_to_a_word::theWaitingWordsInReadingOrder(findings);
+    // The list hides once no word waits, and a row that goes with the keys
+    // hands them to the list first: either would leave them on the way.
+    if (waiting.isEmpty()) keysFromTheListToTheText();
+    model_->setWaiting(waiting, text);
     readFindings_ = findings;
     readText_ = text;
     read_ = true;
@@ -173,6 +177,21 @@ void ReviewPanel::answerTheFocused(FindingAnswer answer) {
   workbench_.answer(*focused, answer).detach();
 }
 
+std::optional<Span> ReviewPanel::theWordOfTheKeys() const {
+  for (ReviewRow* row : list_->rows()) {
+    if (holdsTheKeys(*row) && row->finding()) return row->finding()->span();
+  }
+  const std::optional<quint32> pointed = workbench_.focused();
+  const std::optional<int> at = pointed ? model_->rowOf(*pointed) : std::nullopt;
+  if (!at) return std::nullopt;
+  return model_->row(*at).finding.span();
+}
+
+void ReviewPanel::keysFromTheListToTheText() {
+  if (!text_ || !list_->isVisible() || !holdsTheKeys(*list_)) return;
+  giveTheKeys(text_(theWordOfTheKeys()));
+}
+
 QList<quint32> ReviewPanel::listedIds() const { return model_->ids(); }
 
 Task<> ReviewPanel::protectAll() {
@@ -199,10 +218,20 @@ Task<> ReviewPanel::skipAll() {
 
 Task<> ReviewPanel::answerAll(QList<quint32> ids, FindingAnswer answer) {
   // The buttons are disabled while the answers run, and hidden once fewer
-  // than two words wait.
+  // than two words wait: keys on them would go on along the window's chain.
+  // They wait at the word in the text instead.
+  const std::optional<Span> word = theWordOfTheKeys();
+  if (text_ && holdsTheKeys(*allOfThem_)) giveTheKeys(text_(word));
   const TheKeys keys;
   co_await workbench_.answerEach(std::move(ids), answer);
-  keys.giveTo(list_->isVisible() ? list_ : text_ ? text_() : nullptr);
+  if (!keys.untouched()) co_return;
+  // A word refused still waits: back to the list.
+  if (list_->isVisible()) {
+    giveTheKeys(list_);
+    co_return;
+  }
+  QWidget* text = text_ ? text_(std::nullopt) : nullptr;
+  if (text && !text->hasFocus()) giveTheKeys(text_(word));
 }
 
 void ReviewPanel::paintEvent(QPaintEvent*) {

@@ -16,6 +16,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -43,13 +44,14 @@ class ReviewPanel : public QWidget {
 
   // What the two buttons at the foot do: every word the panel lists now,
   // in reading order, answered one after another; leaving them all asks
-  // first. The keys then stay with the words: on the list while some still
-  // wait, else on the document's text.
+  // first. The keys then stay with the words: on the document's text at the
+  // word the review points at while the answers run and once none is left,
+  // on the list when a word still waits.
   Task<> protectAll();
   Task<> skipAll();
-  // Where the document's text stands, which takes the keys once no word is
-  // left.
-  void setTheText(std::function<QWidget*()> text) { text_ = std::move(text); }
+  // Where the document's text stands, with its caret at a word (where it is
+  // when none is given): it takes the keys once no word is left for them.
+  void setTheText(std::function<QWidget*(std::optional<Span>)> text) { text_ = std::move(text); }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -59,6 +61,11 @@ class ReviewPanel : public QWidget {
   void reread();
   void step(int by);
   void answerTheFocused(FindingAnswer answer);
+  // The word of the row with the keys, else the word the review points at,
+  // when it is listed.
+  std::optional<Span> theWordOfTheKeys() const;
+  // Keys in the list go to the word in the text before the list hides.
+  void keysFromTheListToTheText();
   QList<quint32> listedIds() const;
   // Answers every word listed with `answer`, then places the keys.
   Task<> answerAll(QList<quint32> ids, FindingAnswer answer);
@@ -74,7 +81,7 @@ class ReviewPanel : public QWidget {
   QWidget* allOfThem_;
   QButton* protectAll_;
   QButton* skipAll_;
-  std::function<QWidget*()> text_;
+  std::function<QWidget*(std::optional<Span>)> text_;
   // The findings and text the list was last made from: while answers run
   // the Workbench tells of counts far more often than of new snapshots.
   QList<Finding> readFindings_;

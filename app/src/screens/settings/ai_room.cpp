@@ -88,7 +88,7 @@ QWidget* AiRoom::providerCard(const ProviderFact& fact) {
   return card;
 }
 
-void AiRoom::reread() {
+void AiRoom::build() {
   // The forms outlive the cards they stand in.
   for (const QPointer<ConnectForm>& form : std::as_const(forms_)) {
     if (form) form->setParent(this);

@@ -27,10 +27,12 @@ class AiRoom : public RoomView {
   // could not.
   AiRoom(AppLocalizations sentences, Ground& ground, QList<ModelDescriptor> catalogue, QWidget* parent = nullptr);
 
-  void reread() override;
   // The models read once the room stood: it reads them at its next reread,
   // its forms with what was typed in them kept.
   void setCatalogue(QList<ModelDescriptor> catalogue) { catalogue_ = std::move(catalogue); }
+
+ protected:
+  void build() override;
 
  private:
   QWidget* providerCard(const ProviderFact& fact);

@@ -141,7 +141,7 @@ QWidget* LanguageRoom::writeToUsCard() const {
   return card;
 }
 
-void LanguageRoom::reread() {
+void LanguageRoom::build() {
   clearRoomColumn(*column_);
   const std::optional<HomeSnapshot>& home = ground_.home();
   if (!home) {

@@ -34,7 +34,8 @@ class LanguageRoom : public RoomView {
   LanguageRoom(AppLocalizations texts, Ground& ground, OpenAddress open = {},
                sentences::CatalogueLookup catalogues = {}, QWidget* parent = nullptr);
 
-  void reread() override;
+ protected:
+  void build() override;
 
  private:
   QWidget* languageCard(const Settings& settings, const QList<PackRow>& packs);

@@ -26,7 +26,7 @@ PrivacyRoom::PrivacyRoom(AppLocalizations sentences, Ground& ground, QWidget* pa
   column_ = roomColumn(*this);
 }
 
-void PrivacyRoom::reread() {
+void PrivacyRoom::build() {
   clearRoomColumn(*column_);
   const std::optional<HomeSnapshot>& home = ground_.home();
   if (!home) {

@@ -18,7 +18,8 @@ class PrivacyRoom : public RoomView {
  public:
   PrivacyRoom(AppLocalizations sentences, Ground& ground, QWidget* parent = nullptr);
 
-  void reread() override;
+ protected:
+  void build() override;
 
  private:
   AppLocalizations sentences_;

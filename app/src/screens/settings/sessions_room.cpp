@@ -102,7 +102,7 @@ void SessionsRoom::setOpenDocument(std::optional<quint32> openDocument) {
   reread();
 }
 
-void SessionsRoom::reread() {
+void SessionsRoom::build() {
   clearRoomColumn(*column_);
   const std::optional<HomeSnapshot>& home = ground_.home();
   if (!home || !ground_.vaultUnlocked()) {

@@ -31,11 +31,13 @@ class SessionsRoom : public RoomView {
   SessionsRoom(AppLocalizations sentences, Ground& ground, SettingsActions actions,
                std::optional<quint32> openDocument, QWidget* parent = nullptr);
 
-  void reread() override;
   void setOpenDocument(std::optional<quint32> openDocument);
 
   bool isBusy() const { return busy_; }
   const std::optional<QString>& said() const { return said_; }
+
+ protected:
+  void build() override;
 
  private:
   QWidget* newSessionCard(const HomeSnapshot& home);

@@ -5,6 +5,7 @@
 
 #include "bridge/bridged_records.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -30,12 +31,27 @@ struct SettingsActions {
 };
 
 // A room: it builds what it shows from the app-wide state, and again each
-// time that state changes.
+// time that state changes or the room itself changes what it shows. The
+// keys stay in the room meanwhile: the control built in place of the one
+// that had them takes them back once it shows, or, when there is none or it
+// is disabled, the room's first control does.
 class RoomView : public QWidget {
  public:
   using QWidget::QWidget;
 
-  virtual void reread() = 0;
+  void reread();
+
+ protected:
+  // Builds everything the room shows anew.
+  virtual void build() = 0;
+
+ private:
+  void giveBackTheKeys();
+
+  // The keys of the control that had them and of the widgets it stood in,
+  // from the room down, while they wait for it to be built again.
+  std::optional<QStringList> keysWereAt_;
+  quint64 builds_ = 0;
 };
 
 }  // namespace quillet::app

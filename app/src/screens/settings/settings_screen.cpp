@@ -263,14 +263,9 @@ void SettingsScreen::reread() {
   const CallResult<QString> version = core::coreVersion();
   if (version_) version_->setText(version ? *version : QString());
   if (!shown_) return;
-  // The control in focus is built again: focus goes back to the new one.
-  QWidget* focused = QApplication::focusWidget();
-  const QString focusedKey = focused && shown_->isAncestorOf(focused) ? focused->objectName() : QString();
+  // The room keeps the keys as it is built again; the panel keeps its place.
   const int scrolled = scroll_->verticalScrollBar()->value();
   shown_->reread();
-  if (!focusedKey.isEmpty()) {
-    if (auto* again = shown_->findChild<QWidget*>(focusedKey); again && again->isEnabled()) again->setFocus();
-  }
   scroll_->verticalScrollBar()->setValue(scrolled);
 }
 

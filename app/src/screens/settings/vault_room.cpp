@@ -75,7 +75,7 @@ QWidget* VaultRoom::credentialCard() const {
   return card;
 }
 
-void VaultRoom::reread() {
+void VaultRoom::build() {
   clearRoomColumn(*column_);
   column_->addWidget(roomTitle(sentences_.roomVaultAndSecurity(), sentences_.vaultAndSecurityWhat()));
   column_->addWidget(vaultCard());

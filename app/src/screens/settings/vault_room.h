@@ -17,7 +17,8 @@ class VaultRoom : public RoomView {
  public:
   VaultRoom(AppLocalizations sentences, Ground& ground, QWidget* parent = nullptr);
 
-  void reread() override;
+ protected:
+  void build() override;
 
  private:
   QWidget* vaultCard() const;

@@ -98,7 +98,9 @@ void QShell::follow() {
   const QPointer<QWidget> screenBefore = screen_;
   const Workbench* documentBefore = builtFor_;
   const bool screenHeldTheKeys = focused && screen_ && screen_->isAncestorOf(focused);
-  const bool panelHeldTheKeys = focused && panel_ && panel_->isAncestorOf(focused);
+  // While the settings stand, keys on no control are theirs: a room being
+  // built again holds them nowhere for a moment.
+  const bool panelHeldTheKeys = panel_ && (!focused || panel_->isAncestorOf(focused));
   chooseTheScreen();
   layTheSettings();
   layTheStrips();
@@ -130,16 +132,30 @@ void QShell::theKeysToTheNewDocument() {
   // disabled while the document was read, and Qt has since moved the keys
   // along its chain, often into the new screen's top bar. They start again
   // where the new document does, unless they stand on a layer that stays:
-  // the settings panel, a dialog over the window, another window. At once:
-  // a key pressed after this lands there.
+  // a dialog over the window, another window, or the settings panel, which
+  // keeps them while it stands (a room built again holds them on a control
+  // not shown yet, or on none); the document takes them as it closes. At
+  // once: a key pressed after this lands there.
   auto* workspace = qobject_cast<WorkspaceScreen*>(screen_.data());
-  if (!workspace) return;
+  if (!workspace || panel_) return;
   QWidget* focused = QApplication::focusWidget();
   const Overlay* dialog = Overlay::topmostIn(window());
   const bool staysWithALayer = focused && focused->isVisible() &&
-                               (focused->window() != window() || (panel_ && panel_->isAncestorOf(focused)) ||
-                                (dialog && dialog->isAncestorOf(focused)));
+                               (focused->window() != window() || (dialog && dialog->isAncestorOf(focused)));
   if (!staysWithALayer) giveTheKeys(workspace->firstControl());
+}
+
+void QShell::theKeysFromTheSettings() {
+  // Hidden with the keys, the panel would hand them on among its own
+  // controls on its way out: the screen takes them first, once it shows.
+  if (!panel_ || !holdsTheKeys(*panel_)) return;
+  auto* workspace = qobject_cast<WorkspaceScreen*>(screen_.data());
+  QWidget* first = !screen_ ? nullptr : workspace ? workspace->firstControl() : firstStopOf(*screen_);
+  if (first && first->isVisible() && first->isEnabled()) {
+    first->setFocus(Qt::OtherFocusReason);
+  } else {
+    QApplication::focusWidget()->clearFocus();
+  }
 }
 
 void QShell::chooseTheScreen() {
@@ -204,6 +220,7 @@ QWidget* QShell::buildScreen(ShellScreen screen) {
 
 void QShell::layTheSettings() {
   if (!state_.settingsOpen()) {
+    theKeysFromTheSettings();
     takeAway(panel_);
     takeAway(outside_);
     return;

@@ -61,6 +61,9 @@ class QShell : public QWidget {
   // The screen was built for a document taken up just now: the keys go to
   // where it starts.
   void theKeysToTheNewDocument();
+  // The settings close with the keys: the screen takes them before the
+  // panel hides.
+  void theKeysFromTheSettings();
   QWidget* buildScreen(ShellScreen screen);
   void applicationStateChanged(Qt::ApplicationState state);
 

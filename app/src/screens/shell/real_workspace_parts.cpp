@@ -161,7 +161,10 @@ WorkspaceParts realWorkspaceParts(const AppLocalizations& sentences, ShellState&
     return new TheQuestion(screen.sentences(), screen.workbench(), {}, parent);
   };
   parts.safeFooter = [](WorkspaceScreen& screen, QWidget* parent) -> QWidget* {
-    return new SafeFooter(screen.sentences(), *screen.workbench(), screen.ground(), theSendSheetOver(screen), parent);
+    auto* footer =
+        new SafeFooter(screen.sentences(), *screen.workbench(), screen.ground(), theSendSheetOver(screen), parent);
+    footer->setTheText([&screen](std::optional<Span> word) -> QWidget* { return screen.theTextAt(word); });
+    return footer;
   };
   parts.saidBand = [](WorkspaceScreen&, const QString& said, QWidget* parent) -> QWidget* {
     return new Said(said, parent);
@@ -171,10 +174,7 @@ WorkspaceParts realWorkspaceParts(const AppLocalizations& sentences, ShellState&
        [](WorkspaceScreen& screen, QWidget* parent) -> QWidget* {
          auto* panel = new ReviewPanel(screen.sentences(), *screen.workbench(),
                                        panelWidthIn(parent, screen.ground()), parent);
-         panel->setTheText([&screen]() -> QWidget* {
-           Columns* columns = screen.columns();
-           return columns ? columns->originalText() : nullptr;
-         });
+         panel->setTheText([&screen](std::optional<Span> word) -> QWidget* { return screen.theTextAt(word); });
          return panel;
        }},
       {OpenPanel::tokens,

@@ -250,15 +250,16 @@ void WorkspaceScreen::keyPressEvent(QKeyEvent* event) {
   QWidget::keyPressEvent(event);
 }
 
-OriginalText* WorkspaceScreen::theTextAt(Span word) {
+OriginalText* WorkspaceScreen::theTextAt(std::optional<Span> word) {
   Columns* shown = columns();
   OriginalText* text = shown ? shown->originalText() : nullptr;
   if (!text || !text->isVisible()) return nullptr;
+  if (!word) return text;
   // A caret already in the word stays where the user put it.
   const TextRange selected = text->selection();
   const qsizetype at = text->cursorPosition();
-  const bool inTheWord = selected.empty() && word.start() <= at && at <= word.end();
-  if (!inTheWord) text->setSelection(word.start(), word.start());
+  const bool inTheWord = selected.empty() && word->start() <= at && at <= word->end();
+  if (!inTheWord) text->setSelection(word->start(), word->start());
   return text;
 }
 

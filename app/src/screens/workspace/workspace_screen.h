@@ -75,6 +75,10 @@ class WorkspaceScreen : public QWidget {
   // Replaces the sentence of the said band.
   void say(std::optional<QString> said);
   void lockTheVault();
+  // The Original text with its caret at the word, where the keys go once
+  // what held them goes: a caret already in the word, or with no word given,
+  // stays where it is. Null when the text is not shown.
+  OriginalText* theTextAt(std::optional<Span> word);
   // None while the settings are open.
   std::function<void()> toTheSettings() const;
   std::function<void()> toTheKeys() const;
@@ -116,9 +120,6 @@ class WorkspaceScreen : public QWidget {
   void closeBubble();
   std::optional<Finding> stillWaiting(const std::optional<Finding>& finding) const;
   void onWaitingMark(const Mark& mark, QPointF globalAt);
-  // The Original text with its caret at the word, or null when it is not
-  // shown.
-  OriginalText* theTextAt(Span word);
   // When the bubble holds the keys, the Original text takes them at its
   // word; says whether it did.
   bool keysFromTheBubbleToItsWord();

@@ -8,6 +8,7 @@
 #include "widgets/bits/flow_layout.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/the_keys.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -91,7 +92,11 @@ void TheWayThrough::reread() {
   // moment: with no finding waiting there is nowhere to go.
   goTo_->setEnabled(first.has_value());
   const bool oneLeft = count_ == 1 && first;
+  // Its answers go once it is answered: keys on them would go on along the
+  // window's chain. They go to the word in the text instead.
+  if (!oneLeft && text_ && oneLeft_->isVisible() && holdsTheKeys(*oneLeft_)) giveTheKeys(text_(oneWord_));
   oneLeft_->setVisible(oneLeft);
+  if (oneLeft) oneWord_ = first->span();
   for (QButton* answer : oneLeft_->findChildren<QButton*>()) answer->setEnabled(!workbench_->busy());
   if (oneLeft && ground_)
     kind_->setText(l.theOneLeftIsKind(messages::asTheyWroteIt(ground_->nameOfKind(first->kind()).toLower())));

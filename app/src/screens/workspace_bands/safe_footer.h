@@ -4,11 +4,13 @@
 #pragma once
 
 #include "app_localizations.h"
+#include "bridge/bridged_records.h"
 #include "widgets/bits/band_frame.h"
 
 #include <QPointer>
 
 #include <functional>
+#include <optional>
 
 class QLabel;
 
@@ -28,6 +30,9 @@ class TheWayThrough : public QWidget {
 
   // The open suggestions as the payload counts them.
   void setCount(quint32 open);
+  // Where the document's text stands, with its caret at a word: it takes
+  // the keys from the answers to the one word left once it is answered.
+  void setTheText(std::function<QWidget*(std::optional<Span>)> text) { text_ = std::move(text); }
 
  private:
   void reread();
@@ -39,6 +44,9 @@ class TheWayThrough : public QWidget {
   QButton* goTo_ = nullptr;
   QWidget* oneLeft_ = nullptr;
   QLabel* kind_ = nullptr;
+  std::function<QWidget*(std::optional<Span>)> text_;
+  // The word the answers to the one left stand for.
+  std::optional<Span> oneWord_;
 };
 
 class SafeFooter : public BandStrip {
@@ -50,6 +58,8 @@ class SafeFooter : public BandStrip {
   // Safe column shows it only under a payload).
   SafeFooter(AppLocalizations sentences, Workbench& workbench, Ground& ground, std::function<void()> chooseWhoAnswers,
              QWidget* parent = nullptr);
+
+  void setTheText(std::function<QWidget*(std::optional<Span>)> text) { wayThrough_->setTheText(std::move(text)); }
 
  private:
   void reread();

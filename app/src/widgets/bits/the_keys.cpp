@@ -54,6 +54,11 @@ void giveTheKeys(QWidget* control) {
   });
 }
 
+bool holdsTheKeys(const QWidget& area) {
+  QWidget* focused = QApplication::focusWidget();
+  return focused && (focused == &area || area.isAncestorOf(focused));
+}
+
 QWidget* firstStopOf(QWidget& area) {
   for (QWidget* w = area.nextInFocusChain(); w && w != &area; w = w->nextInFocusChain()) {
     if (!area.isAncestorOf(w)) continue;

@@ -41,6 +41,9 @@ class TheKeys : public QObject {
 // takes no focus of its own.
 void giveTheKeys(QWidget* control);
 
+// Whether the focus stands on `area` or on a control inside it.
+bool holdsTheKeys(const QWidget& area);
+
 // The first control Tab reaches under `area`, in the window's chain, among
 // those that show once `area` does; null when none.
 QWidget* firstStopOf(QWidget& area);
