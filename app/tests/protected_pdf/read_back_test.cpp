@@ -310,6 +310,10 @@ class ReadBackTest : public QObject {
     QTest::newRow("a full line that begins with tokens")
         << anArabicParagraph(u"المهندس "_s + tokensSideBySide(4), 27) << int(Edge::fullLineBeginsWithIt) << 2
         << QString();
+    // A letter and the marks over it are one cluster of several glyphs.
+    QTest::newRow("marks over the letters")
+        << anArabicParagraph(u"سيُحوّل إلى "_s + tokensSideBySide(2), 27) << int(Edge::groupEndsALine) << 2
+        << QString();
     QTest::newRow("a spaced number")
         << anArabicParagraph(u"السيد "_s + tokensSideBySide(2) + u" هاتف 02 2345 6789"_s, 21)
         << int(Edge::groupEndsALine) << 2 << u"02 2345 6789"_s;

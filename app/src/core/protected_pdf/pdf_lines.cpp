@@ -11,6 +11,7 @@
 #include <QTextOption>
 
 #include <optional>
+#include <utility>
 
 namespace quillet::app::protected_pdf {
 
@@ -52,9 +53,6 @@ struct DrawnGlyphs {
   QRawFont font;
   QList<quint32> glyphs;
   QList<QPointF> positions;
-  bool operator==(const DrawnGlyphs& other) const {
-    return glyphs == other.glyphs && positions == other.positions;
-  }
 };
 
 // The glyphs of the characters [from, from + length) of the line, spaces left
@@ -228,16 +226,23 @@ void PdfLines::draw(QPainter& painter, const Line& line, QPointF topLeft) const 
 void PdfLines::drawInReadingOrder(QPainter& painter, const Line& line, QPointF topLeft) const {
   const QString& shown = line.shown;
   std::vector<DrawnGlyphs> inOrder;
-  DrawnGlyphs last;
+  // A cluster's glyphs come with each of its characters (a letter and the
+  // marks over it): each glyph is drawn once, at its first character.
+  QList<std::pair<quint32, QPointF>> drawnAlready;
   for (int i = 0; i < shown.size(); ++i) {
     const int length = shown[i].isHighSurrogate() && i + 1 < shown.size() ? 2 : 1;
     const bool held = shown[i] != line.written[i];
     if (i > 0 && !held) {
-      DrawnGlyphs glyphs = glyphsOf(line.line, line.line.textStart() + i, length);
-      if (!glyphs.glyphs.isEmpty() && !(glyphs == last)) {
-        last = glyphs;
-        inOrder.push_back(std::move(glyphs));
+      const DrawnGlyphs glyphs = glyphsOf(line.line, line.line.textStart() + i, length);
+      DrawnGlyphs fresh{glyphs.font, {}, {}};
+      for (qsizetype g = 0; g < glyphs.glyphs.size(); ++g) {
+        const std::pair<quint32, QPointF> glyph{glyphs.glyphs[g], glyphs.positions[g]};
+        if (drawnAlready.contains(glyph)) continue;
+        drawnAlready.append(glyph);
+        fresh.glyphs.append(glyph.first);
+        fresh.positions.append(glyph.second);
       }
+      if (!fresh.glyphs.isEmpty()) inOrder.push_back(std::move(fresh));
     }
     i += length - 1;
   }

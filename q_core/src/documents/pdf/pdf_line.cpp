@@ -216,7 +216,7 @@ std::string LineBuilder::stream_order() const {
 // on, and a glyph of no width joins the one drawn just before it (cairo draws
 // a ligature's later letters so), so each cluster keeps its own order.
 std::expected<std::vector<LineBuilder::Cluster>, LineFault> LineBuilder::clusters(
-    std::optional<std::size_t> leaving_out) const {
+    std::optional<std::size_t> leaving_out, MarksJoin marks_join) const {
   constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   std::vector<std::size_t> glyphs;
   for (std::size_t i = 0; i < records_.size(); ++i) {
@@ -242,13 +242,22 @@ std::expected<std::vector<LineBuilder::Cluster>, LineFault> LineBuilder::cluster
   }
   std::vector<Cluster> clusters;
   std::vector<std::size_t> marks;
+  std::size_t last_base = kNone;
   for (const std::size_t g : glyphs) {
     if (joined_to[g] != kNone) continue;
     if (is_mark_only(text_of(g))) {
-      marks.push_back(g);
+      // A mark of no width stands where its font puts the ink, often beside
+      // its letter's box; the order of drawing is surer where it is the order
+      // of reading.
+      if (marks_join == MarksJoin::theGlyphDrawnBefore && last_base != kNone) {
+        joined_to[g] = last_base;
+      } else {
+        marks.push_back(g);
+      }
       continue;
     }
     clusters.push_back({g, std::string(text_of(g))});
+    last_base = g;
   }
   std::stable_sort(clusters.begin(), clusters.end(),
                    [&](const Cluster& a, const Cluster& b) { return records_[a.base].x0 < records_[b.base].x0; });
@@ -364,7 +373,7 @@ std::optional<std::string> LineBuilder::in_drawn_order() const {
     if (!r.synthetic) right = std::max(right, r.x1);
   }
   if (first->x0 < right - 0.5 * std::max<double>(first->em, 1)) return std::nullopt;
-  auto built = clusters(mark);
+  auto built = clusters(mark, MarksJoin::theGlyphDrawnBefore);
   if (!built) return std::nullopt;
   const std::vector<Cluster>& seen = *built;  // left to right
   // drawn[k]: where the k-th cluster drawn stands among them, left to right.

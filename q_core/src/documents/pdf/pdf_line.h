@@ -85,8 +85,12 @@ private:
   };
   std::string_view text_of(std::size_t i) const;
   std::string stream_order() const;
+  // Which glyph a mark belongs to: the one whose box holds it, or, in a line
+  // drawn in reading order, the one drawn just before it.
+  enum class MarksJoin { whereTheyStand, theGlyphDrawnBefore };
   // The clusters left to right, every glyph but the record `leaving_out`.
-  std::expected<std::vector<Cluster>, LineFault> clusters(std::optional<std::size_t> leaving_out) const;
+  std::expected<std::vector<Cluster>, LineFault> clusters(std::optional<std::size_t> leaving_out,
+                                                          MarksJoin marks = MarksJoin::whereTheyStand) const;
   bool word_apart(const Cluster& left, const Cluster& right) const;
   std::expected<std::vector<VisualPiece>, LineFault> visual_pieces() const;
   std::optional<std::string> in_drawn_order() const;

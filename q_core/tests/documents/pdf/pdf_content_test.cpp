@@ -171,8 +171,10 @@ TEST(PdfContent, ALineDrawnInReadingOrderBehindTheMarkReadsAsDrawn) {
   auto half_em = std::make_shared<GlyphWidths>();
   half_em->simple.assign(256, 500);
   half_em->simple['M'] = 0;
+  half_em->simple['s'] = 0;
   PageFonts fonts = with_mapped("F1",
-                                {{'M', "\u200F"}, {'a', "\u0627"}, {'b', "\u0628"}, {'c', "\u062a"}, {'X', "X"},
+                                {{'M', "\u200F"}, {'a', "\u0627"}, {'b', "\u0628"}, {'c', "\u062a"},
+                                 {'s', "\u0651"}, {'X', "X"},
                                  {'Y', "Y"}, {'Z', "Z"}, {'1', "1"}, {'2', "2"}, {'3', "3"}, {'4', "4"}, {'5', "5"},
                                  {'(', "("}, {')', ")"}},
                                 false);
@@ -202,6 +204,10 @@ TEST(PdfContent, ALineDrawnInReadingOrderBehindTheMarkReadsAsDrawn) {
       {"brackets drawn mirrored",
        drawn_line({{'M', 36}, {'a', 31}, {')', 23}, {'X', 13}, {'Y', 18}, {'(', 8}, {'b', 0}}),
        {"\u0627 (XY) \u0628"}},
+      // "abc" with a shadda over b, drawn right after it: a mark of no width
+      // whose font puts it just beside b's box, over c's.
+      {"a mark drawn after its letter", drawn_line({{'M', 21}, {'a', 16}, {'b', 11}, {'s', 10.9}, {'c', 6}}),
+       {"\u0627\u0628\u0651\u062a"}},
       // As an older file of the app draws "ab XY": runs left to right, the
       // Arabic one from its right end, and no mark.
       {"no mark: read by where the glyphs stand",
