@@ -11,6 +11,13 @@
 
 namespace quillet::app::testing {
 
+namespace {
+
+// The shell opens it and answers nothing.
+Task<std::optional<QString>> keptOpened() { co_return std::nullopt; }
+
+}  // namespace
+
 bool ShownPanel::open(std::optional<SettingsRoom> room, std::optional<quint32> openDocument, const QString& language,
                       bool read) {
   if (read) {
@@ -22,6 +29,7 @@ bool ShownPanel::open(std::optional<SettingsRoom> room, std::optional<quint32> o
   actions.fromZero = [this] { ++fromZero; };
   actions.openKept = [this](quint32 conversation, quint32 entry, bool isChat) {
     opened << Opened{conversation, entry, isChat};
+    return keptOpened();
   };
   actions.goToTheSession = [this](QWidget*, ConversationRow row, std::optional<quint32>) { wentTo << row.id(); };
   panel = new SettingsScreen(catalogueOf(language), ground, actions, room, openDocument);

@@ -185,6 +185,21 @@ class HoldsTheKeep : public ForwardingBridgeApi {
   }
 };
 
+// Refuses every scan, or holds the core's answer to it until the test lets
+// it through.
+class HoldsOrRefusesTheScan : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  bool refuse = false;
+  mutable testing::HeldReply<ScanReport> scan;
+
+  Pending<CallResult<ScanReport>> qCoreApiScan(quint32 session) const override {
+    if (refuse) return failedAtOnce<ScanReport>(CallFailure(refusal()));
+    return scan.hold(ForwardingBridgeApi::qCoreApiScan(session));
+  }
+  static ApiError refusal() { return ApiError(ApiError_StorageRefused(u"The disk is full."_s)); }
+};
+
 // The clicks and keys of the dialog asking for the language of the text.
 void answerTheLanguage(AShell& shell, const std::optional<QString>& code) {
   QWidget* button = shell.waitFor(code ? u"new-session-language-"_s + *code : u"not-now"_s);
@@ -217,6 +232,46 @@ class ShellTest : public QObject {
     auto begun = shell.state.begin();
     if (shell.ground.aSessionWouldBeBorn()) answerTheLanguage(shell, u"en"_s);
     return ended(begun) && shell.state.workbench() != nullptr;
+  }
+
+  // The letter read in session `first` and kept in a new conversation,
+  // "Miete", which keeps nothing else.
+  struct KeptLetter {
+    quint32 first = 0;
+    quint32 conversation = 0;
+    std::optional<KeptRow> kept;
+  };
+  void aKeptLetter(KeptLetter& letter) {
+    AWAIT_VALUE(first, api::openSession(std::nullopt, u"de"_s));
+    AWAIT_VALUE(row, api::conversationBegin(u"Miete"_s, first));
+    AWAIT_DONE(api::importDocument(first, u"letter-de.txt"_s, kMietbrief.toUtf8(), DocumentKind::txt));
+    AWAIT_VALUE(kept, api::keptDocuments(row.id()));
+    QCOMPARE(kept.size(), 1);
+    letter = {first, row.id(), kept.front()};
+  }
+
+  // A conversation, its letter kept in session `first`, whose next entry is
+  // refused: a turn in its open chat, so that its first entry of a run
+  // writes its file to open a new chat, which cannot be written; another
+  // conversation, `openBefore`, open before it in the program's next run.
+  void anEnterThatWillBeRefused(quint32 first, quint32 conversation, std::optional<quint32>& openBefore) {
+    AWAIT_VALUE(asked, api::setQuestion(first, u"Wann ist die Miete fällig?"_s));
+    Q_UNUSED(asked);
+    AWAIT_VALUE(handle, api::buildTheQuestionAlone(first));
+    AWAIT_VALUE(answer, api::ingestAnswer(handle, u"Am Freitag."_s));
+    Q_UNUSED(answer);
+    AWAIT_DONE(api::closeSession(first));
+    AWAIT_VALUE(empty, api::openSession(std::nullopt, u"de"_s));
+    AWAIT_VALUE(other, api::conversationBegin(u"Andere"_s, empty));
+    AWAIT_DONE(api::closeSession(empty));
+    AWAIT_DONE(api::vaultLock());
+    AWAIT_DONE(api::setDataDir(core_.dataDir()));
+    AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
+    Q_UNUSED(unlocked);
+    AWAIT_VALUE(entered, api::conversationEnter(other.id(), std::nullopt));
+    Q_UNUSED(entered);
+    openBefore = other.id();
+    QVERIFY(testing::aFolderWhereTheKeepWrites(core_.dataDir(), conversation));
   }
 
  private slots:
@@ -1325,18 +1380,6 @@ class ShellTest : public QObject {
   // nothing at all and says why, so the entry is not kept in the
   // conversation open before, nor taken from its own.
   void aKeptDocumentIsShownOnlyOnceItsScanEnded() {
-    class HoldsOrRefusesTheScan : public ForwardingBridgeApi {
-     public:
-      using ForwardingBridgeApi::ForwardingBridgeApi;
-      bool refuse = false;
-      mutable testing::HeldReply<ScanReport> scan;
-
-      Pending<CallResult<ScanReport>> qCoreApiScan(quint32 session) const override {
-        if (refuse) return failedAtOnce<ScanReport>(CallFailure(refusal()));
-        return scan.hold(ForwardingBridgeApi::qCoreApiScan(session));
-      }
-      static ApiError refusal() { return ApiError(ApiError_StorageRefused(u"The disk is full."_s)); }
-    };
     enum class Then { enterRefused, scanRefused, scanHeld };
     struct Case {
       const char* name;
@@ -1348,40 +1391,20 @@ class ShellTest : public QObject {
     for (const Case& c : cases) {
       AShell shell;
       QVERIFY2(anUnlockedVault(shell), c.name);
-      AWAIT_VALUE(first, api::openSession(std::nullopt, u"de"_s));
-      AWAIT_VALUE(row, api::conversationBegin(u"Miete"_s, first));
-      AWAIT_DONE(api::importDocument(first, u"letter-de.txt"_s, kMietbrief.toUtf8(), DocumentKind::txt));
-      AWAIT_VALUE(kept, api::keptDocuments(row.id()));
-      QCOMPARE(kept.size(), 1);
+      KeptLetter letter;
+      aKeptLetter(letter);
+      if (QTest::currentTestFailed()) return;
       std::optional<quint32> before;
       if (c.then == Then::enterRefused) {
-        // A turn in its open chat, so that its first entry of a run writes
-        // its file to open a new chat; another conversation open before it,
-        // in the program's next run.
-        AWAIT_VALUE(asked, api::setQuestion(first, u"Wann ist die Miete fällig?"_s));
-        Q_UNUSED(asked);
-        AWAIT_VALUE(handle, api::buildTheQuestionAlone(first));
-        AWAIT_VALUE(answer, api::ingestAnswer(handle, u"Am Freitag."_s));
-        Q_UNUSED(answer);
-        AWAIT_DONE(api::closeSession(first));
-        AWAIT_VALUE(empty, api::openSession(std::nullopt, u"de"_s));
-        AWAIT_VALUE(other, api::conversationBegin(u"Andere"_s, empty));
-        AWAIT_DONE(api::closeSession(empty));
-        AWAIT_DONE(api::vaultLock());
-        AWAIT_DONE(api::setDataDir(core_.dataDir()));
-        AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
-        Q_UNUSED(unlocked);
-        AWAIT_VALUE(entered, api::conversationEnter(other.id(), std::nullopt));
-        Q_UNUSED(entered);
-        before = other.id();
-        QVERIFY2(testing::aFolderWhereTheKeepWrites(core_.dataDir(), row.id()), c.name);
+        anEnterThatWillBeRefused(letter.first, letter.conversation, before);
+        if (QTest::currentTestFailed()) return;
       }
       QVERIFY(refreshed(shell.ground));
       auto& front = core_.putInFront<HoldsOrRefusesTheScan>();
       front.refuse = c.then == Then::scanRefused;
 
       core_.forgetSent();
-      auto reopened = shell.state.openKept(row.id(), kept.front().number(), false);
+      auto reopened = shell.state.openKept(letter.conversation, letter.kept->number(), false);
       if (c.then == Then::enterRefused) {
         QVERIFY2(ended(reopened), c.name);
         QVERIFY2(!shell.state.workbench(), c.name);
@@ -1395,9 +1418,9 @@ class ShellTest : public QObject {
         QCOMPARE(open, before);
         AWAIT_VALUE(keptBefore, api::keptDocuments(*before));
         QVERIFY2(keptBefore.isEmpty(), c.name);
-        AWAIT_VALUE(keptInItsOwn, api::keptDocuments(row.id()));
+        AWAIT_VALUE(keptInItsOwn, api::keptDocuments(letter.conversation));
         QCOMPARE(keptInItsOwn.size(), 1);
-        QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), row.id()), c.name);
+        QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), letter.conversation), c.name);
       } else if (c.then == Then::scanRefused) {
         QVERIFY2(ended(reopened), c.name);
         QVERIFY2(!shell.state.workbench(), c.name);
@@ -1419,6 +1442,63 @@ class ShellTest : public QObject {
         auto* choose = qobject_cast<QButton*>(shell.waitFor(u"safe-footer-choose"_s));
         QVERIFY2(choose && !choose->isEnabled(), c.name);
         QVERIFY2(!shell.state.trouble(), c.name);
+      }
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
+    }
+  }
+
+  // A kept document that does not open from the sessions room says why in
+  // that room, where it was asked for, as a refused enter does there: the
+  // shell's strip would lie under the panel. The settings stay, with the
+  // keys, and nothing is opened.
+  void aKeptDocumentRefusedFromTheSessionsRoomSaysWhyThere() {
+    enum class Refused { enter, scan };
+    struct Case {
+      const char* name;
+      Refused refused;
+      Qt::LayoutDirection direction;
+    };
+    const Case cases[] = {{"the enter refused", Refused::enter, Qt::LeftToRight},
+                          {"the scan refused, right to left", Refused::scan, Qt::RightToLeft}};
+    for (const Case& c : cases) {
+      testing::AWindow shell;
+      shell.window.setLayoutDirection(c.direction);
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      KeptLetter letter;
+      aKeptLetter(letter);
+      if (QTest::currentTestFailed()) return;
+      std::optional<quint32> before;
+      if (c.refused == Refused::enter) {
+        anEnterThatWillBeRefused(letter.first, letter.conversation, before);
+        if (QTest::currentTestFailed()) return;
+      } else {
+        AWAIT_DONE(api::closeSession(letter.first));
+      }
+      QVERIFY2(refreshed(shell.ground), c.name);
+      auto& front = core_.putInFront<HoldsOrRefusesTheScan>();
+      front.refuse = true;
+      shell.state.toggleSettings(SettingsRoom::sessions);
+      QVERIFY2(testing::enterOn(shell, u"kept-%1-%2"_s.arg(letter.conversation).arg(letter.kept->label())), c.name);
+
+      Trouble* strip = nullptr;
+      QVERIFY2(QTest::qWaitFor([&] { return (strip = shell.find<Trouble>(u"sessions-trouble"_s)) != nullptr; },
+                               testing::coreWaitMs),
+               c.name);
+      const QString sentence = c.refused == Refused::enter
+                                   ? shell.ground.trouble().value_or(QString())
+                                   : messages::humanMessage(sentences::current(), HoldsOrRefusesTheScan::refusal());
+      QVERIFY2(!sentence.isEmpty(), c.name);
+      QCOMPARE(strip->text(), sentence);
+      QVERIFY2(shell.view->settingsPanel()->isAncestorOf(strip), c.name);
+      QVERIFY2(shell.state.settingsOpen(), c.name);
+      QVERIFY2(!shell.state.trouble() && !shownIn(&shell.window, u"shell-trouble"_s), c.name);
+      QVERIFY2(!shell.state.workbench() && !shell.state.opening(), c.name);
+      QVERIFY2(shell.view->settingsPanel()->isAncestorOf(QApplication::focusWidget()), c.name);
+      if (c.refused == Refused::enter) {
+        AWAIT_VALUE(open, api::conversationOpen());
+        QCOMPARE(open, before);
+        QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), letter.conversation), c.name);
       }
       QVERIFY(core_.endTest());
       QVERIFY(core_.beginTest());

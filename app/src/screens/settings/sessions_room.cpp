@@ -220,9 +220,8 @@ QWidget* SessionsRoom::keptEntry(quint32 conversation, const KeptRow& kept) {
                             keptText(sentences_, kept), Qc::link);
   const quint32 number = kept.number();
   const bool chat = kept.chat();
-  connect(link, &QAbstractButton::clicked, this, [this, conversation, number, chat] {
-    if (actions_.openKept) actions_.openKept(conversation, number, chat);
-  });
+  connect(link, &QAbstractButton::clicked, this,
+          [this, conversation, number, chat] { openKept(conversation, number, chat).detach(); });
   row->addWidget(link, 1);
   auto* rename = new IconButton(QStringLiteral("kept-rename-%1-%2").arg(conversation).arg(kept.label()),
                                 Glyph::pencil, sentences_.renameThisDocument());
@@ -279,6 +278,17 @@ Task<> SessionsRoom::enter(quint32 conversation) {
   const std::optional<quint32> moved = co_await ground_.enterSession(conversation, openDocument_);
   if (moved && !trouble_) co_return;
   keepWhatGroundSaid();
+  reread();
+}
+
+Task<> SessionsRoom::openKept(quint32 conversation, quint32 entry, bool isChat) {
+  if (!actions_.openKept) co_return;
+  // Why it did not open is said here, where it was asked for, as a refused
+  // enter is: the shell's strip lies under the panel.
+  const std::optional<QString> refused = co_await actions_.openKept(conversation, entry, isChat);
+  if (!refused) co_return;
+  said_.reset();
+  trouble_ = refused;
   reread();
 }
 

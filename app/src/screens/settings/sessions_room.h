@@ -49,6 +49,7 @@ class SessionsRoom : public RoomView {
   Task<> forgetSession(ConversationRow row);
   Task<> renameKept(quint32 conversation, KeptRow kept);
   Task<> enter(quint32 conversation);
+  Task<> openKept(quint32 conversation, quint32 entry, bool isChat);
   void goTo(const ConversationRow& row);
   // The sentence of a change that Ground refused, from its trouble.
   void keepWhatGroundSaid();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "bridge/bridged_records.h"
+#include "bridge/task.h"
 
 #include <QStringList>
 #include <QWidget>
@@ -21,8 +22,9 @@ struct SettingsActions {
   // Closes the panel (and reads the app-wide state again).
   std::function<void()> close;
   // Opens a kept document or chat of a conversation in the workspace and
-  // closes the panel.
-  std::function<void(quint32 conversation, quint32 entry, bool isChat)> openKept;
+  // closes the panel. When it does not open while the panel stands, the
+  // answer is why, for the room that asked to say.
+  std::function<Task<std::optional<QString>>(quint32 conversation, quint32 entry, bool isChat)> openKept;
   // Closes the open document and starts from an empty workspace.
   std::function<void()> fromZero;
   // Enters a stored conversation (when it is not the open one) and shows

@@ -4,6 +4,7 @@
 // The screens receive them as plain functions and never keep the shell.
 #pragma once
 
+#include "bridge/task.h"
 #include "screens/settings/settings_room.h"
 
 #include <QString>
@@ -34,7 +35,7 @@ struct ShellActions {
   std::function<void()> fromZero;
   // The settings panel.
   std::function<void()> closeSettings;
-  std::function<void(quint32 conversation, quint32 entry, bool isChat)> openKept;
+  std::function<Task<std::optional<QString>>(quint32 conversation, quint32 entry, bool isChat)> openKept;
 };
 
 }  // namespace quillet::app

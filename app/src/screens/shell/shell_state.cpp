@@ -28,6 +28,13 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
 
+namespace {
+
+// The answer of an action whose state has gone.
+Task<std::optional<QString>> nothingToSay() { co_return std::nullopt; }
+
+}  // namespace
+
 void DisposeWorkbench::operator()(Workbench* workbench) const {
   workbench->dispose();
   // A widget of the screen being replaced may still be inside one of its
@@ -90,9 +97,9 @@ ShellActions ShellState::actions() {
   given.readBack = run([](ShellState& s) { s.readBack().detach(); });
   given.fromZero = run([](ShellState& s) { s.fromZero(); });
   given.closeSettings = run([](ShellState& s) { s.closeSettings(); });
-  given.openKept = run([](ShellState& s, quint32 conversation, quint32 entry, bool isChat) {
-    s.openKept(conversation, entry, isChat).detach();
-  });
+  given.openKept = [self](quint32 conversation, quint32 entry, bool isChat) {
+    return self ? self->openKept(conversation, entry, isChat) : nothingToSay();
+  };
   return given;
 }
 
@@ -234,43 +241,41 @@ Task<> ShellState::removeTheDocument() {
   if (isShown()) adopt(std::move(fresh), std::nullopt);
 }
 
-Task<> ShellState::openKept(quint32 conversation, quint32 entry, bool isChat) {
-  if (opening_) co_return;
+Task<std::optional<QString>> ShellState::openKept(quint32 conversation, quint32 entry, bool isChat) {
+  if (opening_) co_return std::nullopt;
   if (!ground_.vaultUnlocked()) {
     openTheVault();
-    co_return;
+    co_return std::nullopt;
   }
   if (ground_.openConversation() != conversation) {
     // A refused enter leaves the conversation open before open: the entry
     // opened there would be kept there, and leave its own. It stops here.
     const std::optional<quint32> moved = co_await ground_.enterSession(conversation, std::nullopt);
-    if (!moved) {
-      if (isShown()) sayTrouble(ground_.trouble().value_or(sentences::current().unnamedTrouble()));
-      co_return;
-    }
+    if (!moved) co_return keptNotOpened(ground_.trouble().value_or(sentences::current().unnamedTrouble()));
   }
   const std::optional<QString> pack = co_await theLanguageOfTheTextToCome();
-  if (!pack || !isShown() || opening_) co_return;
+  if (!pack || !isShown() || opening_) co_return std::nullopt;
   const std::optional<QString> anyProfile;
   OwnedWorkbench fresh = co_await aFreshWorkbench(anyProfile, *pack);
-  if (!fresh) co_return;
+  if (!fresh) co_return std::nullopt;
   const quint32 session = fresh->session();
   const CallResult<void> opened = co_await api::openKeptDocument(conversation, entry, isChat, session);
   if (!opened) {
-    co_await failedToOpen(opened.error(), std::nullopt, 0, ground_.nameOfSession(conversation));
-    co_return;
+    opening_ = false;
+    co_return keptNotOpened(sentenceOfAFailedOpening(opened.error(), std::nullopt, ground_.nameOfSession(conversation)));
   }
   // Scanned before it is shown: until then nothing of it can be sent, and
   // what waited when it was kept waits again.
   if (const std::optional<CallFailure> unscanned = co_await fresh->scanAsKept(!isChat)) {
-    co_await failedToOpen(*unscanned, std::nullopt, 0);
-    co_return;
+    opening_ = false;
+    co_return keptNotOpened(sentenceOfAFailedOpening(*unscanned, std::nullopt, std::nullopt));
   }
   co_await fresh->readTheScanThatArrivedWithIt();
   setOpening(false);
-  if (!isShown()) co_return;
+  if (!isShown()) co_return std::nullopt;
   settingsOpen_ = false;
   adopt(std::move(fresh), std::nullopt);
+  co_return std::nullopt;
 }
 
 Task<> ShellState::readBack() {
@@ -356,12 +361,7 @@ Task<OwnedWorkbench> ShellState::aFreshWorkbench(std::optional<QString> profile,
 
 Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes,
                                 std::optional<QString> sessionName) {
-  QString sentence = sentenceOf("opening a document", failure);
-  const ApiError* error = failure.apiError();
-  if (error != nullptr && file) sentence = messages::refusalOfAChosenFile(sentences::current(), *error, file->kind);
-  if (error != nullptr && sessionName) {
-    sentence = messages::humanMessageAboutASession(sentences::current(), failure, *sessionName);
-  }
+  const QString sentence = sentenceOfAFailedOpening(failure, file, sessionName);
   const std::optional<QString> report = co_await reportOfRefusal(failure, file, bytes);
   opening_ = false;
   if (isShown()) {
@@ -369,6 +369,24 @@ Task<> ShellState::failedToOpen(CallFailure failure, std::optional<FileToRead> f
   } else {
     emit changed();
   }
+}
+
+QString ShellState::sentenceOfAFailedOpening(const CallFailure& failure, const std::optional<FileToRead>& file,
+                                             const std::optional<QString>& sessionName) {
+  const ApiError* error = failure.apiError();
+  if (error != nullptr && sessionName) return messages::humanMessageAboutASession(sentences::current(), failure, *sessionName);
+  if (error != nullptr && file) return messages::refusalOfAChosenFile(sentences::current(), *error, file->kind);
+  return sentenceOf("opening a document", failure);
+}
+
+std::optional<QString> ShellState::keptNotOpened(QString sentence) {
+  if (isShown() && !settingsOpen_) {
+    sayTrouble(std::move(sentence));
+    return std::nullopt;
+  }
+  emit changed();
+  if (!isShown()) return std::nullopt;
+  return sentence;
 }
 
 Task<> ShellState::failedToRead(ChosenDocumentUnread unread, FileToRead file) {

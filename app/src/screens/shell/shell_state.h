@@ -116,7 +116,9 @@ class ShellState : public QObject {
   void fromZero();
   // Reads a protected PDF that came back and shows the reading.
   Task<> readBack();
-  Task<> openKept(quint32 conversation, quint32 entry, bool isChat);
+  // Why a kept document did not open, when the settings that asked for it
+  // still stand; otherwise it is said on the shell's strip.
+  Task<std::optional<QString>> openKept(quint32 conversation, quint32 entry, bool isChat);
 
   // The strips: a click puts each away; the report goes on the emptied
   // clipboard.
@@ -149,6 +151,12 @@ class ShellState : public QObject {
   // from the stored conversation `sessionName` is said as that session's.
   Task<> failedToOpen(CallFailure failure, std::optional<FileToRead> file, qint64 bytes,
                       std::optional<QString> sessionName = std::nullopt);
+  static QString sentenceOfAFailedOpening(const CallFailure& failure, const std::optional<FileToRead>& file,
+                                          const std::optional<QString>& sessionName);
+  // A kept document that did not open: the opening ends, and the sentence
+  // comes back while the settings stand (the strip lies under them), else
+  // it goes on the strip.
+  std::optional<QString> keptNotOpened(QString sentence);
   // A chosen file that was not read: the core's refusal of its size as any
   // refusal is said, else the unnamed trouble.
   Task<> failedToRead(ChosenDocumentUnread unread, FileToRead file);
