@@ -1236,6 +1236,52 @@ class ShellTest : public QObject {
     QVERIFY(refreshed(shell.ground));
   }
 
+  // A document removed while its keep is due leaves the sentence in sight on
+  // the empty workspace that follows, with or without a question carried
+  // over, until a later step makes the keep.
+  void aKeepStillDueStaysInSightOnceItsDocumentIsRemoved() {
+    const struct {
+      const char* name;
+      QString question;
+    } cases[] = {{"no question", QString()}, {"a question carried over", u"When is the rent due?"_s}};
+    for (const auto& c : cases) {
+      AShell shell;
+      QVERIFY2(anUnlockedVault(shell), c.name);
+      QVERIFY2(opened(shell, u"letter.txt"_s, kLetter.toUtf8()), c.name);
+      AWAIT_VALUE(open, api::conversationOpen());
+      QVERIFY2(open, c.name);
+      QVERIFY2(testing::aFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+      if (!c.question.isEmpty()) {
+        auto asked = shell.state.workbench()->setQuestion(c.question);
+        QVERIFY2(ended(asked), c.name);
+      }
+      const qsizetype rent = kLetter.indexOf(u"rent"_s);
+      AWAIT_VALUE(byHand, api::protect(shell.state.workbench()->session(), Span(quint32(rent), quint32(rent + 4)),
+                                       Scope::once, Kind::custom));
+      Q_UNUSED(byHand);
+
+      auto removed = shell.state.removeTheDocument();
+      QVERIFY2(ended(removed), c.name);
+      Workbench* now = shell.state.workbench();
+      QVERIFY2(now && !now->hasText(), c.name);
+      AWAIT_VALUE(snapshot, api::workspaceSnapshot(now->session()));
+      QVERIFY2(snapshot.trouble() && snapshot.trouble()->is<ApiError_StorageRefused>(), c.name);
+      const QString sentence = messages::troubleOnTheDisk(sentences::current(), *snapshot.trouble());
+      QCOMPARE(now->troubleToShow(), std::optional<QString>(sentence));
+      auto* strip = qobject_cast<Trouble*>(shell.waitFor(u"workspace-trouble"_s));
+      QVERIFY2(strip, c.name);
+      QTRY_COMPARE(strip->text(), sentence);
+
+      QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+      auto step = now->setQuestion(u"And the deposit?"_s);
+      QVERIFY2(ended(step), c.name);
+      QVERIFY2(!now->troubleToShow(), c.name);
+      QTRY_VERIFY2(!shownIn(&shell.window, u"workspace-trouble"_s), c.name);
+      QVERIFY(core_.endTest());
+      QVERIFY(core_.beginTest());
+    }
+  }
+
   // Closing the window first keeps what is due, on the real core. With
   // nothing due, or once the disk takes it, the window closes without a
   // question. A keep that fails again (a folder stands where the

@@ -235,6 +235,9 @@ Task<> ShellState::removeTheDocument() {
   if (!question.trimmed().isEmpty()) {
     const std::optional<QString> said = co_await fresh->setQuestion(question);
     Q_UNUSED(said);
+  } else {
+    // A keep the closed document still owes stays in sight until it is made.
+    co_await fresh->refresh();
   }
   co_await fresh->readTheChat();
   setOpening(false);
