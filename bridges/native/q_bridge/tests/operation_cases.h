@@ -23,7 +23,7 @@ struct OperationCase {
   std::string_view arguments;
 };
 
-// The 124 operations of bridge_call_async, by id.
+// Every operation of bridge_call_async, by id.
 std::span<const OperationCase> operation_cases();
 const OperationCase& operation_case(std::string_view name);
 
