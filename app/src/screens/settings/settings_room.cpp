@@ -32,6 +32,22 @@ QWidget* builtAgain(QWidget& room, const QStringList& keys) {
   return at;
 }
 
+bool takesTheKeys(const QWidget* control) {
+  return control && control->isVisible() && control->isEnabled() && control->focusPolicy() != Qt::NoFocus;
+}
+
+// The control at that place of the room built anew or, when it cannot take
+// the keys now (a button disabled while its form works), the first one of
+// the nearest part around it that still stands: not another form's.
+QWidget* nearestAgain(QWidget& room, const QStringList& keys) {
+  if (QWidget* control = builtAgain(room, keys); takesTheKeys(control)) return control;
+  for (qsizetype depth = keys.size() - 1; depth > 0; --depth) {
+    QWidget* part = builtAgain(room, keys.first(depth));
+    if (QWidget* stop = part ? firstStopOf(*part) : nullptr; takesTheKeys(stop)) return stop;
+  }
+  return firstStopOf(room);
+}
+
 }  // namespace
 
 void RoomView::reread() {
@@ -56,11 +72,7 @@ void RoomView::giveBackTheKeys() {
   const QStringList keys = *std::exchange(keysWereAt_, std::nullopt);
   // Put somewhere meanwhile, by the user or an action: they stay there.
   if (QWidget* focused = QApplication::focusWidget(); focused && focused->isVisible()) return;
-  QWidget* control = builtAgain(*this, keys);
-  if (!control || !control->isVisible() || !control->isEnabled() || control->focusPolicy() == Qt::NoFocus) {
-    control = firstStopOf(*this);
-  }
-  if (control) control->setFocus(Qt::OtherFocusReason);
+  if (QWidget* control = nearestAgain(*this, keys)) control->setFocus(Qt::OtherFocusReason);
 }
 
 }  // namespace quillet::app

@@ -46,10 +46,14 @@ void giveTheKeys(QWidget* control) {
     return;
   }
   // A widget added to a shown layout is shown on the next turn of the loop.
+  // Keys that were nowhere and were put somewhere meanwhile were put there
+  // by the program (a room built again), not by the user: this hand-over,
+  // the action's own, goes first.
   const QPointer<QWidget> before = QApplication::focusWidget();
-  QTimer::singleShot(0, control, [control, before] {
+  const bool nowhere = lost(before.data());
+  QTimer::singleShot(0, control, [control, before, nowhere] {
     QWidget* focused = QApplication::focusWidget();
-    const bool still = focused == before.data() || lost(focused);
+    const bool still = nowhere || focused == before.data() || lost(focused);
     if (still && takesTheKeysNow(*control)) control->setFocus(Qt::OtherFocusReason);
   });
 }
