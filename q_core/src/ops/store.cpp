@@ -134,6 +134,39 @@ Result<void> due_keeping_outcome(const Store& store) {
   return fail(api_error::VaultLocked{});
 }
 
+namespace {
+
+// The conversation a document's keeping goes to: the one it went into, else
+// the one it stands kept in.
+std::optional<std::uint32_t> keeping_aimed_at(const Bench& bench) {
+  if (bench.keeping_into) return bench.keeping_into;
+  if (bench.kept_at.kind != KeptKind::NotKept) return bench.kept_at.session;
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool kept_entry_behind(const Store& store, const KeptRef& entry) {
+  const auto behind = [&](const auto& numbered) {
+    return numbered.second.keep_failed && numbered.second.kept_at == entry;
+  };
+  return std::any_of(store.open_documents.begin(), store.open_documents.end(), behind) ||
+         std::any_of(store.closed_while_due.begin(), store.closed_while_due.end(), behind);
+}
+
+void let_go_of_keepings_into(Store& store, std::uint32_t conversation) {
+  // A retry would find no conversation and begin a new one for them.
+  std::erase_if(store.closed_while_due,
+                [&](const auto& held) { return keeping_aimed_at(held.second) == conversation; });
+  for (auto& [number, bench] : store.open_documents) {
+    if (bench.unfinished_begin == conversation) bench.unfinished_begin.reset();
+    if (keeping_aimed_at(bench) != conversation) continue;
+    bench.keep_failed = false;
+    bench.keeping_into.reset();
+  }
+  if (!keeping_failed(store)) set_last_error(store, std::nullopt);
+}
+
 void set_last_error(Store& store, std::optional<ApiError> outcome) {
   // ApiError compares deeply: texts byte for byte, refusals by variant and
   // every field, as refusal_equals and network_refusal_equals do.

@@ -104,6 +104,14 @@ bool keeping_due(const Store& store);
 // is due any more; vaultLocked while no unlocked vault can take what is;
 // otherwise the failure of its last try, the store's last error.
 Result<void> due_keeping_outcome(const Store& store);
+// Whether a document whose keeping failed, open or closed since, stands kept
+// as that entry: what the entry holds on disk is behind it.
+bool kept_entry_behind(const Store& store, const KeptRef& entry);
+// What is due into a conversation the user deleted goes with it: documents
+// closed while due into it are let go, an open one is due no more (its next
+// change is kept as any document of a deleted conversation is), and the
+// last error goes once nothing else is due. Inside a locked step.
+void let_go_of_keepings_into(Store& store, std::uint32_t conversation);
 
 // Makes a slot's alarm, given what its ring does.
 using AlarmMaker = std::function<std::unique_ptr<Alarm>(std::function<void()> ring)>;

@@ -65,6 +65,9 @@ std::optional<std::uint32_t> take_conversation_naming(Store& store, std::uint32_
   if (!naming || !document) return std::nullopt;
   Bench* bench = find_bench(store, *document);
   if (!bench) return 0u;
+  // Named for this conversation from now on, it is kept here, also by a
+  // retry after a keeping that failed before it recorded where it went.
+  bench->keeping_into = conversation;
   return rename_tokens_to_conversation(*bench, std::move(*naming));
 }
 

@@ -41,7 +41,7 @@ Result<DocumentView> finish_import(StoreSlot& slot, std::uint32_t number,
   // Keeping writes the whole session file: once is enough when the scan's
   // persisting already kept the document as it stands.
   if (!*scanned) {
-    if (auto kept = keep_in_session_locked(slot, number); !kept) return fail(kept.error());
+    if (auto kept = keep_an_import(slot, number); !kept) return fail(kept.error());
   }
   return document_view(slot, number);
 }

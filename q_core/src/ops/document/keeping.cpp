@@ -258,6 +258,17 @@ Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document) {
   return slot.run([&](Store& store) { return keep_in_session(store, document); });
 }
 
+Result<void> keep_an_import(StoreSlot& slot, std::uint32_t document) {
+  return slot.run([&](Store& store) -> Result<void> {
+    auto kept = keep_in_session(store, document);
+    if (kept) return {};
+    if (Bench* bench = find_bench(store, document)) bench->keep_failed = false;
+    std::erase(store.keeping_waits, document);
+    if (!keeping_failed(store)) set_last_error(store, std::nullopt);
+    return kept;
+  });
+}
+
 std::uint32_t bring_document_into_conversation(Store& store, std::uint32_t conversation,
                                                std::optional<std::uint32_t> document) {
   const auto moved = take_conversation_naming(store, conversation, document);

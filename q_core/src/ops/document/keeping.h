@@ -58,6 +58,12 @@ KeptEntry kept_entry_of(const Bench& bench, std::uint32_t number, bool is_chat, 
 Result<void> keep_in_session(Store& store, std::uint32_t document);
 Result<void> keep_in_session_locked(StoreSlot& slot, std::uint32_t document);
 
+// The keeping an import ends with when its scan did not keep the document.
+// Its failure is the import's, and a document whose import was refused is
+// dropped by the window, so nothing of it stays due: no later step keeps
+// what the user was told was not opened.
+Result<void> keep_an_import(StoreSlot& slot, std::uint32_t document);
+
 // The conversation's naming for the document's tokens (bringing.h), then
 // the document persisted under it; the number of protected names moved, 0
 // when no document is named, it is not open, or the vault has no naming for

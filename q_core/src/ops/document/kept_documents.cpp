@@ -101,9 +101,16 @@ Result<void> restore_kept_entry(Store& store, std::uint32_t conversation, std::u
   if (!record) return fail(record.error());
   auto kept = find_kept_entry(*record, conversation, entry, chat);
   if (!kept) return fail(kept.error());
+  const KeptRef from{conversation, entry, chat ? KeptKind::Chat : KeptKind::Document};
+  // The entry lacks what the user changed since its keeping failed: opened
+  // now, a word protected by hand would stand in clear, and the two copies
+  // would write over each other once the disk takes them again.
+  if (kept_entry_behind(store, from)) {
+    if (auto due = due_keeping_outcome(store); !due) return due;
+  }
   Bench* bench = find_bench(store, document);
   if (!bench) return fail(invalid_session());
-  put_entry_in(*bench, **kept, KeptRef{conversation, entry, chat ? KeptKind::Chat : KeptKind::Document});
+  put_entry_in(*bench, **kept, from);
   return {};
 }
 

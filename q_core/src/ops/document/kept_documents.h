@@ -37,6 +37,9 @@ Result<std::vector<KeptRow>> kept_documents(StoreSlot& slot, std::uint32_t conve
 // entry has one this build knows. Marks that are empty, out of order,
 // past their text, inside a character or over an earlier mark are left out:
 // they could not stand as protected places. notFound before invalidSession.
+// An entry behind a copy whose keeping is still due is not opened: the
+// keeping's own failure (due_keeping_outcome) is the answer, and the step
+// that keeps that copy first lets the same opening through.
 // Raises the document's revision only. Inside a step.
 Result<void> restore_kept_entry(Store& store, std::uint32_t conversation, std::uint32_t entry,
                                 bool chat, std::uint32_t document);

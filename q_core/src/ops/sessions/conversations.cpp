@@ -164,6 +164,7 @@ Result<std::string> conversation_forget(std::uint32_t conversation, StoreSlot& s
     auto name = forget_session_entry(store.vault, conversation);
     if (!name) return name;
     if (store.open_conversation == conversation) store.open_conversation.reset();
+    let_go_of_keepings_into(store, conversation);
     if (const auto& dir = store.vault.data_dir()) {
       if (auto deleted =
               delete_session_file(store.vault.files(), store.vault.write_permit(), *dir, conversation);

@@ -38,7 +38,8 @@ Result<void> conversation_rename(std::uint32_t conversation, std::string_view na
 // Only the two-letter codes of the languages this build knows, as they are.
 Result<void> conversation_set_pack(std::uint32_t conversation, std::string_view pack,
                                    StoreSlot& slot = process_store());
-// The name it had. Its number is never given again.
+// The name it had. Its number is never given again. A keeping still due
+// into it goes with it, as its file does (let_go_of_keepings_into).
 Result<std::string> conversation_forget(std::uint32_t conversation,
                                         StoreSlot& slot = process_store());
 // Whether the open document is the one the open conversation was begun

@@ -21,6 +21,7 @@
 #include "ops/document/answer_finding.h"
 #include "ops/document/protect_selection.h"
 #include "ops/document/scanning.h"
+#include "ops/asking/payloads.h"
 #include "ops/asking/take_out.h"
 #include "ops/taught/vault_lifecycle.h"
 #include "api/api.h"
@@ -441,18 +442,7 @@ std::size_t marks_on_disk(TestStore& t, std::uint32_t conversation) {
 // "Anna met Bernd in Bonn." with three waiting findings, numbered 1 to 3.
 std::uint32_t another_three_waiting(TestStore& t) {
   const auto n = testing::open_text(t, "Anna met Bernd in Bonn.");
-  t.step([&](Store& s) {
-    Bench& b = s.open_documents.at(n);
-    for (const auto& [start, end] : {std::pair{0u, 4u}, {9u, 14u}, {18u, 22u}}) {
-      BenchFinding f;
-      f.rule = "name-shape";
-      f.explanation = "looks like a name";
-      f.start = start;
-      f.end = end;
-      f.number = take_number(b.next_finding);
-      b.findings.push_back(f);
-    }
-  });
+  t.step([&](Store& s) { testing::add_waiting_names(s.open_documents.at(n), {{0, 4}, {9, 14}, {18, 22}}); });
   return n;
 }
 
@@ -735,6 +725,18 @@ bool hand_mark_on_disk(const std::filesystem::path& dir) {
   return entry && holds_the_hand_mark(*entry);
 }
 
+// The letter kept, then a word of it protected by hand while its session
+// file cannot be written; closed afterwards when `closed`.
+std::uint32_t a_letter_whose_keeping_failed(TestStore& t, bool closed) {
+  const auto letter = imported_letter(t, "letter-de.txt");
+  t.files.fail_at(testing::FileStep::Write, "1.qs");
+  EXPECT_TRUE(protect_mietvertrag(t, letter).has_value());
+  if (closed) {
+    EXPECT_TRUE(close_session(t.slot, letter).has_value());
+  }
+  return letter;
+}
+
 // Any later step: each keeps what is due first.
 void a_later_step(TestStore& t) { t.step([](Store&) {}); }
 
@@ -818,26 +820,49 @@ TEST(PersistBench, AKeepingThatFailedIsKeptByALaterStep) {
   }
 }
 
+// The letter imported while the vault was locked, so kept nowhere yet, and
+// open in conversation 1 ("Erste") once the vault is unlocked.
+std::uint32_t a_letter_kept_nowhere(TestStore& t) {
+  EXPECT_TRUE(conversation_begin("Erste", std::nullopt, t.slot).has_value());
+  vault_lock(t.slot);
+  const auto letter = imported_letter(t, "letter-de.txt");
+  EXPECT_TRUE(vault_unlock_with_passphrase(SecretText("passphrase"), t.slot).has_value());
+  EXPECT_EQ(conversation_open(t.slot), 1u);
+  EXPECT_EQ(kept_place(t, letter).kind, KeptKind::NotKept);
+  return letter;
+}
+
 // The user goes on in another conversation while the letter's keeping is
 // due: keeping a document there is no news of the letter, and the letter,
 // open or closed, is kept later in its own conversation, not moved into the
-// one open by then, which stays open.
+// one open by then, which stays open; also when the keeping that failed was
+// the letter's first.
 TEST(PersistBench, ARetryKeepsTheDocumentInItsOwnConversation) {
-  for (const bool closed : {false, true}) {
-    SCOPED_TRACE(closed ? "the letter closed" : "the letter open");
+  struct Case {
+    const char* name;
+    // The letter, open in conversation 1, before its keeping is refused.
+    std::function<std::uint32_t(TestStore&)> letter;
+  };
+  const Case cases[] = {
+      {"a later keeping refused", [](TestStore& t) { return imported_letter(t, "letter-de.txt"); }},
+      {"the first keeping already refused", a_letter_kept_nowhere},
+  };
+  const auto run = [](const Case& c, bool closed) {
     TestStore t;
     t.create_vault();
-    const auto letter = imported_letter(t, "letter-de.txt");
+    const auto letter = c.letter(t);
     t.files.fail_at(testing::FileStep::Write, "1.qs");
     ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
     if (closed) {
       ASSERT_TRUE(close_session(t.slot, letter).has_value());
     }
 
-    const auto other = open_session(t.slot, std::nullopt, "de");
+    const auto other = another_three_waiting(t);
     ASSERT_TRUE(conversation_begin("Zweite", other, t.slot).has_value());
-    ASSERT_TRUE(import_text(t.slot, other, "Mail an anna@example.org").has_value());
     EXPECT_EQ(kept_place(t, other).session, 2u);
+    // One step: the letter tried first, then the answer keeps its own
+    // document; nothing after it tries the letter again.
+    ASSERT_TRUE(answer_finding(t.slot, other, 1, FindingAnswer::Protect).has_value());
     EXPECT_TRUE(last_error_now(t).has_value()) << "another document kept is no news of this one";
 
     t.files.clear();
@@ -848,46 +873,147 @@ TEST(PersistBench, ARetryKeepsTheDocumentInItsOwnConversation) {
     if (!closed) {
       EXPECT_EQ(kept_place(t, letter).session, 1u);
     }
+  };
+  for (const auto& c : cases) {
+    for (const bool closed : {false, true}) {
+      SCOPED_TRACE(std::string(c.name) + (closed ? ", the letter closed" : ", the letter open"));
+      run(c, closed);
+    }
+  }
+}
+
+// Deleting a conversation destroys its key and what it keeps: a keeping
+// still due into it goes with it, and no later step begins a conversation
+// to bring the letter back.
+TEST(PersistBench, AKeepingDueIntoADeletedConversationGoesWithIt) {
+  for (const bool closed : {false, true}) {
+    SCOPED_TRACE(closed ? "the letter closed" : "the letter open");
+    TestStore t;
+    t.create_vault();
+    (void)a_letter_whose_keeping_failed(t, closed);
+    ASSERT_TRUE(conversation_forget(1, t.slot).has_value());
+    EXPECT_FALSE(last_error_now(t).has_value());
+
+    EXPECT_TRUE(keep_what_is_due(t.slot).has_value());
+    t.files.clear();
+    a_later_step(t);
+    EXPECT_TRUE(conversations(t.slot).empty());
+    EXPECT_EQ(conversation_open(t.slot), std::nullopt);
+    EXPECT_TRUE(keep_what_is_due(t.slot).has_value());
+    EXPECT_TRUE(conversations(t.slot).empty());
+    EXPECT_TRUE(t.slot.run_polled([](Store& s) { return s.closed_while_due.empty(); }));
+  }
+}
+
+// The letter brought into "Zwei" while the disk is full, before or after a
+// word of it is protected: its tokens are Zwei's from then on, and once the
+// disk takes writes again it is kept in Zwei, not back in the conversation
+// it came from under Zwei's tokens.
+TEST(PersistBench, ADocumentBroughtIntoAnotherConversationIsKeptThereOnceItCanBe) {
+  for (const bool protect_first : {true, false}) {
+    SCOPED_TRACE(protect_first ? "a word protected, then Zwei entered" : "Zwei entered, then a word protected");
+    TestStore t;
+    t.create_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    const auto zwei = open_session(t.slot, std::nullopt, "de");
+    ASSERT_TRUE(conversation_begin("Zwei", zwei, t.slot).has_value());
+    ASSERT_TRUE(conversation_enter(1, std::nullopt, t.slot).has_value());
+
+    t.files.fail_at(testing::FileStep::Write);
+    if (protect_first) {
+      ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+    }
+    ASSERT_TRUE(conversation_enter(2, letter, t.slot).has_value());
+    if (!protect_first) {
+      ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+    }
+    ASSERT_TRUE(last_error_now(t).has_value());
+    t.files.clear();
+    a_later_step(t);
+    EXPECT_FALSE(last_error_now(t).has_value());
+
+    EXPECT_EQ(kept_place(t, letter).session, 2u);
+    const auto first = record_of(t, 1);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_TRUE(first->kept.empty()) << "the letter left conversation 1";
+    const auto second = record_of(t, 2);
+    ASSERT_TRUE(second.has_value());
+    const auto entry = std::find_if(second->kept.begin(), second->kept.end(),
+                                    [](const KeptEntry& e) { return e.name == "letter-de.txt"; });
+    ASSERT_NE(entry, second->kept.end());
+    EXPECT_TRUE(holds_the_hand_mark(*entry));
+    const auto naming = t.step([](Store& s) { return session_naming(s.vault, 2); });
+    ASSERT_TRUE(naming.has_value());
+    for (const KeptMark& m : entry->marks) EXPECT_EQ(parse_token(m.token)->name_space, naming->name_space) << m.token;
   }
 }
 
 // The road as a user walks it: the letter kept, the disk full, a word
-// protected by hand and the letter closed; space found again and another
-// document imported; the program started again, the letter opened: the word
-// stands protected under a token.
+// protected by hand. Its kept entry, opened again while the keeping is
+// still due, would be the copy before the word: the opening is refused with
+// the keeping's own failure and nothing is opened, whether the letter was
+// closed or is still open. Once space is found again the same opening
+// brings the letter back with the word protected, and it stays so on disk.
 TEST(PersistBench, AWordProtectedByHandOnAFullDiskSurvivesItsDocumentsClosing) {
-  TestStore t;
-  t.create_vault();
-  const auto letter = imported_letter(t, "letter-de.txt");
-  const std::size_t imported = testing::bench_of(t, letter).protections.size();
-  t.files.fail_at(testing::FileStep::Write, "vault.qv");
-  ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
-  ASSERT_TRUE(close_session(t.slot, letter).has_value());
-  t.files.clear();
-  const auto next = open_session(t.slot, std::nullopt, "de");
-  ASSERT_TRUE(import_text(t.slot, next, "Mail an anna@example.org").has_value());
-  EXPECT_FALSE(last_error_now(t).has_value());
+  struct Case {
+    const char* name;
+    const char* failing;
+    bool closed;
+  };
+  const Case cases[] = {
+      {"vault.qv refused, the letter closed", "vault.qv", true},
+      {"the session file refused, the letter closed", "1.qs", true},
+      {"vault.qv refused, the letter still open", "vault.qv", false},
+  };
+  const auto run = [](const Case& c) {
+    TestStore t;
+    t.create_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    const std::size_t imported = testing::bench_of(t, letter).protections.size();
+    t.files.fail_at(testing::FileStep::Write, c.failing);
+    ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+    if (c.closed) {
+      ASSERT_TRUE(close_session(t.slot, letter).has_value());
+    }
+    const auto rows = kept_documents(t.slot, 1);
+    ASSERT_TRUE(rows.has_value());
+    const auto row = std::find_if(rows->begin(), rows->end(), [](const KeptRow& r) { return r.title == "letter-de.txt"; });
+    ASSERT_NE(row, rows->end());
 
-  TestStore restarted;
-  restarted_over(restarted, t.dir.path());
-  const auto rows = kept_documents(restarted.slot, 1);
-  ASSERT_TRUE(rows.has_value());
-  const auto row = std::find_if(rows->begin(), rows->end(), [](const KeptRow& r) { return r.title == "letter-de.txt"; });
-  ASSERT_NE(row, rows->end());
-  EXPECT_EQ(row->protected_places, imported + 1);
-  // Opened again as the window opens it: the entry, then a scan.
-  const auto again = open_session(restarted.slot, std::nullopt, "de");
-  ASSERT_TRUE(open_kept_document(restarted.slot, 1, row->number, false, again).has_value());
-  ASSERT_TRUE(scan(restarted.slot, again).has_value());
-  const Bench reopened = testing::bench_of(restarted, again);
-  EXPECT_EQ(reopened.protections.size(), imported + 1);
-  const auto word = std::find_if(reopened.protections.begin(), reopened.protections.end(), [](const Protection& p) {
-    return p.start == mietvertrag().start && p.end == mietvertrag().end;
-  });
-  ASSERT_NE(word, reopened.protections.end());
-  const auto token = reopened.tokens.find(word->token);
-  ASSERT_NE(token, reopened.tokens.end());
-  EXPECT_EQ(token->second.value, "Mietvertrag");
+    // Opened again as the window opens it, while the disk is still full.
+    const auto again = open_session(t.slot, std::nullopt, "de");
+    const auto refused = open_kept_document(t.slot, 1, row->number, false, again);
+    ASSERT_FALSE(refused.has_value()) << "the entry on disk lacks the word protected since";
+    EXPECT_TRUE(refused.error().is<api_error::StorageRefused>()) << refused.error().describe();
+    EXPECT_EQ(std::optional<ApiError>(refused.error()), last_error_now(t));
+    EXPECT_TRUE(testing::bench_of(t, again).text.empty()) << "nothing opened";
+    EXPECT_FALSE(build_payload(t.slot, again).has_value()) << "nothing to send";
+
+    t.files.clear();
+    ASSERT_TRUE(open_kept_document(t.slot, 1, row->number, false, again).has_value());
+    ASSERT_TRUE(scan(t.slot, again).has_value());
+    answer_every_waiting(t, again);
+    const Bench reopened = testing::bench_of(t, again);
+    EXPECT_GE(reopened.protections.size(), imported + 1);
+    const auto word = std::find_if(reopened.protections.begin(), reopened.protections.end(), [](const Protection& p) {
+      return p.start == mietvertrag().start && p.end == mietvertrag().end;
+    });
+    ASSERT_NE(word, reopened.protections.end());
+    EXPECT_EQ(word->source, Source::ByHand);
+    const auto token = reopened.tokens.find(word->token);
+    ASSERT_NE(token, reopened.tokens.end());
+    EXPECT_EQ(token->second.value, "Mietvertrag");
+    const auto handle = build_payload(t.slot, again);
+    ASSERT_TRUE(handle.has_value()) << handle.error().describe();
+    const auto out = payload_view(t.slot, *handle);
+    ASSERT_TRUE(out.has_value()) << out.error().describe();
+    EXPECT_EQ(out->text.find("Mietvertrag"), std::string::npos) << "leaves in clear";
+    EXPECT_TRUE(hand_mark_on_disk(t.dir.path()));
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c);
+  }
 }
 
 // A conversation the core began for a document, whose file could not be
@@ -899,11 +1025,14 @@ TEST(PersistBench, ABeginningTheCoreMadeIsEndedByTheKeepingAfterIt) {
     SCOPED_TRACE(closed ? "the letter closed meanwhile" : "the letter open");
     TestStore t;
     t.create_vault();
+    // Imported while the vault was locked, the letter is kept nowhere; the
+    // word protected by hand begins its conversation.
+    t.lock_vault();
+    const auto letter = imported_letter(t, "letter-de.txt");
+    ASSERT_TRUE(vault_unlock_with_passphrase(SecretText("passphrase"), t.slot).has_value());
+    ASSERT_TRUE(conversations(t.slot).empty());
     t.files.fail_at(testing::FileStep::Write, "1.qs");
-    const auto letter = open_session(t.slot, std::nullopt, "de");
-    // The import says its document could not be kept; the text stands.
-    EXPECT_FALSE(import_document(t.slot, letter, "letter-de.txt", std::as_bytes(std::span(letter_text())),
-                                 DocumentKind::Txt).has_value());
+    ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
     ASSERT_TRUE(last_error_now(t).has_value());
     const Bench in_memory = t.slot.run_polled([&](Store& s) { return s.open_documents.at(letter); });
     if (closed) {
@@ -966,6 +1095,16 @@ TEST(PersistBench, EveryEndTriesAKeepingThatFailedFirst) {
          }
        },
        [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }, false, true},
+      {"moving the data directory while locked",
+       [](TestStore& t, std::uint32_t, std::uint32_t, const std::filesystem::path& elsewhere, bool restored) {
+         vault_lock(t.slot);
+         const auto moved = set_data_dir(elsewhere.string(), t.slot);
+         EXPECT_EQ(moved.has_value(), restored);
+         if (!restored) {
+           EXPECT_TRUE(moved.error().is<api_error::StorageRefused>()) << moved.error().describe();
+         }
+       },
+       [](Store& s, std::uint32_t) { return s.vault.model() == nullptr; }, true, false},
       {"the last runtime ending",
        [](TestStore& t, std::uint32_t, std::uint32_t, const auto&, bool) { api::keep_waiting_documents(t.slot); },
        [](Store&, std::uint32_t) { return true; }, true, true},
@@ -1047,13 +1186,18 @@ TEST(PersistBench, PolledReadsLeaveAKeepingThatFailedToTheNextStep) {
 }
 
 // What made a keeping due is gone: a question alone whose word protected by
-// hand could not be kept, then cleared. One step later nothing is due, though
-// the disk still refuses.
+// hand could not be kept, then cleared; or an import answered as refused,
+// whose document the window then closes. One step later nothing is due,
+// though the disk still refuses, and once it takes writes again nothing of
+// the refused document is kept.
 TEST(PersistBench, ADocumentLeftWithNothingToKeepIsDueNoMore) {
-  for (const char* failing : {"vault.qv", "2.qs"}) {
-    SCOPED_TRACE(failing);
-    TestStore t;
-    t.create_vault();
+  struct Case {
+    const char* name;
+    const char* failing;
+    std::function<void(TestStore&, const char* failing)> due_then_gone;
+    const char* never_kept;  // the title it would be kept under; a chat has none
+  };
+  const auto a_question_cleared = [](TestStore& t, const char* failing) {
     (void)imported_letter(t, "letter-de.txt");
     const auto question = open_session(t.slot, std::nullopt, "de");
     ASSERT_TRUE(conversation_begin("Frage", question, t.slot).has_value());
@@ -1062,23 +1206,84 @@ TEST(PersistBench, ADocumentLeftWithNothingToKeepIsDueNoMore) {
     ASSERT_TRUE(protect(t.slot, question, {8, 19}, Scope::Conversation, Kind::Contract).has_value());
     ASSERT_TRUE(last_error_now(t).has_value());
     ASSERT_TRUE(set_question(t.slot, question, "").has_value());
+  };
+  const auto an_import_refused = [](TestStore& t, const char* failing) {
+    t.files.fail_at(testing::FileStep::Write, failing);
+    const auto letter = open_session(t.slot, std::nullopt, "de");
+    ASSERT_FALSE(import_document(t.slot, letter, "letter-de.txt", std::as_bytes(std::span(letter_text())),
+                                 DocumentKind::Txt).has_value());
+    ASSERT_TRUE(close_session(t.slot, letter).has_value());
+  };
+  const Case cases[] = {
+      {"a question cleared, vault.qv refused", "vault.qv", a_question_cleared, ""},
+      {"a question cleared, its session file refused", "2.qs", a_question_cleared, ""},
+      {"an import refused at vault.qv, then closed", "vault.qv", an_import_refused, "letter-de.txt"},
+      {"an import refused at its session file, then closed", "1.qs", an_import_refused, "letter-de.txt"},
+  };
+  const auto run = [](const Case& c) {
+    TestStore t;
+    t.create_vault();
+    c.due_then_gone(t, c.failing);
     a_later_step(t);
     EXPECT_FALSE(last_error_now(t).has_value());
     EXPECT_TRUE(keep_what_is_due(t.slot).has_value());
+
+    t.files.clear();
+    a_later_step(t);
+    for (const ConversationRow& row : conversations(t.slot)) {
+      const auto kept = kept_documents(t.slot, row.number);
+      ASSERT_TRUE(kept.has_value());
+      for (const KeptRow& entry : *kept) EXPECT_NE(entry.title, c.never_kept) << row.name << " keeps it";
+    }
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    run(c);
   }
+}
+
+// A document closed while its keeping was due, with no conversation left to
+// keep it in: the step that keeps it begins one for it, and leaves the
+// conversation the user has open as it was.
+TEST(PersistBench, AClosedDocumentKeptLaterOpensNoConversationOfItsOwn) {
+  TestStore t;
+  t.create_vault();
+  t.lock_vault();
+  const auto letter = imported_letter(t, "letter-de.txt");
+  ASSERT_TRUE(vault_unlock_with_passphrase(SecretText("passphrase"), t.slot).has_value());
+  t.files.fail_at(testing::FileStep::Write, "vault.qv");
+  ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+  ASSERT_TRUE(last_error_now(t).has_value());
+  ASSERT_TRUE(close_session(t.slot, letter).has_value());
+  ASSERT_EQ(conversation_open(t.slot), std::nullopt);
+
+  t.files.clear();
+  a_later_step(t);
+  EXPECT_FALSE(last_error_now(t).has_value());
+  EXPECT_EQ(conversation_open(t.slot), std::nullopt);
+  EXPECT_EQ(conversations(t.slot).size(), 1u);
+  EXPECT_TRUE(hand_mark_on_disk(t.dir.path()));
 }
 
 // A keeping that failed before a lock is tried again after the unlock in
 // the conversation open at the lock, not in a new one; a wrong passphrase
 // first changes nothing of that.
 TEST(PersistBench, AKeepingThatFailedBeforeALockGoesBackToItsConversation) {
-  for (const bool wrong_first : {false, true}) {
-    SCOPED_TRACE(wrong_first ? "a wrong passphrase before the right one" : "the right passphrase");
+  struct Case {
+    const char* name;
+    bool wrong_first;
+    bool closed;  // the letter closed before the lock
+  };
+  const Case cases[] = {
+      {"the right passphrase", false, false},
+      {"a wrong passphrase before the right one", true, false},
+      {"the letter closed before the lock", false, true},
+  };
+  for (const auto& [name, wrong_first, closed] : cases) {
+    SCOPED_TRACE(name);
     TestStore t;
     t.create_vault();
-    const auto letter = imported_letter(t, "letter-de.txt");
-    t.files.fail_at(testing::FileStep::Write, "1.qs");
-    ASSERT_TRUE(protect_mietvertrag(t, letter).has_value());
+    const auto letter = a_letter_whose_keeping_failed(t, closed);
     vault_lock(t.slot);
     t.files.clear();
     a_later_step(t);
@@ -1095,7 +1300,9 @@ TEST(PersistBench, AKeepingThatFailedBeforeALockGoesBackToItsConversation) {
     t.step([&](Store& s) {
       EXPECT_EQ(s.vault.model()->sessions.size(), 1u);
       EXPECT_EQ(s.open_conversation, 1u);
-      EXPECT_EQ(s.open_documents.at(letter).kept_at, (KeptRef{1, 1, KeptKind::Document}));
+      if (!closed) {
+        EXPECT_EQ(s.open_documents.at(letter).kept_at, (KeptRef{1, 1, KeptKind::Document}));
+      }
     });
     EXPECT_TRUE(hand_mark_on_disk(t.dir.path()));
   }
@@ -1103,8 +1310,10 @@ TEST(PersistBench, AKeepingThatFailedBeforeALockGoesBackToItsConversation) {
 
 // Whether a store started afresh finds the letter kept as it stands now.
 bool kept_as_it_stands(TestStore& t, std::uint32_t letter) {
-  const std::size_t places =
-      t.slot.run_polled([&](Store& s) { return s.open_documents.at(letter).protections.size(); });
+  const std::size_t places = t.slot.run_polled([&](Store& s) {
+    const auto open = s.open_documents.find(letter);
+    return (open != s.open_documents.end() ? open->second : s.closed_while_due.at(letter)).protections.size();
+  });
   TestStore restarted;
   restarted_over(restarted, t.dir.path());
   const auto entry = kept_after_a_restart(restarted, "letter-de.txt");
@@ -1141,6 +1350,12 @@ TEST(KeepWhatIsDue, KeepsWhatIsDueOrSaysWhyNot) {
          ASSERT_FALSE(t.slot.run_polled([](Store& s) { return s.keeping_waits.empty(); }));
        },
        std::nullopt, true},
+      {"a keeping that failed, the letter closed, the disk still full",
+       [&](TestStore& t, std::uint32_t letter) {
+         refused_keep(t, letter);
+         ASSERT_TRUE(close_session(t.slot, letter).has_value());
+       },
+       storage_refused("the disk refused the write"), false},
       {"a keeping that failed before the vault locked",
        [&](TestStore& t, std::uint32_t letter) {
          refused_keep(t, letter);
