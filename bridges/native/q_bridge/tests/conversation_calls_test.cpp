@@ -9,10 +9,12 @@
 #include "record_test_support.h"
 
 #include "support/fake_provider/fake_chat_api.h"
+#include "support/open_text.h"
 #include "support/test_store.h"
 #include "ops/sessions/conversations.h"
 #include "ops/document/open_documents.h"
 #include "ops/taught/vault_lifecycle.h"
+#include "ops/sessions/session_store.h"
 
 #include <gtest/gtest.h>
 
@@ -473,6 +475,38 @@ TEST_F(WiredCalls, WhatIsDueIsKeptOrTheLibrarySaysWhyNot) {
       {"and nothing is due after it", "keep_what_is_due", "", "00"},
   };
   run(after);
+}
+
+// Answers given in quick succession leave their keeping waiting for the
+// gap; when the last runtime ends inside it, nothing is left unkept: a store
+// started afresh over the same folder finds both answers on disk.
+TEST_F(WiredCalls, TheLastRuntimesEndKeepsTheAnswersThatWaitForTheGap) {
+  const std::uint32_t session = open_document();
+  process_store().run([&](Store& s) {
+    Bench& b = s.open_documents.at(session);
+    b.name = "brief.txt";
+    b.text = "Anna met Bernd in Bonn.";
+    testing::add_waiting_names(b, {{0, 4}, {9, 14}});
+  });
+  for (const std::uint32_t finding : {1u, 2u}) {
+    const auto answered = call("answer_finding", wire({num(session), num(finding), "00 00 00 00"}));
+    ASSERT_FALSE(answered.empty());
+    ASSERT_EQ(answered[0], std::byte{0}) << defect_text(answered);
+  }
+  if (process_store().run_polled([](Store& s) { return s.keeping_waits.empty(); }))
+    GTEST_SKIP() << "the second answer came after the gap: its keeping did not wait";
+
+  bridge_shutdown_callback()(nullptr);
+
+  testing::TestStore restarted;
+  restarted.step([&](Store& s) {
+    ASSERT_TRUE(s.vault.move_vault_to_data_dir(made.dir.path()).has_value());
+    ASSERT_TRUE(s.vault.unlock_vault(SecretText("passphrase")).has_value());
+    const auto record = load_session(s, 1);
+    ASSERT_TRUE(record.has_value() && record->has_value());
+    ASSERT_EQ((*record)->kept.size(), 1u);
+    EXPECT_EQ((*record)->kept[0].marks.size(), 2u) << "both answers kept";
+  });
 }
 
 // A model that keeps its answer waiting holds one worker; with two, the other
