@@ -200,6 +200,22 @@ class HoldsOrRefusesTheScan : public ForwardingBridgeApi {
   static ApiError refusal() { return ApiError(ApiError_StorageRefused(u"The disk is full."_s)); }
 };
 
+// Refuses the opening of a kept entry as a session file the core cannot
+// read, while `refuse` holds; counts every opening asked for.
+class RefusesTheOpening : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  bool refuse = true;
+  mutable int asked = 0;
+
+  Pending<CallResult<void>> qCoreApiOpenKeptDocument(quint32 conversation, quint32 entry, bool chat,
+                                                     quint32 session) const override {
+    ++asked;
+    if (refuse) return failedAtOnce<void>(CallFailure(ApiError(ApiError_VaultAuthenticationFailed())));
+    return ForwardingBridgeApi::qCoreApiOpenKeptDocument(conversation, entry, chat, session);
+  }
+};
+
 // The clicks and keys of the dialog asking for the language of the text.
 void answerTheLanguage(AShell& shell, const std::optional<QString>& code) {
   QWidget* button = shell.waitFor(code ? u"new-session-language-"_s + *code : u"not-now"_s);
@@ -1286,17 +1302,22 @@ class ShellTest : public QObject {
   // nothing due, or once the disk takes it, the window closes without a
   // question. A keep that fails again (a folder stands where the
   // conversation's file is written) asks: Cancel keeps the window, "Quit
-  // anyway" closes it. Closing again while the core keeps starts no second
-  // keep.
+  // anyway" closes it; so does one due for a document removed since, or
+  // behind a vault locked since. Closing again while the core keeps starts
+  // no second keep.
   void closingTheWindowKeepsWhatIsDueFirst() {
+    enum class Then { stays, removed, locked };
     struct Case {
       const char* name;
       bool due;
       bool freedFirst;  // the folder taken away before the window is closed
+      Then then = Then::stays;  // what became of the document before the close
     };
     const Case cases[] = {{"nothing due", false, false},
                           {"a keep due, the disk free again", true, true},
-                          {"a keep due that fails again", true, false}};
+                          {"a keep due that fails again", true, false},
+                          {"a keep due, the document removed first", true, false, Then::removed},
+                          {"a keep due, the vault locked", true, false, Then::locked}};
     for (const Case& c : cases) {
       AShell shell;
       QVERIFY2(anUnlockedVault(shell), c.name);
@@ -1312,6 +1333,15 @@ class ShellTest : public QObject {
         AWAIT_VALUE(snapshot, api::workspaceSnapshot(shell.state.workbench()->session()));
         QVERIFY2(snapshot.trouble() && snapshot.trouble()->is<ApiError_StorageRefused>(), c.name);
         if (c.freedFirst) QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+      }
+      if (c.then == Then::removed) {
+        auto removed = shell.state.removeTheDocument();
+        QVERIFY2(ended(removed), c.name);
+        QVERIFY2(shell.state.workbench() && !shell.state.workbench()->hasText(), c.name);
+      } else if (c.then == Then::locked) {
+        AWAIT_DONE(api::vaultLock());
+        QVERIFY2(refreshed(shell.ground), c.name);
+        QVERIFY2(!shell.ground.vaultUnlocked(), c.name);
       }
       auto& keeping = core_.putInFront<HoldsTheKeep>();
       core_.forgetSent();
@@ -1346,6 +1376,12 @@ class ShellTest : public QObject {
         QTest::mouseClick(again->findChild<QButton*>(u"quit-anyway"_s), Qt::LeftButton);
         QTRY_VERIFY2(!shell.window.isVisible(), c.name);
         QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), *open), c.name);
+        // Kept now, so that the next row's data folder may be set.
+        if (c.then == Then::locked) {
+          AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
+          Q_UNUSED(unlocked);
+        }
+        AWAIT_DONE(api::keepWhatIsDue());
       }
       QVERIFY(core_.endTest());
       QVERIFY(core_.beginTest());
@@ -1497,16 +1533,24 @@ class ShellTest : public QObject {
   // A kept document that does not open from the sessions room says why in
   // that room, where it was asked for, as a refused enter does there: the
   // shell's strip would lie under the panel. The settings stay, with the
-  // keys, and nothing is opened.
+  // keys, and nothing is opened. A session file the core cannot read is
+  // named as that session's; an entry behind a change not saved yet (a word
+  // protected by hand while the disk refused, the letter then removed) says
+  // so, and opens with that word protected once the disk takes it. Each
+  // refusal ends the opening: the entry chosen again is asked for again.
   void aKeptDocumentRefusedFromTheSessionsRoomSaysWhyThere() {
-    enum class Refused { enter, scan };
+    enum class Refused { enter, scan, opening, keepStillDue };
     struct Case {
       const char* name;
       Refused refused;
       Qt::LayoutDirection direction;
     };
     const Case cases[] = {{"the enter refused", Refused::enter, Qt::LeftToRight},
-                          {"the scan refused, right to left", Refused::scan, Qt::RightToLeft}};
+                          {"the scan refused, right to left", Refused::scan, Qt::RightToLeft},
+                          {"the opening refused", Refused::opening, Qt::LeftToRight},
+                          {"a keep still due, right to left", Refused::keepStillDue, Qt::RightToLeft},
+                          {"a keep still due", Refused::keepStillDue, Qt::LeftToRight}};
+    const qsizetype word = kMietbrief.indexOf(u"Mietvertrag"_s);
     for (const Case& c : cases) {
       testing::AWindow shell;
       shell.window.setLayoutDirection(c.direction);
@@ -1515,25 +1559,41 @@ class ShellTest : public QObject {
       aKeptLetter(letter);
       if (QTest::currentTestFailed()) return;
       std::optional<quint32> before;
+      QString sentence;
       if (c.refused == Refused::enter) {
         anEnterThatWillBeRefused(letter.first, letter.conversation, before);
         if (QTest::currentTestFailed()) return;
+      } else if (c.refused == Refused::keepStillDue) {
+        QVERIFY2(testing::aFolderWhereTheKeepWrites(core_.dataDir(), letter.conversation), c.name);
+        AWAIT_VALUE(byHand, api::protect(letter.first, Span(quint32(word), quint32(word + 11)), Scope::once,
+                                         Kind::contract));
+        Q_UNUSED(byHand);
+        AWAIT_DONE(api::closeSession(letter.first));
+        AWAIT_API_ERROR(due, api::keepWhatIsDue(), ApiError_StorageRefused);
+        const AppLocalizations& said = sentences::current();
+        sentence = said.troubleNotSavedYet(messages::whyItWasNotSaved(said, ApiError(due)));
       } else {
         AWAIT_DONE(api::closeSession(letter.first));
       }
       QVERIFY2(refreshed(shell.ground), c.name);
-      auto& front = core_.putInFront<HoldsOrRefusesTheScan>();
-      front.refuse = true;
+      RefusesTheOpening* opening = nullptr;
+      if (c.refused == Refused::opening) {
+        opening = &core_.putInFront<RefusesTheOpening>();
+        sentence = sentences::current().sessionUnreadable(messages::theirOwnWord(u"Miete"_s));
+      } else if (c.refused == Refused::scan) {
+        core_.putInFront<HoldsOrRefusesTheScan>().refuse = true;
+        sentence = messages::humanMessage(sentences::current(), HoldsOrRefusesTheScan::refusal());
+      }
       shell.state.toggleSettings(SettingsRoom::sessions);
-      QVERIFY2(testing::enterOn(shell, u"kept-%1-%2"_s.arg(letter.conversation).arg(letter.kept->label())), c.name);
+      const QString entry = u"kept-%1-%2"_s.arg(letter.conversation).arg(letter.kept->label());
+      QVERIFY2(testing::enterOn(shell, entry), c.name);
 
       Trouble* strip = nullptr;
       QVERIFY2(QTest::qWaitFor([&] { return (strip = shell.find<Trouble>(u"sessions-trouble"_s)) != nullptr; },
                                testing::coreWaitMs),
                c.name);
-      const QString sentence = c.refused == Refused::enter
-                                   ? shell.ground.trouble().value_or(QString())
-                                   : messages::humanMessage(sentences::current(), HoldsOrRefusesTheScan::refusal());
+      // The enter's refusal is the app-wide trouble it leaves.
+      if (c.refused == Refused::enter) sentence = shell.ground.trouble().value_or(QString());
       QVERIFY2(!sentence.isEmpty(), c.name);
       QCOMPARE(strip->text(), sentence);
       QVERIFY2(shell.view->settingsPanel()->isAncestorOf(strip), c.name);
@@ -1545,6 +1605,22 @@ class ShellTest : public QObject {
         AWAIT_VALUE(open, api::conversationOpen());
         QCOMPARE(open, before);
         QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), letter.conversation), c.name);
+      }
+      if (c.refused == Refused::opening) {
+        QCOMPARE(opening->asked, 1);
+        QVERIFY2(testing::enterOn(shell, entry), c.name);
+        AWAIT_COMPARE(opening->asked, 2);
+      }
+      if (c.refused == Refused::keepStillDue) {
+        QVERIFY2(testing::noFolderWhereTheKeepWrites(core_.dataDir(), letter.conversation), c.name);
+        QVERIFY2(testing::enterOn(shell, entry), c.name);
+        AWAIT_VERIFY2(shell.state.workbench() != nullptr && shell.state.workbench()->snapshot(), c.name);
+        const auto marks = shell.state.workbench()->snapshot()->document().marks();
+        const auto byHand = std::find_if(marks.begin(), marks.end(),
+                                         [&](const Mark& m) { return m.span().start() == quint32(word); });
+        QVERIFY2(byHand != marks.end(), c.name);
+        QVERIFY2(byHand->token() && byHand->source() == Source::hand, c.name);
+        QVERIFY2(!shell.state.settingsOpen(), c.name);
       }
       QVERIFY(core_.endTest());
       QVERIFY(core_.beginTest());

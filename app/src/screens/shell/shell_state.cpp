@@ -264,13 +264,13 @@ Task<std::optional<QString>> ShellState::openKept(quint32 conversation, quint32 
   const quint32 session = fresh->session();
   const CallResult<void> opened = co_await api::openKeptDocument(conversation, entry, isChat, session);
   if (!opened) {
-    opening_ = false;
-    co_return keptNotOpened(sentenceOfAFailedOpening(opened.error(), std::nullopt, ground_.nameOfSession(conversation)));
+    // A keep still due refuses with its own failure, the workspace's trouble.
+    co_await fresh->refresh();
+    co_return keptNotOpened(whyTheKeptWasNotOpened(opened.error(), fresh->snapshot(), conversation));
   }
   // Scanned before it is shown: until then nothing of it can be sent, and
   // what waited when it was kept waits again.
   if (const std::optional<CallFailure> unscanned = co_await fresh->scanAsKept(!isChat)) {
-    opening_ = false;
     co_return keptNotOpened(sentenceOfAFailedOpening(*unscanned, std::nullopt, std::nullopt));
   }
   co_await fresh->readTheScanThatArrivedWithIt();
@@ -382,7 +382,18 @@ QString ShellState::sentenceOfAFailedOpening(const CallFailure& failure, const s
   return sentenceOf("opening a document", failure);
 }
 
+QString ShellState::whyTheKeptWasNotOpened(const CallFailure& failure, const std::optional<WorkspaceSnapshot>& read,
+                                           quint32 conversation) const {
+  const ApiError* error = failure.apiError();
+  if (error != nullptr && read && read->trouble() && *read->trouble() == *error) {
+    const AppLocalizations& said = sentences::current();
+    return said.troubleNotSavedYet(messages::whyItWasNotSaved(said, *error));
+  }
+  return sentenceOfAFailedOpening(failure, std::nullopt, ground_.nameOfSession(conversation));
+}
+
 std::optional<QString> ShellState::keptNotOpened(QString sentence) {
+  opening_ = false;
   if (isShown() && !settingsOpen_) {
     sayTrouble(std::move(sentence));
     return std::nullopt;

@@ -157,6 +157,12 @@ class ShellState : public QObject {
   // comes back while the settings stand (the strip lies under them), else
   // it goes on the strip.
   std::optional<QString> keptNotOpened(QString sentence);
+  // The sentence of a kept entry the core did not open: a change not saved
+  // yet when the refusal is the keep still due that the workspace read after
+  // it (`read`) holds as its trouble, else that of a failed opening from the
+  // conversation.
+  QString whyTheKeptWasNotOpened(const CallFailure& failure, const std::optional<WorkspaceSnapshot>& read,
+                                 quint32 conversation) const;
   // A chosen file that was not read: the core's refusal of its size as any
   // refusal is said, else the unnamed trouble.
   Task<> failedToRead(ChosenDocumentUnread unread, FileToRead file);
