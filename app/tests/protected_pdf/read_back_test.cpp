@@ -4,15 +4,19 @@
 // answer line on the last; and a plain PDF of what was read keeps the text
 // without any of those lines. Poppler and qpdf check the files themselves.
 #include "core/protected_pdf/build_pdf.h"
+#include "core/protected_pdf/embedded_font.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/protected_pdf/save_pdf.h"
+#include "core/protected_pdf/token_places.h"
 #include "core/sentences.h"
 #include "pdf_test_support.h"
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,6 +73,36 @@ QString anArabicParagraph(const QString& what, int times) {
 }
 
 bool isAToken(const QString& word) { return word.startsWith(u"__Q_"_s) && word.endsWith(u"__"_s); }
+
+// Rows of a table written without a blank: a number, then the word and a
+// token in turn, each cell after a semicolon. Each row runs over a line, and
+// each begins a little further along than the one before, so that the lines
+// of some rows end where a token stands.
+QString rowsOfCells(const QString& word) {
+  QStringList rows;
+  int tag = 0x5E60;
+  for (int shift = 1; shift <= 12; ++shift) {
+    QStringList row{QString(3 * shift, u'0')};
+    for (int cell = 0; cell < 4; ++cell)
+      row << word << u"__Q_7C1A_IBAN_"_s + QString::number(tag++, 16).toUpper() + u"__"_s;
+    rows << row.join(u';');
+  }
+  return rows.join(u'\n');
+}
+
+// Whether the file's font draws the word with fewer glyphs than it has
+// characters: a ligature.
+bool ligated(const QString& word) {
+  const auto font = embeddedFont(10.5);
+  if (!font) return false;
+  QTextLayout layout(word, *font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  qsizetype glyphs = 0;
+  for (const QGlyphRun& run : layout.glyphRuns()) glyphs += run.glyphIndexes().size();
+  return glyphs < word.size();
+}
 
 // How many tokens side by side a laid-out line ends with, or begins with.
 qsizetype tokensAtTheEnd(const QString& line) {
@@ -250,18 +284,48 @@ class ReadBackTest : public QObject {
   }
 
   // A word wider than the line is cut where it must be, but never inside a
-  // token: the line ends before it.
+  // token: the line ends before it. The layout counts glyphs where it is
+  // asked for characters, so a ligature earlier on the line must not carry
+  // the line on into the token. Each row first makes sure that a line of the
+  // file does end right before a token.
+  void aTokenIsNeverCut_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ligature");  // a word on the lines the font draws with a ligature
+
+    QTest::newRow("a word wider than the line")
+        << u"en"_s << QString(70, u'x') + kPerson + QString(70, u'y') << QString();
+    QTest::newRow("after fl") << u"de"_s << rowsOfCells(u"Pflug"_s) << u"Pflug"_s;
+    QTest::newRow("after ffl") << u"de"_s << rowsOfCells(u"Effler"_s) << u"Effler"_s;
+    QTest::newRow("after ffi") << u"de"_s << rowsOfCells(u"Offizier"_s) << u"Offizier"_s;
+    QTest::newRow("after lam-alef") << u"ar"_s << rowsOfCells(u"عدلان"_s) << u"عدلان"_s;
+  }
   void aTokenIsNeverCut() {
-    const QString text = QString(70, u'x') + kPerson + QString(70, u'y');
-    const PdfStamp stamp{u"q_core 0.1.0"_s, 1, {{u"Person"_s, 1}}, sha256OfText(text)};
-    const auto bytes = buildProtectedPdf(ProtectedPdfContent{text, kAnswerToken, u"en"_s, stamp});
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QString, ligature);
+    if (!ligature.isEmpty()) QVERIFY2(ligated(ligature), qPrintable(ligature));
+
+    const PdfStamp stamp{u"q_core 0.1.0"_s, 1, {{u"IBAN"_s, 1}}, sha256OfText(text)};
+    const auto bytes = buildProtectedPdf(ProtectedPdfContent{text, kAnswerToken, language, stamp});
     QVERIFY(bytes.has_value());
-    const ToolRun read = readWithTheCore(write(u"long-word.pdf"_s, *bytes));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    const ToolRun read = readWithTheCore(write(tag + u".pdf"_s, *bytes));
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
     const QStringList lines = linesOf(theDocumentWithoutOurOwnLines({read.out.split(QChar(u'\f')).first()}));
     QVERIFY2(lines.size() > 1, qPrintable(lines.join(u'\n')));
-    QCOMPARE(lines.join(QString()), text);
-    QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(kPerson); }));
+    // Every token whole on a line of its own reading, and the lines together
+    // the text again.
+    qsizetype whole = 0;
+    for (const QString& line : lines) whole += tokenPlaces(line).size();
+    QVERIFY2(whole == tokenPlaces(text).size(), qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.join(QString()).normalized(QString::NormalizationForm_KC), QString(text).remove(u'\n'));
+    // And the row is about what it says: a line of the file ends right
+    // before a token.
+    const auto laid = linesOfTheText(text);
+    QVERIFY(laid.has_value());
+    const auto beginsWithAToken = [](const QString& line) { return line.startsWith(u"__Q_"_s); };
+    QVERIFY2(std::any_of(laid->cbegin() + 1, laid->cend(), beginsWithAToken), qPrintable(laid->join(u'\n')));
   }
 
   // An Arabic line with a token comes back whole and in writing order, also

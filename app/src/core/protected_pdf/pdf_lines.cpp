@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QTextOption>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -18,17 +19,33 @@ namespace quillet::app::protected_pdf {
 namespace {
 
 constexpr QChar kRightToLeftMark(0x200F);
+// Enough for every ligature a line may hold before a token, and a bound
+// should a count never land on the token's edge.
+constexpr int kColumnTries = 8;
 
 // A line the layout ended inside a token ends before the token instead; a
 // token that alone is wider than the line overflows it rather than split.
+// Qt counts glyphs where it is asked for columns, so each ligature earlier
+// on the line ("ffl", lam-alef) would carry the line a character or two
+// further, into the token: the count is set again by what the line is over
+// or short until it ends where it should.
 void keepTokensWhole(QTextLine& line, const QList<TokenPlace>& tokens, qsizetype& nextToken, qreal width) {
   const qsizetype start = line.textStart();
-  const qsizetype end = start + line.textLength();
-  while (nextToken < tokens.size() && tokens[nextToken].end <= end) ++nextToken;
-  if (nextToken == tokens.size() || tokens[nextToken].start >= end) return;
+  const auto end = [&] { return start + line.textLength(); };
+  while (nextToken < tokens.size() && tokens[nextToken].end <= end()) ++nextToken;
+  if (nextToken == tokens.size() || tokens[nextToken].start >= end()) return;
   const TokenPlace& cut = tokens[nextToken];
-  const qsizetype columns = cut.start > start ? cut.start - start : cut.end - start;
-  line.setNumColumns(static_cast<int>(columns), width);
+  const qsizetype wanted = cut.start > start ? cut.start : cut.end;
+  qsizetype columns = wanted - start;
+  for (int tries = 0; tries < kColumnTries; ++tries) {
+    line.setNumColumns(static_cast<int>(columns), width);
+    const qsizetype missing = wanted - end();
+    if (missing == 0) return;
+    columns = std::max<qsizetype>(1, columns + missing);
+  }
+  // A count that never lands on the edge: a glyph less at a time until the
+  // line ends before the token.
+  while (cut.start > start && end() > cut.start && columns > 1) line.setNumColumns(static_cast<int>(--columns), width);
 }
 
 // The reader's test of a drawn line: it runs right to left when it holds at
