@@ -331,7 +331,8 @@ class ReadBackTest : public QObject {
   // An Arabic line with a token comes back whole and in writing order, also
   // where a token's last part is digits alone (an inverse of the bidi order
   // may move it to the token's front) and where the token's Latin letters
-  // outnumber the line's Arabic ones.
+  // outnumber the line's Arabic ones; and so does a line that begins with a
+  // Latin word and holds an Arabic one.
   void anArabicLineWithAToken_data() {
     QTest::addColumn<QString>("line");
     const QString words = u"للتواصل معنا بخصوص هذه الفاتورة يرجى الكتابة إلى "_s;
@@ -340,6 +341,13 @@ class ReadBackTest : public QObject {
         << words + u"__Q_AB12_EMAIL_4256__ شكرا لكم"_s;
     QTest::newRow("fewer Arabic letters than the token's Latin ones")
         << u"شكرا __Q_AB12_EMAIL_DADBDFED__ لكم"_s;
+    // In a line that begins with a Latin word, a number after an Arabic word
+    // stands with it, on its left.
+    QTest::newRow("a Latin line with an Arabic word and a number") << u"Delivered to الأنبار 43652 for services."_s;
+    QTest::newRow("the same with a token after the number")
+        << u"Delivered to الأنبار 43652 __Q_AB12_ADDR_5E6F7A8B__ for services."_s;
+    QTest::newRow("the same with a token before the Arabic word")
+        << u"Delivered to __Q_AB12_PERSON_1A2B3C4D__ in الأنبار 43652 for services."_s;
   }
   void anArabicLineWithAToken() {
     QFETCH(QString, line);
