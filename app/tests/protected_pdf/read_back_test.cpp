@@ -183,32 +183,51 @@ class ReadBackTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<KindCount>>("kinds");
     QTest::addColumn<int>("textPages");
+    // The lines its footer takes before the one of its digest.
+    QTest::addColumn<int>("footerLines");
     // The text as the reader gives it back, where it differs from the text.
     QTest::addColumn<QString>("readAs");
 
     const QList<KindCount> two{{u"Person"_s, 1}, {u"IBAN"_s, 1}};
     QTest::newRow("Latin with tokens")
         << u"en"_s << u"Dear "_s + kPerson + u",\nyour account "_s + kIban + u" is closed.\tSee the terms.\nRegards"_s
-        << two << 1 << QString();
+        << two << 1 << 1 << QString();
     QTest::newRow("Arabic lines among English ones")
         << u"ar"_s
         << u"Invoice for March\nالسيد "_s + kPerson + u" دفع 1500 ريال في 12 مارس\nشكرا لكم\nThank you, "_s + kIban
-        << two << 1 << QString();
+        << two << 1 << 1 << QString();
     // DejaVu Sans has no fox: the file shows the font's empty box for it. It
     // has the grinning face, which is drawn. Both read back as nothing at all
     // (no character beyond the first 65,536 is mapped back), and the words on
     // either side keep one space.
-    QTest::newRow("emoji") << u"sv"_s << u"Tack 🦊 "_s + kPerson + u" och 😀 hej"_s << two << 1
+    QTest::newRow("emoji") << u"sv"_s << u"Tack 🦊 "_s + kPerson + u" och 😀 hej"_s << two << 1 << 1
                            << u"Tack "_s + kPerson + u" och hej"_s;
     QTest::newRow("paragraphs that wrap")
         << u"en"_s
         << u"The tenant "_s.repeated(3) + (kPerson + u" pays "_s + kIban + u" monthly; "_s).repeated(12) + u"\n"_s +
                (u"المستأجر "_s + kPerson + u" يدفع 1500 ريال شهريا، "_s).repeated(12)
-        << two << 1 << QString();
-    QTest::newRow("an empty text") << u"de"_s << QString() << QList<KindCount>{} << 1 << QString();
-    QTest::newRow("three pages") << u"fr"_s << threePages() << QList<KindCount>{{u"Person"_s, 1}} << 3 << QString();
+        << two << 1 << 1 << QString();
+    QTest::newRow("an empty text") << u"de"_s << QString() << QList<KindCount>{} << 1 << 1 << QString();
+    QTest::newRow("three pages") << u"fr"_s << threePages() << QList<KindCount>{{u"Person"_s, 1}} << 3
+                                 << 1 << QString();
     QTest::newRow("nine kinds in the footer")
-        << u"es"_s << u"Señor "_s + kPerson + u", su cuenta "_s + kIban << nineKinds() << 1 << QString();
+        << u"es"_s << u"Señor "_s + kPerson + u", su cuenta "_s + kIban << nineKinds() << 1 << 2 << QString();
+    // The Arabic count takes another form from 11 on, and the footer another
+    // balance of Arabic and Latin letters; read back, it is the footer in the
+    // order written each time, and the reading drops it.
+    const QString letter = u"السيد "_s + kPerson + u" دفع 1500 ريال إلى الحساب "_s + kIban + u"\nشكرا لكم"_s;
+    QTest::newRow("an Arabic footer of 10 values")
+        << u"ar"_s << letter << QList<KindCount>{{u"شخص"_s, 4}, {u"IBAN"_s, 3}, {u"شركة"_s, 3}} << 1 << 1
+        << QString();
+    QTest::newRow("an Arabic footer of 11 values")
+        << u"ar"_s << letter << QList<KindCount>{{u"شخص"_s, 5}, {u"IBAN"_s, 3}, {u"شركة"_s, 3}} << 1 << 1
+        << QString();
+    QTest::newRow("an Arabic footer that wraps")
+        << u"ar"_s << letter
+        << QList<KindCount>{{u"شخص"_s, 12}, {u"شركة"_s, 4}, {u"عميل"_s, 3}, {u"مشروع"_s, 2}, {u"IBAN"_s, 2},
+                            {u"E-mail address"_s, 2}, {u"Phone number"_s, 2}, {u"Street address"_s, 1},
+                            {u"Date of birth"_s, 1}, {u"Identity card number"_s, 1}, {u"Vehicle registration"_s, 1}}
+        << 1 << 2 << QString();
   }
 
   void whatComesBack() {
@@ -216,6 +235,7 @@ class ReadBackTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QList<KindCount>, kinds);
     QFETCH(int, textPages);
+    QFETCH(int, footerLines);
     QFETCH(QString, readAs);
     if (readAs.isNull()) readAs = text;
 
@@ -239,14 +259,8 @@ class ReadBackTest : public QObject {
       const auto first = std::find_if(lines.cbegin(), lines.cend(),
                                       [](const QString& line) { return line.startsWith(u"q-pdf · "_s); });
       QVERIFY2(first != lines.cend(), qPrintable(page));
-      QVERIFY2(lines.cend() - first <= 4, qPrintable(page));
-      // An Arabic footer is set right to left, as the reader takes a line of
-      // mostly Arabic letters; it reads back from "q-pdf ·" to its digest, but
-      // the reader does not yet give back the order of the Latin runs and
-      // brackets inside it.
-      if (language != u"ar"_s) {
-        QCOMPARE(comparableWords(QStringList(first, lines.cend()).join(u' ')), comparableWords(footer.join(u' ')));
-      }
+      QVERIFY2(lines.cend() - first == footerLines + 1, qPrintable(page));
+      QCOMPARE(comparableWords(QStringList(first, lines.cend()).join(u' ')), comparableWords(footer.join(u' ')));
     }
     // The answer page holds the answer line and its footer only.
     QCOMPARE(theDocumentWithoutOurOwnLines({pages.last()}), QString());

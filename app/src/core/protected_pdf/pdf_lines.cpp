@@ -155,7 +155,13 @@ PdfLines PdfLines::ourOwnLines(const QStringList& paragraphs, const PdfTextStyle
   for (const QString& paragraph : paragraphs) {
     for (const auto& [start, length] : broken.addParagraph(paragraph, false, false, width, device)) {
       const QString line = paragraph.mid(start, length);
-      laidOut.addParagraph(line, mostlyRightToLeft(line), false, width, device);
+      if (holdsRightToLeft(line)) {
+        QString shown = line;
+        holdNumbersTogether(shown);
+        laidOut.addLineInReadingOrder(line, shown, mostlyRightToLeft(line), false, width, device);
+      } else {
+        laidOut.addParagraph(line, false, false, width, device);
+      }
     }
   }
   return laidOut;

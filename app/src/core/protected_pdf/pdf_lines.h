@@ -58,8 +58,10 @@ class PdfLines {
   static PdfLines ofText(const QString& text, const PdfTextStyle& style, qreal width, QPaintDevice* device);
   // The app's own lines (the footer, the answer line): each paragraph on
   // lines of its own, broken left to right. A line whose strong characters
-  // are mostly right to left is set right to left, as a reader takes such a
-  // line to run, so that it reads back in the order it was written.
+  // are mostly right to left is set right to left, aligned right, as an
+  // Arabic footer reads; either way a line that holds right-to-left text is
+  // drawn in reading order behind the mark of its direction, as the body's
+  // lines are.
   static PdfLines ourOwnLines(const QStringList& paragraphs, const PdfTextStyle& style, qreal width,
                                  QPaintDevice* device);
 
