@@ -4,15 +4,19 @@
 // answer line on the last; and a plain PDF of what was read keeps the text
 // without any of those lines. Poppler and qpdf check the files themselves.
 #include "core/protected_pdf/build_pdf.h"
+#include "core/protected_pdf/embedded_font.h"
 #include "core/protected_pdf/our_own_lines.h"
 #include "core/protected_pdf/save_pdf.h"
+#include "core/protected_pdf/token_places.h"
 #include "core/sentences.h"
 #include "pdf_test_support.h"
 
 #include <QFile>
+#include <QGlyphRun>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextLayout>
 
 using namespace Qt::Literals::StringLiterals;
 
@@ -69,6 +73,36 @@ QString anArabicParagraph(const QString& what, int times) {
 }
 
 bool isAToken(const QString& word) { return word.startsWith(u"__Q_"_s) && word.endsWith(u"__"_s); }
+
+// Rows of a table written without a blank: a number, then the word and a
+// token in turn, each cell after a semicolon. Each row runs over a line, and
+// each begins a little further along than the one before, so that the lines
+// of some rows end where a token stands.
+QString rowsOfCells(const QString& word) {
+  QStringList rows;
+  int tag = 0x5E60;
+  for (int shift = 1; shift <= 12; ++shift) {
+    QStringList row{QString(3 * shift, u'0')};
+    for (int cell = 0; cell < 4; ++cell)
+      row << word << u"__Q_7C1A_IBAN_"_s + QString::number(tag++, 16).toUpper() + u"__"_s;
+    rows << row.join(u';');
+  }
+  return rows.join(u'\n');
+}
+
+// Whether the file's font draws the word with fewer glyphs than it has
+// characters: a ligature.
+bool ligated(const QString& word) {
+  const auto font = embeddedFont(10.5);
+  if (!font) return false;
+  QTextLayout layout(word, *font);
+  layout.beginLayout();
+  layout.createLine();
+  layout.endLayout();
+  qsizetype glyphs = 0;
+  for (const QGlyphRun& run : layout.glyphRuns()) glyphs += run.glyphIndexes().size();
+  return glyphs < word.size();
+}
 
 // How many tokens side by side a laid-out line ends with, or begins with.
 qsizetype tokensAtTheEnd(const QString& line) {
@@ -149,32 +183,51 @@ class ReadBackTest : public QObject {
     QTest::addColumn<QString>("text");
     QTest::addColumn<QList<KindCount>>("kinds");
     QTest::addColumn<int>("textPages");
+    // The lines its footer takes before the one of its digest.
+    QTest::addColumn<int>("footerLines");
     // The text as the reader gives it back, where it differs from the text.
     QTest::addColumn<QString>("readAs");
 
     const QList<KindCount> two{{u"Person"_s, 1}, {u"IBAN"_s, 1}};
     QTest::newRow("Latin with tokens")
         << u"en"_s << u"Dear "_s + kPerson + u",\nyour account "_s + kIban + u" is closed.\tSee the terms.\nRegards"_s
-        << two << 1 << QString();
+        << two << 1 << 1 << QString();
     QTest::newRow("Arabic lines among English ones")
         << u"ar"_s
         << u"Invoice for March\nالسيد "_s + kPerson + u" دفع 1500 ريال في 12 مارس\nشكرا لكم\nThank you, "_s + kIban
-        << two << 1 << QString();
+        << two << 1 << 1 << QString();
     // DejaVu Sans has no fox: the file shows the font's empty box for it. It
     // has the grinning face, which is drawn. Both read back as nothing at all
     // (no character beyond the first 65,536 is mapped back), and the words on
     // either side keep one space.
-    QTest::newRow("emoji") << u"sv"_s << u"Tack 🦊 "_s + kPerson + u" och 😀 hej"_s << two << 1
+    QTest::newRow("emoji") << u"sv"_s << u"Tack 🦊 "_s + kPerson + u" och 😀 hej"_s << two << 1 << 1
                            << u"Tack "_s + kPerson + u" och hej"_s;
     QTest::newRow("paragraphs that wrap")
         << u"en"_s
         << u"The tenant "_s.repeated(3) + (kPerson + u" pays "_s + kIban + u" monthly; "_s).repeated(12) + u"\n"_s +
                (u"المستأجر "_s + kPerson + u" يدفع 1500 ريال شهريا، "_s).repeated(12)
-        << two << 1 << QString();
-    QTest::newRow("an empty text") << u"de"_s << QString() << QList<KindCount>{} << 1 << QString();
-    QTest::newRow("three pages") << u"fr"_s << threePages() << QList<KindCount>{{u"Person"_s, 1}} << 3 << QString();
+        << two << 1 << 1 << QString();
+    QTest::newRow("an empty text") << u"de"_s << QString() << QList<KindCount>{} << 1 << 1 << QString();
+    QTest::newRow("three pages") << u"fr"_s << threePages() << QList<KindCount>{{u"Person"_s, 1}} << 3
+                                 << 1 << QString();
     QTest::newRow("nine kinds in the footer")
-        << u"es"_s << u"Señor "_s + kPerson + u", su cuenta "_s + kIban << nineKinds() << 1 << QString();
+        << u"es"_s << u"Señor "_s + kPerson + u", su cuenta "_s + kIban << nineKinds() << 1 << 2 << QString();
+    // The Arabic count takes another form from 11 on, and the footer another
+    // balance of Arabic and Latin letters; read back, it is the footer in the
+    // order written each time, and the reading drops it.
+    const QString letter = u"السيد "_s + kPerson + u" دفع 1500 ريال إلى الحساب "_s + kIban + u"\nشكرا لكم"_s;
+    QTest::newRow("an Arabic footer of 10 values")
+        << u"ar"_s << letter << QList<KindCount>{{u"شخص"_s, 4}, {u"IBAN"_s, 3}, {u"شركة"_s, 3}} << 1 << 1
+        << QString();
+    QTest::newRow("an Arabic footer of 11 values")
+        << u"ar"_s << letter << QList<KindCount>{{u"شخص"_s, 5}, {u"IBAN"_s, 3}, {u"شركة"_s, 3}} << 1 << 1
+        << QString();
+    QTest::newRow("an Arabic footer that wraps")
+        << u"ar"_s << letter
+        << QList<KindCount>{{u"شخص"_s, 12}, {u"شركة"_s, 4}, {u"عميل"_s, 3}, {u"مشروع"_s, 2}, {u"IBAN"_s, 2},
+                            {u"E-mail address"_s, 2}, {u"Phone number"_s, 2}, {u"Street address"_s, 1},
+                            {u"Date of birth"_s, 1}, {u"Identity card number"_s, 1}, {u"Vehicle registration"_s, 1}}
+        << 1 << 2 << QString();
   }
 
   void whatComesBack() {
@@ -182,6 +235,7 @@ class ReadBackTest : public QObject {
     QFETCH(QString, text);
     QFETCH(QList<KindCount>, kinds);
     QFETCH(int, textPages);
+    QFETCH(int, footerLines);
     QFETCH(QString, readAs);
     if (readAs.isNull()) readAs = text;
 
@@ -205,14 +259,8 @@ class ReadBackTest : public QObject {
       const auto first = std::find_if(lines.cbegin(), lines.cend(),
                                       [](const QString& line) { return line.startsWith(u"q-pdf · "_s); });
       QVERIFY2(first != lines.cend(), qPrintable(page));
-      QVERIFY2(lines.cend() - first <= 4, qPrintable(page));
-      // An Arabic footer is set right to left, as the reader takes a line of
-      // mostly Arabic letters; it reads back from "q-pdf ·" to its digest, but
-      // the reader does not yet give back the order of the Latin runs and
-      // brackets inside it.
-      if (language != u"ar"_s) {
-        QCOMPARE(comparableWords(QStringList(first, lines.cend()).join(u' ')), comparableWords(footer.join(u' ')));
-      }
+      QVERIFY2(lines.cend() - first == footerLines + 1, qPrintable(page));
+      QCOMPARE(comparableWords(QStringList(first, lines.cend()).join(u' ')), comparableWords(footer.join(u' ')));
     }
     // The answer page holds the answer line and its footer only.
     QCOMPARE(theDocumentWithoutOurOwnLines({pages.last()}), QString());
@@ -250,24 +298,55 @@ class ReadBackTest : public QObject {
   }
 
   // A word wider than the line is cut where it must be, but never inside a
-  // token: the line ends before it.
+  // token: the line ends before it. The layout counts glyphs where it is
+  // asked for characters, so a ligature earlier on the line must not carry
+  // the line on into the token. Each row first makes sure that a line of the
+  // file does end right before a token.
+  void aTokenIsNeverCut_data() {
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("ligature");  // a word on the lines the font draws with a ligature
+
+    QTest::newRow("a word wider than the line")
+        << u"en"_s << QString(70, u'x') + kPerson + QString(70, u'y') << QString();
+    QTest::newRow("after fl") << u"de"_s << rowsOfCells(u"Pflug"_s) << u"Pflug"_s;
+    QTest::newRow("after ffl") << u"de"_s << rowsOfCells(u"Effler"_s) << u"Effler"_s;
+    QTest::newRow("after ffi") << u"de"_s << rowsOfCells(u"Offizier"_s) << u"Offizier"_s;
+    QTest::newRow("after lam-alef") << u"ar"_s << rowsOfCells(u"عدلان"_s) << u"عدلان"_s;
+  }
   void aTokenIsNeverCut() {
-    const QString text = QString(70, u'x') + kPerson + QString(70, u'y');
-    const PdfStamp stamp{u"q_core 0.1.0"_s, 1, {{u"Person"_s, 1}}, sha256OfText(text)};
-    const auto bytes = buildProtectedPdf(ProtectedPdfContent{text, kAnswerToken, u"en"_s, stamp});
+    QFETCH(QString, language);
+    QFETCH(QString, text);
+    QFETCH(QString, ligature);
+    if (!ligature.isEmpty()) QVERIFY2(ligated(ligature), qPrintable(ligature));
+
+    const PdfStamp stamp{u"q_core 0.1.0"_s, 1, {{u"IBAN"_s, 1}}, sha256OfText(text)};
+    const auto bytes = buildProtectedPdf(ProtectedPdfContent{text, kAnswerToken, language, stamp});
     QVERIFY(bytes.has_value());
-    const ToolRun read = readWithTheCore(write(u"long-word.pdf"_s, *bytes));
+    const QString tag = QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-');
+    const ToolRun read = readWithTheCore(write(tag + u".pdf"_s, *bytes));
     QVERIFY2(read.exitCode == 0, qPrintable(read.err));
     const QStringList lines = linesOf(theDocumentWithoutOurOwnLines({read.out.split(QChar(u'\f')).first()}));
     QVERIFY2(lines.size() > 1, qPrintable(lines.join(u'\n')));
-    QCOMPARE(lines.join(QString()), text);
-    QVERIFY(std::any_of(lines.cbegin(), lines.cend(), [](const QString& line) { return line.startsWith(kPerson); }));
+    // Every token whole on a line of its own reading, and the lines together
+    // the text again.
+    qsizetype whole = 0;
+    for (const QString& line : lines) whole += tokenPlaces(line).size();
+    QVERIFY2(whole == tokenPlaces(text).size(), qPrintable(lines.join(u'\n')));
+    QCOMPARE(lines.join(QString()).normalized(QString::NormalizationForm_KC), QString(text).remove(u'\n'));
+    // And the row is about what it says: a line of the file ends right
+    // before a token.
+    const auto laid = linesOfTheText(text);
+    QVERIFY(laid.has_value());
+    const auto beginsWithAToken = [](const QString& line) { return line.startsWith(u"__Q_"_s); };
+    QVERIFY2(std::any_of(laid->cbegin() + 1, laid->cend(), beginsWithAToken), qPrintable(laid->join(u'\n')));
   }
 
   // An Arabic line with a token comes back whole and in writing order, also
   // where a token's last part is digits alone (an inverse of the bidi order
   // may move it to the token's front) and where the token's Latin letters
-  // outnumber the line's Arabic ones.
+  // outnumber the line's Arabic ones; and so does a line that begins with a
+  // Latin word and holds an Arabic one.
   void anArabicLineWithAToken_data() {
     QTest::addColumn<QString>("line");
     const QString words = u"للتواصل معنا بخصوص هذه الفاتورة يرجى الكتابة إلى "_s;
@@ -276,6 +355,13 @@ class ReadBackTest : public QObject {
         << words + u"__Q_AB12_EMAIL_4256__ شكرا لكم"_s;
     QTest::newRow("fewer Arabic letters than the token's Latin ones")
         << u"شكرا __Q_AB12_EMAIL_DADBDFED__ لكم"_s;
+    // In a line that begins with a Latin word, a number after an Arabic word
+    // stands with it, on its left.
+    QTest::newRow("a Latin line with an Arabic word and a number") << u"Delivered to الأنبار 43652 for services."_s;
+    QTest::newRow("the same with a token after the number")
+        << u"Delivered to الأنبار 43652 __Q_AB12_ADDR_5E6F7A8B__ for services."_s;
+    QTest::newRow("the same with a token before the Arabic word")
+        << u"Delivered to __Q_AB12_PERSON_1A2B3C4D__ in الأنبار 43652 for services."_s;
   }
   void anArabicLineWithAToken() {
     QFETCH(QString, line);

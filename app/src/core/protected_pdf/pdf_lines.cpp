@@ -10,6 +10,7 @@
 #include <QRawFont>
 #include <QTextOption>
 
+#include <algorithm>
 #include <optional>
 #include <utility>
 
@@ -18,31 +19,65 @@ namespace quillet::app::protected_pdf {
 namespace {
 
 constexpr QChar kRightToLeftMark(0x200F);
+constexpr QChar kLeftToRightMark(0x200E);
+// Enough for every ligature a line may hold before a token, and a bound
+// should a count never land on the token's edge.
+constexpr int kColumnTries = 8;
 
 // A line the layout ended inside a token ends before the token instead; a
 // token that alone is wider than the line overflows it rather than split.
+// Qt counts glyphs where it is asked for columns, so each ligature earlier
+// on the line ("ffl", lam-alef) would carry the line a character or two
+// further, into the token: the count is set again by what the line is over
+// or short until it ends where it should.
 void keepTokensWhole(QTextLine& line, const QList<TokenPlace>& tokens, qsizetype& nextToken, qreal width) {
   const qsizetype start = line.textStart();
-  const qsizetype end = start + line.textLength();
-  while (nextToken < tokens.size() && tokens[nextToken].end <= end) ++nextToken;
-  if (nextToken == tokens.size() || tokens[nextToken].start >= end) return;
+  const auto end = [&] { return start + line.textLength(); };
+  while (nextToken < tokens.size() && tokens[nextToken].end <= end()) ++nextToken;
+  if (nextToken == tokens.size() || tokens[nextToken].start >= end()) return;
   const TokenPlace& cut = tokens[nextToken];
-  const qsizetype columns = cut.start > start ? cut.start - start : cut.end - start;
-  line.setNumColumns(static_cast<int>(columns), width);
+  const qsizetype wanted = cut.start > start ? cut.start : cut.end;
+  qsizetype columns = wanted - start;
+  for (int tries = 0; tries < kColumnTries; ++tries) {
+    line.setNumColumns(static_cast<int>(columns), width);
+    const qsizetype missing = wanted - end();
+    if (missing == 0) return;
+    columns = std::max<qsizetype>(1, columns + missing);
+  }
+  // A count that never lands on the edge: a glyph less at a time until the
+  // line ends before the token.
+  while (cut.start > start && end() > cut.start && columns > 1) line.setNumColumns(static_cast<int>(--columns), width);
 }
 
-// The reader's test of a drawn line: it runs right to left when it holds at
-// least as many strong right-to-left characters as left-to-right ones.
-bool mostlyRightToLeft(const QString& line) {
-  qsizetype rtl = 0;
-  qsizetype ltr = 0;
+struct StrongCount {
+  qsizetype rightToLeft = 0;
+  qsizetype leftToRight = 0;
+};
+
+StrongCount strongCharactersOf(const QString& line) {
+  StrongCount count;
   for (const char32_t c : line.toUcs4()) {
     const QChar::Direction direction = QChar::direction(c);
-    if (direction == QChar::DirR || direction == QChar::DirAL) ++rtl;
-    if (direction == QChar::DirL) ++ltr;
+    if (direction == QChar::DirR || direction == QChar::DirAL) ++count.rightToLeft;
+    if (direction == QChar::DirL) ++count.leftToRight;
   }
-  return rtl > 0 && rtl >= ltr;
+  return count;
 }
+
+// A line of the app's own set right to left: at least as many strong
+// right-to-left characters as left-to-right ones.
+bool mostlyRightToLeft(const QString& line) {
+  const StrongCount count = strongCharactersOf(line);
+  return count.rightToLeft > 0 && count.rightToLeft >= count.leftToRight;
+}
+
+// What the core's reader takes for a line that holds right-to-left text, and
+// so reads by its mark.
+bool holdsRightToLeft(const QString& line) { return strongCharactersOf(line).rightToLeft > 0; }
+
+QChar markOf(bool rtl) { return rtl ? kRightToLeftMark : kLeftToRightMark; }
+
+bool isMark(QChar c) { return c == kRightToLeftMark || c == kLeftToRightMark; }
 
 QString withoutCarriageReturn(const QString& line) {
   return line.endsWith(QChar(u'\r')) ? line.chopped(1) : line;
@@ -84,7 +119,7 @@ std::optional<QPointF> placeOfTheMark(const QTextLine& line) {
 }  // namespace
 
 QString PdfLines::textOf(const Line& line) {
-  return line.written.startsWith(kRightToLeftMark) ? line.written.sliced(1) : line.written;
+  return !line.shown.isEmpty() && isMark(line.written.front()) ? line.written.sliced(1) : line.written;
 }
 
 qreal PdfLines::height() const {
@@ -101,8 +136,8 @@ PdfLines PdfLines::ofText(const QString& text, const PdfTextStyle& style, qreal 
     for (const DirectionBlock& block : directionBlocks(pages[page])) {
       for (const QString& line : block.text.split(QChar(u'\n'))) {
         const QString shown = withoutCarriageReturn(line);
-        if (block.rtl) {
-          laidOut.addRightToLeftParagraph(shown, startsAPage, width, device);
+        if (block.rtl || holdsRightToLeft(shown)) {
+          laidOut.addParagraphInReadingOrder(shown, block.rtl, startsAPage, width, device);
         } else {
           laidOut.addParagraph(shown, false, startsAPage, width, device);
         }
@@ -120,7 +155,13 @@ PdfLines PdfLines::ourOwnLines(const QStringList& paragraphs, const PdfTextStyle
   for (const QString& paragraph : paragraphs) {
     for (const auto& [start, length] : broken.addParagraph(paragraph, false, false, width, device)) {
       const QString line = paragraph.mid(start, length);
-      laidOut.addParagraph(line, mostlyRightToLeft(line), false, width, device);
+      if (holdsRightToLeft(line)) {
+        QString shown = line;
+        holdNumbersTogether(shown);
+        laidOut.addLineInReadingOrder(line, shown, mostlyRightToLeft(line), false, width, device);
+      } else {
+        laidOut.addParagraph(line, false, false, width, device);
+      }
     }
   }
   return laidOut;
@@ -167,32 +208,49 @@ QList<std::pair<int, int>> PdfLines::addParagraph(const QString& text, bool rtl,
 // Laid out as one paragraph, a line's directions depend on the lines around
 // it: a token at a line's end took its edges' places from the next line,
 // and a reader, which has each line alone, put them elsewhere. Laid out on
-// its own each line places them as it will be read.
-void PdfLines::addRightToLeftParagraph(const QString& text, bool startsAPage, qreal width, QPaintDevice* device) {
-  const QString written = kRightToLeftMark + text;
+// its own each line places them as it will be read. A line of a
+// left-to-right paragraph with no right-to-left text is drawn as laid out,
+// as every line of a text in a Latin script is.
+void PdfLines::addParagraphInReadingOrder(const QString& text, bool rtl, bool startsAPage, qreal width,
+                                          QPaintDevice* device) {
+  const QString written = markOf(rtl) + text;
   QString shown = written;
   holdNumbersTogether(shown);
-  const auto paragraph = laidOut(shown, true, true, width, device);
+  const auto paragraph = laidOut(shown, rtl, true, width, device);
   for (int i = 0; i < paragraph->lineCount(); ++i) {
     const QTextLine wrapped = paragraph->lineAt(i);
-    QString lineShown = shown.sliced(wrapped.textStart(), wrapped.textLength());
-    QString lineWritten = written.sliced(wrapped.textStart(), wrapped.textLength());
-    while (!lineShown.isEmpty() && lineShown.back().isSpace() && lineShown.back() != QChar::Nbsp) {
-      lineShown.chop(1);
-      lineWritten.chop(1);
+    const QString lineWritten = written.sliced(wrapped.textStart(), wrapped.textLength());
+    if (rtl || holdsRightToLeft(lineWritten)) {
+      addLineInReadingOrder(lineWritten, shown.sliced(wrapped.textStart(), wrapped.textLength()), rtl, startsAPage,
+                            width, device);
+    } else {
+      const QString plain = lineWritten.startsWith(markOf(rtl)) ? lineWritten.sliced(1) : lineWritten;
+      auto alone = laidOut(plain, false, false, width, device);
+      const QTextLine line = alone->lineAt(0);
+      lines_.push_back(Line{line, line.height() + style_.lineSpacing, startsAPage, plain, {}});
+      layouts_.push_back(std::move(alone));
     }
-    if (!lineShown.startsWith(kRightToLeftMark)) {
-      lineShown.prepend(kRightToLeftMark);
-      lineWritten.prepend(kRightToLeftMark);
-    }
-    // Shaped alone, a line cut inside a word may come out a little wider: it
-    // stays one line all the same.
-    auto alone = laidOut(lineShown, true, false, width, device);
-    const QTextLine line = alone->lineAt(0);
-    lines_.push_back(Line{line, line.height() + style_.lineSpacing, startsAPage, lineWritten, lineShown});
-    layouts_.push_back(std::move(alone));
     startsAPage = false;
   }
+}
+
+// Shaped alone, a line cut inside a word may come out a little wider: it
+// stays one line all the same.
+void PdfLines::addLineInReadingOrder(QString written, QString shown, bool rtl, bool startsAPage, qreal width,
+                                     QPaintDevice* device) {
+  while (!shown.isEmpty() && shown.back().isSpace() && shown.back() != QChar::Nbsp) {
+    shown.chop(1);
+    written.chop(1);
+  }
+  const QChar mark = markOf(rtl);
+  if (!shown.startsWith(mark)) {
+    shown.prepend(mark);
+    written.prepend(mark);
+  }
+  auto alone = laidOut(shown, rtl, false, width, device);
+  const QTextLine line = alone->lineAt(0);
+  lines_.push_back(Line{line, line.height() + style_.lineSpacing, startsAPage, written, shown});
+  layouts_.push_back(std::move(alone));
 }
 
 void PdfLines::draw(QPainter& painter, const Line& line, QPointF topLeft) const {
@@ -218,7 +276,7 @@ void PdfLines::draw(QPainter& painter, const Line& line, QPointF topLeft) const 
   }
 }
 
-// The right-to-left mark first, where the line begins, then each character's
+// The line's mark first, where the line begins, then each character's
 // glyphs in the order the text reads, each where the layout placed it. What
 // stands on the page is the same; only the order of drawing tells the reader
 // how the line reads. A blank that holds a number together is drawn as none
@@ -248,7 +306,7 @@ void PdfLines::drawInReadingOrder(QPainter& painter, const Line& line, QPointF t
   }
   const std::optional<QPointF> mark = placeOfTheMark(line.line);
   if (inOrder.empty() || !mark) return;
-  const QList<quint32> markGlyph = inOrder.front().font.glyphIndexesForString(QString(kRightToLeftMark));
+  const QList<quint32> markGlyph = inOrder.front().font.glyphIndexesForString(QString(shown.front()));
   if (!markGlyph.isEmpty()) inOrder.insert(inOrder.begin(), DrawnGlyphs{inOrder.front().font, markGlyph, {*mark}});
 
   // One run for each stretch of glyphs of one font.

@@ -27,6 +27,7 @@ constexpr double kWordSpacePart = 0.2;
 constexpr int kBaseSearch = 8;
 // What the app's own writer draws first on a line it draws in reading order.
 constexpr std::string_view kRightToLeftMark = "\u200F";
+constexpr std::string_view kLeftToRightMark = "\u200E";
 
 float to_float(double v) {
   if (!std::isfinite(v)) return 0;
@@ -355,8 +356,61 @@ std::expected<std::vector<VisualPiece>, LineFault> LineBuilder::visual_pieces() 
   return pieces;
 }
 
-// The app's own writer draws a line of a right-to-left paragraph with a
-// right-to-left mark first, where the line begins, and then every glyph in
+namespace {
+
+// How a line drawn in reading order was laid out, as far as where its
+// clusters stand shows it.
+struct LaidOut {
+  // For the gap right of the i-th cluster from the left: the place in the
+  // order of reading after which it falls.
+  std::vector<std::size_t> gap_read_after;
+  // Whether the k-th cluster read stands in a run laid out right to left.
+  std::vector<bool> reversed;
+};
+
+// The bidirectional rules lay a line out as blocks side by side: clusters
+// read one after another make up a block, and two blocks read one after the
+// other stand next to each other, the first on the left in a run laid out
+// left to right and on the right in a run laid out right to left, runs
+// nested in runs. `drawn[k]` is where the k-th cluster read stands among
+// them, left to right. Joined greedily as they are read, neighbouring blocks
+// make up the whole line when, and only when, the rules could have laid it
+// out so; each join parts two blocks by a gap that falls, in reading order,
+// between them.
+std::optional<LaidOut> as_laid_out(std::span<const std::size_t> drawn, bool right_to_left) {
+  struct Block {
+    std::size_t lo = 0;
+    std::size_t hi = 0;
+    std::size_t last_read = 0;
+    std::optional<std::size_t> alone;  // the one cluster of a block not joined yet
+  };
+  LaidOut out{std::vector<std::size_t>(drawn.size(), 0), std::vector<bool>(drawn.size(), right_to_left)};
+  std::vector<Block> blocks;
+  for (std::size_t k = 0; k < drawn.size(); ++k) {
+    blocks.push_back({drawn[k], drawn[k], k, k});
+    while (blocks.size() >= 2) {
+      Block& before = blocks[blocks.size() - 2];
+      const Block after = blocks.back();
+      const bool rightward = before.hi + 1 == after.lo;
+      if (!rightward && after.hi + 1 != before.lo) break;
+      out.gap_read_after[rightward ? before.hi : after.hi] = before.last_read;
+      for (const auto& alone : {before.alone, after.alone}) {
+        if (alone) out.reversed[*alone] = !rightward;
+      }
+      before = {std::min(before.lo, after.lo), std::max(before.hi, after.hi), after.last_read, std::nullopt};
+      blocks.pop_back();
+    }
+  }
+  if (blocks.size() > 1) return std::nullopt;
+  return out;
+}
+
+}  // namespace
+
+// The app's own writer draws some lines behind a mark that stands where the
+// line begins: a right-to-left mark at the right end of a line of a
+// right-to-left paragraph, a left-to-right mark at the left end of a
+// left-to-right line that holds right-to-left text. Every glyph then comes in
 // the order it is read, each where the layout places it. Such a line needs
 // no guess: the order of drawing is the order of reading, and where the
 // glyphs stand tells only where the words part. Other files (and older files
@@ -366,13 +420,17 @@ std::optional<std::string> LineBuilder::in_drawn_order() const {
   const auto first = std::find_if(records_.begin(), records_.end(), [](const Record& r) { return !r.synthetic; });
   if (first == records_.end()) return std::nullopt;
   const std::size_t mark = static_cast<std::size_t>(first - records_.begin());
-  if (text_of(mark) != kRightToLeftMark || !first->width_known) return std::nullopt;
-  // The mark stands at the line's right end, where a right-to-left line begins.
+  const bool right_to_left = text_of(mark) == kRightToLeftMark;
+  if ((!right_to_left && text_of(mark) != kLeftToRightMark) || !first->width_known) return std::nullopt;
+  float left = first->x0;
   float right = first->x1;
   for (const Record& r : records_) {
-    if (!r.synthetic) right = std::max(right, r.x1);
+    if (r.synthetic) continue;
+    left = std::min(left, r.x0);
+    right = std::max(right, r.x1);
   }
-  if (first->x0 < right - 0.5 * std::max<double>(first->em, 1)) return std::nullopt;
+  const double slack = 0.5 * std::max<double>(first->em, 1);
+  if (right_to_left ? first->x0 < right - slack : first->x1 > left + slack) return std::nullopt;
   auto built = clusters(mark, MarksJoin::theGlyphDrawnBefore);
   if (!built) return std::nullopt;
   const std::vector<Cluster>& seen = *built;  // left to right
@@ -380,53 +438,36 @@ std::optional<std::string> LineBuilder::in_drawn_order() const {
   std::vector<std::size_t> drawn(seen.size());
   for (std::size_t i = 0; i < seen.size(); ++i) drawn[i] = i;
   std::sort(drawn.begin(), drawn.end(), [&](std::size_t a, std::size_t b) { return seen[a].base < seen[b].base; });
-  // Read in order, the line steps left glyph by glyph, except through runs
-  // laid out left to right, which step right; each run stands just left of
-  // the one read before it. A right-to-left letter never stands in such a
-  // run.
-  std::vector<std::size_t> run_of(seen.size());
-  std::vector<std::size_t> run_start;
-  for (std::size_t k = 0; k < drawn.size(); ++k) {
-    if (k > 0 && drawn[k] == drawn[k - 1] + 1) {
-      if (has_char(seen[drawn[k]].text, is_right_to_left_char) ||
-          has_char(seen[drawn[k - 1]].text, is_right_to_left_char))
-        return std::nullopt;
-      run_of[k] = run_of[k - 1];
-      continue;
-    }
-    run_of[k] = run_start.size();
-    run_start.push_back(k);
+  // Two letters read one after the other stand side by side in the line's
+  // direction when they are of the other direction, and a letter of the
+  // line's own direction never steps back against it.
+  const auto own = right_to_left ? is_right_to_left_char : is_left_to_right_letter;
+  const auto other = right_to_left ? is_left_to_right_letter : is_right_to_left_char;
+  for (std::size_t k = 1; k < drawn.size(); ++k) {
+    const std::string& a = seen[drawn[k - 1]].text;
+    const std::string& b = seen[drawn[k]].text;
+    const bool leftward = drawn[k] + 1 == drawn[k - 1];
+    if (!leftward && drawn[k - 1] + 1 != drawn[k]) continue;
+    if (leftward != right_to_left && (has_char(a, own) || has_char(b, own))) return std::nullopt;
+    if (leftward == right_to_left && has_char(a, other) && has_char(b, other)) return std::nullopt;
   }
-  std::vector<std::size_t> run_end(run_start.size());  // one past its last
-  for (std::size_t r = 0; r < run_start.size(); ++r)
-    run_end[r] = r + 1 < run_start.size() ? run_start[r + 1] : drawn.size();
-  for (std::size_t r = 1; r < run_start.size(); ++r) {
-    if (drawn[run_start[r - 1]] != drawn[run_end[r] - 1] + 1) return std::nullopt;
-  }
-  // A gap between two neighbours is a space between them when one is read
-  // right after the other; else it parts two runs, after the one that
-  // stands to its right.
-  std::vector<std::size_t> at(seen.size());  // where each cluster is read
-  for (std::size_t k = 0; k < drawn.size(); ++k) at[drawn[k]] = k;
+  const auto laid_out = as_laid_out(drawn, right_to_left);
+  if (!laid_out) return std::nullopt;
   std::vector<bool> space_after(seen.size(), false);
   for (std::size_t i = 0; i + 1 < seen.size(); ++i) {
-    if (!word_apart(seen[i], seen[i + 1])) continue;
-    const std::size_t left = at[i];
-    const std::size_t right = at[i + 1];
-    space_after[run_of[left] == run_of[right] ? left : run_end[run_of[right]] - 1] = true;
+    if (word_apart(seen[i], seen[i + 1])) space_after[laid_out->gap_read_after[i]] = true;
   }
   std::string out;
   for (std::size_t k = 0; k < drawn.size(); ++k) {
     const std::string& text = seen[drawn[k]].text;
-    // A bracket alone between right-to-left neighbours was drawn mirrored.
+    // A bracket in a run laid out right to left was drawn mirrored.
     const auto chars = chars_of(text);
-    const bool alone = run_end[run_of[k]] - run_start[run_of[k]] == 1;
-    if (alone && chars.size() == 1) {
+    if (laid_out->reversed[k] && chars.size() == 1) {
       append_utf8(out, static_cast<char32_t>(u_charMirror(static_cast<UChar32>(chars[0]))));
     } else {
       out += text;
     }
-    if (space_after[k] && k + 1 < drawn.size()) out.push_back(' ');
+    if (space_after[k]) out.push_back(' ');
   }
   return out;
 }

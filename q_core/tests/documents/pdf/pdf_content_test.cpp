@@ -161,19 +161,22 @@ std::string drawn_line(std::initializer_list<std::pair<char, double>> glyphs) {
 }
 
 // The app's own writer draws a line of a right-to-left paragraph behind a
-// right-to-left mark that stands where the line begins, every glyph then in
-// the order the line reads. Such a line reads in the order drawn, its gaps
-// the spaces between the words; without the mark, or drawn in no order the
-// bidirectional rules lay out, a line reads as every other file's does.
+// right-to-left mark that stands where the line begins, and a left-to-right
+// line that holds right-to-left text behind a left-to-right mark at its left
+// end, every glyph then in the order the line reads. Such a line reads in
+// the order drawn, its gaps the spaces between the words; without the mark,
+// or drawn in no order the bidirectional rules lay out, a line reads as
+// every other file's does.
 TEST(PdfContent, ALineDrawnInReadingOrderBehindTheMarkReadsAsDrawn) {
   // Each glyph half an em (5) wide at 10 points, the mark of no width: a gap
   // of 3 is a word space. M is the mark, a b c are alef, beh and teh.
   auto half_em = std::make_shared<GlyphWidths>();
   half_em->simple.assign(256, 500);
   half_em->simple['M'] = 0;
+  half_em->simple['L'] = 0;
   half_em->simple['s'] = 0;
   PageFonts fonts = with_mapped("F1",
-                                {{'M', "\u200F"}, {'a', "\u0627"}, {'b', "\u0628"}, {'c', "\u062a"},
+                                {{'M', "\u200F"}, {'L', "\u200E"}, {'a', "\u0627"}, {'b', "\u0628"}, {'c', "\u062a"},
                                  {'s', "\u0651"}, {'X', "X"},
                                  {'Y', "Y"}, {'Z', "Z"}, {'1', "1"}, {'2', "2"}, {'3', "3"}, {'4', "4"}, {'5', "5"},
                                  {'(', "("}, {')', ")"}},
@@ -208,6 +211,17 @@ TEST(PdfContent, ALineDrawnInReadingOrderBehindTheMarkReadsAsDrawn) {
       // whose font puts it just beside b's box, over c's.
       {"a mark drawn after its letter", drawn_line({{'M', 21}, {'a', 16}, {'b', 11}, {'s', 10.9}, {'c', 6}}),
        {"\u0627\u0628\u0651\u062a"}},
+      // "X ab 12 Y" in a left-to-right line: the number after the Arabic
+      // word belongs to its run and stands left of it, the mark at the left
+      // end.
+      {"a left-to-right line with an Arabic word and a number",
+       drawn_line({{'L', 0}, {'X', 0}, {'a', 26}, {'b', 21}, {'1', 8}, {'2', 13}, {'Y', 34}}),
+       {"X \u0627\u0628 12 Y"}},
+      // "X a (b) c Y": the brackets stand in the Arabic run and were drawn
+      // mirrored.
+      {"brackets in a right-to-left run of a left-to-right line",
+       drawn_line({{'L', 0}, {'X', 0}, {'a', 34}, {')', 26}, {'b', 21}, {'(', 16}, {'c', 8}, {'Y', 42}}),
+       {"X \u0627 (\u0628) \u062a Y"}},
       // As an older file of the app draws "ab XY": runs left to right, the
       // Arabic one from its right end, and no mark.
       {"no mark: read by where the glyphs stand",
@@ -219,8 +233,9 @@ TEST(PdfContent, ALineDrawnInReadingOrderBehindTheMarkReadsAsDrawn) {
     EXPECT_EQ(run(c.content, fonts), c.items);
   }
   // A mark in front of glyphs drawn in no order of reading, or away from the
-  // line's right end, is a glyph like any other: the line reads by where its
-  // glyphs stand, as it did before the reader knew the mark.
+  // end where its line begins (the right for U+200F, the left for U+200E),
+  // is a glyph like any other: the line reads by where its glyphs stand, as
+  // it did before the reader knew the mark.
   const Case unmarked[] = {
       {"Arabic drawn left to right", drawn_line({{'M', 23}, {'b', 0}, {'a', 5}, {'X', 13}, {'Y', 18}}),
        {"\u200FXY \u0627\u0628"}},
@@ -228,6 +243,13 @@ TEST(PdfContent, ALineDrawnInReadingOrderBehindTheMarkReadsAsDrawn) {
        drawn_line({{'M', 31}, {'a', 13}, {'X', 21}, {'Y', 26}, {'b', 8}, {'Z', 0}}), {"\u200FXY \u0627\u0628 Z"}},
       {"the mark at the line's left end",
        drawn_line({{'M', 0}, {'X', 21}, {'Y', 26}, {'a', 13}, {'b', 8}, {'Z', 0}}), {"XY \u0627\u0628 Z\u200F"}},
+      {"the left-to-right mark at the line's right end",
+       drawn_line({{'L', 39}, {'X', 0}, {'a', 26}, {'b', 21}, {'1', 8}, {'2', 13}, {'Y', 34}}),
+       {"X 12 \u0627\u0628 Y\u200E"}},
+      {"Arabic letters side by side left to right behind the left-to-right mark",
+       drawn_line({{'L', 0}, {'X', 0}, {'b', 8}, {'a', 13}}), {"\u0627\u0628 \u200EX"}},
+      {"Latin letters that step back behind the left-to-right mark",
+       drawn_line({{'L', 0}, {'Y', 5}, {'X', 0}, {'a', 18}, {'b', 13}}), {"\u200EXY \u0627\u0628"}},
   };
   for (const auto& c : unmarked) {
     SCOPED_TRACE(c.name);
