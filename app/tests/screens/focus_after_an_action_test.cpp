@@ -19,6 +19,8 @@
 // while Tokens is open on Names; an identity made on the first control of the
 // identity shown; a question asked with no document on "Choose who answers",
 // or on the question when that is not there to press or a word of it waits;
+// a question added or taken out beside a document, the Safe column folded,
+// straight on the question;
 // a refused Enter in the sessions room on that row's Enter; a document that
 // finishes opening behind the settings leaves them where they are, and takes
 // them once the settings close. Each action is taken by keys where a user
@@ -296,6 +298,31 @@ bool aQuestionTyped(Road& road, const QString& question) {
   if (!anEmptyWorkspace(road) || !tabTo(road.shell, u"workspace-question"_s)) return false;
   type(question);
   return true;
+}
+
+// The Safe column folded, as the settings keep it.
+bool theSafeColumnFolded(Road& road) {
+  const auto home = testing::awaited(api::homeSnapshot());
+  if (!home || !*home) return false;
+  const auto saved = testing::awaited(api::saveSettings(withLayout((*home)->settings(), {.safeColumnOpen = false})));
+  return saved && *saved && readAgain(road);
+}
+
+// A question typed beside a document whose Safe column is folded, and Tab
+// on to its Add.
+bool atTheAddOfAQuestionBesideAFoldedDocument(Road& road) {
+  if (!aDocument(road, kLetter, u"en"_s) || !theSafeColumnFolded(road) || !tabTo(road.shell, u"workspace-question"_s)) {
+    return false;
+  }
+  type(u"When is the rent due?"_s);
+  return tabTo(road.shell, u"workspace-question-attach"_s);
+}
+
+// Enter on the focused control, and the question it leaves in what will
+// leave read.
+bool theQuestionNowSaved(Road& road, const QString& saved) {
+  Workbench* open = road.shell.state.workbench();
+  return press(Qt::Key_Return) && within([&] { return open->question() == saved && !open->busy(); });
 }
 
 // Its Add, read with `language`, and the workspace of the question alone,
@@ -611,14 +638,7 @@ const std::vector<Case>& everyCase() {
        [](Road& road) { return aQuestionTyped(road, u"When is the rent due?"_s); },
        [](Road& road) { return askedAlone(road, u"en"_s); }, u"safe-footer-choose"_s, {}},
       {"a question asked with no document, the Safe column folded",
-       [](Road& road) {
-         if (!aQuestionTyped(road, u"When is the rent due?"_s)) return false;
-         const auto home = testing::awaited(api::homeSnapshot());
-         if (!home || !*home) return false;
-         const auto saved =
-             testing::awaited(api::saveSettings(withLayout((*home)->settings(), {.safeColumnOpen = false})));
-         return saved && *saved && readAgain(road);
-       },
+       [](Road& road) { return aQuestionTyped(road, u"When is the rent due?"_s) && theSafeColumnFolded(road); },
        [](Road& road) { return askedAlone(road, u"en"_s, u"workspace-safe-rail"_s); }, u"workspace-question"_s, {}},
       {"a question asked with no document, a word of it waiting",
        [](Road& road) {
@@ -630,6 +650,16 @@ const std::vector<Case>& everyCase() {
                 within([&] { return !road.shell.find(u"safe-footer-choose"_s)->isEnabled(); });
        },
        u"workspace-question"_s, {}},
+      {"a question added beside a document, the Safe column folded", atTheAddOfAQuestionBesideAFoldedDocument,
+       [](Road& road) { return theQuestionNowSaved(road, u"When is the rent due?"_s); }, u"workspace-question"_s, {},
+       straightThere()},
+      {"a question taken out beside a document, the Safe column folded",
+       [](Road& road) {
+         return atTheAddOfAQuestionBesideAFoldedDocument(road) &&
+                theQuestionNowSaved(road, u"When is the rent due?"_s) &&
+                tabTo(road.shell, u"workspace-question-take-out"_s);
+       },
+       [](Road& road) { return theQuestionNowSaved(road, QString()); }, u"workspace-question"_s, {}, straightThere()},
       {"a refused Enter in the sessions room", atTheEnterOfADamagedConversation,
        [](Road& road) {
          return press(Qt::Key_Return) &&
