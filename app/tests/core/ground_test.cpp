@@ -1,8 +1,10 @@
 // Ground on the real core: what one refresh reads in a fresh data directory,
-// with the vault locked and unlocked; that a failure keeps what was read
-// before it, says the core's error in the current language and reports any
-// other; the readings of kinds and languages; the provider and conversation
-// methods as they reach the core; and a Ground deleted while it waits.
+// with the vault locked and unlocked; a conversation whose file, kept
+// documents or turns are refused listed with why; that a failure keeps what
+// was read before it, says the core's error in the current language and
+// reports any other; the readings of kinds and languages; the provider and
+// conversation methods as they reach the core; and a Ground deleted while it
+// waits.
 #include "core/session_state/ground.h"
 
 #include "core/kind_labels.h"
@@ -83,17 +85,25 @@ public:
   }
 };
 
-// Answers the kept documents of one conversation with a failure of the
-// test's choosing; hands every other call on.
+// Answers the kept documents of one conversation, or its turns, with a
+// failure of the test's choosing; hands every other call on.
 class FailsOneConversation : public ForwardingBridgeApi {
 public:
   using ForwardingBridgeApi::ForwardingBridgeApi;
   quint32 conversation = 0;
   std::optional<CallFailure> failure;
+  bool theTurns = false;
 
   Pending<CallResult<QList<KeptRow>>> qCoreApiKeptDocuments(quint32 number) const override {
-    if (!failure || number != conversation) return ForwardingBridgeApi::qCoreApiKeptDocuments(number);
+    if (!failure || theTurns || number != conversation) return ForwardingBridgeApi::qCoreApiKeptDocuments(number);
     return failedAtOnce<QList<KeptRow>>(*failure);
+  }
+  Pending<CallResult<QList<TurnRow>>> qCoreApiConversationTurns(quint32 number,
+                                                                std::optional<quint32> session) const override {
+    if (!failure || !theTurns || number != conversation) {
+      return ForwardingBridgeApi::qCoreApiConversationTurns(number, session);
+    }
+    return failedAtOnce<QList<TurnRow>>(*failure);
   }
 };
 
@@ -178,6 +188,25 @@ class GroundTest : public testing::RealCoreTestCase {
         api::importDocument(**session, u"letter.txt"_s, "Dear Anna Schneider,\nthe rent is due.\n", DocumentKind::txt));
     if (!imported || !*imported) return std::nullopt;
     return (*row)->id();
+  }
+
+  // Two conversations of the unlocked vault, "Rent" and "Lease", each with a
+  // document kept in it and, when `asked`, an exchange; their numbers, 0
+  // where a step failed.
+  std::pair<quint32, quint32> rentAndLease(bool asked) {
+    std::pair<quint32, quint32> numbers{0, 0};
+    for (const auto& [name, number] :
+         {std::pair{u"Rent"_s, &numbers.first}, std::pair{u"Lease"_s, &numbers.second}}) {
+      const auto session = testing::awaited(api::openSession(std::nullopt, u"en"_s));
+      if (!session || !*session) return numbers;
+      const auto row = testing::awaited(api::conversationBegin(name, **session));
+      const auto read = testing::awaited(api::importDocument(
+          **session, name + u".txt"_s, "Dear Anna Schneider,\nthe rent is due.\n", DocumentKind::txt));
+      if (!row || !*row || !read || !*read) return numbers;
+      if (asked && !testing::anExchange(**session, u"When is the rent due?"_s)) return numbers;
+      *number = (*row)->id();
+    }
+    return numbers;
   }
 
 private slots:
@@ -286,15 +315,8 @@ private slots:
     AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
     Q_UNUSED(created);
     // The damaged one first, as the core lists them.
-    quint32 rent = 0;
-    quint32 lease = 0;
-    for (const auto& [name, number] : {std::pair{u"Rent"_s, &rent}, std::pair{u"Lease"_s, &lease}}) {
-      AWAIT_VALUE(session, api::openSession(std::nullopt, u"en"_s));
-      AWAIT_VALUE(row, api::conversationBegin(name, session));
-      AWAIT_DONE(api::importDocument(session, name + u".txt"_s, "Dear Anna Schneider,\nthe rent is due.\n",
-                                     DocumentKind::txt));
-      *number = row.id();
-    }
+    const auto [rent, lease] = rentAndLease(false);
+    QVERIFY(rent && lease);
     AWAIT_DONE(api::vaultLock());
     QVERIFY(testing::flipBytes(testing::sessionFile(core_.dataDir(), rent)));
     AWAIT_VALUE(unlocked, api::vaultUnlockWithPassphrase(kPassphrase));
@@ -322,6 +344,46 @@ private slots:
     QVERIFY(!ground.trouble());
     QCOMPARE(ground.keptBySession(), kept);
     QCOMPARE(ground.unreadBySession(), unread);
+  }
+
+  // A conversation whose kept documents or whose turns the core refuses is
+  // listed with why, in its own name, and the other is read whole.
+  void aConversationRefusedIsListedWithWhy() {
+    AWAIT_VALUE(created, api::vaultCreateWithPassphrase(kPassphrase));
+    Q_UNUSED(created);
+    const auto [rent, lease] = rentAndLease(true);
+    QVERIFY(rent && lease);
+    const AppLocalizations& english = testing::english();
+    const QString unreadable = english.sessionUnreadable(testing::isolated(u"Rent"_s));
+    struct Case {
+      const char* name;
+      bool theTurns;
+      ApiError error;
+      QString said;
+    };
+    const Case cases[] = {
+        {"its kept documents refused", false, ApiError(ApiError_VaultAuthenticationFailed()), unreadable},
+        {"its turns refused", true, ApiError(ApiError_VaultAuthenticationFailed()), unreadable},
+        {"its turns refused, the vault locked", true, ApiError(ApiError_VaultLocked()),
+         messages::humanMessage(english, ApiError(ApiError_VaultLocked()))},
+    };
+    auto& fails = core_.putInFront<FailsOneConversation>();
+    fails.conversation = rent;
+    for (const Case& c : cases) {
+      fails.theTurns = c.theTurns;
+      fails.failure = CallFailure(c.error);
+      Ground ground;
+      auto refreshed = ground.refresh();
+      AWAIT_TASK(refreshed);
+      QVERIFY2(!ground.trouble(), qPrintable(ground.trouble().value_or(QString())));
+      QVERIFY2(ground.rowOfSession(rent) && ground.rowOfSession(lease), c.name);
+      QVERIFY2(!ground.keptBySession().contains(rent), c.name);
+      QVERIFY2(!ground.turnsBySession().contains(rent), c.name);
+      QCOMPARE(ground.unreadBySession().keys(), QList<quint32>{rent});
+      QCOMPARE(ground.unreadBySession().value(rent), c.said);
+      QCOMPARE(ground.keptBySession().value(lease).size(), 1);
+      QVERIFY2(!ground.turnsBySession().value(lease).isEmpty(), c.name);
+    }
   }
 
   // What was read before the failure is new, the rest as it was; the core's

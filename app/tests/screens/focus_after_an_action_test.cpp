@@ -7,7 +7,8 @@
 // word the review pointed at; the last word answered by a review row's
 // Protect, by Enter in the review list or by the Safe column's "leave" on the
 // Original text at that word; Connect
-// on the form's Disconnect; unlocking on the Add button of the empty
+// on the form's Disconnect, by no other form's control when its room is built
+// again as it goes off; unlocking on the Add button of the empty
 // workspace that appears, or, back at a document, on its Original text; a
 // kept document opened from the settings, and a document added through Add
 // and the language card, on its Original text; a word answered in the
@@ -19,6 +20,8 @@
 // while Tokens is open on Names; an identity made on the first control of the
 // identity shown; a question asked with no document on "Choose who answers",
 // or on the question when that is not there to press or a word of it waits;
+// a question added or taken out beside a document, the Safe column folded,
+// straight on the question;
 // a refused Enter in the sessions room on that row's Enter; a document that
 // finishes opening behind the settings leaves them where they are, and takes
 // them once the settings close. Each action is taken by keys where a user
@@ -30,6 +33,7 @@
 #include "screens/workspace/workspace_screen.h"
 #include "support/changed_snapshot.h"
 #include "support/held_import.h"
+#include "support/held_reply.h"
 #include "support/window_road.h"
 #include "widgets/bits/choice_bubble.h"
 #include "widgets/bits/selectable_text.h"
@@ -38,10 +42,12 @@
 #include "bridge/api.h"
 #include "bridge/settings_copies.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QTest>
 #include <QTimer>
 
@@ -85,6 +91,19 @@ class RefusesTheFirstAnswer : public ForwardingBridgeApi {
   }
 };
 
+// Holds the core's answer to a connection until the test lets it through.
+class HoldsTheConnection : public ForwardingBridgeApi {
+ public:
+  using ForwardingBridgeApi::ForwardingBridgeApi;
+  mutable testing::HeldReply<ProviderRow> connection;
+
+  Pending<CallResult<ProviderRow>> qCoreApiConnectProvider(const ProviderId& provider, const QString& credential,
+                                                           const std::optional<QString>& address,
+                                                           const std::optional<QString>& model) const override {
+    return connection.hold(ForwardingBridgeApi::qCoreApiConnectProvider(provider, credential, address, model));
+  }
+};
+
 // The core protects every value of a question at once, so nothing of a
 // question alone waits for the user's word; here its protected text counts
 // one word waiting all the same, so that "Choose who answers" stands
@@ -111,8 +130,9 @@ struct Road {
   // The import held back, when the road holds one.
   testing::HoldsTheImport* held = nullptr;
   // Every control that took the keys during the action, as the focus trace
-  // tells them.
+  // tells them: their keys, and the controls themselves while they stand.
   QStringList trace;
+  QList<QPointer<QWidget>> tookTheKeys;
 };
 
 // On the way, the keys never went by the session chip, which nobody used.
@@ -298,6 +318,45 @@ bool aQuestionTyped(Road& road, const QString& question) {
   return true;
 }
 
+// The AI room of the settings over the empty workspace, the keys in the
+// local form's address.
+bool atTheLocalFormsAddress(Road& road) {
+  if (!anEmptyWorkspace(road) || !enterOn(road.shell, u"settings-door"_s) ||
+      !enterOn(road.shell, u"settings-room-ai"_s)) {
+    return false;
+  }
+  QWidget* local = nullptr;
+  if (!within([&] { return (local = road.shell.find(u"connect-form-local"_s)) != nullptr; })) return false;
+  auto* address = local->findChild<QLineEdit*>(u"connect-address"_s);
+  address->setFocus();
+  return within([&] { return address->hasFocus(); });
+}
+
+// The Safe column folded, as the settings keep it.
+bool theSafeColumnFolded(Road& road) {
+  const auto home = testing::awaited(api::homeSnapshot());
+  if (!home || !*home) return false;
+  const auto saved = testing::awaited(api::saveSettings(withLayout((*home)->settings(), {.safeColumnOpen = false})));
+  return saved && *saved && readAgain(road);
+}
+
+// A question typed beside a document whose Safe column is folded, and Tab
+// on to its Add.
+bool atTheAddOfAQuestionBesideAFoldedDocument(Road& road) {
+  if (!aDocument(road, kLetter, u"en"_s) || !theSafeColumnFolded(road) || !tabTo(road.shell, u"workspace-question"_s)) {
+    return false;
+  }
+  type(u"When is the rent due?"_s);
+  return tabTo(road.shell, u"workspace-question-attach"_s);
+}
+
+// Enter on the focused control, and the question it leaves in what will
+// leave read.
+bool theQuestionNowSaved(Road& road, const QString& saved) {
+  Workbench* open = road.shell.state.workbench();
+  return press(Qt::Key_Return) && within([&] { return open->question() == saved && !open->busy(); });
+}
+
 // Its Add, read with `language`, and the workspace of the question alone,
 // once the control of key `shown` stands in it.
 bool askedAlone(Road& road, const QString& language, const QString& shown = u"safe-footer-choose"_s) {
@@ -426,18 +485,7 @@ const std::vector<Case>& everyCase() {
          return aDocument(road, kTwoWaiting, u"de"_s);
        },
        protectAll, u"review-list"_s, {}},
-      {"Connect in the local form",
-       [](Road& road) {
-         if (!anEmptyWorkspace(road) || !enterOn(road.shell, u"settings-door"_s) ||
-             !enterOn(road.shell, u"settings-room-ai"_s)) {
-           return false;
-         }
-         QWidget* local = nullptr;
-         if (!within([&] { return (local = road.shell.find(u"connect-form-local"_s)) != nullptr; })) return false;
-         auto* address = local->findChild<QLineEdit*>(u"connect-address"_s);
-         address->setFocus();
-         return within([&] { return address->hasFocus(); });
-       },
+      {"Connect in the local form", atTheLocalFormsAddress,
        [](Road& road) {
          press(Qt::Key_A, Qt::ControlModifier);
          type(road.fake.url());
@@ -446,6 +494,41 @@ const std::vector<Case>& everyCase() {
                 within([&] { return road.shell.ground.home()->providers().front().connected(); });
        },
        u"connect-forget"_s, u"connect-form-local"_s},
+      {"Connect in the local form, the room built again as it is pressed",
+       [](Road& road) {
+         if (!atTheLocalFormsAddress(road)) return false;
+         press(Qt::Key_A, Qt::ControlModifier);
+         type(road.fake.url());
+         return tabTo(road.shell, u"connect-go"_s);
+       },
+       [](Road& road) {
+         auto& held = road.core.putInFront<HoldsTheConnection>();
+         // The app-wide state changes just as Connect goes off: the room is
+         // built again with the keys on the button that its form disables
+         // at once, as it connects.
+         auto* go = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+         if (!go) return false;
+         QObject whilePressed;
+         QObject::connect(go, &QAbstractButton::released, &whilePressed,
+                          [&road] { emit road.shell.ground.changed(); });
+         if (!press(Qt::Key_Return) || !within([&] { return held.connection.answered(); })) return false;
+         held.connection.letThrough();
+         return within([&] { return road.shell.ground.home()->providers().front().connected(); });
+       },
+       u"connect-forget"_s, u"connect-form-local"_s,
+       [](Road& road, QWidget*) {
+         // Never in another provider's form on the way.
+         QWidget* form = road.shell.find(u"connect-form-local"_s);
+         return std::ranges::all_of(road.tookTheKeys, [form](const QPointer<QWidget>& control) {
+           if (control && form->isAncestorOf(control)) return true;
+           QString where = control ? control->objectName() : u"a control gone since"_s;
+           for (QWidget* w = control; w; w = w->parentWidget()) {
+             if (w->objectName().startsWith(u"connect-form-"_s)) where += u" of "_s + w->objectName();
+           }
+           qWarning("on the way: %s", qPrintable(where));
+           return false;
+         });
+       }},
       {"unlocking with no document",
        [](Road& road) {
          if (!anEmptyWorkspace(road)) return false;
@@ -611,14 +694,7 @@ const std::vector<Case>& everyCase() {
        [](Road& road) { return aQuestionTyped(road, u"When is the rent due?"_s); },
        [](Road& road) { return askedAlone(road, u"en"_s); }, u"safe-footer-choose"_s, {}},
       {"a question asked with no document, the Safe column folded",
-       [](Road& road) {
-         if (!aQuestionTyped(road, u"When is the rent due?"_s)) return false;
-         const auto home = testing::awaited(api::homeSnapshot());
-         if (!home || !*home) return false;
-         const auto saved =
-             testing::awaited(api::saveSettings(withLayout((*home)->settings(), {.safeColumnOpen = false})));
-         return saved && *saved && readAgain(road);
-       },
+       [](Road& road) { return aQuestionTyped(road, u"When is the rent due?"_s) && theSafeColumnFolded(road); },
        [](Road& road) { return askedAlone(road, u"en"_s, u"workspace-safe-rail"_s); }, u"workspace-question"_s, {}},
       {"a question asked with no document, a word of it waiting",
        [](Road& road) {
@@ -630,6 +706,16 @@ const std::vector<Case>& everyCase() {
                 within([&] { return !road.shell.find(u"safe-footer-choose"_s)->isEnabled(); });
        },
        u"workspace-question"_s, {}},
+      {"a question added beside a document, the Safe column folded", atTheAddOfAQuestionBesideAFoldedDocument,
+       [](Road& road) { return theQuestionNowSaved(road, u"When is the rent due?"_s); }, u"workspace-question"_s, {},
+       straightThere()},
+      {"a question taken out beside a document, the Safe column folded",
+       [](Road& road) {
+         return atTheAddOfAQuestionBesideAFoldedDocument(road) &&
+                theQuestionNowSaved(road, u"When is the rent due?"_s) &&
+                tabTo(road.shell, u"workspace-question-take-out"_s);
+       },
+       [](Road& road) { return theQuestionNowSaved(road, QString()); }, u"workspace-question"_s, {}, straightThere()},
       {"a refused Enter in the sessions room", atTheEnterOfADamagedConversation,
        [](Road& road) {
          return press(Qt::Key_Return) &&
@@ -680,7 +766,9 @@ class FocusAfterAnActionTest : public testing::WindowRoadTestCase {
     // Heard as long as the road stands, however the test function ends.
     QObject tracing;
     connect(qApp, &QApplication::focusChanged, &tracing, [&road](QWidget*, QWidget* now) {
-      if (now) road.trace << now->objectName();
+      if (!now) return;
+      road.trace << now->objectName();
+      road.tookTheKeys << now;
     });
     QVERIFY2(c.act(road), "the action");
     // The keys settle once the screens the action changed are shown.

@@ -47,6 +47,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <memory>
+
 using namespace Qt::Literals::StringLiterals;
 
 namespace quillet::app {
@@ -151,13 +153,17 @@ bool inSight(DocumentTextView& view, qsizetype offset) {
 }  // namespace
 
 // The screen with the parts the shell gives it, in the smallest window,
-// and how many times they were asked to go to a word.
+// how many times they were asked to go to a word and, for each answer, whether
+// the screen that asked still stood to take it (a step of the screen's own
+// resumes then).
 struct RealWorkspace {
   std::unique_ptr<Ground> ground;
   std::unique_ptr<Workbench> workbench;
   std::unique_ptr<ShellState> shell;
   std::unique_ptr<WorkspaceScreen> screen;
   int glides = 0;
+  // Shared with the answers, which may come after this is gone.
+  std::shared_ptr<QList<bool>> answeredToTheScreen = std::make_shared<QList<bool>>();
 
   ~RealWorkspace() { screen.reset(); }
 
@@ -170,7 +176,12 @@ struct RealWorkspace {
     WorkspaceParts parts = realWorkspaceParts(sentences, *shell);
     parts.goToTheWord = [this, glide = parts.goToTheWord](WorkspaceScreen& on, std::optional<quint32> finding) {
       ++glides;
-      return glide(on, finding);
+      Pending<std::optional<QPoint>> there = glide(on, finding);
+      there.then(QCoreApplication::instance(),
+                 [answered = answeredToTheScreen, asked = QPointer<WorkspaceScreen>(&on)](const auto&) {
+                   *answered << !asked.isNull();
+                 });
+      return there;
     };
     screen = std::make_unique<WorkspaceScreen>(sentences, *ground, workbench.get(), WorkspaceActions{},
                                                std::move(parts));
@@ -632,14 +643,18 @@ class WorkspaceScreenTest : public QObject {
   }
 
   // A screen that goes while the walk glides to a word goes whole: the glide
-  // it takes with it ends the step on a screen that is still there.
+  // it takes with it answers once the screen is gone, so the step is given
+  // up, never resumed on a screen half destroyed.
   void theScreenGoesWhileTheWalkGlides() {
     RealWorkspace real;
     QVERIFY(real.open(aLetterOfThreePages(), u"en"_s));
     press(*real.screen, u"acts-review"_s, false);
     QTRY_VERIFY(gliding(*real.screen->columns()->originalText()));
+    const std::shared_ptr<QList<bool>> answered = real.answeredToTheScreen;
+    const qsizetype before = answered->size();
     real.screen.reset();
-    QCoreApplication::processEvents();
+    QTRY_COMPARE(answered->size(), before + 1);
+    QVERIFY2(!answered->back(), "the glide answered the screen on its way out");
     QCOMPARE(real.workbench->openPanel(), OpenPanel::review);
   }
 

@@ -58,12 +58,14 @@ std::pair<int, int> headerEdges(const ConversationView& view) {
   return {number->mapTo(&view, QPoint()).x(), name->mapTo(&view, QPoint()).x()};
 }
 
-// Refuses to read a conversation's turns, as a locked vault does.
+// Refuses to read a conversation's turns with the error of the test's
+// choosing.
 class RefusesTheTurns : public ForwardingBridgeApi {
 public:
   using ForwardingBridgeApi::ForwardingBridgeApi;
+  ApiError error = ApiError(ApiError_VaultLocked());
   Pending<CallResult<QList<TurnRow>>> qCoreApiConversationTurns(quint32, std::optional<quint32>) const override {
-    return failedAtOnce<QList<TurnRow>>(CallFailure(ApiError(ApiError_VaultLocked())));
+    return failedAtOnce<QList<TurnRow>>(CallFailure(error));
   }
 };
 
@@ -180,22 +182,39 @@ private slots:
     }
   }
 
-  // A refusal is shown in place of the turns; the header still stands.
+  // A refusal is shown in place of the turns; the header still stands. A
+  // file the vault's keys do not open is said of the conversation, by its
+  // name: the vault itself opened.
   void aRefusalInPlaceOfTheTurns() {
-    core_.putInFront<RefusesTheTurns>();
+    const AppLocalizations english = testing::catalogueOf(u"en"_s);
+    struct Case {
+      const char* name;
+      ApiError error;
+      QString said;
+    };
+    const Case cases[] = {
+        {"the vault locked", ApiError(ApiError_VaultLocked()),
+         messages::humanMessage(english, ApiError(ApiError_VaultLocked()))},
+        {"its file unreadable", ApiError(ApiError_VaultAuthenticationFailed()),
+         english.sessionUnreadable(testing::isolated(u"Gone"_s))},
+    };
+    auto& refuses = core_.putInFront<RefusesTheTurns>();
     const ConversationRow row(41, u"Gone"_s, 0, 3, 0, std::nullopt);
     const auto window = aWindow();
-    auto shown = conversation_view::showConversation(window.get(), testing::catalogueOf(u"en"_s), row, std::nullopt);
-    ConversationView* view = nullptr;
-    QTRY_VERIFY((view = window->findChild<ConversationView*>()) != nullptr);
-    const auto* strip = view->findChild<Trouble*>(u"the-conversation-trouble"_s);
-    QVERIFY(strip);
-    QCOMPARE(strip->text(), messages::humanMessage(testing::catalogueOf(u"en"_s), ApiError(ApiError_VaultLocked())));
-    QVERIFY(view->findChildren<QWidget*>(u"the-conversation-turn"_s).isEmpty());
-    QVERIFY(!view->findChild<QLabel*>(u"the-conversation-empty"_s));
-    QCOMPARE(labelText(*view, u"the-conversation-number"_s), u"41"_s);
-    QVERIFY(closeTheDialog(*window));
-    AWAIT_TASK(shown);
+    for (const Case& c : cases) {
+      refuses.error = c.error;
+      auto shown = conversation_view::showConversation(window.get(), english, row, std::nullopt);
+      ConversationView* view = nullptr;
+      QTRY_VERIFY2((view = window->findChild<ConversationView*>()) != nullptr, c.name);
+      const auto* strip = view->findChild<Trouble*>(u"the-conversation-trouble"_s);
+      QVERIFY2(strip, c.name);
+      QCOMPARE(strip->text(), c.said);
+      QVERIFY(view->findChildren<QWidget*>(u"the-conversation-turn"_s).isEmpty());
+      QVERIFY(!view->findChild<QLabel*>(u"the-conversation-empty"_s));
+      QCOMPARE(labelText(*view, u"the-conversation-number"_s), u"41"_s);
+      QVERIFY(closeTheDialog(*window));
+      AWAIT_TASK(shown);
+    }
   }
 
   void theHeaderMirrorsInArabic() {

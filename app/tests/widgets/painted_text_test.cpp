@@ -3,6 +3,8 @@
 // a Latin text in a right-to-left window at the right too, and in the
 // direction the label rule gives, a text with no letter of the window's
 // direction in its own. Read twice: as the helper noted it, and as drawn.
+// A label that lays its text out through a document, once painted and left
+// alone, paints no more.
 #include "widgets/bits/painted_text.h"
 
 #include "core/messages.h"
@@ -21,6 +23,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <functional>
@@ -89,6 +92,30 @@ Made keptDocument(const QString& name) {
   auto* link = new LinkText(u"kept"_s, text, Qc::link);
   return {link, link->text()};
 }
+
+// A rich label that wraps, built as the acts bar builds its sentence about a
+// protected word: the token in a span of its own.
+Made richWrapped(const QString& text) {
+  auto* label = new QLabel();
+  label->setTextFormat(Qt::RichText);
+  documentInTheLabelsDirection(*label);
+  label->setWordWrap(true);
+  label->setText(text.toHtmlEscaped() + u" <span style=\"font-weight:600\">__Q_7A1C_PERSON_4F2B__</span>."_s);
+  return {label, text};
+}
+
+// Counts the paint events a widget takes.
+class PaintCount : public QObject {
+ public:
+  explicit PaintCount(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
 
 QString sideName(Qt::Alignment side) {
   if (side & Qt::AlignHCenter) return u"centre"_s;
@@ -182,6 +209,42 @@ class PaintedTextTest : public QObject {
         QVERIFY2(at->box.center().x() > before_, qPrintable(what + u": «"_s + piece + u"» out of order"_s));
         before_ = at->box.center().x();
       }
+    }
+  }
+
+  // A widget once painted and left alone paints no more: a label that lays
+  // its document out while it paints must not ask for the next paint, or
+  // the window never rests. Counted in turns of the event loop, not in time.
+  void aLabelLeftAlonePaintsNoMore() {
+    struct Case {
+      const char* name;
+      std::function<Made(const QString& text)> make;
+      QString text;
+      Qt::LayoutDirection window;
+    };
+    const Case cases[] = {
+        {"a selectable plain label", selectable, u"Already protected as __Q_7A1C_PERSON_4F2B__."_s, ltr},
+        {"a selectable plain label, right to left", selectable, u"محمي من قبل باسم __Q_7A1C_PERSON_4F2B__."_s, rtl},
+        {"a rich wrapped label", richWrapped, u"Already protected as"_s, ltr},
+        {"a rich wrapped label, right to left", richWrapped, u"محمي من قبل باسم"_s, rtl},
+    };
+    for (const Case& c : cases) {
+      QWidget window;
+      window.setLayoutDirection(c.window);
+      auto* column = new QVBoxLayout(&window);
+      QWidget* label = c.make(c.text).widget;
+      column->addWidget(label);
+      window.resize(320, 120);
+      window.show();
+      QVERIFY2(QTest::qWaitForWindowExposed(&window), c.name);
+      // What showing it left to do.
+      QCoreApplication::processEvents();
+      const PaintCount count(*label);
+      for (int turn = 0; turn < 5; ++turn) QCoreApplication::processEvents();
+      QVERIFY2(count.paints == 0, qPrintable(u"%1: painted %2 times"_s.arg(QString::fromLatin1(c.name)).arg(count.paints)));
+      // Still painted when asked.
+      label->update();
+      QTRY_VERIFY2(count.paints > 0, c.name);
     }
   }
 };

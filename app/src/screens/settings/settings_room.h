@@ -36,7 +36,8 @@ struct SettingsActions {
 // time that state changes or the room itself changes what it shows. The
 // keys stay in the room meanwhile: the control built in place of the one
 // that had them takes them back once it shows, or, when there is none or it
-// is disabled, the room's first control does.
+// is disabled, the first control of the nearest part around it that still
+// takes them (its own form, not another's) does.
 class RoomView : public QWidget {
  public:
   using QWidget::QWidget;

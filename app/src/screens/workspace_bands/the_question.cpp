@@ -8,6 +8,7 @@
 #include "widgets/bits/pasted_text.h"
 #include "widgets/bits/plain_label.h"
 #include "widgets/bits/q_button.h"
+#include "widgets/bits/the_keys.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QLabel>
@@ -118,10 +119,18 @@ void TheQuestion::reread() {
   add_->setLabel(alreadyIn ? l.inWhatWillLeave() : l.addItToWhatWillLeave());
   add_->setHint(typedNow.isEmpty() && savedNow.isEmpty() ? l.aDocumentCanBeSentWithNoRequest() : QString());
   const bool somewhereToGo = workbench_ || onAskAlone_;
-  add_->setEnabled(somewhereToGo && !typedNow.isEmpty() && typedNow != savedNow && !busy());
-
+  const bool addable = somewhereToGo && !typedNow.isEmpty() && typedNow != savedNow && !busy();
   const bool aSavedQuestion = !savedNow.isEmpty();
-  takeOut_->setVisible(aSavedQuestion && workbench_);
+  const bool takeOutShown = aSavedQuestion && workbench_;
+  // A button disabled or hidden with the keys would hand them on along the
+  // window's chain, out of the box: once the question is in what will leave
+  // (or taken out), to the session chip at the window's top, where the next
+  // Enter opens the conversation. They stay with the question.
+  if ((holdsTheKeys(*add_) && !addable) || (holdsTheKeys(*takeOut_) && (!takeOutShown || busy()))) {
+    giveTheKeys(field_);
+  }
+  add_->setEnabled(addable);
+  takeOut_->setVisible(takeOutShown);
   takeOut_->setEnabled(!busy());
 
   replaced_->setVisible(aSavedQuestion);

@@ -2,11 +2,15 @@
 
 #include "widgets/bits/painted_text.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QEvent>
 #include <QLabel>
+#include <QSignalBlocker>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QVariant>
+
+#include <vector>
 
 namespace quillet::app {
 
@@ -33,10 +37,19 @@ class DocumentDirection : public QObject {
 
  private:
   void follow(bool painting) {
-    // The label sets the document's alignment when it lays its text out:
-    // asked for a height, it does so now rather than in the paint.
-    if (painting) label_.heightForWidth(label_.width());
-    for (QTextDocument* document : label_.findChildren<QTextDocument*>()) {
+    const QList<QTextDocument*> documents = label_.findChildren<QTextDocument*>();
+    // Each time the label lays its document out, even at the width it had,
+    // the layout asks for a paint: held while it paints, or every paint
+    // would ask for the next, and a label shown would never rest.
+    std::vector<QSignalBlocker> held;
+    if (painting) {
+      held.reserve(static_cast<std::size_t>(documents.size()));
+      for (QTextDocument* document : documents) held.emplace_back(document->documentLayout());
+      // The label sets the document's alignment when it lays its text out:
+      // asked for a height, it does so now rather than in the paint.
+      label_.heightForWidth(label_.width());
+    }
+    for (QTextDocument* document : documents) {
       const QString text = document->toPlainText();
       const TextLayout layout = textLayoutOn(label_, text, label_.alignment());
       QTextOption option = document->defaultTextOption();
